@@ -1,0 +1,34 @@
+#include "ExceptionReport.h"
+
+#include <QDebug>
+
+#include <utility>
+
+namespace zefo {
+
+namespace {
+
+ExceptionReporter& Reporter()
+{
+    static ExceptionReporter reporter;
+    return reporter;
+}
+
+} // namespace
+
+void ReportException(const std::exception& error) { ReportException(QString::fromUtf8(error.what())); }
+
+void ReportException(const QString& text)
+{
+    if (Reporter())
+        Reporter()(text);
+    else
+        qWarning().noquote() << "Unhandled error:" << text;
+}
+
+ExceptionReporter SetExceptionReporter(ExceptionReporter reporter)
+{
+    return std::exchange(Reporter(), std::move(reporter));
+}
+
+} // namespace zefo
