@@ -47,6 +47,16 @@ public:
     void ActivateParameter(TVirtualZefoInternalParam* param, unsigned number);
 
     bool FindByNumber(unsigned number, TVirtualZefoInternalParam*& param);
+
+    // Lookup by number followed by a safe cast to the wanted interface: true
+    // only when both succeed; `out` is null otherwise. Never raises.
+    template <typename Interface>
+    bool FindAs(unsigned number, Interface*& out)
+    {
+        TVirtualZefoInternalParam* param = nullptr;
+        out = FindByNumber(number, param) ? dynamic_cast<Interface*>(param) : nullptr;
+        return out != nullptr;
+    }
     void GetEntry(unsigned number, TVirtualZefoInternalParam*& param, bool& used, QString& name,
                   EParamBucketInfo& state) const;
     unsigned GetHighestNumber() const { return highestNumber_; }

@@ -163,3 +163,32 @@ TEST(TwoDParam, NeverWriteRequestedAndChangedOnlyByDecodes)
     EXPECT_FALSE(a.Assign(&c));
     EXPECT_THROW(a.GetY(2), std::out_of_range);
 }
+
+TEST(InterfaceLookup, CastsToTheWantedInterfaceOrFailsWithNull)
+{
+    TVirtZefoParamBucket bucket(10000);
+    ByteValue scalar(nullptr);
+    Points points(1);
+    bucket.RegisterParameter(&scalar, 10, "Scalar");
+    bucket.RegisterParameter(&points, 11, "Points");
+
+    TAVirtualZefoScalarParam* asScalar = nullptr;
+    TAVirtualZefo2DParam* as2D = nullptr;
+    TAVirtualZefoParamHandler* handler = nullptr;
+    TAVirtualZefoCommandHandler* command = nullptr;
+    EXPECT_TRUE(bucket.FindAs(10, asScalar));
+    EXPECT_EQ(asScalar, &scalar);
+    EXPECT_FALSE(bucket.FindAs(10, as2D));
+    EXPECT_EQ(as2D, nullptr);
+    EXPECT_FALSE(bucket.FindAs(10, command));
+    EXPECT_TRUE(bucket.FindAs(11, as2D));
+    EXPECT_TRUE(bucket.FindAs(11, handler));
+    EXPECT_FALSE(bucket.FindAs(11, asScalar));
+    EXPECT_FALSE(bucket.FindAs(10000, handler));
+    EXPECT_EQ(handler, nullptr);
+
+    bucket.DeactivateParameter(&scalar, 10);
+    EXPECT_FALSE(bucket.FindAs(10, asScalar));
+    bucket.ActivateParameter(&scalar, 10);
+    EXPECT_TRUE(bucket.FindAs(10, asScalar));
+}
