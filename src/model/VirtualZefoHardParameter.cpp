@@ -12,8 +12,9 @@ TVirtualZefoHardParameter::TVirtualZefoHardParameter(TVirtualZefoTransmissionPac
 
 TVirtualZefoHardParameter::~TVirtualZefoHardParameter()
 {
-    // Packets usually die with their parameters, but a packet that outlives a
-    // parameter must never call into it.
+    // Packets and parameters die together with their definition, in either
+    // order: a packet that outlives the parameter must never call into it, and
+    // a packet already gone must not be touched.
     Unsubscribe();
 }
 
@@ -21,13 +22,14 @@ void TVirtualZefoHardParameter::Subscribe()
 {
     if (!packet_)
         return;
+    packetAlive_ = packet_->LifetimeToken();
     packet_->FailureEvent.Add(this, &TVirtualZefoHardParameter::RevertEdit);
     packet_->SuccessEvent.Add(this, &TVirtualZefoHardParameter::CommitEdit);
 }
 
 void TVirtualZefoHardParameter::Unsubscribe()
 {
-    if (!packet_)
+    if (!packet_ || packetAlive_.expired())
         return;
     packet_->FailureEvent.Remove(this, &TVirtualZefoHardParameter::RevertEdit);
     packet_->SuccessEvent.Remove(this, &TVirtualZefoHardParameter::CommitEdit);
@@ -37,6 +39,7 @@ void TVirtualZefoHardParameter::SetPacket(TVirtualZefoTransmissionPacket* packet
 {
     Unsubscribe();
     packet_ = packet;
+    packetAlive_.reset();
     Subscribe();
 }
 

@@ -3,6 +3,7 @@
 #include "VirtZefoParamBucket.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class TVirtualZefoTransmissionPacket;
@@ -73,4 +74,5 @@ private:
     std::uint8_t newData_ = 1;
     std::uint8_t encode_ = 1;
     TVirtualZefoTransmissionPacket* packet_ = nullptr;
+    std::weak_ptr<const void> packetAlive_;
 };

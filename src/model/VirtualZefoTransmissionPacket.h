@@ -3,6 +3,7 @@
 #include "VirtualZefoEvent.h"
 
 #include <cstdint>
+#include <memory>
 
 class TVirtualZefoCommPortSocket;
 
@@ -21,6 +22,10 @@ public:
     virtual void OnSocketDone(TVirtualZefoCommPortSocket* socket) = 0;
     virtual bool WasSuccessful() = 0;
 
+    // Expires when the packet is destroyed, so a subscriber that outlives or
+    // predeceases the packet can tell whether unsubscribing is still safe.
+    std::weak_ptr<const void> LifetimeToken() const { return lifetime_; }
+
     // Set: every send becomes a pending entry of its own in the queue.
     std::uint8_t alwaysAppend = 0;
 
@@ -28,4 +33,7 @@ public:
     TVirtualZefoEvent SuccessEvent;
     TVirtualZefoEvent SentEvent;
     TVirtualZefoEvent ResendEvent;
+
+private:
+    std::shared_ptr<const void> lifetime_ = std::make_shared<char>(0);
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 
 TEST(HardParameter, RawBytesMarkOnlyRealChanges)
@@ -93,6 +94,12 @@ TEST(HardParameter, SendWithoutPacketCommitsAtOnceAndRebindingMovesSubscriptions
         EXPECT_EQ(newPacket.SuccessEvent.GetCount(), 2);
     }
     EXPECT_EQ(newPacket.SuccessEvent.GetCount(), 1); // a dead parameter is never called
+
+    // A parameter whose packet died first is destroyed without touching it.
+    auto early = std::make_unique<RecordingPacket>();
+    auto survivor = std::make_unique<RawParameter>(1, 0, early.get());
+    early.reset();
+    EXPECT_NO_THROW(survivor.reset());
 }
 
 TEST(HardParameter, ParameterBlocks)
