@@ -13,6 +13,11 @@ using TestApplication = QCoreApplication;
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+#ifdef ZEFO_TEST_GUI
+    // Widget tests never need a screen; the build also runs this to list the tests.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+#endif
     TestApplication application(argc, argv);
     return RUN_ALL_TESTS();
 }
