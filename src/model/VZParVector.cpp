@@ -1,0 +1,141 @@
+#include "VZParVector.h"
+
+#include "RawByteRounding.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace zefo {
+
+CellVectorParam::CellVectorParam(TVirtualZefoTransmissionPacket* packet, int count, double offset, double step,
+                                 double minimum, double maximum)
+    : TVirtualZefoScalarParam(packet), offset_(offset), step_(step), count_(0)
+{
+    TVirtualZefoScalarParam::SetLimits(minimum, maximum);
+    SetValueCount(count);
+}
+
+void CellVectorParam::SetValueAt(unsigned index, double value)
+{
+    values.at(index) = ClampValue(value);
+    BeginEdit();
+    WriteCells();
+    Send();
+}
+
+void CellVectorParam::SetLimits(double minimum, double maximum)
+{
+    TVirtualZefoScalarParam::SetLimits(minimum, maximum);
+    SetNewData(true);
+}
+
+double CellVectorParam::ClampValue(double value) const
+{
+    if (std::isnan(value) || value < GetMinValue())
+        return GetMinValue();
+    if (value > GetMaxValue())
+        return GetMaxValue();
+    return value;
+}
+
+void CellVectorParam::DecodeValues()
+{
+    for (unsigned i = 0; i < values.size(); ++i)
+        values[i] = RawCell(i) * step_ + offset_;
+}
+
+void CellVectorParam::WriteCells()
+{
+    for (int i = 0; i < count_; ++i)
+        rawBytes.at(i) = SaturatedRawByte(values.at(i), step_, offset_);
+}
+
+void CellVectorParam::SetValueCount(int count)
+{
+    if (count < 0)
+        throw std::out_of_range("vector");
+    if (count == count_)
+        return;
+    values.resize(count, 0.0);
+    rawBytes.assign(count, 0);
+    count_ = count;
+}
+
+} // namespace zefo
+
+TVZPar_templateMultiByteParam::TVZPar_templateMultiByteParam(TVirtualZefoTransmissionPacket* packet, int count,
+                                                             double step, double minimum, double maximum)
+    : CellVectorParam(packet, count, 0.0, step, minimum, maximum)
+{
+}
+
+TVZPar_templateMultiByteWithOffsetParam::TVZPar_templateMultiByteWithOffsetParam(
+    TVirtualZefoTransmissionPacket* packet, int count, double offset, double step, double minimum, double maximum)
+    : CellVectorParam(packet, count, offset, step, minimum, maximum)
+{
+}
+
+TVZPar_templateMultiBitWithOffsetParam::TVZPar_templateMultiBitWithOffsetParam(
+    TVirtualZefoTransmissionPacket* packet, int count, double offset, double step, double minimum, double maximum)
+    : CellVectorParam(packet, 0, offset, step, minimum, maximum)
+{
+    SetValueCount(count);
+}
+
+void TVZPar_templateMultiBitWithOffsetParam::SetValueCount(int count)
+{
+    if (count < 0)
+        throw std::out_of_range("vector");
+    if (count == CellCount())
+        return;
+    CellVectorParam::SetValueCount(count);
+    rawBits.assign(count, 0);
+    rawBytes.assign((count + 7) / 8, 0);
+}
+
+void TVZPar_templateMultiBitWithOffsetParam::WriteCells()
+{
+    for (int i = 0; i < CellCount(); ++i) {
+        const double raw = zefo::RawUnits(values.at(i), GetCellStep(), GetCellOffset());
+        rawBits.at(i) = raw > 0.5 ? 1 : 0;
+    }
+    PackAllBytes();
+}
+
+void TVZPar_templateMultiBitWithOffsetParam::SetRawByte(unsigned index, std::uint8_t value)
+{
+    for (unsigned j = 0; j < 8; ++j) {
+        const unsigned cell = 8 * index + j;
+        if (cell < static_cast<unsigned>(CellCount()))
+            SetRawBit(cell, value, static_cast<std::uint8_t>(1u << j));
+    }
+    TVirtualZefoHardParameter::SetRawByte(index, value);
+}
+
+std::uint8_t TVZPar_templateMultiBitWithOffsetParam::PackedByte(unsigned index) const
+{
+    if (index >= rawBytes.size())
+        throw std::out_of_range("vector");
+    std::uint8_t packed = 0;
+    for (unsigned j = 0; j < 8; ++j) {
+        const unsigned cell = 8 * index + j;
+        if (cell < rawBits.size() && rawBits[cell])
+            packed = static_cast<std::uint8_t>(packed | (1u << j));
+    }
+    return packed;
+}
+
+std::uint8_t TVZPar_templateMultiBitWithOffsetParam::GetRawByte(unsigned index) const { return PackedByte(index); }
+
+void TVZPar_templateMultiBitWithOffsetParam::PackAllBytes()
+{
+    for (unsigned i = 0; i < rawBytes.size(); ++i)
+        rawBytes[i] = PackedByte(i);
+}
+
+void TVZPar_templateMultiBitWithOffsetParam::SaveToStream(TSerializacjaDanych& stream)
+{
+    // Incoming bits may have changed since the bytes were last packed.
+    PackAllBytes();
+    TVirtualZefoHardParameter::SaveToStream(stream);
+}

@@ -1,0 +1,323 @@
+#include "ModelTestSupport.h"
+#include "SerializacjaDanych.h"
+#include "VZParVector.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+void Cycle(TVirtualZefoScalarParam& p)
+{
+    p.LatchChangeFlags();
+    p.DecodeRawData();
+}
+
+std::vector<std::uint8_t> RawBytes(const TVirtualZefoHardParameter& p)
+{
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < p.GetRawByteCount(); ++i)
+        bytes.push_back(p.GetRawByte(static_cast<unsigned>(i)));
+    return bytes;
+}
+
+using MakeParam = std::function<std::unique_ptr<TVirtualZefoScalarParam>(TVirtualZefoTransmissionPacket*)>;
+
+// The constants of the maps the controllers actually use.
+const MakeParam multiplierMap = [](TVirtualZefoTransmissionPacket* p) {
+    return std::make_unique<TVZPar_templateMultiByteParam>(p, 256, 0.01, 0.0, 2.55);
+};
+const MakeParam rpmCorrection = [](TVirtualZefoTransmissionPacket* p) {
+    return std::make_unique<TVZPar_templateMultiByteWithOffsetParam>(p, 338, -99.955, 0.78125, -100.0, 100.0);
+};
+const MakeParam temperatureCorrection = [](TVirtualZefoTransmissionPacket* p) {
+    return std::make_unique<TVZPar_templateMultiByteWithOffsetParam>(p, 26, -128.0, 1.0, -100.0, 100.0);
+};
+const MakeParam wideOffset = [](TVirtualZefoTransmissionPacket* p) {
+    return std::make_unique<TVZPar_templateMultiByteWithOffsetParam>(p, 4, 0.0, 1.0, -1000.0, 1000.0);
+};
+const MakeParam wideBytes = [](TVirtualZefoTransmissionPacket* p) {
+    return std::make_unique<TVZPar_templateMultiByteParam>(p, 4, 1.0, 0.0, 300.0);
+};
+const MakeParam halfSteps = [](TVirtualZefoTransmissionPacket* p) {
+    return std::make_unique<TVZPar_templateMultiByteParam>(p, 4, 0.5, 0.0, 127.5);
+};
+const MakeParam adaptationLocks = [](TVirtualZefoTransmissionPacket* p) {
+    return std::make_unique<TVZPar_templateMultiBitWithOffsetParam>(p, 10, 0.0, 1.0, 0.0, 1.0);
+};
+
+} // namespace
+
+TEST(VectorParam, IncomingRawDecodesCellByCell)
+{
+    struct Case {
+        const char* what;
+        MakeParam make;
+        unsigned cell;
+        std::uint8_t raw;
+        double value;
+    };
+    const Case cases[] = {
+        {"multiplier", multiplierMap, 3, 123, 1.23},
+        {"multiplier top", multiplierMap, 255, 255, 2.55},
+        {"temperature correction", temperatureCorrection, 0, 28, -100.0},
+        {"temperature correction zero", temperatureCorrection, 25, 128, 0.0},
+        {"rpm correction bottom", rpmCorrection, 0, 0, -99.955},
+        {"rpm correction top", rpmCorrection, 337, 255, 255 * 0.78125 - 99.955},
+        {"half steps", halfSteps, 1, 7, 3.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto p = c.make(nullptr);
+        Cycle(*p);
+        p->SetRawByte(c.cell, c.raw);
+        Cycle(*p);
+        EXPECT_EQ(p->IsChanged(), c.raw != 0); // a byte equal to the stored one is no news
+        EXPECT_NEAR(p->GetValueAt(c.cell), c.value, 1e-9);
+        if (c.cell > 0) {
+            EXPECT_NE(p->GetValueAt(c.cell - 1), c.value);
+        }
+    }
+}
+
+TEST(VectorParam, SetValueAtClampsRoundsHalfUpAndNeverWraps)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        MakeParam make;
+        unsigned cell;
+        double value;
+        double stored;  // the clamped value, before the next decode
+        std::uint8_t raw;
+        double shown;   // after the next cycle
+    };
+    const Case cases[] = {
+        {"quantised on decode", multiplierMap, 3, 1.234, 1.234, 123, 1.23},
+        {"half up", halfSteps, 0, 1.25, 1.25, 3, 1.5},
+        {"just below half", halfSteps, 0, 1.2499, 1.2499, 2, 1.0},
+        {"above the maximum", temperatureCorrection, 0, 150.0, 100.0, 228, 100.0},
+        {"control's maximum", temperatureCorrection, 1, 9999999.0, 100.0, 228, 100.0},
+        {"control's minimum", temperatureCorrection, 1, -9999999.0, -100.0, 28, -100.0},
+        {"not a number", temperatureCorrection, 2, nan, -100.0, 28, -100.0},
+        {"past the byte, offset kind", wideOffset, 0, 300.0, 300.0, 255, 255.0},
+        {"below the byte, offset kind", wideOffset, 0, -5.0, -5.0, 0, 0.0},
+        {"one past the byte, plain kind", wideBytes, 0, 256.0, 256.0, 255, 255.0},
+        {"rpm correction maximum", rpmCorrection, 0, 100.0, 100.0, 255, 255 * 0.78125 - 99.955},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingPacket packet;
+        auto p = c.make(&packet);
+        Cycle(*p);
+        p->SetValueAt(c.cell, c.value);
+        EXPECT_DOUBLE_EQ(p->GetValueAt(c.cell), c.stored);
+        EXPECT_EQ(p->GetRawByte(c.cell), c.raw);
+        EXPECT_EQ(packet.sends, 1);
+        EXPECT_TRUE(p->IsWriteRequested());
+        Cycle(*p);
+        EXPECT_NEAR(p->GetValueAt(c.cell), c.shown, 1e-9);
+    }
+}
+
+// The packet re-encodes its parameters when it is built, which can come before
+// the decode that quantises a freshly set value: the maximum of the rpm
+// correction (raw 256 before limiting) must still go out as the top byte.
+TEST(VectorParam, ReEncodingAnUndecodedMaximumStaysAtTheTop)
+{
+    RecordingPacket packet;
+    TVZPar_templateMultiByteWithOffsetParam p(&packet, 338, -99.955, 0.78125, -100.0, 100.0);
+    TVZPar_templateMultiByteParam plain(&packet, 4, 1.0, 0.0, 300.0);
+    p.SetValueAt(5, 100.0);
+    plain.SetValueAt(1, 256.0);
+    p.EncodeRawData(); // encode flag still set from construction
+    plain.EncodeRawData();
+    EXPECT_EQ(p.GetRawByte(5), 255);
+    EXPECT_EQ(plain.GetRawByte(1), 255);
+}
+
+TEST(VectorParam, EncodeRawDataEncodesEveryCellOnlyWhenAsked)
+{
+    TVZPar_templateMultiByteWithOffsetParam p(nullptr, 3, -128.0, 1.0, -128.0, 100.0);
+    p.SetRawByte(0, 10);
+    p.SetRawByte(1, 200);
+    Cycle(p);
+    p.EncodeRawData();
+    EXPECT_EQ(RawBytes(p), (std::vector<std::uint8_t>{10, 200, 0}));
+    EXPECT_DOUBLE_EQ(p.GetValueAt(1), 72.0);
+}
+
+TEST(VectorParam, BadIndexRaisesAndChangesNothing)
+{
+    RecordingPacket packet;
+    for (const MakeParam& make : {multiplierMap, temperatureCorrection, adaptationLocks}) {
+        auto p = make(&packet);
+        Cycle(*p);
+        const unsigned n = static_cast<unsigned>(p->GetValueCount());
+        p->SetRawByte(0, 1);
+        Cycle(*p);
+        const double before = p->GetValueAt(0);
+        const auto raw = RawBytes(*p);
+        EXPECT_THROW(p->SetValueAt(n, 0.5), std::out_of_range);
+        EXPECT_THROW(p->GetValueAt(n), std::out_of_range);
+        EXPECT_DOUBLE_EQ(p->GetValueAt(0), before);
+        EXPECT_EQ(RawBytes(*p), raw);
+        EXPECT_FALSE(p->IsLocked());
+    }
+    EXPECT_EQ(packet.sends, 0);
+}
+
+TEST(VectorParam, NoStepForControls)
+{
+    for (const MakeParam& make : {multiplierMap, temperatureCorrection, adaptationLocks}) {
+        auto p = make(nullptr);
+        Cycle(*p);
+        p->SetValue(0.5);
+        Cycle(*p);
+        const double before = p->GetValue();
+        EXPECT_DOUBLE_EQ(p->GetStep(), 1.0);
+        p->Increment();
+        p->Decrement();
+        EXPECT_DOUBLE_EQ(p->GetValue(), before);
+        EXPECT_FALSE(p->IsWriteRequested());
+    }
+}
+
+TEST(VectorParam, SetLimitsRedecodesWithoutClamping)
+{
+    TVZPar_templateMultiByteParam p(nullptr, 2, 1.0, 0.0, 255.0);
+    int changes = 0;
+    p.ChangeEvent.Add(TVirtualZefoClosure(&changes, 1, [&changes] { ++changes; }));
+    p.SetRawByte(0, 200);
+    Cycle(p);
+    Cycle(p);
+    EXPECT_FALSE(p.IsChanged());
+    p.SetLimits(0.0, 100.0);
+    EXPECT_DOUBLE_EQ(p.GetValueAt(0), 200.0);
+    EXPECT_DOUBLE_EQ(p.GetMaxValue(), 100.0);
+    Cycle(p);
+    EXPECT_TRUE(p.IsChanged());
+    EXPECT_EQ(changes, 2);
+    EXPECT_DOUBLE_EQ(p.GetValueAt(0), 200.0);
+    p.SetValueAt(0, 200.0); // the new limit applies to the next set
+    EXPECT_EQ(p.GetRawByte(0), 100);
+}
+
+TEST(VectorParam, SetValueCountKeepsCellsAndClearsRawData)
+{
+    TVZPar_templateMultiByteWithOffsetParam p(nullptr, 3, 0.0, 1.0, 0.0, 255.0);
+    p.SetRawByte(0, 7);
+    p.SetRawByte(2, 9);
+    Cycle(p);
+    p.SetValueCount(3);
+    EXPECT_EQ(RawBytes(p), (std::vector<std::uint8_t>{7, 0, 9}));
+
+    p.SetValueCount(5);
+    EXPECT_EQ(p.GetValueCount(), 5);
+    EXPECT_EQ(RawBytes(p), std::vector<std::uint8_t>(5, 0));
+    EXPECT_DOUBLE_EQ(p.GetValueAt(0), 7.0);
+    EXPECT_DOUBLE_EQ(p.GetValueAt(2), 9.0);
+    EXPECT_DOUBLE_EQ(p.GetValueAt(4), 0.0);
+    p.SetValueCount(1);
+    EXPECT_EQ(p.GetRawByteCount(), 1);
+    EXPECT_DOUBLE_EQ(p.GetValueAt(0), 7.0);
+
+    TVZPar_templateMultiBitWithOffsetParam bits(nullptr, 10, 0.0, 1.0, 0.0, 1.0);
+    bits.SetValueAt(9, 1.0);
+    bits.SetValueCount(17);
+    EXPECT_EQ(bits.GetRawBitCount(), 17);
+    EXPECT_EQ(bits.GetRawByteCount(), 3);
+    EXPECT_EQ(bits.GetRawBit(9), 0);
+    EXPECT_DOUBLE_EQ(bits.GetValueAt(9), 1.0);
+}
+
+TEST(VectorParam, BitKindPacksEightCellsToAByte)
+{
+    TVZPar_templateMultiBitWithOffsetParam p(nullptr, 10, 0.0, 1.0, 0.0, 1.0);
+    EXPECT_EQ(p.GetRawByteCount(), 2);
+    EXPECT_EQ(p.GetRawBitCount(), 10);
+
+    p.SetRawByte(1, 0xFF);
+    for (unsigned i = 0; i < 10; ++i)
+        EXPECT_EQ(p.GetRawBit(i), i >= 8 ? 1 : 0) << i;
+    EXPECT_EQ(p.GetRawByte(1), 0x03);
+    Cycle(p);
+    EXPECT_DOUBLE_EQ(p.GetValueAt(9), 1.0);
+    EXPECT_DOUBLE_EQ(p.GetValueAt(7), 0.0);
+
+    p.SetRawBitValue(0, 1);
+    p.SetRawBitValue(7, 1);
+    EXPECT_EQ(p.GetRawByte(0), 0x81);
+    Cycle(p); // a set re-encodes every cell from the values
+
+    p.SetValueAt(3, 0.6);
+    EXPECT_EQ(p.GetRawBit(3), 1);
+    EXPECT_EQ(p.GetRawByte(0), 0x89);
+    p.CommitEdit();
+    p.SetValueAt(3, 0.4);
+    EXPECT_EQ(p.GetRawBit(3), 0);
+    EXPECT_THROW(p.GetRawByte(2), std::out_of_range);
+    EXPECT_THROW(p.SetRawByte(2, 1), std::out_of_range);
+}
+
+TEST(VectorParam, BitKindSavesThePackedBits)
+{
+    TVZPar_templateMultiBitWithOffsetParam p(nullptr, 10, 0.0, 1.0, 0.0, 1.0);
+    p.SetRawBitValue(1, 1);
+    p.SetRawBitValue(8, 1);
+    TSerializacjaDanych stream;
+    p.SaveToStream(stream);
+    const QByteArray block = stream.GetBytes();
+    ASSERT_EQ(block.size(), 8 + 10 + 2);
+    EXPECT_EQ(static_cast<std::uint8_t>(block[18]), 0x02);
+    EXPECT_EQ(static_cast<std::uint8_t>(block[19]), 0x01);
+
+    TVZPar_templateMultiBitWithOffsetParam copy(nullptr, 10, 0.0, 1.0, 0.0, 1.0);
+    stream.SetPosition(0);
+    copy.LoadFromStream(stream);
+    Cycle(copy);
+    EXPECT_DOUBLE_EQ(copy.GetValueAt(1), 1.0);
+    EXPECT_DOUBLE_EQ(copy.GetValueAt(8), 1.0);
+    EXPECT_DOUBLE_EQ(copy.GetValueAt(2), 0.0);
+}
+
+TEST(VectorParam, EditHeldByTheLockSurvivesRepliesAndIsRestoredOnFailure)
+{
+    RecordingPacket packet;
+    TVZPar_templateMultiByteWithOffsetParam p(&packet, 26, -128.0, 1.0, -100.0, 100.0);
+    p.SetRawByte(4, 100); // confirmed: -28
+    Cycle(p);
+    p.SetValueAt(4, 10.0);
+    p.SetValueAt(5, 20.0); // the backup keeps the state before the first change
+    EXPECT_TRUE(p.IsLocked());
+    p.SetRawByte(4, 101); // a live reply while the edit is held
+    Cycle(p);
+    EXPECT_DOUBLE_EQ(p.GetValueAt(4), 10.0);
+    EXPECT_EQ(p.GetRawByte(4), 138);
+
+    packet.FailureEvent.Fire();
+    EXPECT_FALSE(p.IsLocked());
+    Cycle(p);
+    EXPECT_DOUBLE_EQ(p.GetValueAt(4), -28.0);
+    EXPECT_DOUBLE_EQ(p.GetValueAt(5), -128.0);
+    EXPECT_TRUE(p.IsChanged());
+
+    p.SetValueAt(4, 10.0);
+    packet.SuccessEvent.Fire();
+    p.SetRawByte(4, 101); // after the commit replies are taken again
+    Cycle(p);
+    EXPECT_DOUBLE_EQ(p.GetValueAt(4), -27.0);
+
+    TVZPar_templateMultiBitWithOffsetParam bits(&packet, 10, 0.0, 1.0, 0.0, 1.0);
+    bits.SetValueAt(2, 1.0);
+    bits.SetRawByte(0, 0x00);
+    EXPECT_EQ(bits.GetRawByte(0), 0x04);
+    packet.FailureEvent.Fire();
+    EXPECT_EQ(bits.GetRawByte(0), 0x00);
+}
