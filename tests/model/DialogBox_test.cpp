@@ -58,6 +58,18 @@ protected:
     TDialogBox box{presenter};
 };
 
+// Sets the default locale for one test and puts the old one back.
+class LocaleScope {
+public:
+    explicit LocaleScope(const QLocale& locale) { QLocale::setDefault(locale); }
+    ~LocaleScope() { QLocale::setDefault(previous_); }
+    LocaleScope(const LocaleScope&) = delete;
+    LocaleScope& operator=(const LocaleScope&) = delete;
+
+private:
+    const QLocale previous_;
+};
+
 using Value = std::variant<QString, int, double>;
 struct Registration {
     QString name;
@@ -84,8 +96,7 @@ void Register(TDialogBox& box, const Registration& r)
 
 TEST_F(DialogBoxTest, FillsPlaceholdersOfEveryKind)
 {
-    const QLocale previous;
-    QLocale::setDefault(QLocale::c());
+    const LocaleScope c(QLocale::c());
     const std::vector<FillCase> cases = {
         {"plain text unchanged, unknown placeholder dropped", {{"%x", QString("X")}}, "Nothing to fill", "Nothing to fill"},
         {"same name fills left to right", {{"%s", QString("A")}, {"%s", QString("B")}}, "x=%s y=%s", "x=A y=B"},
@@ -107,17 +118,14 @@ TEST_F(DialogBoxTest, FillsPlaceholdersOfEveryKind)
             Register(box, r);
         EXPECT_EQ(ShowOne(0, c.message).text, c.shown) << c.what;
     }
-    QLocale::setDefault(previous);
 }
 
 TEST_F(DialogBoxTest, RealsUseTheDecimalSeparatorOfTheLanguage)
 {
-    const QLocale previous;
-    QLocale::setDefault(QLocale(QLocale::Polish, QLocale::Poland));
+    const LocaleScope polish(QLocale(QLocale::Polish, QLocale::Poland));
     box.AddFloat("%f", 2.5);
     box.AddFloat("%f", 1234.5);
     EXPECT_EQ(ShowOne(2, "%f / %f").text, "2,5 / 1234,5");
-    QLocale::setDefault(previous);
 }
 
 TEST_F(DialogBoxTest, KindPicksCaptionAndIconAndTheBoxStaysOnTop)
