@@ -1,0 +1,199 @@
+#include "SerializacjaDanychZPlikuZip.h"
+
+#include "ZipAesAuthentication.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <zip.h>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct ArchiveDiscard {
+    void operator()(zip_t* archive) const { zip_discard(archive); }
+};
+using Archive = std::unique_ptr<zip_t, ArchiveDiscard>;
+
+struct EntryClose {
+    void operator()(zip_file_t* file) const { zip_fclose(file); }
+};
+using Entry = std::unique_ptr<zip_file_t, EntryClose>;
+
+Archive OpenZip(const QString& fileName, int flags)
+{
+    int error = 0;
+    return Archive(zip_open(QFile::encodeName(fileName).constData(), flags, &error));
+}
+
+struct ReadResult {
+    QByteArray bytes;
+    int error = ZIP_ER_OK;
+};
+
+// Reads an opened entry until a read returns 0 (its end) or fails; the bytes
+// read before a failure are kept for the caller to judge.
+ReadResult ReadAll(zip_file_t* file)
+{
+    ReadResult result;
+    char chunk[16384];
+    for (;;) {
+        const zip_int64_t got = zip_fread(file, chunk, sizeof chunk);
+        if (got < 0) {
+            result.error = zip_error_code_zip(zip_file_get_error(file));
+            return result;
+        }
+        if (got == 0)
+            return result;
+        result.bytes.append(chunk, static_cast<qsizetype>(got));
+    }
+}
+
+int AesKeyBytes(zip_uint16_t method)
+{
+    switch (method) {
+    case ZIP_EM_AES_128: return 16;
+    case ZIP_EM_AES_192: return 24;
+    case ZIP_EM_AES_256: return 32;
+    default: return 0;
+    }
+}
+
+// An AE-2 entry stores a CRC of 0, which libzip 1.7 still compares; its
+// authentication code, checked here over the raw stored data, stands in.
+bool AuthenticAe2Entry(zip_t* archive, const zip_stat_t& stat, const QByteArray& password)
+{
+    const int keyBytes = AesKeyBytes(stat.encryption_method);
+    if (keyBytes == 0 || stat.crc != 0)
+        return false;
+    const Entry raw(zip_fopen_index(archive, stat.index, ZIP_FL_ENCRYPTED));
+    if (!raw)
+        return false;
+    // The raw read of a stored entry ends in the same CRC complaint; what
+    // counts is that every stored byte arrived.
+    const QByteArray bytes = ReadAll(raw.get()).bytes;
+    return static_cast<zip_uint64_t>(bytes.size()) == stat.comp_size &&
+           zefo::WinZipAesAuthentic(bytes, keyBytes, password);
+}
+
+// Reads an entry to its end. libzip checks the entry's CRC (and, for AES,
+// its authentication code) only when a read reaches the end, so the bytes are
+// handed out only after a read has returned 0.
+std::optional<QByteArray> ReadEntry(zip_t* archive, const QString& name, const QByteArray& password)
+{
+    const zip_int64_t index = zip_name_locate(archive, name.toUtf8().constData(), 0);
+    zip_stat_t stat;
+    if (index < 0 || zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
+        return std::nullopt;
+    const Entry entry(password.isEmpty()
+                          ? zip_fopen_index(archive, stat.index, 0)
+                          : zip_fopen_index_encrypted(archive, stat.index, 0, password.constData()));
+    if (!entry)
+        return std::nullopt;
+    ReadResult read = ReadAll(entry.get());
+    if (read.error == ZIP_ER_OK)
+        return std::move(read.bytes);
+    // A CRC complaint about an AE-2 entry: the bytes are the whole entry, and
+    // they count only if the authentication code holds.
+    if (read.error == ZIP_ER_CRC && !password.isEmpty() &&
+        static_cast<zip_uint64_t>(read.bytes.size()) == stat.size && AuthenticAe2Entry(archive, stat, password))
+        return std::move(read.bytes);
+    return std::nullopt;
+}
+
+bool AddEntry(zip_t* archive, const QString& name, const QByteArray& bytes, const QByteArray& password)
+{
+    // The buffer is read during zip_close; the caller keeps `bytes` alive till then.
+    zip_source_t* source = zip_source_buffer(archive, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+    if (!source)
+        return false;
+    const zip_int64_t index =
+        zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+    if (index < 0) {
+        zip_source_free(source);
+        return false;
+    }
+    if (password.isNull())
+        return true;
+    return zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, password.constData()) == 0;
+}
+
+} // namespace
+
+TSerializacjaDanychZPlikuZip::TSerializacjaDanychZPlikuZip() = default;
+
+TSerializacjaDanychZPlikuZip::~TSerializacjaDanychZPlikuZip() = default;
+
+void TSerializacjaDanychZPlikuZip::OpenArchive(const QString& archiveFileName, const QString& newPassword)
+{
+    if (!newPassword.isEmpty())
+        addEncrypt = true;
+    password = newPassword.toUtf8();
+    archiveName = archiveFileName;
+}
+
+QString TSerializacjaDanychZPlikuZip::GetArchiveName() { return archiveName; }
+
+QStringList TSerializacjaDanychZPlikuZip::ListEntries()
+{
+    const Archive archive = OpenZip(archiveName, ZIP_RDONLY);
+    if (!archive)
+        return {};
+    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    QStringList names;
+    for (zip_int64_t i = 0; i < count; ++i)
+        names << QString();
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
+        if (!name)
+            break; // the names read so far, empty ones after them
+        names[static_cast<qsizetype>(i)] = QString::fromUtf8(name);
+    }
+    return names;
+}
+
+bool TSerializacjaDanychZPlikuZip::LoadFromFile(const QString& entryName)
+{
+    try {
+        const Archive archive = OpenZip(archiveName, ZIP_RDONLY);
+        if (!archive)
+            return false;
+        const std::optional<QByteArray> bytes = ReadEntry(archive.get(), entryName, password);
+        if (!bytes)
+            return false;
+        SetBytes(*bytes);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+bool TSerializacjaDanychZPlikuZip::SaveToFile(const QString& entryName)
+{
+    try {
+        const QFileInfo onDisk(entryName);
+        if (onDisk.exists() && !onDisk.isWritable())
+            return false;
+        // An archive marked for encryption is never written in the clear,
+        // even when the password has since been taken away.
+        if (addEncrypt && password.isEmpty())
+            return false;
+        Archive archive = OpenZip(archiveName, ZIP_CREATE);
+        if (!archive)
+            return false;
+        const QByteArray bytes = GetBytes();
+        if (!AddEntry(archive.get(), entryName, bytes, addEncrypt ? password : QByteArray()))
+            return false;
+        // libzip writes a temporary file beside the archive and renames it
+        // over the archive only when everything was written; a failed close
+        // leaves the archive open, and the discard drops the changes.
+        if (zip_close(archive.get()) != 0)
+            return false;
+        archive.release();
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
