@@ -1,0 +1,42 @@
+#pragma once
+
+#include "CSerial.h"
+#include "CommPort.h"
+
+#include <QString>
+#include <QStringList>
+
+// The port over a serial device of the system. Its name is the device path
+// (/dev/ttyUSB0, /dev/ttyS0, a pseudo-terminal, ...).
+class TCommPort_RS232 : public TVirtualZefoCommPort {
+public:
+    TCommPort_RS232() = default;
+    ~TCommPort_RS232() override;
+
+    std::int32_t Read(std::uint8_t* buffer, std::int32_t count) override;
+    std::int32_t BytesAvailable() override;
+    std::int32_t Write(const std::uint8_t* buffer, std::int32_t count) override;
+    // False when the device cannot be opened; GetLastError says why.
+    bool Open() override;
+    bool IsOpen() override;
+    bool Close() override;
+    // The device runs at 9600, 19200 or 57600 Bd; another rate leaves the
+    // device as it was while the engine's timing follows the rate given.
+    void SetBaud(std::uint32_t baud) override;
+
+    void SetPortName(const QString& name);
+    QString GetPortName() const;
+    // Serial ports of the system, refreshed; descriptions follow the names.
+    QStringList GetPortList();
+    QStringList GetPortDescriptions() const;
+
+private:
+    // Handles a device error: a device that went away closes the port.
+    void OnDeviceError(int error);
+
+    QString deviceName_;
+    CSerial serial_;
+    std::uint32_t baudRate_ = 9600;
+    QStringList portNames_;
+    QStringList portDescriptions_;
+};

@@ -1,0 +1,195 @@
+// The RS-232 port on pseudo-terminals: opening, refusing, losing the device.
+
+#include "LinkFixture.h"
+
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace linktest;
+using Fault = zefo::ControllerSimulator::Fault;
+
+namespace {
+
+const Bytes kLiveRequest = WithChecksum({0xF0, 0x01, 0x01});
+const Bytes kLiveHeader = {0xF0, 0x00, 0x49, 0x01};
+
+class RS232Test : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        sim_.On(0xF0, 0x01, 3, [](const Bytes&) { return std::optional<Bytes>(Filled(68, 0)); });
+    }
+};
+
+TEST(RS232OpenTest, MissingDeviceIsNamedWithTheReason)
+{
+    TCommPort_RS232 port;
+    port.SetPortName("/dev/ttyUSB_missing");
+    EXPECT_FALSE(port.Open());
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_EQ(port.GetLastError(), "Cannot open serial port /dev/ttyUSB_missing: No such file or directory");
+}
+
+TEST(RS232OpenTest, DeviceWithoutAccessIsNamedWithTheReason)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath("ttyLocked");
+    const int fd = ::open(path.toLocal8Bit().constData(), O_CREAT | O_WRONLY, 0);
+    ASSERT_GE(fd, 0);
+    ::close(fd);
+    ::chmod(dir.path().toLocal8Bit().constData(), 0755);
+
+    // Root passes every permission check: try as an unprivileged user.
+    int channel[2];
+    ASSERT_EQ(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        TCommPort_RS232 port;
+        port.SetPortName(path);
+        const QByteArray text = port.Open() ? QByteArray("opened") : port.GetLastError().toUtf8();
+        [[maybe_unused]] const auto ignored = ::write(channel[1], text.constData(), static_cast<size_t>(text.size()));
+        ::_exit(0);
+    }
+    ::close(channel[1]);
+    QByteArray text;
+    char buffer[256];
+    for (ssize_t got; (got = ::read(channel[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, got);
+    ::close(channel[0]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(QString::fromUtf8(text),
+              "Cannot open serial port " + path
+                  + ": Permission denied (the user needs access to the device, usually through the dialout group)");
+}
+
+TEST_F(RS232Test, SecondOpenerIsRefusedAsBusy)
+{
+    TCommPort_RS232 other;
+    other.SetPortName(sim_.PortName());
+    EXPECT_FALSE(other.Open());
+    EXPECT_EQ(other.GetLastError(),
+              "Cannot open serial port " + sim_.PortName() + ": the port is in use by another program");
+
+    // Once the first user closes it, the port is free again.
+    port_->Close();
+    EXPECT_TRUE(other.Open()) << other.GetLastError().toStdString();
+}
+
+TEST_F(RS232Test, OpenDiscardsStaleBytes)
+{
+    port_->Close();
+    sim_.SendRaw({0x01, 0x02, 0x03, 0x04, 0x05});
+    ASSERT_TRUE(port_->Open());
+    EXPECT_EQ(port_->BytesAvailable(), 0);
+    Tick();
+    EXPECT_EQ(port_->GetReceivedBacklog(), 0u);
+}
+
+TEST_F(RS232Test, CloseOfAClosedPortAndReopen)
+{
+    EXPECT_TRUE(port_->Close());
+    EXPECT_FALSE(port_->IsOpen());
+    EXPECT_TRUE(port_->Close());
+    ASSERT_TRUE(port_->Open());
+    EXPECT_TRUE(port_->IsOpen());
+}
+
+TEST_F(RS232Test, UnpluggedCableMidExchangeFailsItAndClosesThePort)
+{
+    sim_.InjectFault(Fault::Unplug);
+    auto socket = Exchange(kLiveRequest, 73, kLiveHeader);
+    socket->Start();
+    TickAt(kStart);
+    sim_.ServeRequests(1);
+    ASSERT_FALSE(sim_.IsPlugged());
+
+    Tick();
+    EXPECT_FALSE(port_->IsOpen());
+    EXPECT_TRUE(port_->GetLastError().startsWith("Serial port " + sim_.PortName() + " was closed: "));
+    EXPECT_TRUE(socket->IsBusy());
+    TickAt(socket->GetFirstByteDeadline() + 1);
+    EXPECT_FALSE(socket->IsBusy());
+    EXPECT_TRUE(socket->IsFailed());
+
+    // The cable goes back in: a fresh terminal opens and carries exchanges.
+    zefo::ControllerSimulator fresh;
+    fresh.On(0xF0, 0x01, 3, [](const Bytes&) { return std::optional<Bytes>(Filled(68, 0)); });
+    port_->SetPortName(fresh.PortName());
+    ASSERT_TRUE(port_->Open()) << port_->GetLastError().toStdString();
+    TickAt(port_->GetLinkFreeTime() + 1);
+    socket->Start();
+    Tick();
+    ASSERT_TRUE(fresh.ServeRequests(1));
+    Tick();
+    EXPECT_FALSE(socket->IsBusy());
+    EXPECT_FALSE(socket->IsFailed());
+}
+
+TEST_F(RS232Test, WriteToAnUnpluggedCableIsAShortWrite)
+{
+    auto socket = Exchange(kLiveRequest, 73, kLiveHeader);
+    socket->Start();
+    sim_.Unplug();
+    TickAt(kStart);
+    EXPECT_FALSE(port_->IsOpen());
+    EXPECT_FALSE(socket->IsBusy());
+    EXPECT_TRUE(socket->IsFailed());
+    EXPECT_EQ(port_->GetLinkFreeTime(), kStart + 100);
+}
+
+// A clock that moves one millisecond every time it is read.
+class SteppingClock final : public zefo::Clock {
+public:
+    explicit SteppingClock(std::uint32_t start) : next_(start) {}
+    std::uint32_t NowMs() const override { return next_++; }
+    std::uint32_t Peek() const { return next_; }
+
+private:
+    mutable std::uint32_t next_;
+};
+
+TEST_F(RS232Test, WriteGivesUpAtItsDeadlineWhenTheLineIsBlocked)
+{
+    auto stepping = std::make_shared<SteppingClock>(kStart + 1000);
+    zefo::SetClock(stepping);
+
+    // Nobody reads the far end: a long request fills the terminal's buffers.
+    auto filler = Exchange(Bytes(300000, 0x55), 73, kLiveHeader);
+    filler->SetTimeoutPause(0);
+    filler->Start();
+    Tick();
+    ASSERT_TRUE(filler->IsFailed());
+
+    // A 6-byte request at 9600 Bd: write deadline T + 306, then the
+    // time-out pause of 50 ms.
+    auto socket = Exchange(WithChecksum({0xF0, 0x07, 0x01, 0x02, 0x03}), 68, {0xF0, 0x00, 0x44, 0x07});
+    socket->SetTimeoutPause(50);
+    socket->Start();
+    // The pass reads the clock once before the write begins at T.
+    const std::uint32_t T = stepping->Peek() + 1;
+    Tick();
+    EXPECT_FALSE(socket->IsBusy());
+    EXPECT_TRUE(socket->IsFailed());
+    EXPECT_EQ(port_->GetLinkFreeTime(), T + 306 + 50);
+}
+
+TEST(RS232PortListTest, DescriptionsFollowTheNames)
+{
+    TCommPort_RS232 port;
+    const QStringList names = port.GetPortList();
+    EXPECT_EQ(port.GetPortDescriptions().size(), names.size());
+    EXPECT_EQ(port.GetPortList(), names);
+}
+
+} // namespace

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "Clock.h"
+#include "CommPortRS232.h"
+#include "ControllerSimulator.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace linktest {
+
+using zefo::Bytes;
+
+inline Bytes WithChecksum(Bytes frame)
+{
+    frame.push_back(zefo::ControllerSimulator::Checksum(frame, frame.size()));
+    return frame;
+}
+
+inline Bytes Filled(std::size_t count, std::uint8_t first)
+{
+    Bytes bytes(count);
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[i] = static_cast<std::uint8_t>(first + i);
+    return bytes;
+}
+
+// A real RS-232 port at 9600 Bd on the simulator's pseudo-terminal, with time
+// standing still until the test moves it.
+class LinkTest : public ::testing::Test {
+protected:
+    static constexpr std::uint32_t kStart = 100000;
+
+    LinkTest()
+        : clock_(InstallClock(std::make_shared<zefo::ManualClock>(kStart)))
+        , port_(std::make_unique<TCommPort_RS232>())
+    {
+        port_->SetPortName(sim_.PortName());
+        port_->SetBaud(9600);
+    }
+    ~LinkTest() override { zefo::ResetClock(); }
+
+    void SetUp() override { ASSERT_TRUE(port_->Open()) << port_->GetLastError().toStdString(); }
+
+    template <typename C>
+    static std::shared_ptr<C> InstallClock(std::shared_ptr<C> clock)
+    {
+        zefo::SetClock(clock);
+        return clock;
+    }
+
+    // A socket set up as the controller frame packet sets it up.
+    std::shared_ptr<TVirtualZefoCommPortSocket> Exchange(const Bytes& request, std::int32_t answerLength,
+                                                         const Bytes& header, std::int32_t extraTime = 200)
+    {
+        auto socket = port_->CreateSocket();
+        socket->SetRequest(request);
+        socket->SetAnswerLength(answerLength);
+        socket->SetAnswerHeader(header);
+        socket->SetExtraAnswerTime(extraTime);
+        socket->SetTimeoutPause(100);
+        socket->SetAnswerPause(20);
+        return socket;
+    }
+
+    void Tick() { port_->OnTimer(); }
+    void TickAt(std::uint32_t now)
+    {
+        clock_->Set(now);
+        port_->OnTimer();
+    }
+
+    std::shared_ptr<zefo::ManualClock> clock_;
+    zefo::ControllerSimulator sim_;
+    std::unique_ptr<TCommPort_RS232> port_;
+};
+
+} // namespace linktest

@@ -1,0 +1,380 @@
+#include "ControllerSimulator.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <stdexcept>
+#include <string>
+#include <sys/eventfd.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace zefo {
+
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+[[noreturn]] void ThrowErrno(const char* what)
+{
+    throw std::runtime_error(std::string("controller simulator: ") + what + ": " + std::strerror(errno));
+}
+
+int BytesWaiting(int fd)
+{
+    int waiting = 0;
+    return fd >= 0 && ::ioctl(fd, FIONREAD, &waiting) == 0 ? waiting : 0;
+}
+
+int MsUntil(SteadyClock::time_point deadline)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
+    return static_cast<int>(std::max<std::int64_t>(0, left.count()));
+}
+
+} // namespace
+
+ControllerSimulator::ControllerSimulator()
+{
+    if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
+        ThrowErrno("openpty");
+    char name[128] = {};
+    if (::ptsname_r(master_, name, sizeof name) != 0)
+        ThrowErrno("ptsname");
+    portName_ = QString::fromLocal8Bit(name);
+
+    termios settings {};
+    if (::tcgetattr(slave_, &settings) != 0)
+        ThrowErrno("tcgetattr");
+    ::cfmakeraw(&settings);
+    if (::tcsetattr(slave_, TCSANOW, &settings) != 0)
+        ThrowErrno("tcsetattr");
+    ::fcntl(master_, F_SETFL, ::fcntl(master_, F_GETFL) | O_NONBLOCK);
+    ::fcntl(master_, F_SETFD, FD_CLOEXEC);
+    ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
+
+    wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (wake_ < 0)
+        ThrowErrno("eventfd");
+}
+
+ControllerSimulator::~ControllerSimulator()
+{
+    StopThread();
+    CloseLine();
+    ::close(wake_);
+}
+
+QString ControllerSimulator::PortName() const { return portName_; }
+
+void ControllerSimulator::On(std::uint8_t lead, std::uint8_t command, std::size_t payloadLength,
+                             Handler handler)
+{
+    On(lead, command, [payloadLength](const Bytes&) -> std::optional<std::size_t> { return payloadLength + 1; },
+       std::move(handler));
+}
+
+void ControllerSimulator::On(std::uint8_t lead, std::uint8_t command, FrameLength length, Handler handler)
+{
+    std::lock_guard lock(mutex_);
+    handlers_[{lead, command}] = Entry {std::move(length), std::move(handler)};
+}
+
+std::uint8_t ControllerSimulator::Checksum(const Bytes& bytes, std::size_t count)
+{
+    unsigned sum = 0;
+    for (std::size_t i = 0; i < count && i < bytes.size(); ++i)
+        sum += bytes[i];
+    return static_cast<std::uint8_t>(sum);
+}
+
+Bytes ControllerSimulator::ReplyFrame(std::uint8_t lead, std::uint8_t command, const Bytes& data)
+{
+    const std::size_t length = data.size() + 5;
+    Bytes frame {lead, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length & 0xFF),
+                 command};
+    frame.insert(frame.end(), data.begin(), data.end());
+    frame.push_back(Checksum(frame, frame.size()));
+    return frame;
+}
+
+bool ControllerSimulator::ServeRequests(int count, std::chrono::milliseconds timeout)
+{
+    std::lock_guard lock(mutex_);
+    if (threaded_)
+        return false;
+    const std::size_t target = requests_.size() + static_cast<std::size_t>(std::max(0, count));
+    const auto deadline = SteadyClock::now() + timeout;
+    for (;;) {
+        ReadLine();
+        ParseFrames();
+        WriteDue(false);
+        if (requests_.size() >= target)
+            return true;
+        if (master_ < 0)
+            return false;
+        const int left = MsUntil(deadline);
+        if (left == 0)
+            return false;
+        pollfd line {master_, POLLIN, 0};
+        ::poll(&line, 1, left);
+    }
+}
+
+void ControllerSimulator::FlushDelayed()
+{
+    std::lock_guard lock(mutex_);
+    WriteDue(true);
+}
+
+void ControllerSimulator::SendRaw(const Bytes& bytes)
+{
+    std::lock_guard lock(mutex_);
+    WriteLine(bytes);
+}
+
+void ControllerSimulator::StartThread()
+{
+    std::lock_guard lock(mutex_);
+    if (threaded_)
+        return;
+    threaded_ = true;
+    stopRequested_ = false;
+    thread_ = std::thread([this] { ThreadLoop(); });
+}
+
+void ControllerSimulator::StopThread()
+{
+    {
+        std::lock_guard lock(mutex_);
+        if (!threaded_)
+            return;
+        stopRequested_ = true;
+    }
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto ignored = ::write(wake_, &one, sizeof one);
+    thread_.join();
+    std::lock_guard lock(mutex_);
+    threaded_ = false;
+}
+
+void ControllerSimulator::InjectFault(Fault fault, int value)
+{
+    std::lock_guard lock(mutex_);
+    faults_.emplace_back(fault, value);
+}
+
+void ControllerSimulator::SetSilent(bool silent)
+{
+    std::lock_guard lock(mutex_);
+    silent_ = silent;
+}
+
+void ControllerSimulator::Unplug()
+{
+    std::unique_lock lock(mutex_);
+    if (!threaded_) {
+        CloseLine();
+        return;
+    }
+    // The serving thread may be polling the descriptor: let it close it.
+    unplugRequested_ = true;
+    const std::uint64_t one = 1;
+    [[maybe_unused]] const auto ignored = ::write(wake_, &one, sizeof one);
+    unplugged_.wait(lock, [this] { return master_ < 0; });
+}
+
+bool ControllerSimulator::IsPlugged() const
+{
+    std::lock_guard lock(mutex_);
+    return master_ >= 0;
+}
+
+std::vector<Bytes> ControllerSimulator::Requests() const
+{
+    std::lock_guard lock(mutex_);
+    return requests_;
+}
+
+int ControllerSimulator::BadFrames() const
+{
+    std::lock_guard lock(mutex_);
+    return badFrames_;
+}
+
+void ControllerSimulator::ReadLine()
+{
+    std::uint8_t buffer[512];
+    while (master_ >= 0) {
+        const ssize_t got = ::read(master_, buffer, sizeof buffer);
+        if (got <= 0)
+            return;
+        inbox_.insert(inbox_.end(), buffer, buffer + got);
+    }
+}
+
+void ControllerSimulator::ParseFrames()
+{
+    while (inbox_.size() >= 2 && master_ >= 0) {
+        const auto found = handlers_.find({inbox_[0], inbox_[1]});
+        if (found == handlers_.end()) {
+            // Not the start of a request we know: resynchronise byte by byte.
+            inbox_.erase(inbox_.begin());
+            continue;
+        }
+        const Entry entry = found->second;
+        const std::optional<std::size_t> length = entry.length(inbox_);
+        if (!length || inbox_.size() < *length)
+            return;
+        const Bytes frame(inbox_.begin(), inbox_.begin() + static_cast<std::ptrdiff_t>(*length));
+        inbox_.erase(inbox_.begin(), inbox_.begin() + static_cast<std::ptrdiff_t>(*length));
+        if (frame.size() < 3 || Checksum(frame, frame.size() - 1) != frame.back()) {
+            ++badFrames_;
+            continue;
+        }
+        Answer(frame, entry);
+    }
+}
+
+void ControllerSimulator::Answer(const Bytes& request, const Entry& entry)
+{
+    requests_.push_back(request);
+    std::optional<std::pair<Fault, int>> fault;
+    if (!faults_.empty()) {
+        fault = faults_.front();
+        faults_.pop_front();
+    }
+    if (fault && fault->first == Fault::Unplug) {
+        CloseLine();
+        return;
+    }
+    const std::optional<Bytes> data = entry.handler(request);
+    if (!data || silent_)
+        return;
+    Bytes reply = ReplyFrame(request[0], request[1], *data);
+    if (fault) {
+        const int value = fault->second;
+        switch (fault->first) {
+        case Fault::Drop:
+            return;
+        case Fault::Delay:
+            held_.push_back({SteadyClock::now() + std::chrono::milliseconds(value), reply});
+            return;
+        case Fault::Garble: {
+            const std::size_t at = value < 0 ? reply.size() - 1 : static_cast<std::size_t>(value);
+            if (at < reply.size())
+                reply[at] ^= 0xFF;
+            break;
+        }
+        case Fault::Truncate:
+            reply.resize(std::min(reply.size(), static_cast<std::size_t>(std::max(0, value))));
+            break;
+        case Fault::Unplug:
+            break;
+        }
+    }
+    WriteLine(reply);
+}
+
+void ControllerSimulator::WriteLine(const Bytes& bytes)
+{
+    if (master_ < 0 || bytes.empty())
+        return;
+    const int before = BytesWaiting(slave_);
+    std::size_t done = 0;
+    const auto deadline = SteadyClock::now() + std::chrono::seconds(1);
+    while (done < bytes.size()) {
+        const ssize_t put = ::write(master_, bytes.data() + done, bytes.size() - done);
+        if (put > 0) {
+            done += static_cast<std::size_t>(put);
+            continue;
+        }
+        if (put < 0 && errno != EAGAIN && errno != EINTR)
+            return;
+        if (MsUntil(deadline) == 0)
+            return;
+        pollfd line {master_, POLLOUT, 0};
+        ::poll(&line, 1, MsUntil(deadline));
+    }
+    if (threaded_)
+        return;
+    // The terminal hands written bytes over to the reading side a moment
+    // later; a pumped test expects them readable once we return.
+    const auto expected = before + static_cast<int>(bytes.size());
+    while (BytesWaiting(slave_) < expected && MsUntil(deadline) > 0)
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+}
+
+void ControllerSimulator::WriteDue(bool all)
+{
+    const auto now = SteadyClock::now();
+    auto due = [&](const Held& held) { return all || held.due <= now; };
+    std::vector<Held> ready;
+    for (auto it = held_.begin(); it != held_.end();) {
+        if (due(*it)) {
+            ready.push_back(std::move(*it));
+            it = held_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (const Held& held : ready)
+        WriteLine(held.bytes);
+}
+
+void ControllerSimulator::CloseLine()
+{
+    if (master_ >= 0)
+        ::close(master_);
+    if (slave_ >= 0)
+        ::close(slave_);
+    master_ = -1;
+    slave_ = -1;
+    inbox_.clear();
+    held_.clear();
+}
+
+int ControllerSimulator::PollTimeoutMs() const
+{
+    if (held_.empty())
+        return -1;
+    const auto earliest = std::min_element(held_.begin(), held_.end(),
+                                           [](const Held& a, const Held& b) { return a.due < b.due; });
+    return MsUntil(earliest->due);
+}
+
+void ControllerSimulator::ThreadLoop()
+{
+    for (;;) {
+        pollfd fds[2] = {{wake_, POLLIN, 0}, {-1, POLLIN, 0}};
+        int timeout = -1;
+        {
+            std::lock_guard lock(mutex_);
+            fds[1].fd = master_;
+            timeout = PollTimeoutMs();
+        }
+        ::poll(fds, 2, timeout);
+        std::uint64_t wakes = 0;
+        [[maybe_unused]] const auto ignored = ::read(wake_, &wakes, sizeof wakes);
+
+        std::lock_guard lock(mutex_);
+        if (stopRequested_)
+            return;
+        if (unplugRequested_) {
+            unplugRequested_ = false;
+            CloseLine();
+            unplugged_.notify_all();
+        }
+        ReadLine();
+        ParseFrames();
+        WriteDue(false);
+        if (master_ < 0)
+            unplugged_.notify_all();
+    }
+}
+
+} // namespace zefo

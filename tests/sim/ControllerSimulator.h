@@ -1,0 +1,122 @@
+#pragma once
+
+#include <QString>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace zefo {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A controller at the far end of a pseudo-terminal. The program opens
+// PortName() as its serial port; the simulator reads request frames
+// (lead, command, payload, additive checksum) from the other end and answers
+// them from handlers keyed by lead and command byte. Reply frames are
+// lead, 16-bit big-endian length (data + 5), command, data, checksum.
+//
+// Either pump it from the test (ServeRequests, deterministic: a reply is
+// readable at the port when the call returns) or let it serve on its own
+// thread (StartThread) for real-time runs.
+class ControllerSimulator {
+public:
+    // Total frame length (checksum included) once the leading bytes tell it;
+    // nullopt while more bytes are needed.
+    using FrameLength = std::function<std::optional<std::size_t>(const Bytes& head)>;
+    // Reply data for a request frame; nullopt sends no reply.
+    using Handler = std::function<std::optional<Bytes>(const Bytes& request)>;
+
+    // What happens to the replies of the next requests, one fault per request.
+    enum class Fault {
+        Drop,      // no reply
+        Delay,     // reply held back for `value` ms (or until FlushDelayed)
+        Garble,    // reply with its byte `value` inverted (negative: the checksum)
+        Truncate,  // only the first `value` bytes of the reply
+        Unplug,    // the cable is pulled instead of replying
+    };
+
+    // Throws std::runtime_error when no pseudo-terminal can be made.
+    ControllerSimulator();
+    ~ControllerSimulator();
+    ControllerSimulator(const ControllerSimulator&) = delete;
+    ControllerSimulator& operator=(const ControllerSimulator&) = delete;
+
+    QString PortName() const;
+
+    // payloadLength counts lead and command byte, not the checksum.
+    void On(std::uint8_t lead, std::uint8_t command, std::size_t payloadLength, Handler handler);
+    void On(std::uint8_t lead, std::uint8_t command, FrameLength length, Handler handler);
+
+    static std::uint8_t Checksum(const Bytes& bytes, std::size_t count);
+    static Bytes ReplyFrame(std::uint8_t lead, std::uint8_t command, const Bytes& data);
+
+    // Pumped use: waits (up to timeout) until `count` more request frames
+    // have been taken and answered. False on time-out or when unplugged.
+    bool ServeRequests(int count = 1, std::chrono::milliseconds timeout = std::chrono::seconds(2));
+    // Writes every held-back reply now.
+    void FlushDelayed();
+    // Puts bytes on the line as they are.
+    void SendRaw(const Bytes& bytes);
+
+    // Real-time use: serve on a thread of its own until StopThread.
+    void StartThread();
+    void StopThread();
+
+    void InjectFault(Fault fault, int value = 0);
+    // A silent controller takes requests and never answers.
+    void SetSilent(bool silent);
+    // Closes the simulator's end like a pulled cable.
+    void Unplug();
+    bool IsPlugged() const;
+
+    std::vector<Bytes> Requests() const;
+    int BadFrames() const;
+
+private:
+    struct Entry {
+        FrameLength length;
+        Handler handler;
+    };
+    struct Held {
+        std::chrono::steady_clock::time_point due;
+        Bytes bytes;
+    };
+
+    void ReadLine();
+    void ParseFrames();
+    void Answer(const Bytes& request, const Entry& entry);
+    void WriteLine(const Bytes& bytes);
+    void WriteDue(bool all);
+    void CloseLine();
+    void ThreadLoop();
+    int PollTimeoutMs() const;
+
+    mutable std::recursive_mutex mutex_;
+    int master_ = -1;
+    int slave_ = -1;
+    int wake_ = -1;
+    QString portName_;
+    std::map<std::pair<std::uint8_t, std::uint8_t>, Entry> handlers_;
+    Bytes inbox_;
+    std::deque<std::pair<Fault, int>> faults_;
+    std::vector<Held> held_;
+    std::vector<Bytes> requests_;
+    int badFrames_ = 0;
+    bool silent_ = false;
+    bool threaded_ = false;
+    bool stopRequested_ = false;
+    bool unplugRequested_ = false;
+    std::condition_variable_any unplugged_;
+    std::thread thread_;
+};
+
+} // namespace zefo
