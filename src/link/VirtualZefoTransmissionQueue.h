@@ -18,7 +18,8 @@ public:
     static constexpr std::size_t MaxPending = 250;
 
     TVirtualZefoTransmissionQueue();
-    ~TVirtualZefoTransmissionQueue();
+    // Virtual: definitions own their generation's queue through the base.
+    virtual ~TVirtualZefoTransmissionQueue();
     TVirtualZefoTransmissionQueue(const TVirtualZefoTransmissionQueue&) = delete;
     TVirtualZefoTransmissionQueue& operator=(const TVirtualZefoTransmissionQueue&) = delete;
 
