@@ -95,10 +95,13 @@ std::uint8_t ControllerSimulator::Checksum(const Bytes& bytes, std::size_t count
 Bytes ControllerSimulator::ReplyFrame(std::uint8_t lead, std::uint8_t command, const Bytes& data)
 {
     const std::size_t length = data.size() + 5;
-    Bytes frame {lead, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length & 0xFF),
-                 command};
-    frame.insert(frame.end(), data.begin(), data.end());
-    frame.push_back(Checksum(frame, frame.size()));
+    Bytes frame(length);
+    frame[0] = lead;
+    frame[1] = static_cast<std::uint8_t>(length >> 8);
+    frame[2] = static_cast<std::uint8_t>(length & 0xFF);
+    frame[3] = command;
+    std::copy(data.begin(), data.end(), frame.begin() + 4);
+    frame[length - 1] = Checksum(frame, length - 1);
     return frame;
 }
 

@@ -1,0 +1,270 @@
+#include "CommPortFTDI.h"
+
+#include "DriverErrorPresenter.h"
+
+#include <ftdi.h>
+#include <libusb.h>
+
+#include <algorithm>
+#include <chrono>
+#include <exception>
+#include <thread>
+
+namespace {
+
+constexpr auto kCloseSettle = std::chrono::milliseconds(100);
+constexpr int kMostAdapters = 6;
+constexpr int kStringSize = 64;
+constexpr int kReadTimeoutMs = 1;
+constexpr int kWriteTimeoutMs = 1500;
+constexpr unsigned char kLatencyMs = 16;
+// libftdi's answer when its device handle is gone.
+constexpr int kDeviceUnavailable = -666;
+
+} // namespace
+
+void TCommPort_FTDI::ContextDeleter::operator()(ftdi_context* context) const { ftdi_free(context); }
+
+TCommPort_FTDI::TCommPort_FTDI() = default;
+
+TCommPort_FTDI::~TCommPort_FTDI()
+{
+    if (adapterOpen_)
+        ftdi_usb_close(context_.get());
+}
+
+template <typename F>
+auto TCommPort_FTDI::Guarded(F&& call, decltype(call()) fallback) -> decltype(call())
+{
+    try {
+        return call();
+    } catch (const std::exception& e) {
+        caughtException = QString::fromLocal8Bit(e.what());
+    } catch (...) {
+        caughtException.reset();
+    }
+    ReportDriverError();
+    return fallback;
+}
+
+void TCommPort_FTDI::ReportDriverError()
+{
+    // Off first: engine ticks that run while the box is up must not touch
+    // the driver.
+    disabled_ = true;
+    zefo::PresentDriverError(QStringLiteral("USB FTDI hardware communication port driver problem: ")
+                             + caughtException.value_or(QStringLiteral("Unknown problem")));
+}
+
+void TCommPort_FTDI::SetDevice(const QString& serialNumber) { serialNumber_ = serialNumber; }
+
+QString TCommPort_FTDI::GetSerial() const { return serialNumber_; }
+
+bool TCommPort_FTDI::Open()
+{
+    if (disabled_)
+        return false;
+    TVirtualZefoCommPort::Open();
+    SetLastError({});
+    if (serialNumber_.isEmpty()) {
+        SetLastError(QStringLiteral("No USB adapter is selected"));
+        SetOpenFlag(adapterOpen_);
+        return false;
+    }
+    const bool opened = Guarded([this] { return OpenAdapter(); }, false);
+    SetOpenFlag(adapterOpen_);
+    return opened;
+}
+
+bool TCommPort_FTDI::OpenAdapter()
+{
+    if (adapterOpen_) {
+        SetLastError(QStringLiteral("USB adapter %1 is already open").arg(serialNumber_));
+        return false;
+    }
+    if (!context_)
+        context_.reset(ftdi_new());
+    if (!context_) {
+        SetLastError(QStringLiteral("Cannot open USB adapter %1: USB is not available").arg(serialNumber_));
+        return false;
+    }
+    ftdi_device_list* devices = nullptr;
+    const int count = ftdi_usb_find_all(context_.get(), &devices, 0, 0);
+    const QByteArray wanted = serialNumber_.toUtf8();
+    int status = -1;
+    for (ftdi_device_list* entry = devices; count > 0 && entry && status != 0; entry = entry->next) {
+        char serial[kStringSize] = {};
+        if (ftdi_usb_get_strings(context_.get(), entry->dev, nullptr, 0, nullptr, 0, serial, kStringSize) == 0
+            && wanted == serial)
+            status = ftdi_usb_open_dev(context_.get(), entry->dev);
+    }
+    ftdi_list_free(&devices);
+    if (status != 0) {
+        SetLastError(status == -1
+                         ? QStringLiteral("Cannot open USB adapter %1: no such adapter is attached or the user "
+                                          "has no access to it")
+                               .arg(serialNumber_)
+                         : QStringLiteral("Cannot open USB adapter %1: %2")
+                               .arg(serialNumber_, QString::fromLocal8Bit(ftdi_get_error_string(context_.get()))));
+        return false;
+    }
+    adapterOpen_ = true;
+    Configure();
+
+    std::vector<std::uint8_t> stale;
+    for (std::int32_t waiting = BytesAvailable(); waiting > 0; waiting = BytesAvailable()) {
+        stale.resize(static_cast<std::size_t>(waiting));
+        if (Read(stale.data(), waiting) <= 0)
+            break;
+    }
+    return true;
+}
+
+void TCommPort_FTDI::Configure()
+{
+    ftdi_context* context = context_.get();
+    // Set-up failures leave the adapter usable at its previous settings.
+    ftdi_set_baudrate(context, static_cast<int>(baudRate_));
+    ftdi_set_line_property(context, BITS_8, STOP_BIT_1, NONE);
+    ftdi_setflowctrl(context, SIO_DISABLE_FLOW_CTRL);
+    ftdi_usb_reset(context);
+    context->usb_read_timeout = kReadTimeoutMs;
+    context->usb_write_timeout = kWriteTimeoutMs;
+    // One USB packet per transfer: a read that times out then loses nothing.
+    ftdi_read_data_set_chunksize(context, std::max(64u, context->max_packet_size));
+    ftdi_set_latency_timer(context, kLatencyMs);
+    ftdi_tcioflush(context);
+    ftdi_usb_reset(context);
+    received_.clear();
+}
+
+bool TCommPort_FTDI::IsOpen()
+{
+    if (disabled_)
+        return false;
+    const bool open = Guarded(
+        [this] {
+            unsigned short status = 0;
+            return adapterOpen_ && ftdi_poll_modem_status(context_.get(), &status) == 0;
+        },
+        false);
+    SetOpenFlag(open);
+    return open;
+}
+
+bool TCommPort_FTDI::Close()
+{
+    if (disabled_)
+        return true;
+    TVirtualZefoCommPort::Close();
+    Guarded([this] { CloseAdapter(); return true; }, true);
+    std::this_thread::sleep_for(kCloseSettle);
+    return true;
+}
+
+void TCommPort_FTDI::CloseAdapter()
+{
+    if (adapterOpen_)
+        ftdi_usb_close(context_.get());
+    adapterOpen_ = false;
+    received_.clear();
+}
+
+void TCommPort_FTDI::SetBaud(std::uint32_t baud)
+{
+    if (disabled_)
+        return;
+    baudRate_ = baud;
+    if (IsOpen())
+        Guarded([this] { return ftdi_set_baudrate(context_.get(), static_cast<int>(baudRate_)); }, 0);
+    TVirtualZefoCommPort::SetBaud(baud);
+}
+
+std::int32_t TCommPort_FTDI::Read(std::uint8_t* buffer, std::int32_t count)
+{
+    if (disabled_ || count <= 0)
+        return 0;
+    return Guarded(
+        [&] {
+            auto done = static_cast<std::int32_t>(std::min<std::size_t>(received_.size(), static_cast<std::size_t>(count)));
+            std::copy_n(received_.begin(), done, buffer);
+            received_.erase(received_.begin(), received_.begin() + done);
+            if (done < count && adapterOpen_) {
+                const int got = ftdi_read_data(context_.get(), buffer + done, count - done);
+                OnDriverResult(got);
+                done += std::max(0, got);
+            }
+            return done;
+        },
+        0);
+}
+
+std::int32_t TCommPort_FTDI::BytesAvailable()
+{
+    if (disabled_ || !adapterOpen_)
+        return 0;
+    return Guarded(
+        [this] {
+            // The adapter keeps no count of its own: fetch what it has.
+            std::uint8_t chunk[4096];
+            const int got = ftdi_read_data(context_.get(), chunk, sizeof chunk);
+            OnDriverResult(got);
+            if (got > 0)
+                received_.insert(received_.end(), chunk, chunk + got);
+            return static_cast<std::int32_t>(received_.size());
+        },
+        0);
+}
+
+std::int32_t TCommPort_FTDI::Write(const std::uint8_t* buffer, std::int32_t count)
+{
+    if (disabled_ || !adapterOpen_ || count <= 0)
+        return 0;
+    return Guarded(
+        [&] {
+            const int done = ftdi_write_data(context_.get(), buffer, count);
+            OnDriverResult(done);
+            return std::max(0, done);
+        },
+        0);
+}
+
+void TCommPort_FTDI::OnDriverResult(int result)
+{
+    if (result != LIBUSB_ERROR_NO_DEVICE && result != kDeviceUnavailable)
+        return;
+    SetLastError(QStringLiteral("USB adapter %1 was unplugged").arg(serialNumber_));
+    TVirtualZefoCommPort::Close();
+    CloseAdapter();
+}
+
+void TCommPort_FTDI::ListDevices(QStringList& serialNumbers, QStringList& descriptions, QStringList& names)
+{
+    if (disabled_)
+        return;
+    // A context of its own: libftdi reads the strings of the device a
+    // context has open instead of the one asked for.
+    const Context lister(ftdi_new());
+    ftdi_device_list* devices = nullptr;
+    const int found = lister ? ftdi_usb_find_all(lister.get(), &devices, 0, 0) : -1;
+    if (found >= 0) {
+        const int count = std::min(found, kMostAdapters);
+        serialNumbers_.resize(count);
+        descriptions_.resize(count);
+        names_.resize(count);
+        int index = 0;
+        for (ftdi_device_list* entry = devices; entry && index < count; entry = entry->next, ++index) {
+            char description[kStringSize] = {};
+            char serial[kStringSize] = {};
+            ftdi_usb_get_strings(lister.get(), entry->dev, nullptr, 0, description, kStringSize, serial, kStringSize);
+            if (serial[0] != '\0')
+                serialNumbers_[index] = QString::fromLocal8Bit(serial);
+            descriptions_[index] = QString::fromLocal8Bit(description);
+            names_[index] = QStringLiteral("USB%1").arg(index);
+        }
+        ftdi_list_free(&devices);
+    }
+    serialNumbers = serialNumbers_;
+    descriptions = descriptions_;
+    names = names_;
+}

@@ -1,0 +1,48 @@
+// The FTDI port without an adapter attached: nothing is listed and opening
+// explains why it failed.
+
+#include "CommPortFTDI.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FTDIPortTest, NoAdapterAttachedListsNothing)
+{
+    TCommPort_FTDI port;
+    QStringList serials {"stale"}, descriptions {"stale"}, names {"stale"};
+    port.ListDevices(serials, descriptions, names);
+    EXPECT_TRUE(serials.isEmpty());
+    EXPECT_TRUE(descriptions.isEmpty());
+    EXPECT_TRUE(names.isEmpty());
+}
+
+TEST(FTDIPortTest, OpeningAnAbsentAdapterFailsWithItsSerialNumber)
+{
+    TCommPort_FTDI port;
+    port.SetBaud(57600);
+    EXPECT_EQ(port.GetBytesPerSecond(), 7200u);
+    port.SetDevice("FT4XQ1ZB");
+    EXPECT_EQ(port.GetSerial(), "FT4XQ1ZB");
+    EXPECT_FALSE(port.Open());
+    EXPECT_FALSE(port.IsOpen());
+    EXPECT_TRUE(port.GetLastError().startsWith("Cannot open USB adapter FT4XQ1ZB: ")) << port.GetLastError().toStdString();
+
+    // The engine then writes nothing and the exchange fails as a short write.
+    auto socket = port.CreateSocket();
+    socket->SetRequest({0xF0, 0x01, 0x01, 0xF2});
+    socket->SetAnswerLength(73);
+    socket->Start();
+    EXPECT_TRUE(socket->IsFailed());
+    EXPECT_EQ(port.BytesAvailable(), 0);
+    EXPECT_TRUE(port.Close());
+}
+
+TEST(FTDIPortTest, OpenWithoutASelectedAdapterFails)
+{
+    TCommPort_FTDI port;
+    EXPECT_FALSE(port.Open());
+    EXPECT_EQ(port.GetLastError(), "No USB adapter is selected");
+}
+
+} // namespace
