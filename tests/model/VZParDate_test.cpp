@@ -67,17 +67,18 @@ TEST(DataCzas, SetsWriteTheFieldsRoundedHalfUp)
         unsigned index;
         double value;
         Bytes bytes;
+        double readBack;
     };
     const Case cases[] = {
-        {"year 2015.6 -> 2016", 0, 2015.6, {0xE0, 0x07, 0x05, 0x13, 0x0E, 0x1E, 0x2D}},
-        {"year 2015.4 stays", 0, 2015.4, MayNineteenth},
-        {"month 13 stands: the year is in range", 1, 13, {0xDF, 0x07, 0x0D, 0x13, 0x0E, 0x1E, 0x2D}},
-        {"second 0", 5, 0, {0xDF, 0x07, 0x05, 0x13, 0x0E, 0x1E, 0x00}},
+        {"year 2015.6 -> 2016", 0, 2015.6, {0xE0, 0x07, 0x05, 0x13, 0x0E, 0x1E, 0x2D}, 2016},
+        {"year 2015.4 stays", 0, 2015.4, MayNineteenth, 2015},
+        {"month 13 stands: the year is in range", 1, 13, {0xDF, 0x07, 0x0D, 0x13, 0x0E, 0x1E, 0x2D}, 13},
+        {"second 0", 5, 0, {0xDF, 0x07, 0x05, 0x13, 0x0E, 0x1E, 0x00}, 0},
         // Values beyond what a field's bytes take stop at the end instead of
         // wrapping: month 257 would otherwise be written as a valid January.
-        {"month 257 stops at 255", 1, 257, {0xDF, 0x07, 0xFF, 0x13, 0x0E, 0x1E, 0x2D}},
-        {"hour -2 stops at 0", 3, -2, {0xDF, 0x07, 0x05, 0x13, 0x00, 0x1E, 0x2D}},
-        {"year 70000 stops at 65535", 0, 70000, {0xFF, 0xFF, 0x05, 0x13, 0x0E, 0x1E, 0x2D}},
+        {"month 257 stops at 255", 1, 257, {0xDF, 0x07, 0xFF, 0x13, 0x0E, 0x1E, 0x2D}, 255},
+        {"hour -2 stops at 0", 3, -2, {0xDF, 0x07, 0x05, 0x13, 0x00, 0x1E, 0x2D}, 0},
+        {"year 70000 stops at 65535", 0, 70000, {0xFF, 0xFF, 0x05, 0x13, 0x0E, 0x1E, 0x2D}, 65535},
     };
     for (const Case& c : cases) {
         RecordingPacket packet;
@@ -87,8 +88,7 @@ TEST(DataCzas, SetsWriteTheFieldsRoundedHalfUp)
         EXPECT_EQ(RawOf(p), c.bytes) << c.name;
         EXPECT_EQ(packet.sends, 1) << c.name;
         p.DecodeRawData();
-        EXPECT_EQ(p.GetValueAt(c.index), c.bytes[c.index == 0 ? 0 : c.index + 1] + (c.index == 0 ? 256.0 * c.bytes[1] : 0))
-            << c.name;
+        EXPECT_DOUBLE_EQ(p.GetValueAt(c.index), c.readBack) << c.name;
     }
 }
 
