@@ -37,4 +37,10 @@ inline std::int64_t Saturate(double n, std::int64_t lowest, std::int64_t highest
     return static_cast<std::int64_t>(n);
 }
 
+// The raw byte of a value: floor((value - offset) / step + 0.5) held to 0..255.
+inline std::uint8_t SaturatedByte(double value, double step, double offset = 0.0)
+{
+    return static_cast<std::uint8_t>(Saturate(RoundHalfUp((value - offset) / step), 0, 255));
+}
+
 } // namespace zefo::raw

@@ -1,6 +1,6 @@
 #include "VZParMultiPointOffsetMapa.h"
 
-#include "RawByteRounding.h"
+#include "RawRounding.h"
 
 namespace {
 constexpr std::uint8_t HighestOffset = 250;
@@ -42,12 +42,12 @@ void TVZPar_templateMultiPointOffsetMapa::EncodeRawData()
     if (pointCount_ > 0)
         rawBytes.at(0) = OffsetByteFor(0, xValues.at(0));
     for (std::int32_t i = 0; i < pointCount_; ++i)
-        rawBytes.at(i + 1) = zefo::SaturatedRawByte(yValues[i], yStep_);
+        rawBytes.at(i + 1) = zefo::raw::SaturatedByte(yValues[i], yStep_);
 }
 
 std::uint8_t TVZPar_templateMultiPointOffsetMapa::OffsetByteFor(unsigned index, double x) const
 {
-    return zefo::SaturatedRawByte(x - index * xStep_, xStep_);
+    return zefo::raw::SaturatedByte(x - index * xStep_, xStep_);
 }
 
 void TVZPar_templateMultiPointOffsetMapa::SetX(unsigned index, double value)
@@ -62,6 +62,6 @@ void TVZPar_templateMultiPointOffsetMapa::SetY(unsigned index, double value)
 {
     yValues.at(index) = value;
     BeginEdit();
-    rawBytes.at(index + 1) = zefo::SaturatedRawByte(value, yStep_);
+    rawBytes.at(index + 1) = zefo::raw::SaturatedByte(value, yStep_);
     TVirtualZefoHardParameter::Send();
 }

@@ -1,6 +1,6 @@
 #include "VZParVector.h"
 
-#include "RawByteRounding.h"
+#include "RawRounding.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -47,7 +47,7 @@ void CellVectorParam::DecodeValues()
 void CellVectorParam::WriteCells()
 {
     for (int i = 0; i < count_; ++i)
-        rawBytes.at(i) = SaturatedRawByte(values.at(i), step_, offset_);
+        rawBytes.at(i) = zefo::raw::SaturatedByte(values.at(i), step_, offset_);
 }
 
 void CellVectorParam::SetValueCount(int count)
@@ -96,7 +96,7 @@ void TVZPar_templateMultiBitWithOffsetParam::SetValueCount(int count)
 void TVZPar_templateMultiBitWithOffsetParam::WriteCells()
 {
     for (int i = 0; i < CellCount(); ++i) {
-        const double raw = zefo::RawUnits(values.at(i), GetCellStep(), GetCellOffset());
+        const double raw = zefo::raw::RoundHalfUp((values.at(i) - GetCellOffset()) / GetCellStep());
         rawBits.at(i) = raw > 0.5 ? 1 : 0;
     }
     PackAllBytes();
