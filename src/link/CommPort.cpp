@@ -88,6 +88,7 @@ void TVirtualZefoCommPortSocket::Start()
     pending_ = true;
     busy_ = true;
     answer_.clear();
+    port_->WakeTimer();
 }
 
 void TVirtualZefoCommPortSocket::Release()
@@ -204,6 +205,7 @@ void TVirtualZefoCommPort::OnTimer()
     inTimer_ = true;
     try {
         Process();
+        ParkTimerIfIdle();
     } catch (const std::exception& e) {
         caughtException = QString::fromLocal8Bit(e.what());
         ReportCaught();
@@ -212,6 +214,30 @@ void TVirtualZefoCommPort::OnTimer()
         ReportCaught();
     }
     inTimer_ = false;
+}
+
+void TVirtualZefoCommPort::ParkTimerIfIdle()
+{
+    if (!timer_ || timerParked_ || !waiting_.empty() || !IsAfter(zefo::TickCount(), linkFreeTime_))
+        return;
+    const bool pending = std::any_of(sockets_.begin(), sockets_.end(),
+                                     [](const auto* socket) { return socket->pending_; });
+    if (pending)
+        return;
+    // Ticks with nothing to do would only wake the processor; bytes that
+    // arrive meanwhile wait in the device until a socket expects a reply.
+    timer_->stop();
+    timerParked_ = true;
+}
+
+void TVirtualZefoCommPort::WakeTimer()
+{
+    if (!timerParked_)
+        return;
+    timerParked_ = false;
+    // The line has been free all along, however long the timer slept.
+    linkFreeTime_ = zefo::TickCount() - 1;
+    timer_->start();
 }
 
 void TVirtualZefoCommPort::ReportCaught()

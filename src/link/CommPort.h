@@ -120,6 +120,10 @@ private:
     void ExpireWaiting();
     void RemoveWaiting(const TVirtualZefoCommPortSocket* socket);
     void ReportCaught();
+    // The 1 ms timer sleeps while the engine has nothing to do: no request
+    // waits to be written, no reply is awaited and the line is free.
+    void ParkTimerIfIdle();
+    void WakeTimer();
     // Tick count `ms` after `base`, truncated to whole milliseconds.
     static std::uint32_t After(std::uint32_t base, double ms);
     // Milliseconds that `bytes` bytes take on the line, times factorTenths/10.
@@ -135,6 +139,7 @@ private:
     std::vector<std::uint8_t> fifo_;
     std::list<TVirtualZefoCommPortSocket*> waiting_;
     bool inTimer_ = false;
+    bool timerParked_ = false;
     QString lastError_;
     std::unique_ptr<QTimer> timer_;
 };

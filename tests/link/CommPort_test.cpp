@@ -4,6 +4,12 @@
 #include "DriverErrorPresenter.h"
 #include "LinkFixture.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
+
+#include <functional>
 #include <stdexcept>
 
 using namespace linktest;
@@ -312,6 +318,31 @@ TEST_F(EngineTest, DeadlinesHoldAcrossTheWrapOfTheTickCounter)
     EXPECT_TRUE(socket->IsBusy());
     TickAt(T + 704);
     EXPECT_TRUE(socket->IsFailed());
+}
+
+TEST_F(EngineTest, OwnTimerWakesForAStartAfterSleepingWhileIdle)
+{
+    // Run the event loop with the engine's own timer only.
+    auto runUntil = [](const std::function<bool()>& done) {
+        QElapsedTimer guard;
+        guard.start();
+        for (;;) {
+            if (done())
+                return true;
+            if (guard.elapsed() > 5000)
+                return false;
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+        }
+    };
+    auto socket = Exchange(kLiveRequest, 73, kLiveHeader);
+    QEventLoop idle;
+    QTimer::singleShot(20, &idle, &QEventLoop::quit);
+    idle.exec();
+
+    socket->Start();
+    EXPECT_TRUE(runUntil([&] { return sim_.ServeRequests(1, std::chrono::milliseconds(1)); }));
+    EXPECT_TRUE(runUntil([&] { return !socket->IsBusy(); }));
+    EXPECT_FALSE(socket->IsFailed());
 }
 
 TEST(SetBaudTest, ByteRateFollowsTheRequestedRate)
