@@ -52,6 +52,13 @@ public:
 
 protected:
     bool HasNewData() const { return newData_ != 0; }
+    // True once per arrival of new data: clears the mark it reports.
+    bool TakeNewData()
+    {
+        const bool had = newData_ != 0;
+        newData_ = 0;
+        return had;
+    }
     void SetNewData(bool value) { newData_ = value ? 1 : 0; }
     bool MustEncode() const { return encode_ != 0; }
     void SetMustEncode(bool value) { encode_ = value ? 1 : 0; }

@@ -10,19 +10,18 @@ TVirtualZefoScalarParam::TVirtualZefoScalarParam(TVirtualZefoTransmissionPacket*
 
 void TVirtualZefoScalarParam::LatchChangeFlags()
 {
-    changed_ = writeRequested_ == 1 ? 1 : 0;
-    writeRequested_ = 0;
+    flags_.Latch();
 }
 
 void TVirtualZefoScalarParam::AttachToOwner(TAVirtualZefo* owner)
 {
     TVirtualZefoHardParameter::AttachToOwner(owner);
-    changed_ = 1;
+    flags_.changed = 1;
 }
 
 void TVirtualZefoScalarParam::Send()
 {
-    writeRequested_ = 1;
+    flags_.writeRequested = 1;
     if (nextSendLocal_ == 1) {
         nextSendLocal_ = 0;
         CommitEdit();
@@ -34,16 +33,15 @@ void TVirtualZefoScalarParam::Send()
 
 void TVirtualZefoScalarParam::DecodeRawData()
 {
-    if (!HasNewData())
+    if (!TakeNewData())
         return;
-    SetNewData(false);
     DecodeValues();
     FinishDecode();
 }
 
 void TVirtualZefoScalarParam::FinishDecode()
 {
-    changed_ = 1;
+    flags_.changed = 1;
     ChangeEvent.Fire();
 }
 
@@ -94,7 +92,7 @@ bool TVirtualZefoScalarParam::Assign(const TAVirtualZefoParamHandler* other)
 void TVirtualZefoScalarParam::ForceUpdate()
 {
     SetNewData(true);
-    changed_ = 1;
+    flags_.changed = 1;
 }
 
 void TVirtualZefoScalarParam::SetUnitKind(std::uint8_t kind)
@@ -123,23 +121,21 @@ TVirtualZefo2DParam::TVirtualZefo2DParam(TVirtualZefoTransmissionPacket* packet)
 
 void TVirtualZefo2DParam::LatchChangeFlags()
 {
-    changed_ = writeRequested_ == 1 ? 1 : 0;
-    writeRequested_ = 0;
+    flags_.Latch();
 }
 
 void TVirtualZefo2DParam::AttachToOwner(TAVirtualZefo* owner)
 {
     TVirtualZefoHardParameter::AttachToOwner(owner);
-    changed_ = 1;
+    flags_.changed = 1;
 }
 
 void TVirtualZefo2DParam::DecodeRawData()
 {
-    if (!HasNewData())
+    if (!TakeNewData())
         return;
-    SetNewData(false);
     DecodeValues();
-    changed_ = 1;
+    flags_.changed = 1;
     ChangeEvent.Fire();
 }
 

@@ -6,6 +6,19 @@
 
 #include <vector>
 
+// The per-cycle change flag and the local write request that feeds it: at the
+// start of every cycle the flag becomes "written locally in the cycle before".
+struct TCycleFlags {
+    std::uint8_t changed = 1;
+    std::uint8_t writeRequested = 0;
+
+    void Latch()
+    {
+        changed = writeRequested == 1 ? 1 : 0;
+        writeRequested = 0;
+    }
+};
+
 // Base of every parameter whose value is one or more numbers. A concrete kind
 // sizes its raw data and values, sets its limits, step and units, and supplies
 // the conversion in DecodeValues/EncodeValues; the base runs the decode and
@@ -31,9 +44,9 @@ public:
     double GetMinValue() const override { return minimum_; }
     virtual double GetStep() const { return hasStep_ ? step_ : 1.0; }
     bool Assign(const TAVirtualZefoParamHandler* other) override;
-    bool IsChanged() const override { return changed_ != 0; }
+    bool IsChanged() const override { return flags_.changed != 0; }
     virtual void ForceUpdate();
-    bool IsWriteRequested() const override { return writeRequested_ != 0; }
+    bool IsWriteRequested() const override { return flags_.writeRequested != 0; }
     int GetValueCount() const override { return static_cast<int>(values.size()); }
     virtual void SetUnitKind(std::uint8_t kind);
     TValueUnits GetUnits() const override { return units; }
@@ -47,7 +60,7 @@ protected:
 
     void SetLimits(double minimum, double maximum);
     void SetStep(double step);
-    void SetChanged(bool changed) { changed_ = changed ? 1 : 0; }
+    void SetChanged(bool changed) { flags_.changed = changed ? 1 : 0; }
     // The tail of every decode: change flag set, ChangeEvent fired. For kinds
     // that override DecodeRawData itself.
     void FinishDecode();
@@ -61,8 +74,7 @@ private:
     double step_ = 1.0;
     bool hasLimits_ = false;
     bool hasStep_ = false;
-    std::uint8_t changed_ = 1;
-    std::uint8_t writeRequested_ = 0;
+    TCycleFlags flags_;
     std::uint8_t nextSendLocal_ = 0;
 };
 
@@ -81,19 +93,18 @@ public:
     double GetY(unsigned index) const override { return yValues.at(index); }
     void SetY(unsigned index, double value) override { yValues.at(index) = value; }
     bool Assign(const TAVirtualZefoParamHandler* other) override;
-    bool IsChanged() const override { return changed_ != 0; }
-    bool IsWriteRequested() const override { return writeRequested_ != 0; }
+    bool IsChanged() const override { return flags_.changed != 0; }
+    bool IsWriteRequested() const override { return flags_.writeRequested != 0; }
     int GetXCount() const { return static_cast<int>(xValues.size()); }
     int GetYCount() const { return static_cast<int>(yValues.size()); }
 
 protected:
     virtual void DecodeValues() {}
-    void SetChanged(bool changed) { changed_ = changed ? 1 : 0; }
+    void SetChanged(bool changed) { flags_.changed = changed ? 1 : 0; }
 
     std::vector<double> xValues;
     std::vector<double> yValues;
 
 private:
-    std::uint8_t changed_ = 1;
-    std::uint8_t writeRequested_ = 0;
+    TCycleFlags flags_; // no operation sets the write request of a 2D parameter
 };

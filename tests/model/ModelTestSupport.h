@@ -3,7 +3,9 @@
 #include "VirtualZefoHardParameter.h"
 #include "VirtualZefoTransmissionPacket.h"
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 // A packet that only records what the parameters ask of it; tests fire its
 // outcome events by hand.
@@ -47,3 +49,22 @@ public:
 private:
     std::string* log_;
 };
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Stores a reply's bytes into a parameter and decodes them, as a reply
+// handler followed by the next cycle would.
+inline void Receive(TVirtualZefoHardParameter& p, const Bytes& bytes)
+{
+    for (unsigned i = 0; i < bytes.size(); ++i)
+        p.SetRawByte(i, bytes[i]);
+    p.DecodeRawData();
+}
+
+inline Bytes RawOf(const TVirtualZefoHardParameter& p)
+{
+    Bytes bytes;
+    for (int i = 0; i < p.GetRawByteCount(); ++i)
+        bytes.push_back(p.GetRawByte(static_cast<unsigned>(i)));
+    return bytes;
+}

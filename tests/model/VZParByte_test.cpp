@@ -12,7 +12,6 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 using Make = std::function<std::unique_ptr<zefo::ByteCodedParam>(TVirtualZefoTransmissionPacket*)>;
 
 template <typename Kind, typename... Args>
@@ -28,21 +27,6 @@ Make InverseMaker(double minimum, double maximum, double step, double precision)
         p->SetPrecision(precision);
         return p;
     };
-}
-
-void Receive(TVirtualZefoHardParameter& p, const Bytes& bytes)
-{
-    for (unsigned i = 0; i < bytes.size(); ++i)
-        p.SetRawByte(i, bytes[i]);
-    p.DecodeRawData();
-}
-
-Bytes RawOf(const TVirtualZefoHardParameter& p)
-{
-    Bytes bytes;
-    for (int i = 0; i < p.GetRawByteCount(); ++i)
-        bytes.push_back(p.GetRawByte(static_cast<unsigned>(i)));
-    return bytes;
 }
 
 // A write of one value: the bytes written, and the value the next cycle's

@@ -10,24 +10,8 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
 
 const Bytes MayNineteenth{0xDF, 0x07, 0x05, 0x13, 0x0E, 0x1E, 0x2D}; // 2015-05-19 14:30:45
-
-void Receive(TVirtualZefoHardParameter& p, const Bytes& bytes)
-{
-    for (unsigned i = 0; i < bytes.size(); ++i)
-        p.SetRawByte(i, bytes[i]);
-    p.DecodeRawData();
-}
-
-Bytes RawOf(const TVirtualZefoHardParameter& p)
-{
-    Bytes bytes;
-    for (int i = 0; i < p.GetRawByteCount(); ++i)
-        bytes.push_back(p.GetRawByte(static_cast<unsigned>(i)));
-    return bytes;
-}
 
 std::vector<double> ValuesOf(const TVirtualZefoScalarParam& p)
 {
