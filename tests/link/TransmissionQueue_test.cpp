@@ -147,6 +147,7 @@ TEST(TransmissionQueue, TwentySocketsHaveNoSingleCurrentPacket)
 class FakeKontroler : public TAKontrolerZefo_v2 {
 public:
     bool IsFirmwareUpdateRunning() override { return updating; }
+    QString GetModelName() override { return {}; }
     bool updating = false;
 };
 
