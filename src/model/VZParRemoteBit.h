@@ -23,6 +23,10 @@ public:
     void SetRawByte(unsigned index, std::uint8_t value) override;
     void SetRawBit(unsigned index, std::uint8_t source, std::uint8_t mask) override;
 
+protected:
+    // Makes the next decode with the link open refresh the shown value.
+    void MarkRemoteChanged() { remoteChanged_ = 1; }
+
 private:
     // Without an owner the parameter counts as not connected.
     bool IsConnected() const;
