@@ -1,0 +1,109 @@
+#pragma once
+
+#include "ControllerSimulator.h"
+#include "EngineModel.h"
+#include "Gen2SettingsImage.h"
+
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+
+namespace zefo {
+
+// A generation-2 controller at the far end of a pseudo-terminal: it answers
+// every request of its packet set from its own memory (Gen2SettingsImage) and
+// a small engine (EngineModel).
+//
+// - Reads: 0xF0 0x0C 0x00 / 0x01, 0xF0 0x26 and 0xF0 0x05 0x00 return the
+//   1021-byte settings image; 0xF0 0x08 0x08 the 15-byte boot-loader
+//   information; 0xF0 0x01 0x01 the 68-byte live-data frame of the engine as
+//   it is now; 0xF0 0x3B stores the information area and returns it.
+// - Writes store their payload where the image keeps each setting and are
+//   acknowledged with a reply without data, so that a later image read
+//   returns the new values; settings that steer the engine take effect at
+//   once. Commands (calibration start/finish/abort, clearing errors and
+//   maps) act on the engine and are acknowledged.
+// - The recogniser's probe is answered like any settings-image request; the
+//   other family's and the 57600 Bd probe frames are not this controller's
+//   and get no answer.
+//
+// Time in the engine moves only through Advance. Every member is safe to
+// call while the simulator serves on its own thread.
+class Gen2Controller {
+public:
+    static constexpr std::uint8_t kLead = 0xF0;
+
+    // On a pseudo-terminal of its own.
+    explicit Gen2Controller(std::uint32_t seed = 1);
+    // On the given simulator, which must outlive this object; its handlers
+    // fall silent when this object goes.
+    explicit Gen2Controller(ControllerSimulator& simulator, std::uint32_t seed = 1);
+    ~Gen2Controller();
+    Gen2Controller(const Gen2Controller&) = delete;
+    Gen2Controller& operator=(const Gen2Controller&) = delete;
+
+    // The port the program opens, the simulator itself (faults, silence,
+    // unplugging, the requests it took) and its ways of serving.
+    QString PortName() const { return simulator_->PortName(); }
+    ControllerSimulator& Simulator() { return *simulator_; }
+    bool ServeRequests(int count = 1, std::chrono::milliseconds timeout = std::chrono::seconds(2))
+    {
+        return simulator_->ServeRequests(count, timeout);
+    }
+    void StartThread() { simulator_->StartThread(); }
+    void StopThread() { simulator_->StopThread(); }
+
+    // The memory. Image offsets as Gen2SettingsImage gives them; parameters
+    // by number and raw byte index (Gen2SettingsImage::Find tells where).
+    Bytes Image() const;
+    std::uint8_t ImageByte(std::size_t offset) const;
+    void SetImageByte(std::size_t offset, std::uint8_t value);
+    std::uint8_t Setting(int number, std::size_t rawByte = 0) const;
+    void SetSetting(int number, std::uint8_t raw, std::size_t rawByte = 0);
+    bool SettingBit(int number) const;
+    void SetSettingBit(int number, bool set);
+    Bytes BootloaderReply() const;
+
+    // The engine. The working-time counters A (petrol) and B (gas) of the
+    // information area count while it runs.
+    void Advance(std::uint32_t ms);
+    void SetRpm(std::optional<int> rpm);
+    void SetIgnition(bool on);
+    // The driver's gas/petrol key, as the program's 0xF0 0x03 sets it.
+    void SetGasMode(bool gas);
+    void SetReducerTemperature(double degC);
+    void SetFuelLevel(double fraction);
+    void SetError(int index, bool present);
+    void SetInjectorError(int cylinder, bool present);
+    EngineState Live() const;
+    // The data bytes the next live-data reply carries.
+    Bytes LiveFrame() const;
+
+    bool IsCalibrating() const;
+
+private:
+    enum class Action : int;
+    struct Packet;
+    static const std::vector<Packet>& Packets();
+
+    void Register();
+    std::optional<Bytes> Answer(const Packet& packet, const Bytes& request);
+    void Act(Action action, const Bytes& request);
+    void SyncEngine();
+    Bytes LiveFrameLocked() const;
+
+    std::unique_ptr<ControllerSimulator> owned_;
+    ControllerSimulator* simulator_;
+    mutable std::mutex mutex_;
+    Gen2SettingsImage memory_;
+    EngineModel engine_;
+    bool calibrating_ = false;
+    std::uint32_t petrolMs_ = 0;
+    std::uint32_t gasMs_ = 0;
+};
+
+} // namespace zefo

@@ -1,0 +1,75 @@
+#include "Gen2LiveFrame.h"
+
+#include <algorithm>
+
+namespace zefo {
+
+namespace {
+
+std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(std::clamp(value, 0, 255)); }
+
+std::uint8_t SignedByte(int value) { return static_cast<std::uint8_t>(std::clamp(value, -128, 127)); }
+
+void PutLittleEndian(Bytes& frame, std::size_t at, int value)
+{
+    const auto raw = static_cast<std::uint16_t>(std::clamp(value, 0, 0xFFFF));
+    frame[at] = static_cast<std::uint8_t>(raw & 0xFF);
+    frame[at + 1] = static_cast<std::uint8_t>(raw >> 8);
+}
+
+void PutBigEndian(Bytes& frame, std::size_t at, int value)
+{
+    const auto raw = static_cast<std::uint16_t>(std::clamp(value, 0, 0xFFFF));
+    frame[at] = static_cast<std::uint8_t>(raw >> 8);
+    frame[at + 1] = static_cast<std::uint8_t>(raw & 0xFF);
+}
+
+std::uint8_t Flag(bool set, std::uint8_t mask) { return set ? mask : 0; }
+
+} // namespace
+
+std::array<std::uint8_t, 2> Gen2LiveFrame::EncodeEngineSpeed(int rpm)
+{
+    const int clamped = std::clamp(rpm, 0, 255 * 100 + 99);
+    return {static_cast<std::uint8_t>(clamped / 100), static_cast<std::uint8_t>(clamped % 100)};
+}
+
+int Gen2LiveFrame::DecodeEngineSpeed(std::uint8_t first, std::uint8_t second) { return first * 100 + second; }
+
+Bytes Gen2LiveFrame::Build(const EngineState& s, std::uint8_t connectionCode)
+{
+    Bytes frame(kSize, 0);
+    frame[kConnectionCode] = connectionCode;
+    frame[kEngineFlags] = Flag(s.running, 0x04) | Flag(s.ignition, 0x01);
+    frame[kValveFlags] = Flag(s.errors != 0 || s.injectorErrors != 0, 0x20) | Flag(s.automatic, 0x02) |
+                         Flag(s.valveOpen, 0x01);
+    frame[kHeater] = Flag(s.heaterWorking, 0x01);
+    frame[kInjectorActivity] = s.injectorActivity;
+    for (std::size_t c = 0; c < 8; ++c) {
+        PutLittleEndian(frame, kPetrolTimes + 2 * c, s.petrolTime[c]);
+        PutLittleEndian(frame, kGasTimes + 2 * c, s.gasTime[c]);
+    }
+    const auto speed = EncodeEngineSpeed(s.rpm);
+    frame[kEngineSpeed] = speed[0];
+    frame[kEngineSpeed + 1] = speed[1];
+    PutBigEndian(frame, kGasPressure, s.gasPressure);
+    PutBigEndian(frame, kManifoldPressure, s.manifoldPressure);
+    frame[kReducerTemperature] = SignedByte(s.reducerTemperature);
+    frame[kGasTemperature] = SignedByte(s.gasTemperature);
+    frame[kErrorsLow] = static_cast<std::uint8_t>(~s.errors & 0xFF);
+    frame[kErrorsHigh] = static_cast<std::uint8_t>(0xF0 | (~(s.errors >> 8) & 0x0F));
+    frame[kInjectorErrors] = static_cast<std::uint8_t>(~s.injectorErrors);
+    frame[kSupplyVoltage] = Byte(s.supplyVoltage);
+    frame[kLevelVoltage] = Byte(s.levelVoltage);
+    frame[kLevelLed] = Byte(s.levelLed);
+    frame[kLambda1] = Byte(s.lambda1);
+    frame[kLambda2] = Byte(s.lambda2);
+    frame[kMultiplier] = Byte(s.multiplier);
+    frame[kMapStart] = s.petrolMap.start;
+    std::copy(s.petrolMap.values.begin(), s.petrolMap.values.end(), frame.begin() + kPetrolMap);
+    std::copy(s.gasMap.values.begin(), s.gasMap.values.end(), frame.begin() + kGasMap);
+    frame[kMapsReady] = Flag(s.gasMapReady, 0x02) | Flag(s.petrolMapReady, 0x01);
+    return frame;
+}
+
+} // namespace zefo
