@@ -48,6 +48,10 @@ public:
     std::vector<std::uint8_t> GetRequest() const { return request_; }
     std::vector<std::uint8_t> GetReplyHeader() const { return replyHeader_; }
     std::int32_t GetSendCount() const { return sendCount_; }
+    // The settings as set, for callers that bound a wait by them.
+    std::int32_t GetReplyTimeout() const { return extraAnswerTime_; }
+    std::int32_t GetMaxRetries() const { return maxSends_; }
+    std::uint32_t GetTimeoutPause() const { return timeoutPause_; }
 
 private:
     std::vector<std::uint8_t> request_;

@@ -1,0 +1,213 @@
+#pragma once
+
+#include "AZefo_v2.h"
+#include "VZTransmissionCombinedPacket_v2.h"
+#include "VirtZefoParamBucket.h"
+#include "VirtualZefoBase.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <vector>
+
+class TKontrolerMarkiZefo_v2;
+class TKontrolerZefo_v2;
+class TVZPar_template1BitParamWithRemoteSetValue;
+class TVZPar_template1ByteCustomStringParam;
+class TVZPar_template1ByteParam;
+class TVZPar_template4ByteParam;
+class TVirtualZefoTransmissionQueue_v2;
+
+// The definition of controller generation 2 and the root of every later
+// generation's definition: its packets, its parameters by number, the
+// decoders of its replies, a second queue on 20 sockets of its own for the
+// live data, and the application-side controller and brand hooks it owns.
+//
+// How the tables build it (CreateParameters):
+//  1. CreatePacketSet() makes every packet (AddPacket; the second-queue
+//     live-data packet goes to liveDataPacket_) before any parameter exists;
+//  2. the parameter groups are built in ascending number order, each object
+//     constructed with the packet that carries its write (Packet(...)) and
+//     registered at once (Register), so the registry's order is the tables';
+//  3. FinishPacketSet() binds the payloads to the parameters' raw data,
+//     finishes every packet and subscribes the reply handlers.
+// Every packet and parameter is owned here through one shared pointer; the
+// registry only refers to them.
+class TZefo_v2 : public TVirtualZefoBase, public TAZefo_v2 {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    static constexpr std::uint8_t kLeadByte = 0xF0;
+    static constexpr int kSecondQueueSockets = 20;
+    static constexpr unsigned kPacketPriority = 10;
+
+    TZefo_v2(std::shared_ptr<TVirtualZefoCommPort> port, const QString& languageFile);
+    ~TZefo_v2() override;
+
+    void CreateParameters() override;
+    void Initialize(TInicjalizatorWersji* recogniser) override;
+    void SetLanguageFile(const QString& fileName) override;
+    bool Disconnect() override;
+    void Refresh() override;
+    // Queues first, then the decoding of what their replies stored, then the
+    // application-side controller and the brand hooks.
+    void Process() override;
+    // The waits below run on the caller's thread without returning to the
+    // event loop; each ends when its queue is idle, and at the latest when
+    // the time its packet's sends can take is over (the queue is then
+    // cleared, so the packet fails).
+    bool ReadSettingsImageAndWait() override;
+    bool RequestLiveData() override;
+    bool ReadAllSettingsAndWait() override;
+    void LoadParameters(TSerializacjaDanych& stream) override;
+
+    // Reply handlers, subscribed to their packets' success events. They only
+    // store raw bytes and bits; the decoding pass of Process converts them.
+    virtual void OnSettingsReply();
+    virtual void OnSettingsImageReply();
+    virtual void OnCalibrationAbortReply();
+    // False when the data is too short for an image.
+    virtual bool DecodeSettingsImage(const Bytes& data);
+    virtual void OnLiveDataReply();
+    virtual void OnMainQueueLiveDataReply();
+    virtual void DecodeLiveData(const Bytes& data);
+    virtual void OnBootloaderInfoReply();
+
+    // A new, set-up definition of the connected controller's generation
+    // (parameter 1), built by the recogniser this definition was set up
+    // with; null without a recogniser or for an unknown generation.
+    virtual std::shared_ptr<TZefo_v2> CreateDefinitionFromFirmwareInfo();
+    virtual void ProcessQueues();
+    // Live data while a firmware update runs; true when fresh live data
+    // have been seen.
+    virtual bool RequestLiveDataAndWait();
+    virtual void SaveSettings(TSerializacjaDanych& stream);
+    virtual bool LoadSettings(TSerializacjaDanych& stream);
+    virtual void ConfigureSettingsPackets() {}
+
+    TAKontrolerZefo_v2* GetKontroler() override;
+    // Null before Initialize.
+    TKontrolerZefo_v2* GetKontrolerZefo() const { return kontroler_.get(); }
+    TKontrolerMarkiZefo_v2* GetMarki() const { return marki_.get(); }
+    std::uint8_t GetLeadByte() const { return leadByte_; }
+    TVirtualZefoTransmissionQueue_v2& GetSecondQueue() const { return *secondQueue_; }
+
+    // The main-queue packet with these request bytes (lead byte first, as in
+    // {0xF0, 0x0C, 0x00}); FindPacket answers null, Packet throws
+    // std::out_of_range, when there is none.
+    TVZTransmissionCombinedPacket_v2* FindPacket(const Bytes& request) const;
+    TVZTransmissionCombinedPacket_v2& Packet(const Bytes& request) const;
+    // The live-data packet of the second queue (same request bytes as the
+    // main-queue one, {0xF0, 0x01, 0x01}).
+    TVZTransmissionCombinedPacket_v2* GetLiveDataPacket() const { return liveDataPacket_.get(); }
+    // Number of packets made so far, the second-queue one included.
+    std::size_t GetPacketCount() const { return packets_.size() + (liveDataPacket_ ? 1 : 0); }
+
+    // The object registered under `number` as T, whether active or not;
+    // null when there is none or it is not a T.
+    template <typename T>
+    T* FindParameter(unsigned number) const;
+
+protected:
+    // --- Building helpers for the per-group builders ---
+
+    // Makes a main-queue packet and files it under its request bytes.
+    std::shared_ptr<TVZTransmissionCombinedPacket_v2> AddPacket(const Bytes& request,
+                                                                unsigned priority = kPacketPriority);
+    // Files a packet made by the caller (the instruction packet).
+    template <typename P>
+    std::shared_ptr<P> AddPacket(const Bytes& request, std::shared_ptr<P> packet);
+    // Keeps the object and registers it under number and name; returns it.
+    template <typename T>
+    std::shared_ptr<T> Register(std::shared_ptr<T> object, unsigned number, const char* name);
+    // Keeps an object that is not registered (a converter's source).
+    template <typename T>
+    std::shared_ptr<T> Keep(std::shared_ptr<T> object);
+
+    // --- One builder per group, in the order CreateParameters calls them ---
+    void CreatePacketSet();
+    void CreateIdentityParameters();
+    void CreateSettingsParameters();
+    void CreateCorrectionParameters();
+    void CreateLiveValueParameters();
+    void CreateMapAndStateParameters();
+    void FinishPacketSet();
+
+    // A later generation puts its own classes here before calling Initialize.
+    void SetKontroler(std::unique_ptr<TKontrolerZefo_v2> kontroler);
+    void SetMarki(std::unique_ptr<TKontrolerMarkiZefo_v2> marki);
+
+    // --- Objects the operations use by role; set by the builders ---
+    std::shared_ptr<TVZTransmissionCombinedPacket_v2> liveDataPacket_;
+    // 1: the definition's generation number as a value.
+    std::shared_ptr<TVZPar_template1ByteParam> par1_;
+    // 161, 162: temperature-sensor kinds; 164: manifold pressure sensor kind.
+    std::shared_ptr<TVZPar_template1ByteCustomStringParam> par161_;
+    std::shared_ptr<TVZPar_template1ByteCustomStringParam> par162_;
+    std::shared_ptr<TVZPar_template1ByteCustomStringParam> par164_;
+    // 1310: LPG valve open.
+    std::shared_ptr<TVZPar_template1BitParamWithRemoteSetValue> par1310_;
+    // The unregistered work-time counters A to E behind 600 to 604.
+    std::array<std::shared_ptr<TVZPar_template4ByteParam>, 5> workTimeCounters_;
+    // Section offsets of the settings image, set by DecodeSettingsImage.
+    std::array<std::int32_t, 8> settingsImageLayout_{};
+
+private:
+    // True while the queues still have their sockets: a port was given and
+    // Disconnect has not run.
+    bool CanReachController() const;
+    // Runs `step` while `busy` answers true, for at most the time that
+    // `requests` sends of `packet` with all its repeats can take; past that,
+    // `queue` is cleared.
+    template <typename Busy, typename Step>
+    void WaitBounded(TVirtualZefoTransmissionQueue& queue, const TVZTransmissionCombinedPacket_v2& packet,
+                     int requests, Busy busy, Step step);
+    std::uint32_t WaitLimitMs(const TVZTransmissionCombinedPacket_v2& packet, int requests) const;
+
+    std::uint8_t leadByte_ = kLeadByte;
+    std::vector<std::shared_ptr<TVirtualZefoCommPortSocket>> secondSockets_;
+    std::unique_ptr<TVirtualZefoTransmissionQueue_v2> secondQueue_;
+    std::map<Bytes, std::shared_ptr<TVZTransmissionCombinedPacket_v2>> packets_;
+    // Declared after the packets: parameters leave their packets' events
+    // while the packets still exist.
+    std::vector<std::shared_ptr<TVirtualZefoInternalParam>> objects_;
+    bool detached_ = false;
+    std::unique_ptr<TKontrolerZefo_v2> kontroler_;
+    std::unique_ptr<TKontrolerMarkiZefo_v2> marki_;
+};
+
+template <typename T>
+T* TZefo_v2::FindParameter(unsigned number) const
+{
+    TVirtualZefoInternalParam* object = nullptr;
+    bool used = false;
+    QString name;
+    EParamBucketInfo state = EParamBucketInfo::Free;
+    GetRegistry().GetEntry(number, object, used, name, state);
+    return dynamic_cast<T*>(object);
+}
+
+template <typename P>
+std::shared_ptr<P> TZefo_v2::AddPacket(const Bytes& request, std::shared_ptr<P> packet)
+{
+    if (!packets_.emplace(request, packet).second)
+        throw std::logic_error("TZefo_v2: two packets with the same request bytes");
+    return packet;
+}
+
+template <typename T>
+std::shared_ptr<T> TZefo_v2::Register(std::shared_ptr<T> object, unsigned number, const char* name)
+{
+    GetRegistry().RegisterParameter(object.get(), number, name);
+    objects_.push_back(object);
+    return object;
+}
+
+template <typename T>
+std::shared_ptr<T> TZefo_v2::Keep(std::shared_ptr<T> object)
+{
+    objects_.push_back(object);
+    return object;
+}
