@@ -1,0 +1,277 @@
+// The simulated generation-2 controller as bytes on the line.
+
+#include "Gen2Controller.h"
+#include "Gen2LiveFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <numeric>
+
+namespace {
+
+using zefo::Bytes;
+using zefo::ControllerSimulator;
+using zefo::Gen2Controller;
+
+Bytes WithChecksum(Bytes frame)
+{
+    frame.push_back(ControllerSimulator::Checksum(frame, frame.size()));
+    return frame;
+}
+
+bool ChecksumHolds(const Bytes& frame)
+{
+    return !frame.empty() && ControllerSimulator::Checksum(frame, frame.size() - 1) == frame.back();
+}
+
+Bytes DataOf(const Bytes& frame) { return Bytes(frame.begin() + 4, frame.end() - 1); }
+
+// The program's end of the line, as plain bytes.
+class Gen2WireTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fd_ = ::open(controller_.PortName().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
+        ASSERT_GE(fd_, 0);
+    }
+    void TearDown() override
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+    // Sends a request and returns the whole reply (empty when none came).
+    Bytes Exchange(const Bytes& request)
+    {
+        Send(request);
+        if (!controller_.ServeRequests(1, std::chrono::milliseconds(500)))
+            return {};
+        return ReadAll();
+    }
+    void Send(const Bytes& request)
+    {
+        const Bytes frame = WithChecksum(request);
+        ASSERT_EQ(::write(fd_, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
+    }
+    // Reads one reply frame, or whatever arrives when it is none.
+    Bytes ReadAll()
+    {
+        Bytes got;
+        std::uint8_t buffer[2048];
+        pollfd line {fd_, POLLIN, 0};
+        auto complete = [&] { return got.size() >= 3 && got.size() >= std::size_t(got[1] << 8 | got[2]); };
+        while (!complete() && ::poll(&line, 1, got.empty() ? 20 : 200) > 0) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            got.insert(got.end(), buffer, buffer + n);
+        }
+        return got;
+    }
+    Bytes ReadImage() { return DataOf(Exchange({0xF0, 0x0C, 0x00})); }
+
+    Gen2Controller controller_ {7};
+    int fd_ = -1;
+};
+
+TEST_F(Gen2WireTest, ReadsAnswerWithTheirFrameLengthHeaderAndState)
+{
+    struct Case {
+        Bytes request;
+        std::size_t length;
+        Bytes header;
+    };
+    const Case cases[] = {
+        {{0xF0, 0x0C, 0x00}, 1026, {0xF0, 0x04, 0x02, 0x0C}}, {{0xF0, 0x0C, 0x01}, 1026, {0xF0, 0x04, 0x02, 0x0C}},
+        {{0xF0, 0x26}, 1026, {0xF0, 0x04, 0x02, 0x26}},       {{0xF0, 0x05, 0x00}, 1026, {0xF0, 0x04, 0x02, 0x05}},
+        {{0xF0, 0x08, 0x08}, 20, {0xF0, 0x00, 0x14, 0x08}},   {{0xF0, 0x01, 0x01}, 73, {0xF0, 0x00, 0x49, 0x01}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.request[1]));
+        const Bytes reply = Exchange(c.request);
+        ASSERT_EQ(reply.size(), c.length);
+        EXPECT_EQ(Bytes(reply.begin(), reply.begin() + 4), c.header);
+        EXPECT_TRUE(ChecksumHolds(reply));
+    }
+    EXPECT_EQ(ReadImage(), controller_.Image());
+    EXPECT_EQ(DataOf(Exchange({0xF0, 0x01, 0x01})), controller_.LiveFrame());
+    // The boot-loader reply repeats the image's boot-loader section.
+    const Bytes boot = DataOf(Exchange({0xF0, 0x08, 0x08}));
+    const Bytes image = ReadImage();
+    EXPECT_EQ(Bytes(boot.begin(), boot.begin() + 14), Bytes(image.begin() + 12, image.begin() + 26));
+    // Firmware major version = generation 2; one stored error, then the end mark.
+    EXPECT_EQ(controller_.ImageByte(0), 2);
+    EXPECT_EQ(controller_.ImageByte(299), 4);
+    EXPECT_EQ(controller_.ImageByte(300), 0xFF);
+}
+
+TEST_F(Gen2WireTest, WritesAreAcknowledgedAndLandWhereTheImageKeepsThem)
+{
+    EXPECT_EQ(Exchange({0xF0, 0x0A, 0x04}), (Bytes {0xF0, 0x00, 0x05, 0x0A, 0xFF}));
+
+    struct Case {
+        Bytes request;
+        std::vector<std::pair<std::size_t, std::uint8_t>> image; // offset, byte
+    };
+    const Case cases[] = {
+        {{0xF0, 0x1B, 0x02}, {{340, 2}}},
+        {{0xF0, 0x40, 25, 50}, {{341, 25}, {1016, 50}}},           // 2550 rpm: hundreds, then the rest
+        {{0xF0, 0x42, 6, 0}, {{642, 6}, {1018, 0}}},
+        {{0xF0, 0x22, 0x01, 0x2C}, {{633, 0x01}, {360, 0x2C}}},     // high byte first
+        {{0xF0, 0x0D, 10, 20, 30, 40, 0x02}, {{343, 10}, {344, 20}, {345, 30}, {346, 40}, {347, 0x02}}},
+        {{0xF0, 0x0F, 0xE2}, {{353, 0xE2}}},
+        {{0xF0, 0x2B, 90}, {{354, 90}}},
+        {{0xF0, 0x35, 1, 2, 3, 4, 5, 6, 7, 8}, {{634, 1}, {641, 8}}},
+        {{0xF0, 0x3A, 17}, {{646, 17}}},
+        {{0xF0, 0x43, 2}, {{1019, 2}}},
+        {{0xF0, 0x44, 33}, {{1020, 33}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.request[1]));
+        EXPECT_EQ(Exchange(c.request).size(), 5u);
+        const Bytes image = ReadImage();
+        for (const auto& [offset, value] : c.image)
+            EXPECT_EQ(image.at(offset), value) << offset;
+    }
+}
+
+TEST_F(Gen2WireTest, OneBitWritesChangeOnlyTheirBit)
+{
+    struct Case {
+        std::uint8_t command;
+        std::size_t offset;
+        std::uint8_t mask;
+    };
+    const Case cases[] = {{0x2D, 352, 0x80}, {0x29, 352, 0x40}, {0x28, 352, 0x20}, {0x21, 352, 0x08},
+                          {0x17, 352, 0x02}, {0x45, 630, 0x08}, {0x3D, 630, 0x04}, {0x33, 630, 0x02},
+                          {0x2E, 630, 0x01}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.command));
+        for (const std::uint8_t bit : {0x01, 0x00}) {
+            const std::uint8_t before = ReadImage().at(c.offset);
+            Exchange({0xF0, c.command, bit});
+            const std::uint8_t after = ReadImage().at(c.offset);
+            EXPECT_EQ(after & c.mask, bit ? c.mask : 0);
+            EXPECT_EQ(after & ~c.mask, before & ~c.mask);
+        }
+    }
+}
+
+TEST_F(Gen2WireTest, BlockWritesFillTheirWholeStretch)
+{
+    // The full settings write: 682 bytes that the image holds from 339 on.
+    Bytes settings = {0xF0, 0x1A};
+    for (std::size_t i = 0; i < 682; ++i)
+        settings.push_back(static_cast<std::uint8_t>(i * 7 + 3));
+    settings[293] &= 0x0F; // its bits 7-4 are always 0
+    EXPECT_EQ(Exchange(settings).size(), 5u);
+    Bytes image = ReadImage();
+    EXPECT_TRUE(std::equal(settings.begin() + 2, settings.end(), image.begin() + 339));
+
+    // Maps: 1210 at 647..984, 1211 at 985..1010 and 1215 at 1011..1015.
+    Bytes rpmMap = {0xF0, 0x3E};
+    rpmMap.resize(2 + 338, 0x81);
+    Bytes temperatureMaps = {0xF0, 0x3F};
+    temperatureMaps.resize(2 + 26, 0x82);
+    temperatureMaps.resize(2 + 31, 0x83);
+    Exchange(rpmMap);
+    Exchange(temperatureMaps);
+    image = ReadImage();
+    EXPECT_EQ(std::count(image.begin() + 647, image.begin() + 985, 0x81), 338);
+    EXPECT_EQ(std::count(image.begin() + 985, image.begin() + 1011, 0x82), 26);
+    EXPECT_EQ(std::count(image.begin() + 1011, image.begin() + 1016, 0x83), 5);
+
+    // The information area: written by 0xF0 0x3B, returned by it and held
+    // at 42..296 of the image.
+    Bytes area(255);
+    std::iota(area.begin(), area.end(), std::uint8_t {1});
+    Bytes info = {0xF0, 0x3B};
+    info.insert(info.end(), area.begin(), area.end());
+    const Bytes reply = Exchange(info);
+    ASSERT_EQ(reply.size(), 260u);
+    EXPECT_EQ(DataOf(reply), area);
+    image = ReadImage();
+    EXPECT_TRUE(std::equal(area.begin(), area.end(), image.begin() + 42));
+}
+
+TEST_F(Gen2WireTest, LiveFrameFollowsTheEngine)
+{
+    controller_.SetRpm(2550);
+    controller_.SetError(3, true);   // 1503
+    controller_.SetInjectorError(2, true);
+    Bytes live = DataOf(Exchange({0xF0, 0x01, 0x01}));
+    ASSERT_EQ(live.size(), 68u);
+    EXPECT_EQ(live[38], 25);
+    EXPECT_EQ(live[39], 50);
+    EXPECT_EQ(zefo::Gen2LiveFrame::DecodeEngineSpeed(live[38], live[39]), 2550);
+    EXPECT_EQ(live[0], controller_.ImageByte(297));
+    EXPECT_EQ(live[1], 0x05);                  // running, ignition on
+    EXPECT_EQ(live[46], 0xF7);                 // error bits are clear when present
+    EXPECT_EQ(live[48], 0xFD);
+    EXPECT_EQ(live[2] & 0x20, 0x20);
+    EXPECT_EQ(live[2] & 0x01, 0);              // cold engine: still on petrol
+    const zefo::EngineState state = controller_.Live();
+    EXPECT_EQ(live[6] + 256 * live[7], state.petrolTime[0]);
+    EXPECT_GT(state.petrolTime[3], 0);
+    EXPECT_EQ(state.petrolTime[4], 0);         // four cylinders
+    EXPECT_EQ(live[42] * 256 + live[43], state.manifoldPressure);
+
+    // Clearing the errors is the request itself.
+    EXPECT_EQ(Exchange({0xF0, 0x10, 0x00}).size(), 5u);
+    live = DataOf(Exchange({0xF0, 0x01, 0x01}));
+    EXPECT_EQ(live[46], 0xFF);
+    EXPECT_EQ(live[48], 0xFF);
+
+    // Warm reducer, past the switch delay and the threshold: gas.
+    controller_.Advance(60000);
+    live = DataOf(Exchange({0xF0, 0x01, 0x01}));
+    EXPECT_EQ(live[2] & 0x01, 0x01);
+    EXPECT_GE(static_cast<std::int8_t>(live[44]), 35);
+    EXPECT_GT(live[22] + 256 * live[23], 0);
+    EXPECT_EQ(live[40] * 256 + live[41], controller_.Live().gasPressure);
+
+    // The gas/petrol key sent by the program closes the valve.
+    EXPECT_EQ(Exchange({0xF0, 0x03, 0x00, 0x0F}).size(), 5u);
+    live = DataOf(Exchange({0xF0, 0x01, 0x01}));
+    EXPECT_EQ(live[2] & 0x03, 0);
+    EXPECT_EQ(live[22] + 256 * live[23], 0);
+}
+
+TEST_F(Gen2WireTest, RecogniserProbeGetsOneImageAndStrangeBytesNone)
+{
+    const Bytes probe = {0xF0, 0x0C, 0x00, 0xFC, 0xAA, 0x0C, 0x00, 0xB6};
+    ASSERT_EQ(::write(fd_, probe.data(), probe.size()), 8);
+    ASSERT_TRUE(controller_.ServeRequests(1, std::chrono::milliseconds(500)));
+    EXPECT_EQ(ReadAll().size(), 1026u);
+
+    // An unknown third byte and the 57600 Bd probe get no answer.
+    Send({0xF0, 0x0C, 0x02});
+    const Bytes fast = {0xAC, 0x00, 0x00, 0x04, 0x00, 0x00, 0xAB, 0x5B};
+    ASSERT_EQ(::write(fd_, fast.data(), fast.size()), 8);
+    controller_.ServeRequests(1, std::chrono::milliseconds(100));
+    EXPECT_TRUE(ReadAll().empty());
+    EXPECT_EQ(controller_.Simulator().BadFrames(), 0);
+}
+
+TEST(Gen2EngineModel, SameSeedSameDrive)
+{
+    Gen2Controller a(3);
+    Gen2Controller b(3);
+    for (int i = 0; i < 1200; ++i) {
+        a.Advance(100);
+        b.Advance(100);
+        ASSERT_EQ(a.LiveFrame(), b.LiveFrame()) << i;
+    }
+    // After two minutes of the drive cycle the engine has run on gas and
+    // the working-time counters have moved.
+    EXPECT_TRUE(a.Live().valveOpen);
+    const std::uint32_t gasCounter =
+        a.ImageByte(46) | a.ImageByte(47) << 8 | a.ImageByte(48) << 16 | static_cast<std::uint32_t>(a.ImageByte(49)) << 24;
+    EXPECT_GT(gasCounter, 1500u * 3600 * 2);
+}
+
+} // namespace
