@@ -1,0 +1,180 @@
+#pragma once
+
+#include "Clock.h"
+#include "CommPortRS232.h"
+#include "ControllerSimulator.h"
+#include "InicjalizatorWersji.h"
+#include "KontrolerMarkiZefo.h"
+#include "KontrolerZefo_v2.h"
+#include "VZParByte.h"
+#include "VZParCodeTable.h"
+#include "VirtualZefoTransmissionQueue_v2.h"
+#include "Zefo_v2.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace gentest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline QString DataFile(const char* name) { return QStringLiteral(ZEFO_TEST_DATA_DIR "/") + QString::fromLatin1(name); }
+
+// A clock that moves one millisecond each time it is read, so that a wait
+// that polls it runs into every deadline without real time passing.
+class SteppingClock final : public zefo::Clock {
+public:
+    std::uint32_t NowMs() const override { return ++now_; }
+    std::uint32_t Peek() const { return now_; }
+
+private:
+    mutable std::uint32_t now_ = 100000;
+};
+
+// Installs a clock for the life of a test and puts the steady clock back.
+class ScopedClock {
+public:
+    explicit ScopedClock(std::shared_ptr<zefo::Clock> clock) { zefo::SetClock(std::move(clock)); }
+    ~ScopedClock() { zefo::ResetClock(); }
+    ScopedClock(const ScopedClock&) = delete;
+    ScopedClock& operator=(const ScopedClock&) = delete;
+};
+
+// Everything the definition asks of its application-side controller, logged.
+class LoggingKontroler : public TKontrolerZefo_v2 {
+public:
+    explicit LoggingKontroler(std::vector<std::string>& log) : log_(log) {}
+    void Process() override { log_.push_back("kontroler"); }
+    void SetFirmwareInfo(const TInfoOFirmware& info) override
+    {
+        ++firmwareInfoSets;
+        TKontrolerZefo_v2::SetFirmwareInfo(info);
+    }
+    void AfterParametersLoaded() override { log_.push_back("after-load"); }
+    bool HasFreshLiveData() override { return freshLiveData; }
+    bool IsFirmwareUpdateRunning() override { return updating; }
+    std::int32_t LoadSettings(TSerializacjaDanych&, std::int32_t&, TInfoOFirmware&) override { return loadResult; }
+
+    int firmwareInfoSets = 0;
+    bool freshLiveData = false;
+    bool updating = false;
+    std::int32_t loadResult = 0;
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class LoggingMarki : public TKontrolerMarkiZefo_v2 {
+public:
+    LoggingMarki(std::vector<std::string>& log, std::vector<int> types) : log_(log), types_(std::move(types)) {}
+    void Process() override { log_.push_back("marki"); }
+    bool IsHardwareTypeSupported(std::uint8_t type) const override
+    {
+        return std::find(types_.begin(), types_.end(), type) != types_.end();
+    }
+
+private:
+    std::vector<std::string>& log_;
+    std::vector<int> types_;
+};
+
+// A generation-2 definition with the few packets and parameters its own
+// operations use, built through the same helpers as the full tables.
+class SmallZefo : public TZefo_v2 {
+public:
+    SmallZefo(std::shared_ptr<TVirtualZefoCommPort> port, const QString& language, std::vector<int> brandTypes = {1, 3, 8})
+        : TZefo_v2(std::move(port), language)
+    {
+        auto kontroler = std::make_unique<LoggingKontroler>(log);
+        kontrolerLog = kontroler.get();
+        SetKontroler(std::move(kontroler));
+        SetMarki(std::make_unique<LoggingMarki>(log, std::move(brandTypes)));
+    }
+
+    void CreateParameters() override
+    {
+        ++builds;
+        allSettings = AddPacket({0xF0, 0x26});
+        allSettings->SetReplyLength(1021);
+        allSettings->SetReplyTimeout(500);
+        settingsImage = AddPacket({0xF0, 0x0C, 0x00});
+        settingsImage->SetReplyLength(1021);
+        liveDataPacket_ = std::make_shared<TVZTransmissionCombinedPacket_v2>(&GetSecondQueue(), kPacketPriority);
+        liveDataPacket_->SetReplyLength(68);
+        liveDataPacket_->SetReplyTimeout(200);
+        liveDataPacket_->SetMaxRetries(0);
+        liveDataPacket_->SetTimeoutPause(0);
+        liveDataPacket_->SetAnswerPause(0);
+
+        par1_ = Register(std::make_shared<TVZPar_template1ByteParam>(nullptr, 0, 255, 1), 1, "Wersja TVirtualZefo");
+        par1_->SetValue(2);
+        par161_ = SensorKind(161, "Par_CzujnikTempReduktora_Rodzaj");
+        par162_ = SensorKind(162, "Par_CzujnikTempGazu_Rodzaj");
+
+        for (const auto& packet : {allSettings, settingsImage, liveDataPacket_}) {
+            for (const std::uint8_t byte : packet == liveDataPacket_ ? Bytes{0xF0, 0x01, 0x01} : RequestOf(packet))
+                packet->AddByte(byte);
+            packet->Finish();
+        }
+        settingsImage->SuccessEvent.Add(this, &SmallZefo::OnSettingsImageReply);
+    }
+
+    void OnSettingsImageReply() override { ++imageReplies; }
+
+    std::vector<std::string> log;
+    LoggingKontroler* kontrolerLog = nullptr;
+    int builds = 0;
+    int imageReplies = 0;
+    std::shared_ptr<TVZTransmissionCombinedPacket_v2> allSettings;
+    std::shared_ptr<TVZTransmissionCombinedPacket_v2> settingsImage;
+
+    using TZefo_v2::par161_;
+    using TZefo_v2::par162_;
+
+private:
+    Bytes RequestOf(const std::shared_ptr<TVZTransmissionCombinedPacket_v2>& packet) const
+    {
+        return packet == allSettings ? Bytes{0xF0, 0x26} : Bytes{0xF0, 0x0C, 0x00};
+    }
+
+    std::shared_ptr<TVZPar_template1ByteCustomStringParam> SensorKind(unsigned number, const char* name)
+    {
+        auto param = Register(std::make_shared<TVZPar_template1ByteCustomStringParam>(nullptr, GetTranslator()),
+                              number, name);
+        for (std::uint8_t code = 0; code < 3; ++code) {
+            param->AddValue(code, code);
+            param->AddValueNameKey(code, QStringLiteral("Par%1_V%2").arg(number).arg(code));
+        }
+        return param;
+    }
+};
+
+// A definition on a real RS-232 port at the simulator's pseudo-terminal.
+class WireTest : public ::testing::Test {
+protected:
+    WireTest() : port_(std::make_shared<TCommPort_RS232>())
+    {
+        port_->SetPortName(sim_.PortName());
+        port_->SetBaud(9600);
+    }
+    void SetUp() override { ASSERT_TRUE(port_->Open()) << port_->GetLastError().toStdString(); }
+    ~WireTest() override { sim_.StopThread(); }
+
+    // A controller that answers the all-settings and settings-image requests.
+    void AnswerSettings()
+    {
+        const Bytes image(1021, 0x5A);
+        sim_.On(0xF0, 0x26, 2, [image](const Bytes&) { return std::optional<Bytes>(image); });
+        sim_.On(0xF0, 0x0C, 3, [image](const Bytes&) { return std::optional<Bytes>(image); });
+    }
+
+    zefo::ControllerSimulator sim_;
+    std::shared_ptr<TCommPort_RS232> port_;
+};
+
+} // namespace gentest
