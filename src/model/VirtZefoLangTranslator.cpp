@@ -1,15 +1,16 @@
 #include "VirtZefoLangTranslator.h"
 
-#include <QFile>
-#include <QStringDecoder>
+#include "LanguageFile.h"
 
-#include <stdexcept>
+#include <optional>
+#include <utility>
+
+static_assert(zefo::ValueNameSyntax.maxLineLength == TVirtZefoLangTranslator::MaxLineLength);
 
 TVirtZefoLangTranslator::TVirtZefoLangTranslator(const QString& fileName, const QByteArray& codePage)
     : codePage_(codePage)
 {
-    if (!QStringDecoder(codePage_.constData()).isValid())
-        throw std::invalid_argument("TVirtZefoLangTranslator: unknown code page " + codePage_.toStdString());
+    zefo::RequireKnownCodePage(codePage_, "TVirtZefoLangTranslator");
     SetLanguageFile(fileName);
 }
 
@@ -21,23 +22,10 @@ void TVirtZefoLangTranslator::SetLanguageFile(const QString& fileName)
 
 void TVirtZefoLangTranslator::Reload()
 {
-    lines_.clear();
-    loaded_ = 0;
-    QFile file(fileName_);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    QStringDecoder decode(codePage_.constData());
-    while (!file.atEnd()) {
-        QByteArray physical = file.readLine();
-        // A carriage return before the line feed is part of the line end.
-        if (physical.endsWith("\r\n"))
-            physical.remove(physical.size() - 2, 1);
-        // Pieces are cut on the file's bytes, which are the characters of a
-        // single-byte code page.
-        for (qsizetype at = 0; at < physical.size(); at += MaxLineLength)
-            lines_.push_back(decode(physical.mid(at, MaxLineLength)));
-    }
-    loaded_ = 1;
+    std::optional<std::vector<QString>> lines =
+        zefo::ReadLanguageFile(fileName_, zefo::ValueNameSyntax, zefo::LanguageFileCodePage(fileName_, codePage_));
+    loaded_ = lines ? 1 : 0;
+    lines_ = lines ? std::move(*lines) : std::vector<QString>{};
 }
 
 QString TVirtZefoLangTranslator::Translate(const QString& key)
@@ -48,15 +36,8 @@ QString TVirtZefoLangTranslator::Translate(const QString& key)
             Reload();
     }
     if (loaded_ == 1) {
-        const QString prefix = key + u'=';
-        for (const QString& line : lines_) {
-            if (!line.startsWith(prefix, Qt::CaseSensitive))
-                continue;
-            QString text = line.mid(line.indexOf(u'=') + 1);
-            if (text.endsWith(u'\n'))
-                text.chop(1);
-            return text;
-        }
+        if (std::optional<QString> text = zefo::FindLanguageText(lines_, key))
+            return *std::move(text);
     }
-    return key + " -Err in transl.";
+    return key + zefo::MissingTranslationSuffix;
 }

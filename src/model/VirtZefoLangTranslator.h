@@ -10,8 +10,9 @@
 // `KEY=text` lines. The file is read lazily, on the first lookup after the
 // file name was set, and kept in memory until the name is set again.
 //
-// Language files are ANSI text in a Windows code page; the code page the
-// translator decodes them with is fixed at construction.
+// Language files are ANSI text in a Windows code page: the code page of the
+// language the file name names (zefo::LanguageFileCodePage), or the one given
+// at construction for a name that names no known language.
 class TVirtZefoLangTranslator {
 public:
     static constexpr const char* DefaultCodePage = "Windows-1250";

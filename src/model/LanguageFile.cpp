@@ -1,0 +1,145 @@
+#include "LanguageFile.h"
+
+#include <QFile>
+#include <QStringDecoder>
+
+#include <algorithm>
+#include <array>
+#include <stdexcept>
+#include <string>
+#include <utility>
+
+namespace zefo {
+
+namespace {
+
+// A physical line: its bytes without the line end, and whether an LF ended it.
+void AppendLine(std::vector<QString>& lines, QByteArrayView content, bool endedByLineFeed,
+                const LanguageFileSyntax& syntax, QStringDecoder& decode)
+{
+    if (syntax.maxLineLength <= 0) {
+        lines.push_back(decode(content));
+        return;
+    }
+    // Pieces are cut on the bytes with the LF counted, as a fixed read buffer
+    // cuts them; a piece made of the LF alone is an empty line.
+    const qsizetype length = content.size() + (endedByLineFeed ? 1 : 0);
+    for (qsizetype at = 0; at < length; at += syntax.maxLineLength) {
+        const qsizetype end = std::min(at + syntax.maxLineLength, content.size());
+        lines.push_back(decode(at < end ? content.sliced(at, end - at) : QByteArrayView()));
+    }
+}
+
+void ConvertLineBreakEscapes(std::vector<QString>& lines)
+{
+    // Replacing every "\n" at once equals replacing the leftmost one until
+    // none is left: an LF never forms a new pair with its neighbours.
+    for (QString& line : lines)
+        line.replace(QLatin1String("\\n"), QLatin1String("\n"));
+}
+
+struct LanguageCodePage {
+    const char* nameInFile;
+    const char* codePage;
+};
+
+// The languages whose font charset the brand sets from the file name, each
+// with the Windows code page of that charset.
+constexpr std::array<LanguageCodePage, 19> kLanguageCodePages{{
+    {"Chinese.lng", "GBK"},             // GB2312 charset
+    {"Czech.lng", "Windows-1250"},      // East European
+    {"Deutsch.lng", "Windows-1252"},    // ANSI
+    {"English.lng", "Windows-1252"},
+    {"Greek.lng", "Windows-1253"},
+    {"Indonesian.lng", "Windows-1252"},
+    {"Italian.lng", "Windows-1252"},
+    {"Korean.lng", "windows-949"},      // Hangeul
+    {"Latvian.lng", "Windows-1257"},    // Baltic
+    {"lietuviu LT.lng", "Windows-1257"},
+    {"Magyar.lng", "Windows-1250"},
+    {"Polish.lng", "Windows-1250"},
+    {"Portuguese.lng", "Windows-1252"},
+    {"Russian.lng", "Windows-1251"},    // Cyrillic
+    {"Spanish.lng", "Windows-1252"},
+    {"Srpski.lng", "Windows-1250"},
+    {"Thai.lng", "windows-874"},
+    {"Turkish.lng", "Windows-1254"},
+    {"USA.lng", "Windows-1252"},
+}};
+
+} // namespace
+
+std::vector<QString> ParseLanguageFile(QByteArrayView bytes, const LanguageFileSyntax& syntax,
+                                       const QByteArray& codePage)
+{
+    if (syntax.zeroEndsText) {
+        const qsizetype zero = bytes.indexOf('\0');
+        if (zero >= 0)
+            bytes.truncate(zero);
+    }
+    // Stateless: every line decodes on its own, whatever the line before ended with.
+    QStringDecoder decode(codePage.constData(), QStringConverter::Flag::Stateless);
+    std::vector<QString> lines;
+    qsizetype start = 0;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        const char byte = bytes[at];
+        if (byte == '\n') {
+            qsizetype end = at;
+            if (end > start && bytes[end - 1] == '\r')
+                --end;
+            AppendLine(lines, bytes.sliced(start, end - start), true, syntax, decode);
+            start = ++at;
+        } else if (byte == '\r' && syntax.crEndsLine) {
+            AppendLine(lines, bytes.sliced(start, at - start), false, syntax, decode);
+            at += (at + 1 < bytes.size() && bytes[at + 1] == '\n') ? 2 : 1;
+            start = at;
+        } else {
+            ++at;
+        }
+    }
+    if (start < bytes.size())
+        AppendLine(lines, bytes.sliced(start), false, syntax, decode);
+    if (syntax.lineBreakEscapes)
+        ConvertLineBreakEscapes(lines);
+    return lines;
+}
+
+std::optional<std::vector<QString>> ReadLanguageFile(const QString& path, const LanguageFileSyntax& syntax,
+                                                     const QByteArray& codePage)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return std::nullopt;
+    return ParseLanguageFile(bytes, syntax, codePage);
+}
+
+std::optional<QString> FindLanguageText(const std::vector<QString>& lines, QStringView key)
+{
+    const qsizetype keyLength = key.size();
+    for (const QString& line : lines) {
+        if (line.size() > keyLength && line[keyLength] == u'=' && line.startsWith(key, Qt::CaseSensitive))
+            return line.mid(line.indexOf(u'=') + 1); // a key holding '=' answers after its own first '='
+    }
+    return std::nullopt;
+}
+
+QByteArray LanguageFileCodePage(const QString& fileName, const QByteArray& fallback)
+{
+    for (const LanguageCodePage& entry : kLanguageCodePages) {
+        if (fileName.contains(QLatin1String(entry.nameInFile), Qt::CaseSensitive))
+            return entry.codePage;
+    }
+    return fallback;
+}
+
+void RequireKnownCodePage(const QByteArray& codePage, const char* who)
+{
+    if (!QStringDecoder(codePage.constData()).isValid())
+        throw std::invalid_argument(std::string(who) + ": unknown code page " + codePage.toStdString());
+}
+
+} // namespace zefo
