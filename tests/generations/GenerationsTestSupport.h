@@ -177,4 +177,17 @@ protected:
     std::shared_ptr<TCommPort_RS232> port_;
 };
 
+// Holds a stepping clock installed before anything reads the clock.
+class SteppingClockHolder {
+protected:
+    SteppingClockHolder() : clock_(std::make_shared<SteppingClock>()), installed_(clock_) {}
+    std::shared_ptr<SteppingClock> clock_;
+
+private:
+    ScopedClock installed_;
+};
+
+// A wire test whose time moves only as the program reads the clock.
+class SteppedWireTest : protected SteppingClockHolder, public WireTest {};
+
 } // namespace gentest
