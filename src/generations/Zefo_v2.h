@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AZefo_v2.h"
+#include "ParameterTable.h"
 #include "VZTransmissionCombinedPacket_v2.h"
 #include "VirtZefoParamBucket.h"
 #include "VirtualZefoBase.h"
@@ -9,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -125,6 +127,9 @@ protected:
     // Keeps an object that is not registered (a converter's source).
     template <typename T>
     std::shared_ptr<T> Keep(std::shared_ptr<T> object);
+    // Builds the objects of a table of rows in order, each registered at
+    // once and then configured from its row (ParameterTable.h).
+    zefo::TableObjects CreateFromTable(std::span<const zefo::ParameterRow> rows);
 
     // --- One builder per group, in the order CreateParameters calls them ---
     void CreatePacketSet();

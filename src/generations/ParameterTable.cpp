@@ -1,0 +1,179 @@
+#include "ParameterTable.h"
+
+#include "VZCmdSimple.h"
+#include "VZPar1BitStringParam.h"
+#include "VZParBits.h"
+#include "VZParByte.h"
+#include "VZParCodeTable.h"
+#include "VZParCzujnikPoziomuGazu_Rodzaj.h"
+#include "VZParListaBledow.h"
+#include "VZParModelSterownika.h"
+#include "VZParVector.h"
+#include "VirtZefoLangTranslator.h"
+#include "VirtualZefoParamWithString.h"
+#include "Zefo_v2.h"
+
+#include <QString>
+
+namespace zefo {
+
+namespace {
+
+ValueList Coded(std::initializer_list<CodedName> entries, NameKind kind)
+{
+    ValueList list;
+    for (const CodedName& entry : entries)
+        list.codes.push_back({entry.code, entry.value});
+    for (const CodedName& entry : entries)
+        list.names.push_back({entry.value, entry.name, kind});
+    return list;
+}
+
+ValueList Named(std::initializer_list<ValueAndName> entries, NameKind kind)
+{
+    ValueList list;
+    for (const ValueAndName& entry : entries)
+        list.names.push_back({entry.value, entry.name, kind});
+    return list;
+}
+
+[[noreturn]] void RowError(const ParameterRow& row, const char* what)
+{
+    throw std::logic_error("parameter table, row " + std::to_string(row.number) + ": " + what);
+}
+
+template <typename T>
+T& As(TVirtualZefoInternalParam& object, const ParameterRow& row, const char* what)
+{
+    auto* typed = dynamic_cast<T*>(&object);
+    if (!typed)
+        RowError(row, what);
+    return *typed;
+}
+
+// Runs `apply` on the code table of either enumeration kind.
+template <typename Apply>
+void WithCodeTable(TVirtualZefoInternalParam& object, const ParameterRow& row, Apply apply)
+{
+    if (auto* byteCode = dynamic_cast<TVZPar_template1ByteCustomParam*>(&object))
+        apply(*byteCode);
+    else if (auto* bitCode = dynamic_cast<TVZPar_templateMultiBitParam*>(&object))
+        apply(*bitCode);
+    else
+        RowError(row, "its kind has no code table");
+}
+
+std::shared_ptr<TVirtualZefoInternalParam> MakeObject(const ParameterRow& row, TVirtualZefoTransmissionPacket* packet,
+                                                      TVirtZefoLangTranslator& translator)
+{
+    const RowExtras& x = row.extras;
+    const std::uint8_t inverted = (x.flags & kInverted) != 0 ? 1 : 0;
+    switch (row.kind) {
+    case ParameterKind::Byte:
+        return std::make_shared<TVZPar_template1ByteParam>(packet, row.minimum, row.maximum, row.step);
+    case ParameterKind::SignedByte:
+        return std::make_shared<TVZPar_template1ByteZnakParam>(packet, row.minimum, row.maximum, row.step);
+    case ParameterKind::TwoByte:
+        return std::make_shared<TVZPar_template2ByteParam>(packet, row.minimum, row.maximum, row.step);
+    case ParameterKind::FourByte:
+        return std::make_shared<TVZPar_template4ByteParam>(packet, row.minimum, row.maximum, row.step);
+    case ParameterKind::HundredsUnits:
+        return std::make_shared<TVZPar_template2ByteBCDParam>(packet, row.minimum, row.maximum, row.step,
+                                                              x.highWeight);
+    case ParameterKind::MultiByte:
+        return std::make_shared<TVZPar_templateMultiByteParam>(packet, x.count, row.step, row.minimum, row.maximum);
+    case ParameterKind::ByteCode:
+        return std::make_shared<TVZPar_template1ByteCustomStringParam>(packet, translator);
+    case ParameterKind::ModelCode:
+        return std::make_shared<TVZPar_ModelSterownika>(packet, translator, x.followedNumber);
+    case ParameterKind::BitCode:
+        return std::make_shared<TVZPar_templateMultiBitStringParam>(packet, x.count, translator);
+    case ParameterKind::BitCodeWithoutNames:
+        return std::make_shared<TVZPar_templateMultiBitParam>(packet, x.count);
+    case ParameterKind::GasLevelSensorKind:
+        return std::make_shared<TVZPar_CzujnikPoziomuGazu_Rodzaj>(packet, x.count, translator);
+    case ParameterKind::Bit:
+        return std::make_shared<TVZPar_template1BitParam>(packet, inverted);
+    case ParameterKind::NamedBit:
+        return std::make_shared<TVZPar_template1BitStringParam>(packet, inverted, translator);
+    case ParameterKind::ErrorList:
+        return std::make_shared<TVZPar_templateListaBledowString>(x.count, translator);
+    case ParameterKind::Command:
+        if (!packet)
+            RowError(row, "a command needs a request");
+        return std::make_shared<TVZCmd_templateSimple>(packet);
+    }
+    RowError(row, "unknown kind");
+}
+
+void AddNames(TVirtualZefoInternalParam& object, const ParameterRow& row, const std::vector<NameEntry>& names)
+{
+    if (names.empty())
+        return;
+    auto& withString = As<TVirtualZefoParamWithString>(object, row, "its kind has no value names");
+    for (const NameEntry& entry : names) {
+        const QString name = QString::fromUtf8(entry.name);
+        if (entry.kind == NameKind::Key)
+            withString.AddValueNameKey(entry.value, name);
+        else
+            withString.AddValueName(entry.value, name);
+    }
+}
+
+void Configure(TVirtualZefoInternalParam& object, const ParameterRow& row, TVirtZefoParamBucket& registry)
+{
+    const RowExtras& x = row.extras;
+    if (x.defaultValue)
+        WithCodeTable(object, row, [&](auto& table) { table.SetDefaultValue(*x.defaultValue); });
+    if ((x.flags & kWriteDefaultOnUnknown) != 0)
+        WithCodeTable(object, row, [](auto& table) { table.SetWriteDefaultOnUnknown(1); });
+    if ((x.flags & kInactiveAtStart) != 0)
+        registry.DeactivateParameter(&object, row.number);
+    if (x.forcedValue)
+        As<TVZPar_template1BitParam>(object, row, "only a one-bit kind has a forced value")
+            .SetForcedValue(1, *x.forcedValue);
+    if (x.values) {
+        for (const CodeEntry& entry : x.values->codes)
+            WithCodeTable(object, row, [&](auto& table) { table.AddValue(entry.code, entry.value); });
+        AddNames(object, row, x.values->names);
+    }
+    if (x.units != Units::None)
+        As<TVirtualZefoScalarParam>(object, row, "its kind has no units")
+            .SetUnitKind(static_cast<std::uint8_t>(x.units));
+    if (x.initialValue)
+        As<TVirtualZefoScalarParam>(object, row, "its kind has no value").SetValue(*x.initialValue);
+}
+
+} // namespace
+
+ValueList CodedKeys(std::initializer_list<CodedName> entries) { return Coded(entries, NameKind::Key); }
+
+ValueList CodedLiterals(std::initializer_list<CodedName> entries) { return Coded(entries, NameKind::Literal); }
+
+ValueList NamedKeys(std::initializer_list<ValueAndName> entries) { return Named(entries, NameKind::Key); }
+
+ValueList NamedLiterals(std::initializer_list<ValueAndName> entries) { return Named(entries, NameKind::Literal); }
+
+ValueList Codes(std::initializer_list<CodeEntry> entries) { return ValueList{entries, {}}; }
+
+ValueList IdentityCodes(std::uint8_t first, std::uint8_t last)
+{
+    ValueList list;
+    for (unsigned code = first; code <= last; ++code)
+        list.codes.push_back({static_cast<std::uint8_t>(code), static_cast<double>(code)});
+    return list;
+}
+
+} // namespace zefo
+
+zefo::TableObjects TZefo_v2::CreateFromTable(std::span<const zefo::ParameterRow> rows)
+{
+    zefo::TableObjects made;
+    for (const zefo::ParameterRow& row : rows) {
+        TVirtualZefoTransmissionPacket* packet = row.request.empty() ? nullptr : &Packet(row.request);
+        auto object = Register(zefo::MakeObject(row, packet, GetTranslator()), row.number, row.name);
+        zefo::Configure(*object, row, GetRegistry());
+        made.Add(row.number, std::move(object));
+    }
+    return made;
+}
