@@ -1,0 +1,68 @@
+#include "LanguageFile.h"
+#include "QMZefoLangTranslator.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace {
+
+const QString kLangDir = QStringLiteral(ZEFO_LANG_DIR);
+
+std::set<QString> KeysOf(const QString& name)
+{
+    QFile file(kLangDir + '/' + name);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray bytes = file.readAll();
+    std::set<QString> keys;
+    for (const QString& line : zefo::ParseLanguageFile(bytes, zefo::FormTextSyntax, zefo::LanguageFileCodePage(name))) {
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals > 0 && !line.startsWith(u';'))
+            keys.insert(line.left(equals));
+    }
+    return keys;
+}
+
+} // namespace
+
+TEST(ShippedLanguageFiles, EachNamesItsLanguageInItsOwnCodePage)
+{
+    const struct {
+        const char* file;
+        QString language;
+        QString sample;         // a text with the language's own letters
+        const char* sampleKey;
+    } files[] = {
+        {"English.lng", "English", "Warning", "1400"},
+        {"Polish.lng", "Polski", u"Ostrzeżenie"_qs, "1400"},
+        {"Russian.lng", u"Русский"_qs, u"Предупреждение"_qs, "1400"},
+    };
+    for (const auto& f : files) {
+        TQMZefoLangTranslator translator;
+        translator.SetLanguageFileName(kLangDir + '/' + f.file);
+        EXPECT_EQ(translator.Translate("Language"), f.language) << f.file;
+        EXPECT_EQ(translator.Translate(f.sampleKey), f.sample) << f.file;
+        EXPECT_FALSE(translator.Translate("FileVersion").contains("-Err in transl.")) << f.file;
+        // The line ends are CR LF and the escapes become line breaks.
+        EXPECT_EQ(translator.Translate("90_V3").count(u'\n'), 1) << f.file;
+        EXPECT_FALSE(translator.Translate("90_V3").contains(u'\r')) << f.file;
+    }
+}
+
+TEST(ShippedLanguageFiles, AllHoldTheSameKeysAndTheKeysTheProgramUses)
+{
+    const std::set<QString> english = KeysOf("English.lng");
+    EXPECT_EQ(KeysOf("Polish.lng"), english);
+    EXPECT_EQ(KeysOf("Russian.lng"), english); // the brand's default language
+    for (const char* key : {"Language", "FileVersion", "1400", "1401", "1402", "1403", "804", "806", "90_V2",
+                            "90_V3", "90_V4", "ParCustom1", "ParCustom2_No", "ParCustom3_Yes", "Par101_V8",
+                            "Par102_V8", "Par120_V5", "Par160_V4", "Par170_V2", "Par173_V2", "Par223_V3",
+                            "Par80_V0", "Par80_V18", "HelpForError_0_17", "HelpForError_6",
+                            "HelpForError_13_14_16", "HelpForError_15", "HelpForError_18_19", "Par1500_V1",
+                            "Par1511_V1"})
+        EXPECT_EQ(english.count(key), 1u) << key;
+}
