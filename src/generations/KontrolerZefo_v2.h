@@ -40,6 +40,9 @@ public:
     virtual TInfoOFirmware GetFirmwareInfo() const { return firmwareInfo_; }
 
     virtual bool HasFreshLiveData() { return false; }
+    // Called on every main-queue live-data reply that the information-area
+    // write chains to.
+    virtual void CheckConnectionCode() {}
     bool IsFirmwareUpdateRunning() override { return false; }
     QString GetModelName() override;
 

@@ -52,6 +52,7 @@ public:
     std::int32_t GetReplyTimeout() const { return extraAnswerTime_; }
     std::int32_t GetMaxRetries() const { return maxSends_; }
     std::uint32_t GetTimeoutPause() const { return timeoutPause_; }
+    std::uint32_t GetAnswerPause() const { return answerPause_; }
 
 private:
     std::vector<std::uint8_t> request_;
