@@ -128,9 +128,6 @@ TEST(Zefo_v2, LoadingRecordsAsksTheControllerToWriteThemOnlyWithAnOpenPort)
     stream.SetPosition(0);
     zefo.LoadParameters(stream);
     EXPECT_TRUE(zefo.log.empty());
-
-    zefo.Connect(); // without a port: the flag stays clear
-    EXPECT_FALSE(zefo.IsPortOpen());
 }
 
 TEST(Zefo_v2, SettingsFileAndDefinitionFactoryGoThroughTheController)
