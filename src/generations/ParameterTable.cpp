@@ -2,12 +2,18 @@
 
 #include "VZCmdSimple.h"
 #include "VZPar1BitStringParam.h"
+#include "VZParAktywnoscWtrGazowego.h"
 #include "VZParBits.h"
+#include "VZParBladAktualny.h"
 #include "VZParByte.h"
 #include "VZParCodeTable.h"
 #include "VZParCzujnikPoziomuGazu_Rodzaj.h"
+#include "VZParDate.h"
 #include "VZParListaBledow.h"
 #include "VZParModelSterownika.h"
+#include "VZParMultiPointOffsetMapa.h"
+#include "VZParNwKorekcjaWtryskiwaczaGazowego.h"
+#include "VZParRemoteBit.h"
 #include "VZParVector.h"
 #include "VirtZefoLangTranslator.h"
 #include "VirtualZefoParamWithString.h"
@@ -102,6 +108,23 @@ std::shared_ptr<TVirtualZefoInternalParam> MakeObject(const ParameterRow& row, T
         if (!packet)
             RowError(row, "a command needs a request");
         return std::make_shared<TVZCmd_templateSimple>(packet);
+    case ParameterKind::InjectorCorrection:
+        return std::make_shared<TVZPar_NwKorekcjaWtryskiwaczaGazowego>(packet);
+    case ParameterKind::MultiByteWithOffset:
+        return std::make_shared<TVZPar_templateMultiByteWithOffsetParam>(packet, x.count, x.offset, row.step,
+                                                                         row.minimum, row.maximum);
+    case ParameterKind::MapPoints:
+        return std::make_shared<TVZPar_templateMultiPointOffsetMapa>(packet, x.count, row.step, x.yStep);
+    case ParameterKind::TimeArea:
+        return std::make_shared<TVZPar_ObszarCzas>(packet);
+    case ParameterKind::TimeAreaReadOnce:
+        return std::make_shared<TVZPar_ObszarCzasDataZBlokadaZapisu>(packet);
+    case ParameterKind::RemoteBit:
+        return std::make_shared<TVZPar_template1BitParamWithRemoteSetValue>(packet, inverted);
+    case ParameterKind::InjectorActivity:
+        return std::make_shared<TVZPar_AktywnoscWtrGazowego>(packet, inverted);
+    case ParameterKind::CurrentError:
+        return std::make_shared<TVZPar_templateBladAktualny>(packet, inverted, translator);
     }
     RowError(row, "unknown kind");
 }
@@ -142,6 +165,12 @@ void Configure(TVirtualZefoInternalParam& object, const ParameterRow& row, TVirt
             .SetUnitKind(static_cast<std::uint8_t>(x.units));
     if (x.initialValue)
         As<TVirtualZefoScalarParam>(object, row, "its kind has no value").SetValue(*x.initialValue);
+    if (x.nameKey)
+        As<TVZPar_templateBladAktualny>(object, row, "only a current error has a name key")
+            .SetNameKey(QString::fromUtf8(x.nameKey));
+    if (x.helpKey)
+        As<TVZPar_templateBladAktualny>(object, row, "only a current error has a help key")
+            .SetHelpKey(QString::fromUtf8(x.helpKey));
 }
 
 } // namespace

@@ -16,7 +16,8 @@ class TVirtualZefoInternalParam;
 // routine constructs the object of the row's kind with the row's arguments and
 // the packet of its request bytes, registers it under number and name at once,
 // then applies the extras in this order: default value, write-default flag,
-// deactivation, forced value, codes, value names, unit kind, initial value.
+// deactivation, forced value, codes, value names, unit kind, initial value,
+// name key, help key.
 //
 //   using zefo::ParameterKind;
 //   const zefo::ValueList kYesNo = zefo::NamedKeys({{0, "ParCustom2_No"}, {1, "ParCustom3_Yes"}});
@@ -52,6 +53,14 @@ enum class ParameterKind {
     NamedBit,           // TVZPar_template1BitStringParam (packet, inverted, translator)
     ErrorList,          // TVZPar_templateListaBledowString (count bytes, translator)
     Command,            // TVZCmd_templateSimple (packet)
+    InjectorCorrection, // TVZPar_NwKorekcjaWtryskiwaczaGazowego (packet)
+    MultiByteWithOffset, // TVZPar_templateMultiByteWithOffsetParam (packet, count, offset, step, min, max)
+    MapPoints,          // TVZPar_templateMultiPointOffsetMapa (packet, count points, X step = step, yStep)
+    TimeArea,           // TVZPar_ObszarCzas (packet)
+    TimeAreaReadOnce,   // TVZPar_ObszarCzasDataZBlokadaZapisu (packet)
+    RemoteBit,          // TVZPar_template1BitParamWithRemoteSetValue (packet, inverted)
+    InjectorActivity,   // TVZPar_AktywnoscWtrGazowego (packet, inverted)
+    CurrentError,       // TVZPar_templateBladAktualny (packet, inverted, translator), then name and help keys
 };
 
 // The unit kind a scalar is given (TVirtualZefoScalarParam::SetUnitKind).
@@ -126,6 +135,13 @@ struct RowExtras {
     std::optional<std::int8_t> forcedValue = std::nullopt;
     // Set through SetValue once the object is registered and configured.
     std::optional<double> initialValue = std::nullopt;
+    // Multi-byte kind with offset: value = raw x step + offset.
+    double offset = 0.0;
+    // Map points: the step of Y (the row's step is that of X).
+    double yStep = 0.0;
+    // Current errors: translation keys of the name and the help text.
+    const char* nameKey = nullptr;
+    const char* helpKey = nullptr;
 };
 
 struct ParameterRow {
