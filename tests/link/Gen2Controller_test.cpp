@@ -172,6 +172,15 @@ TEST_F(Gen2WireTest, BlockWritesFillTheirWholeStretch)
     Bytes image = ReadImage();
     EXPECT_TRUE(std::equal(settings.begin() + 2, settings.end(), image.begin() + 339));
 
+    // The multiplier map at 374..629 and its ten points at 364..373.
+    Bytes multipliers = {0xF0, 0x0B};
+    multipliers.resize(2 + 256, 0x84);
+    Exchange(multipliers);
+    Exchange({0xF0, 0x20, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    image = ReadImage();
+    EXPECT_EQ(std::count(image.begin() + 374, image.begin() + 630, 0x84), 256);
+    EXPECT_EQ(Bytes(image.begin() + 364, image.begin() + 374), (Bytes {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+
     // Maps: 1210 at 647..984, 1211 at 985..1010 and 1215 at 1011..1015.
     Bytes rpmMap = {0xF0, 0x3E};
     rpmMap.resize(2 + 338, 0x81);
