@@ -240,7 +240,15 @@ TEST(Zefo_v2Tables, NothingElseIsRegisteredBetween300And1571)
         if (Entry(zefo, number, name))
             registered.push_back(number);
     }
-    EXPECT_EQ(registered, expected) << "registered in ascending order, none missing or extra";
+    EXPECT_EQ(registered, expected) << "none missing or extra";
+
+    // Passes over all parameters run in registration order: the gas-injector
+    // activity bits must come before the gas valve they follow.
+    std::vector<unsigned> order;
+    for (TVirtualZefoInternalParam* object : zefo.GetRegistry().GetParameterTable())
+        if (object && object->GetNumber() >= 300 && object->GetNumber() <= 1571)
+            order.push_back(static_cast<unsigned>(object->GetNumber()));
+    EXPECT_EQ(order, expected);
 }
 
 } // namespace
