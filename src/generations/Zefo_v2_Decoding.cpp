@@ -33,7 +33,7 @@ static_assert(kSection[7] + kImageSectionSizes[7] == kSettingsImageSize);
 
 TDecodeRow ByteRow(std::size_t offset, unsigned number, int index = 0)
 {
-    return {static_cast<std::uint16_t>(offset), Par(number), EKind::Byte, static_cast<std::uint8_t>(index), 0};
+    return {static_cast<std::uint16_t>(offset), Par(number), EKind::Byte, static_cast<std::uint16_t>(index), 0};
 }
 
 TDecodeRow BitRow(std::size_t offset, unsigned number, std::uint8_t mask)
@@ -64,9 +64,10 @@ void Run(Rows& rows, std::size_t offset, unsigned number, int count, int firstIn
         rows.push_back(ByteRow(offset + static_cast<std::size_t>(i), number, firstIndex + i));
 }
 
-// Data bytes 0..11 of the image and of the boot-loader reply: identity and
-// compile time, the two-byte year high byte first.
-Rows IdentityRows(std::size_t offset, const std::array<unsigned, 12>& numbers)
+// Data bytes 0..11 of the image and of the boot-loader reply: version,
+// compile date and time with the two-byte year high byte first, model, type
+// and board, as the eleven parameters of `numbers` take them.
+Rows IdentityRows(std::size_t offset, const std::array<unsigned, 11>& numbers)
 {
     Rows rows;
     Bytes1(rows, offset, {numbers[0], numbers[1], numbers[2], numbers[3]});
@@ -79,8 +80,8 @@ Rows IdentityRows(std::size_t offset, const std::array<unsigned, 12>& numbers)
 
 Rows BootloaderRowsAt(std::size_t offset)
 {
-    Rows rows = IdentityRows(offset, {56, 57, 52, 51, 50, 53, 54, 55, 45, 46, 47, 48});
-    rows.push_back(ByteRow(offset + 13, 58));
+    Rows rows = IdentityRows(offset, {56, 57, 52, 51, 50, 53, 54, 55, 45, 46, 47});
+    Bytes1(rows, offset + 12, {48, 58});
     return rows;
 }
 
@@ -97,18 +98,18 @@ std::vector<TDecodeRow> RowsOfPayload(const std::vector<TPayloadItem>& items, st
         case TPayloadItem::EKind::AllBytes:
             for (int i = 0; i < item.count; ++i)
                 rows.push_back({static_cast<std::uint16_t>(offset + static_cast<std::size_t>(i)), item.ref,
-                                EKind::Byte, static_cast<std::uint8_t>(i), 0});
+                                EKind::Byte, static_cast<std::uint16_t>(i), 0});
             break;
         case TPayloadItem::EKind::Byte:
             rows.push_back({static_cast<std::uint16_t>(offset), item.ref, EKind::Byte,
-                            static_cast<std::uint8_t>(item.count), 0});
+                            static_cast<std::uint16_t>(item.count), 0});
             break;
         case TPayloadItem::EKind::Bits:
             for (std::size_t i = 0; i < 8; ++i) {
                 const TBitRef& bit = item.bits[i];
                 if (!bit.IsConstant())
                     rows.push_back({static_cast<std::uint16_t>(offset), bit.ref, EKind::Bit,
-                                    static_cast<std::uint8_t>(bit.index), static_cast<std::uint8_t>(0x80 >> i)});
+                                    static_cast<std::uint16_t>(bit.index), static_cast<std::uint8_t>(0x80 >> i)});
             }
             break;
         }
@@ -120,8 +121,7 @@ std::vector<TDecodeRow> RowsOfPayload(const std::vector<TPayloadItem>& items, st
 const std::vector<TDecodeRow>& SettingsImageRows()
 {
     static const Rows rows = [] {
-        Rows all = IdentityRows(kSection[0], {41, 42, 37, 36, 35, 38, 39, 40, 30, 31, 32, 0});
-        all.pop_back(); // the firmware information has no twelfth byte
+        Rows all = IdentityRows(kSection[0], {41, 42, 37, 36, 35, 38, 39, 40, 30, 31, 32});
         Append(all, BootloaderRowsAt(kSection[1]));
         Run(all, kSection[2], 13, 16);
         Append(all, RowsOfPayload(InformationBlock(), kSection[3]));

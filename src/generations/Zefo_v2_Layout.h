@@ -63,7 +63,7 @@ struct TDecodeRow {
     std::uint16_t offset = 0;
     TRef ref;
     EKind kind = EKind::Byte;
-    std::uint8_t index = 0;
+    std::uint16_t index = 0;
     std::uint8_t mask = 0;
 };
 

@@ -167,6 +167,7 @@ public:
     }
 
     std::vector<unsigned> standIns;
+    using TZefo_v2::settingsImageLayout_;
 };
 
 // A distinct raw byte for every parameter and index, and a bit pattern.
@@ -209,6 +210,9 @@ inline std::uint8_t RawBitsByte(unsigned number)
     return byte;
 }
 
+// A data byte for every offset, every bit set somewhere.
+inline std::uint8_t Pattern(std::size_t offset) { return static_cast<std::uint8_t>(offset * 37 + 11); }
+
 inline Bytes WithChecksum(Bytes frame)
 {
     std::uint8_t sum = 0;
@@ -216,6 +220,15 @@ inline Bytes WithChecksum(Bytes frame)
         sum = static_cast<std::uint8_t>(sum + byte);
     frame.push_back(sum);
     return frame;
+}
+
+// The reply frame a controller sends for `command` with `data`.
+inline Bytes ReplyFrame(std::uint8_t command, const Bytes& data)
+{
+    const std::size_t length = data.size() + 5;
+    Bytes frame{0xF0, static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length), command};
+    frame.insert(frame.end(), data.begin(), data.end());
+    return WithChecksum(frame);
 }
 
 } // namespace gen2test
