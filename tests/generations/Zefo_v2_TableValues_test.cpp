@@ -399,13 +399,15 @@ TEST(Zefo_v2TableValues, CorrectionMapWritesStoreTheNearestByte)
     }
 }
 
-TEST(Zefo_v2TableValues, CommandsAreFoundAndHoldNoData)
+TEST(Zefo_v2TableValues, MapClearingCommandsAreFoundAndEndAtOnceWithoutAPort)
 {
     Gen2 zefo;
     for (const unsigned number : {1204u, 1205u}) {
         TAVirtualZefoCommandHandler* command = nullptr;
         ASSERT_TRUE(zefo.GetCommandHandler(number, command)) << number;
-        EXPECT_FALSE(command->IsExecuting());
+        command->Execute();
+        zefo.Process();
+        EXPECT_FALSE(command->IsExecuting()) << number;
     }
 }
 
