@@ -11,6 +11,8 @@
 #include "VZParVector.h"
 #include "Zefo_v2.h"
 
+#include "Gen2LiveFrame.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -100,6 +102,31 @@ TEST(Zefo_v2TableValues, ControllerBytesDecodeByEachRowsRule)
         TVirtualZefoScalarParam& param = zefo.Scalar(c.number);
         Feed(param, c.raw);
         EXPECT_NEAR(param.GetValue(), c.value, 1e-9) << c.number << " raw " << int(c.raw[0]);
+    }
+}
+
+// The live frame carries engine speed as hundreds, then the rest: the first
+// byte becomes raw byte 1 of 1030, which weighs it by 100. The simulated
+// controller sends it the same way.
+TEST(Zefo_v2TableValues, EngineSpeedInTheLiveFrameIsHundredsThenTheRest)
+{
+    Gen2 zefo;
+    struct Case {
+        std::uint8_t first;
+        std::uint8_t second;
+        double rpm;
+    };
+    const auto simulated = zefo::Gen2LiveFrame::EncodeEngineSpeed(3280);
+    for (const Case& c : {Case{0x0C, 0x80, 1328}, Case{24, 50, 2450}, Case{simulated[0], simulated[1], 3280}}) {
+        Bytes frame(zefo::Gen2LiveFrame::kSize, 0);
+        frame[38] = c.first;
+        frame[39] = c.second;
+        zefo.DecodeLiveData(frame);
+        auto& speed = zefo.Scalar(1030);
+        speed.DecodeRawData();
+        EXPECT_EQ(speed.GetRawByte(1), c.first);
+        EXPECT_EQ(speed.GetRawByte(0), c.second);
+        EXPECT_EQ(speed.GetValue(), c.rpm);
     }
 }
 
