@@ -1,0 +1,222 @@
+#include "QMZefoRXSpinEdit.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+#include <algorithm>
+
+namespace {
+// The span of an edit without a range of its own.
+constexpr double kUnlimited = 1e12;
+// What Home and End write; the parameter holds them to its limits.
+constexpr double kBelowEveryMinimum = -9999999.0;
+constexpr double kAboveEveryMaximum = 9999999.0;
+
+enum : int { VkReturn = 13, VkPrior = 33, VkNext = 34, VkEnd = 35, VkHome = 36 };
+
+int KeyCode(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return VkReturn;
+    case Qt::Key_PageUp:
+        return VkPrior;
+    case Qt::Key_PageDown:
+        return VkNext;
+    case Qt::Key_End:
+        return VkEnd;
+    case Qt::Key_Home:
+        return VkHome;
+    default:
+        return 0;
+    }
+}
+} // namespace
+
+TQMZefoRXSpinEdit::TQMZefoRXSpinEdit(QWidget* parent)
+    : QDoubleSpinBox(parent), TQMZefoScalarControl(static_cast<QWidget&>(*this), ENegativeNumbers::Stored)
+{
+    ApplyRange();
+    ApplyDecimals();
+    setSingleStep(1.0);
+}
+
+void TQMZefoRXSpinEdit::Initialize()
+{
+    if (binding_.Bind(BoundController()))
+        units_ = binding_.Handler()->GetUnits();
+    TranslateHint();
+}
+
+void TQMZefoRXSpinEdit::Przerysuj()
+{
+    if (!binding_.IsBound())
+        return;
+    double value = binding_.Read();
+    if (HasRange())
+        value = std::min(std::max(value, minValue_), maxValue_);
+    SetShownValue(units_.convertToGuiUserValue(value));
+}
+
+void TQMZefoRXSpinEdit::SetValue(double userValue)
+{
+    if (binding_.IsBound())
+        binding_.Write(units_.convertFromGuiUserValue(userValue));
+}
+
+void TQMZefoRXSpinEdit::OnKeyDownEvent(int key)
+{
+    if (OnKeyDownVZ)
+        OnKeyDownVZ(this);
+    if (TAVirtualZefoScalarParam* parameter = binding_.Handler()) {
+        const int steps = static_cast<int>(pageUpDownIncrement_);
+        const double pageStep = GetIncrement() * pageUpDownIncrement_;
+        switch (KeyCode(key)) {
+        case VkReturn:
+            binding_.Write(units_.convertFromGuiUserValue(GetValue()));
+            break;
+        case VkHome:
+            binding_.Write(kBelowEveryMinimum);
+            break;
+        case VkEnd:
+            binding_.Write(kAboveEveryMaximum);
+            break;
+        case VkPrior:
+            if (incrementByZefo_) {
+                for (int i = 0; i < steps; ++i)
+                    parameter->Increment();
+            } else {
+                binding_.Write(units_.convertFromGuiUserValue(GetValue()) + pageStep);
+            }
+            break;
+        case VkNext:
+            if (incrementByZefo_) {
+                for (int i = 0; i < steps; ++i)
+                    parameter->Decrement();
+            } else {
+                binding_.Write(units_.convertFromGuiUserValue(GetValue()) - pageStep);
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    Przerysuj();
+    SetValue(GetValue());
+}
+
+void TQMZefoRXSpinEdit::OnTopClickEvent() { OnStepClick(+1); }
+
+void TQMZefoRXSpinEdit::OnBottomClickEvent() { OnStepClick(-1); }
+
+void TQMZefoRXSpinEdit::OnStepClick(int direction)
+{
+    const TQMZefoNotifyEvent& event = direction > 0 ? OnTopClickVZ : OnBottomClickVZ;
+    if (event)
+        event(this);
+    if (TAVirtualZefoScalarParam* parameter = binding_.Handler()) {
+        if (!incrementByZefo_)
+            binding_.Write(units_.convertFromGuiUserValue(GetValue()));
+        else if (direction > 0)
+            parameter->Increment();
+        else
+            parameter->Decrement();
+    }
+    Przerysuj();
+    SetValue(GetValue());
+}
+
+void TQMZefoRXSpinEdit::SetIncrementByZefo(bool byZefo)
+{
+    incrementByZefo_ = byZefo;
+    Initialize();
+    Przerysuj();
+}
+
+void TQMZefoRXSpinEdit::SetLangTranslator(TQMZefoLangTranslator* translator)
+{
+    TQMZefoScalarControl::SetLangTranslator(translator);
+    Przerysuj();
+}
+
+double TQMZefoRXSpinEdit::GetValue() const
+{
+    bool isNumber = false;
+    const double value = locale().toDouble(cleanText(), &isNumber);
+    return isNumber ? HeldToRange(value) : minValue_;
+}
+
+void TQMZefoRXSpinEdit::SetShownValue(double value) { setValue(HeldToRange(value)); }
+
+double TQMZefoRXSpinEdit::HeldToRange(double value) const
+{
+    return HasRange() ? std::min(std::max(value, minValue_), maxValue_) : value;
+}
+
+void TQMZefoRXSpinEdit::SetMinValue(double value)
+{
+    minValue_ = value;
+    ApplyRange();
+}
+
+void TQMZefoRXSpinEdit::SetMaxValue(double value)
+{
+    maxValue_ = value;
+    ApplyRange();
+}
+
+void TQMZefoRXSpinEdit::ApplyRange()
+{
+    if (HasRange())
+        setRange(minValue_, maxValue_);
+    else
+        setRange(-kUnlimited, kUnlimited);
+}
+
+void TQMZefoRXSpinEdit::SetValueType(EValueType type)
+{
+    valueType_ = type;
+    ApplyDecimals();
+}
+
+void TQMZefoRXSpinEdit::SetDecimal(int decimals)
+{
+    decimal_ = decimals;
+    ApplyDecimals();
+}
+
+void TQMZefoRXSpinEdit::ApplyDecimals() { setDecimals(valueType_ == EValueType::Float ? decimal_ : 0); }
+
+void TQMZefoRXSpinEdit::SetEditorEnabled(bool enabled)
+{
+    editorEnabled_ = enabled;
+    lineEdit()->setReadOnly(!enabled);
+}
+
+void TQMZefoRXSpinEdit::stepBy(int steps)
+{
+    if (isReadOnly()) {
+        QApplication::beep();
+        return;
+    }
+    QDoubleSpinBox::stepBy(steps);
+    if (steps != 0)
+        OnStepClick(steps > 0 ? +1 : -1);
+}
+
+void TQMZefoRXSpinEdit::keyPressEvent(QKeyEvent* event)
+{
+    const int key = event->key();
+    OnKeyDownEvent(key);
+    // Page Up and Page Down are the control's own; arrows step only when
+    // ArrowKeys is on.
+    const bool pageKey = key == Qt::Key_PageUp || key == Qt::Key_PageDown;
+    const bool arrowKey = key == Qt::Key_Up || key == Qt::Key_Down;
+    if (pageKey || (arrowKey && !arrowKeys_)) {
+        event->accept();
+        return;
+    }
+    QDoubleSpinBox::keyPressEvent(event);
+}
