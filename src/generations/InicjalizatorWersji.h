@@ -2,6 +2,7 @@
 
 #include "InfoOFirmware.h"
 
+#include <cstdint>
 #include <memory>
 
 class TVirtualZefoCommPort;
@@ -13,7 +14,12 @@ class TZefo_v2;
 // same controller.
 class TInicjalizatorWersji {
 public:
+    static constexpr std::uint32_t kHighestGeneration = 11;
+
     virtual ~TInicjalizatorWersji() = default;
+
+    // Whether this program has a definition of the generation.
+    virtual bool IsGenerationSupported(std::uint32_t generation) const { return generation <= kHighestGeneration; }
 
     // A new definition of the record's generation (its firmware major
     // version) on `port`; null for a generation without a definition. With

@@ -87,6 +87,10 @@ public:
     virtual bool RequestLiveDataAndWait();
     virtual void SaveSettings(TSerializacjaDanych& stream);
     virtual bool LoadSettings(TSerializacjaDanych& stream);
+    // Demo settings: a named header, then the records of the parameters the
+    // live-data request carries (Zefo_v2_Demo.cpp).
+    virtual void SaveDemoSettings(TSerializacjaDanych& stream);
+    virtual bool LoadDemoSettings(TSerializacjaDanych& stream);
     virtual void ConfigureSettingsPackets() {}
 
     TAKontrolerZefo_v2* GetKontroler() override;

@@ -100,6 +100,19 @@ void TVirtualZefoHardParameter::PutRawBit(unsigned index, std::uint8_t& target, 
 
 int TVirtualZefoHardParameter::GetRawValue() const { return rawBytes.at(0); }
 
+namespace {
+
+// The counts are unsigned in the file: a "negative" one is a count far past
+// the end of any stream. Skipping by it as a signed number would step back and
+// let a record stream read the same bytes for ever.
+void RefuseNegativeCounts(std::int32_t bitCount, std::int32_t byteCount)
+{
+    if (bitCount < 0 || byteCount < 0)
+        throw EReadError();
+}
+
+} // namespace
+
 void TVirtualZefoHardParameter::SaveToStream(TSerializacjaDanych& stream)
 {
     stream.WriteInt(static_cast<std::int32_t>(rawBits.size()));
@@ -112,6 +125,7 @@ void TVirtualZefoHardParameter::LoadFromStream(TSerializacjaDanych& stream)
 {
     const std::int32_t bitCount = stream.ReadInt();
     const std::int32_t byteCount = stream.ReadInt();
+    RefuseNegativeCounts(bitCount, byteCount);
     if (bitCount != GetRawBitCount() || byteCount != GetRawByteCount()) {
         stream.Skip(bitCount);
         stream.Skip(byteCount);
@@ -133,6 +147,7 @@ void TVirtualZefoHardParameter::SkipInStream(TSerializacjaDanych& stream)
 {
     const std::int32_t bitCount = stream.ReadInt();
     const std::int32_t byteCount = stream.ReadInt();
+    RefuseNegativeCounts(bitCount, byteCount);
     stream.Skip(bitCount);
     stream.Skip(byteCount);
 }
