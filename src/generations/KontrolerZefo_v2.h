@@ -2,70 +2,285 @@
 
 #include "AZefo_v2.h"
 #include "InfoOFirmware.h"
+#include "TimeCounter.h"
+#include "VirtualZefoEvent.h"
 
+#include <QDate>
 #include <QString>
 
+#include <array>
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+#include <vector>
 
+class TAVirtualZefo2DParam;
+class TAVirtualZefoScalarParam;
 class TInicjalizatorWersji;
 class TSerializacjaDanych;
+class TVZTransmissionCombinedPacket_v2;
+class TVirtualZefoCommPort;
+class TVirtualZefoCommPortSocket;
 class TZefo_v2;
 
-// The application-side controller of generation 2: what the program does
-// around the definition's parameters for a connected controller. Its
-// definition creates, attaches, ticks and destroys it.
+// The application-side controller of generation 2 and the root of every
+// later generation's: it watches the link, raises the events the application
+// and the views subscribe to, keeps the link-state flags the recogniser and
+// the firmware update use, and hosts the rules between parameters, the
+// controller's identity and work times, the map collection, the settings file
+// and the firmware upload. Its definition creates, attaches, ticks and
+// destroys it; everything runs on the GUI thread.
 //
-// This build holds only what the definition relies on: link-ready and
-// recognition flags, the controller's identity record, and the settings-file
-// entry points, which report that they are not available yet.
+// Handlers are subscribed to the definition's packets, queues, parameters and
+// registry in a fixed order when the controller attaches, after the
+// definition's own reply handlers, so a reply is stored into the parameters
+// before these handlers look at it.
 class TKontrolerZefo_v2 : public TAKontrolerZefo_v2 {
 public:
-    // LoadSettings result: the file could not be applied.
-    static constexpr std::int32_t kLoadNotSettingsFile = 1;
+    // Link watchdog time of a new controller unless SetResponseTimeout
+    // changed it, in seconds.
+    static constexpr int kDefaultResponseTimeout = 3;
+    // Process calls since the last success or resend before the watchdog may
+    // give the controller up.
+    static constexpr unsigned kWatchdogMinTicks = 40;
+    // Cells of each collected map.
+    static constexpr std::size_t kMapCells = 256;
 
-    TKontrolerZefo_v2() = default;
-    ~TKontrolerZefo_v2() override = default;
+    TKontrolerZefo_v2();
+    ~TKontrolerZefo_v2() override;
     TKontrolerZefo_v2(const TKontrolerZefo_v2&) = delete;
     TKontrolerZefo_v2& operator=(const TKontrolerZefo_v2&) = delete;
 
-    // Binds the controller to its definition; the recogniser is kept for
-    // building a fresh definition of the same controller.
-    virtual void Attach(TZefo_v2* definition, TInicjalizatorWersji* recogniser);
-    virtual void Process() {}
-
+    // --- Handlers and hooks ---
+    virtual void OnFirmwareInfoChanged();
+    // Runs once the boot-loader information or the settings image arrived;
+    // later generations do their identity-dependent work here.
+    virtual void OnControllerIdentified() {}
     virtual void ClearLinkReady() { linkReady_ = false; }
+    virtual void OnLiveDataReceived() { liveDataReceived_ = true; }
+    virtual void OnParametersChanged();
+    virtual void OnParametersChangedRecalculate();
+    virtual void RestartLinkWatchdog();
+    virtual void OnTransmissionFailed();
+    // Fires the disconnected event while the link is still up, then ends the
+    // link in every case.
+    virtual void DisconnectAndNotify();
+    virtual void CaptureStartConnectionCode();
+    // Called on every live-data reply (and on the one the information-area
+    // write chains to): a start code differing from the captured one means
+    // the controller was restarted or exchanged under the open link.
+    virtual void CheckConnectionCode();
+    virtual void UpdateWorkTimeCounters();
+    virtual void OnBootloaderInfoReceived() { linkReady_ = true; }
+    // The recogniser's working copy of a definition; never undone.
+    virtual void MarkAsRecognitionInstance();
+    virtual void OnSettingsWritten();
+    // Lets every parameter take incoming controller data again.
+    virtual void SetAllParametersUnchanged();
+    virtual void ResetCollectedMaps();
+    virtual void UpdateCollectedMaps();
+
+    // --- Life with the definition ---
+    // Binds the controller to its definition and subscribes its handlers.
+    // Throws the text "error! TKontrolerZefo_v2" (a const char*) when the
+    // definition's main queue is not a generation-2 queue.
+    virtual void Attach(TZefo_v2* definition, TInicjalizatorWersji* recogniser);
+    // The periodic step; needs a definition.
+    virtual void Process();
+    virtual bool HasDefinition() const { return definition_ != nullptr; }
+
+    // --- Identity ---
+    // The boot loader's identity parameters as a record (compilation date 0).
+    virtual TInfoOFirmware GetFirmwareInfo() const;
+    // 8 in file mode, otherwise the class of GetFirmwareInfo().
+    virtual std::uint8_t GetHardwareType() const;
+    virtual std::uint8_t ClassifyFirmware(const TInfoOFirmware& record) const;
+    // Gives the controller an identity without a link; ignored while the link
+    // is up or when the brand does not serve the record's hardware type.
+    virtual void SetFirmwareInfo(const TInfoOFirmware& record);
+    // Working on a file without a controller; only while the link is down.
+    virtual void EnterFileMode();
+    QString GetModelName() override;
+    virtual bool HasCylinderVariants() const;
+    virtual bool IsLambdaEmulationAvailable() { return false; }
+
+    // --- Live data and link ---
+    virtual bool HasFreshLiveData() { return liveDataReceived_ && changesSeen_; }
+    virtual void ClearFreshLiveData();
+    // The watchdog time of this and every controller attached afterwards.
+    virtual void SetResponseTimeout(int seconds);
+    // The definition's port, not the own one.
+    virtual std::shared_ptr<TVirtualZefoCommPort> GetCommPort() const;
+    virtual void SetAwaitingFirstSettings(bool flag) { awaitingFirstSettings_ = flag; }
+    virtual bool IsAwaitingFirstSettings() const { return awaitingFirstSettings_; }
+    virtual void OnSettingsImageReceived();
+    virtual void SetCommPort(std::shared_ptr<TVirtualZefoCommPort> port);
     virtual bool IsLinkReady() const { return linkReady_; }
 
-    virtual void SetFirmwareInfo(const TInfoOFirmware& info) { firmwareInfo_ = info; }
-    virtual TInfoOFirmware GetFirmwareInfo() const { return firmwareInfo_; }
-
-    virtual bool HasFreshLiveData() { return false; }
-    // Called on every main-queue live-data reply that the information-area
-    // write chains to.
-    virtual void CheckConnectionCode() {}
-    bool IsFirmwareUpdateRunning() override { return false; }
-    QString GetModelName() override;
-
-    // The generation recogniser's working copy of a definition.
-    virtual void MarkAsRecognitionInstance();
+    // --- Firmware-update state ---
+    virtual bool IsFirmwareUpdateIdle() const { return !updateRunning_; }
+    bool IsFirmwareUpdateRunning() override { return updateRunning_; }
+    virtual void AbortFirmwareUpdate();
+    // Percent: 1 before the first segment, 100 after the last.
+    virtual double GetFirmwareUpdateProgress() const;
+    virtual bool IsFirmwareUpdateSucceeded() const { return succeeded_; }
     virtual bool IsRecognitionInstance() const { return recognitionInstance_; }
 
-    // Writes the settings just loaded into the connected controller.
-    virtual void AfterParametersLoaded() {}
+    // --- Settings write after a load ---
+    virtual std::int32_t GetSettingsFormatVersion() const { return settingsFormatVersion_; }
+    virtual bool IsSettingsWritePending() const { return settingsWritePending_; }
+    // Sends the settings block to the connected controller; with a write
+    // pending, the settings-written event follows its success.
+    virtual void AfterParametersLoaded();
+    virtual void AllowSettingsConversion() { settingsConversionAllowed_ = true; }
 
-    // Controller settings file. Not available in this build: saving raises
-    // std::runtime_error, loading answers kLoadNotSettingsFile.
-    virtual void SaveSettings(TSerializacjaDanych& stream);
-    virtual std::int32_t LoadSettings(TSerializacjaDanych& stream, std::int32_t& formatVersion,
-                                      TInfoOFirmware& fileFirmware);
+    // --- Work times ---
+    // Since the last connection, as last computed (0, 0, 0 before).
+    virtual void GetPetrolWorkTime(int& hours, int& minutes, int& seconds) const;
+    virtual void GetGasWorkTime(int& hours, int& minutes, int& seconds) const;
 
+    // --- Feature questions ---
+    virtual QString GetFullModelName() const;
+    virtual bool HasRpmCorrection() const;
+    virtual bool HasTemperatureCorrection() const;
+    virtual bool HasPressureCorrection() { return false; }
+    virtual bool HasInjectorHeater() const;
+    virtual bool IsHardwareType6Or7() { return false; }
+    virtual bool IsAdaptationEnabled() { return false; }
+    virtual bool HasAdaptationStateChanged() { return false; }
+
+    // --- Actions on the controller ---
+    virtual void ClearErrors();
+    virtual void ToggleGasPetrol();
+    virtual void ClearRpmCorrectionMap();
+    // From the serial number's BCD bytes; 1900-01-01 when they form no date.
+    virtual QDate GetProductionDate() const;
+    virtual int BcdToInt(std::uint8_t byte) const;
+
+    // --- Map collection (map 1 petrol, map 2 gas) ---
+    virtual bool HasNewMapPoints1() const { return maps_[0].newPoints; }
+    virtual bool HasNewMapPoints2() const { return maps_[1].newPoints; }
+    virtual bool IsMap1Collected() const;
+    virtual bool IsMap2Collected() const;
+    virtual void TakeMapPoints1(std::vector<double>& values, std::vector<double>& cells);
+    virtual void TakeMapPoints2(std::vector<double>& values, std::vector<double>& cells);
+
+    // --- variant rules (3.114) ---
+    // Bodies in KontrolerZefo_v2_Variants.cpp.
+    virtual void OnWorkingPressureChanged();
+    virtual void OnMinimumPressureChanged();
+    virtual void OnGasLevelSensorKindChanged();
+    virtual void UpdateVersionDependentParameters();
+    virtual void OnCylinderVariantChanged();
+    virtual void UpdateGeneralPetrolInjectionTime();
+    virtual void OnInjectorTypeChanged();
+
+    // --- settings file (3.117, 3.120, 3.118) ---
+    // LoadSettings result: the file could not be applied.
+    static constexpr std::int32_t kLoadNotSettingsFile = 1;
+    // Bodies in KontrolerZefo_v2_SettingsFile.cpp; until then saving is
+    // refused and no file loads.
+    virtual void SaveSettings(TSerializacjaDanych&)
+    {
+        throw std::runtime_error("Saving controller settings is not available");
+    }
+    virtual std::int32_t LoadSettings(TSerializacjaDanych&, std::int32_t&, TInfoOFirmware&)
+    {
+        return kLoadNotSettingsFile;
+    }
+
+    // --- firmware upload (3.119) ---
+    // Bodies in KontrolerZefo_v2_Firmware.cpp.
+    virtual void WysylajSegmentyFirmware() {}
+
+    // --- Plain accessors ---
     TZefo_v2* GetDefinition() const { return definition_; }
     TInicjalizatorWersji* GetRecogniser() const { return recogniser_; }
 
-private:
+    // Fired by every decoding pass while live data have been received.
+    TVirtualZefoEvent ParametersChangedEvent;
+    // Fired when the controller ends the link.
+    TVirtualZefoEvent DisconnectedEvent;
+    // Fired when the controller's identity may have changed.
+    TVirtualZefoEvent FirmwareInfoChangedEvent;
+    // Fired when a loaded settings file has been written to the controller.
+    TVirtualZefoEvent SettingsWrittenEvent;
+
+protected:
+    struct TCollectedMap {
+        TAVirtualZefo2DParam* source = nullptr;
+        TAVirtualZefoScalarParam* collectedSource = nullptr;
+        bool newPoints = false;
+        bool taken = false;
+        std::vector<double> values;
+        std::vector<double> cells;
+    };
+    struct TWorkTime {
+        int hours = 0;
+        int minutes = 0;
+        int seconds = 0;
+    };
+
+    // True when the definition's port is open.
+    bool IsLinkUp() const;
+    static bool IsCollected(const TCollectedMap& map);
+    static void Take(TCollectedMap& map, std::vector<double>& values, std::vector<double>& cells);
+    static void CollectPoints(TCollectedMap& map);
+    void MarkWorkTimes();
+    static TWorkTime SplitSeconds(int seconds);
+
     TZefo_v2* definition_ = nullptr;
     TInicjalizatorWersji* recogniser_ = nullptr;
-    TInfoOFirmware firmwareInfo_;
+    bool settingsConversionAllowed_ = false;
+    bool fileMode_ = false;
+    bool liveDataReceived_ = false;
+    bool changesSeen_ = false;
+    unsigned tickCount_ = 0;
+    TVirtualZefoTimeCounter linkWatchdog_;
+    bool referenceCodeKept_ = false;
+    std::uint8_t referenceConnectionCode_ = 0;
+
+    bool workTimesMarked_ = false;
+    int workTimeTicks_ = 0;
+    TVirtualZefoTimeCounter workTimeDelay_;
+    TWorkTime petrolWorkTime_;
+    TWorkTime gasWorkTime_;
+
+    std::shared_ptr<TVirtualZefoCommPort> ownCommPort_;
+    std::shared_ptr<TVirtualZefoCommPortSocket> ownSocket_;
     bool linkReady_ = false;
+    bool awaitingFirstSettings_ = false;
     bool recognitionInstance_ = false;
+
+    // Firmware upload state.
+    bool updateRunning_ = false;
+    bool transferArmed_ = false;
+    bool succeeded_ = false;
+    std::vector<std::uint8_t> image_;
+    std::uint8_t transferState_ = 0;
+    TVirtualZefoTimeCounter startDelayCounter_;
+    TVirtualZefoTimeCounter finishCounter_;
+    std::uint32_t sentSegments_ = 0;
+    std::uint32_t sendAttempts_ = 0;
+    std::uint32_t segmentCount_ = 0;
+
+    std::int32_t settingsFormatVersion_ = 0;
+    bool settingsWritePending_ = false;
+
+    std::array<TCollectedMap, 2> maps_;
+    std::shared_ptr<TVZTransmissionCombinedPacket_v2> ownPacket_;
+
+private:
+    using THandler = void (TKontrolerZefo_v2::*)();
+    // Adds the handler and remembers it for the destructor.
+    void Hook(TVirtualZefoEvent& event, THandler handler);
+    void Unhook(TVirtualZefoEvent& event, THandler handler);
+    void HookPacket(const std::vector<std::uint8_t>& request, THandler handler);
+    void HookParameter(unsigned number, bool valueSet, THandler handler);
+
+    // One value shared by every controller.
+    static int responseTimeout_;
+    // Everything this object subscribed to on the definition's side.
+    std::vector<std::pair<TVirtualZefoEvent*, TVirtualZefoClosure>> subscriptions_;
 };

@@ -99,6 +99,8 @@ public:
     TKontrolerMarkiZefo_v2* GetMarki() const { return marki_.get(); }
     std::uint8_t GetLeadByte() const { return leadByte_; }
     TVirtualZefoTransmissionQueue_v2& GetSecondQueue() const { return *secondQueue_; }
+    // Work-time counter 0..4 (A to E); null before the parameters are built.
+    TVZPar_template4ByteParam* GetWorkTimeCounter(std::size_t index) const { return workTimeCounters_.at(index).get(); }
 
     // The main-queue packet with these request bytes (lead byte first, as in
     // {0xF0, 0x0C, 0x00}); FindPacket answers null, Packet throws

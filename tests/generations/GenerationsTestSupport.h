@@ -53,14 +53,18 @@ public:
     void SetFirmwareInfo(const TInfoOFirmware& info) override
     {
         ++firmwareInfoSets;
+        lastFirmwareInfo = info;
         TKontrolerZefo_v2::SetFirmwareInfo(info);
     }
+    // The small definition has no identity parameters to hold the record.
+    TInfoOFirmware GetFirmwareInfo() const override { return lastFirmwareInfo; }
     void AfterParametersLoaded() override { log_.push_back("after-load"); }
     bool HasFreshLiveData() override { return freshLiveData; }
     bool IsFirmwareUpdateRunning() override { return updating; }
     std::int32_t LoadSettings(TSerializacjaDanych&, std::int32_t&, TInfoOFirmware&) override { return loadResult; }
 
     int firmwareInfoSets = 0;
+    TInfoOFirmware lastFirmwareInfo;
     bool freshLiveData = false;
     bool updating = false;
     std::int32_t loadResult = 0;
