@@ -65,6 +65,8 @@ void TQMZefoComboBox_2wer::Initialize()
                                                                          binding_.Handler(), texts[j], values[j]));
                 addItem(texts[j], QVariant::fromValue(reinterpret_cast<quintptr>(values_.back().get())));
             }
+            // A rebuilt list selects nothing until the next redraw.
+            setCurrentIndex(-1);
             setUpdatesEnabled(true);
         } else {
             binding_.Unbind();

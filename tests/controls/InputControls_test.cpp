@@ -1,0 +1,189 @@
+#include "Gen2FormFixture.h"
+
+#include "QMZefoCheckBox.h"
+#include "QMZefoRXSpinEdit.h"
+#include "QMZefoRadioButton.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+using gen2form::Gen2Form;
+
+namespace {
+constexpr unsigned kReducerTemp = 105;   // signed byte, step 1, 15..100
+constexpr unsigned kSwitchOffTime = 108; // byte, step 10, 0..1500
+constexpr unsigned kCylinders = 102;     // values 1..4
+constexpr unsigned kSynchronous = 172;   // one bit
+
+void Key(QWidget& widget, int key, const QString& text = {})
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(&widget, &press);
+}
+
+QLineEdit& Edit(const QWidget& spin) { return *spin.findChild<QLineEdit*>(); }
+
+class SpinEdit : public Gen2Form {
+protected:
+    // A spin edit on the reducer temperature, connected, with the parameter at `value`.
+    TQMZefoRXSpinEdit* Bound(std::uint8_t value)
+    {
+        auto* spin = Add<TQMZefoRXSpinEdit>();
+        spin->SetParameterNumber(kReducerTemp);
+        Connect();
+        ReceiveByte(kReducerTemp, value);
+        Cycle();
+        return spin;
+    }
+};
+} // namespace
+
+TEST_F(SpinEdit, RedrawHoldsTheValueToTheEditsRangeUnlessTheRangeIsEmpty)
+{
+    TQMZefoRXSpinEdit* spin = Bound(50);
+    EXPECT_EQ(spin->text(), "50");
+    spin->SetMinValue(0);
+    spin->SetMaxValue(40);
+    spin->Przerysuj();
+    EXPECT_EQ(spin->text(), "40");
+    EXPECT_EQ(Value(kReducerTemp), 50.0) << "a redraw writes nothing";
+    spin->SetMaxValue(0); // equal limits: no range
+    spin->Przerysuj();
+    EXPECT_EQ(spin->text(), "50");
+}
+
+TEST_F(SpinEdit, HomeAndEndMoveTheParameterToTheEndsOfItsRange)
+{
+    TQMZefoRXSpinEdit* spin = Bound(50);
+    Key(*spin, Qt::Key_Home);
+    EXPECT_EQ(Value(kReducerTemp), 15.0);
+    EXPECT_EQ(spin->text(), "15");
+    Key(*spin, Qt::Key_End);
+    EXPECT_EQ(Value(kReducerTemp), 100.0);
+    EXPECT_EQ(spin->text(), "100");
+}
+
+TEST_F(SpinEdit, PageKeysStepByTheParametersStepOrByTheEditsIncrement)
+{
+    TQMZefoRXSpinEdit* spin = Bound(50);
+    spin->SetIncrementByZefo(true);
+    Key(*spin, Qt::Key_PageUp); // ten of the parameter's own steps
+    EXPECT_EQ(Value(kReducerTemp), 60.0);
+    Key(*spin, Qt::Key_PageDown);
+    EXPECT_EQ(Value(kReducerTemp), 50.0);
+    spin->SetPageUpDownIncrement(0.5); // no whole step
+    Key(*spin, Qt::Key_PageUp);
+    EXPECT_EQ(Value(kReducerTemp), 50.0);
+
+    spin->SetIncrementByZefo(false);
+    spin->SetPageUpDownIncrement(10);
+    spin->SetIncrement(0.1);
+    Key(*spin, Qt::Key_PageUp); // the shown value plus 10 x 0.1
+    EXPECT_DOUBLE_EQ(Value(kReducerTemp), 51.0);
+    EXPECT_EQ(spin->text(), "51");
+}
+
+TEST_F(SpinEdit, EveryKeyShowsAndWritesTheParametersValueAndEnterWritesTheText)
+{
+    TQMZefoRXSpinEdit* spin = Bound(50);
+    const int& writes = CountWrites(kReducerTemp);
+    int keyEvents = 0;
+    spin->OnKeyDownVZ = [&](QObject* sender) {
+        EXPECT_EQ(sender, spin);
+        ++keyEvents;
+    };
+    Edit(*spin).setText("7");
+    Key(*spin, Qt::Key_8, "8"); // the text goes back to 50, then the key's character follows
+    EXPECT_EQ(keyEvents, 1);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(Value(kReducerTemp), 50.0);
+
+    Edit(*spin).setText("42");
+    Key(*spin, Qt::Key_Return);
+    EXPECT_EQ(Value(kReducerTemp), 42.0);
+    EXPECT_EQ(spin->text(), "42");
+}
+
+TEST_F(SpinEdit, ButtonsWriteTheSteppedValueOrStepTheParameter)
+{
+    TQMZefoRXSpinEdit* spin = Bound(50);
+    int ups = 0;
+    int downs = 0;
+    spin->OnTopClickVZ = [&](QObject*) { ++ups; };
+    spin->OnBottomClickVZ = [&](QObject*) { ++downs; };
+    spin->SetIncrement(5);
+    spin->stepUp();
+    EXPECT_EQ(Value(kReducerTemp), 55.0);
+    spin->SetIncrementByZefo(true);
+    spin->stepDown(); // the edit's own step is overwritten by the parameter's
+    EXPECT_EQ(Value(kReducerTemp), 54.0);
+    EXPECT_EQ(spin->text(), "54");
+    EXPECT_EQ(ups, 1);
+    EXPECT_EQ(downs, 1);
+}
+
+TEST(SpinEditUnbound, KeysAndButtonsChangeOnlyTheEditAndNegativeNumbersAreStored)
+{
+    TQMZefoRXSpinEdit spin;
+    spin.SetParameterNumber(-1);
+    EXPECT_EQ(spin.GetParameterNumber(), -1);
+    spin.SetIncrement(3);
+    spin.stepUp();
+    EXPECT_EQ(spin.GetValue(), 3.0);
+    Edit(spin).setText("abc");
+    EXPECT_EQ(spin.GetValue(), spin.GetMinValue()) << "a text that is not a number";
+}
+
+TEST_F(Gen2Form, CheckBoxFollowsItsTwoValuesAndLeavesItsStateOnAnyOther)
+{
+    auto* box = Add<TQMZefoCheckBox>();
+    box->SetParameterNumber(kCylinders);
+    box->SetCheckedValue(2.0);
+    box->SetUnCheckedValue(1.0);
+    int clicks = 0;
+    box->OnClickVZ = [&](QObject*) { ++clicks; };
+    Connect();
+    const int& writes = CountWrites(kCylinders);
+    EXPECT_FALSE(box->isChecked());
+    ReceiveByte(kCylinders, 1); // 2 cylinders
+    Cycle();
+    EXPECT_TRUE(box->isChecked());
+    ReceiveByte(kCylinders, 3); // 4: neither value
+    Cycle();
+    EXPECT_TRUE(box->isChecked());
+    EXPECT_EQ(box->GetParameterValue(), 4.0);
+    EXPECT_EQ(clicks, 0) << "redraws are not clicks";
+    EXPECT_EQ(writes, 0);
+
+    box->click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(Value(kCylinders), 1.0);
+    box->SetParameterNumber(-3);
+    EXPECT_EQ(box->GetParameterNumber(), static_cast<std::int32_t>(kCylinders));
+}
+
+TEST_F(Gen2Form, CrosswiseRadioButtonsShowAndWriteOneBit)
+{
+    auto* off = Add<TQMZefoRadioButton>();
+    off->SetParameterNumber(kSynchronous);
+    off->SetCheckedValue(0.0);
+    off->SetUnCheckedValue(1.0);
+    auto* on = Add<TQMZefoRadioButton>();
+    on->SetParameterNumber(kSynchronous);
+    on->SetCheckedValue(1.0);
+    on->SetUnCheckedValue(0.0);
+    Connect();
+    const int& writes = CountWrites(kSynchronous);
+    EXPECT_TRUE(off->isChecked());
+    EXPECT_FALSE(on->isChecked());
+    ReceiveBit(kSynchronous, 1);
+    Cycle();
+    EXPECT_FALSE(off->isChecked());
+    EXPECT_TRUE(on->isChecked());
+    EXPECT_EQ(writes, 0);
+
+    off->click();
+    EXPECT_EQ(writes, 1) << "only the button that became checked writes";
+    EXPECT_EQ(Value(kSynchronous), 0.0);
+}
