@@ -1,0 +1,257 @@
+#include "Gen2FormFixture.h"
+
+#include "QMZefoBitBtn.h"
+#include "QMZefoComboBox_2wer.h"
+#include "QMZefoImage.h"
+#include "QMZefoImageSetSwitch.h"
+#include "QMZefoImageSwitch.h"
+
+#include <QImage>
+#include <QPainter>
+
+using gen2form::Colour;
+using gen2form::ColourOf;
+using gen2form::Gen2Form;
+using gen2form::Picture;
+
+namespace {
+constexpr unsigned kCylinders = 102;       // values 1..4
+constexpr unsigned kSwitchOffTime = 108;   // byte, no value names
+constexpr unsigned kOpenTime = 111;        // byte, step 0.1
+constexpr unsigned kReducerSensor = 161;   // literal names, -1 for unknown codes
+constexpr unsigned kSynchronous = 172;     // one bit
+constexpr unsigned kCalibrationStart = 185; // command
+constexpr unsigned kNotInGeneration2 = 2000;
+} // namespace
+
+TEST(ComboBoxDropDown, WidthFollowsTheWidestTextPlusRoomForTheScrollBar)
+{
+    struct Case {
+        std::vector<int> widths;
+        int dropDownCount;
+        int expected;
+    };
+    const Case cases[] = {
+        {{100, 105}, 8, 110}, // 105 is not wider than 110
+        {{100, 115}, 8, 125},
+        {{}, 8, 0},
+        {std::vector<int>(30, 50), 20, 75},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TQMZefoComboBox_2wer::DropDownWidth(c.widths, c.dropDownCount), c.expected);
+}
+
+TEST(ComboBoxDrawing, ASelectedItemIsWrittenInTheContrastOfItsColour)
+{
+    EXPECT_EQ(TQMZefoComboBox_2wer::ContrastColor(QColor(0, 0, 128)), QColor(255, 255, 255));
+    EXPECT_EQ(TQMZefoComboBox_2wer::ContrastColor(QColor(200, 100, 0)), QColor(0, 255, 255));
+    EXPECT_EQ(TQMZefoComboBox_2wer::ContrastColor(QColor(129, 128, 255)), QColor(0, 255, 0));
+}
+
+TEST_F(Gen2Form, ComboBoxListsTheValueNamesOnceAndKeepsThemWhenUnbound)
+{
+    auto* box = Add<TQMZefoComboBox_2wer>();
+    int refreshes = 0;
+    box->vzOnValuesRefresh = [&](QObject*) { ++refreshes; };
+    box->SetParameterNumber(kCylinders);
+    Connect();
+    source->Initialize();
+    ASSERT_EQ(box->count(), 4);
+    EXPECT_EQ(box->itemText(3), "4 cylinders");
+    const TQMZefoComboBoxValue* item = box->GetItemValue(3);
+    ASSERT_NE(item, nullptr);
+    EXPECT_EQ(item->Value, 4.0);
+    EXPECT_EQ(item->ComboBox, box);
+    EXPECT_EQ(item->Handler, box->GetHandler());
+    EXPECT_GE(refreshes, 3);
+
+    // Binding to a parameter without names leaves the box unbound with its list.
+    refreshes = 0;
+    box->SetParameterNumber(kSwitchOffTime);
+    EXPECT_EQ(box->GetHandler(), nullptr);
+    EXPECT_EQ(box->count(), 4);
+    EXPECT_EQ(refreshes, 1) << "also when unbound";
+    ReceiveByte(kSwitchOffTime, 9);
+    Cycle();
+    EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(Gen2Form, ComboBoxKeepsItsSelectionForAValueWithoutName)
+{
+    auto* box = Add<TQMZefoComboBox_2wer>();
+    box->SetParameterNumber(kReducerSensor);
+    Connect();
+    ReceiveByte(kReducerSensor, 2);
+    Cycle();
+    EXPECT_EQ(box->currentText(), "CT-1K7");
+    ReceiveByte(kReducerSensor, 99); // an unknown code reads -1, which has no name
+    Cycle();
+    EXPECT_EQ(Value(kReducerSensor), -1.0);
+    EXPECT_EQ(box->currentText(), "CT-1K7");
+    box->SetValue(3.0);
+    Cycle();
+    EXPECT_EQ(box->currentText(), "CT-4K5");
+}
+
+TEST_F(Gen2Form, ComboBoxOwnerDrawHeightAndDrawing)
+{
+    auto* box = Add<TQMZefoComboBox_2wer>();
+    box->SetParameterNumber(kCylinders);
+    Connect();
+    box->SetStyle(TQMZefoComboBox_2wer::EStyle::OwnerDrawFixed);
+    const int plain = box->GetItemHt();
+    box->SetItemHeight(100); // ignored in the fixed style
+    EXPECT_EQ(box->GetItemHt(), plain);
+    QFont big = box->font();
+    big.setPointSize(big.pointSize() * 3);
+    box->GetItemValue(1)->Font = big;
+    EXPECT_EQ(box->GetItemHt(), QFontMetrics(big).height() + 2);
+
+    box->GetItemValue(0)->FontColor = QColor(0, 0, 128);
+    QImage canvas(200, 30, QImage::Format_RGB32);
+    canvas.fill(Qt::black);
+    int drawn = -1;
+    box->vzOnDrawItem = [&](TQMZefoComboBox_2wer* control, int index, const QRect&, QStyle::State) {
+        EXPECT_EQ(control, box);
+        drawn = index;
+    };
+    {
+        QPainter painter(&canvas);
+        box->ComboBoxDrawItem(painter, 0, canvas.rect(), QStyle::State_Selected);
+    }
+    EXPECT_EQ(drawn, 0);
+    bool white = false;
+    for (int x = 0; x < canvas.width() && !white; ++x) {
+        for (int y = 0; y < canvas.height() && !white; ++y)
+            white = canvas.pixelColor(x, y) == QColor(Qt::white);
+    }
+    EXPECT_TRUE(white) << "a navy item is written in white when selected";
+}
+
+TEST_F(Gen2Form, CommandButtonRunsItsCommandOnlyWhenToldTo)
+{
+    auto* button = Add<TQMZefoBitBtn>();
+    button->SetSendCommandNumber(kCalibrationStart);
+    button->SetCaptionTranslate("ParCustom3_Yes");
+    auto* unknown = Add<TQMZefoBitBtn>();
+    unknown->SetSendCommandNumber(kNotInGeneration2);
+    Connect();
+    EXPECT_EQ(button->text(), "Yes");
+    ASSERT_NE(button->GetHandler(), nullptr);
+    EXPECT_EQ(unknown->GetHandler(), nullptr);
+    unknown->click(); // nothing to run
+
+    button->SetSendCommandOnClick(false);
+    button->click();
+    EXPECT_FALSE(button->GetHandler()->IsExecuting());
+    button->SetSendCommandOnClick(true);
+    button->click();
+    EXPECT_TRUE(button->GetHandler()->IsExecuting());
+
+    // A form's own click handler replaces the command.
+    auto* replaced = Add<TQMZefoBitBtn>();
+    replaced->SetSendCommandNumber(kCalibrationStart);
+    int clicks = 0;
+    replaced->OnClick = [&](QObject*) { ++clicks; };
+    Cycle();
+    ASSERT_FALSE(replaced->GetHandler()->IsExecuting());
+    replaced->click();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_FALSE(replaced->GetHandler()->IsExecuting());
+}
+
+TEST_F(Gen2Form, ImagesWithRisingThresholdsMakeALevelDisplay)
+{
+    std::vector<TQMZefoImage*> level;
+    for (double threshold : {0.5, 1.5, 2.5, 3.5}) {
+        auto* image = Add<TQMZefoImage>();
+        image->SetAbovePicture(Picture(Qt::green));
+        image->SetBelowPicture(Picture(Qt::red));
+        image->SetSwitchValue(threshold);
+        image->SetParameterNumber(kOpenTime);
+        level.push_back(image);
+    }
+    Connect();
+    auto shown = [&] {
+        QStringList colours;
+        for (const TQMZefoImage* image : level)
+            colours << ColourOf(image->GetPicture());
+        return colours;
+    };
+    const QString up = Colour(Qt::green);
+    const QString down = Colour(Qt::red);
+    level[0]->SetValue(2.0);
+    Cycle();
+    EXPECT_EQ(shown(), (QStringList{up, up, down, down}));
+    level[0]->SetValue(1.5);
+    Cycle();
+    EXPECT_EQ(shown(), (QStringList{up, up, down, down})) << "the threshold itself counts as above";
+}
+
+TEST_F(Gen2Form, ImageSwitchTogglesBetweenItsTwoValues)
+{
+    auto* image = Add<TQMZefoImageSwitch>();
+    image->SetValue1(1.0);
+    image->SetValue2(0.0);
+    image->SetValue1Picture(Picture(Qt::green));
+    image->SetValue2Picture(Picture(Qt::red));
+    image->SetParameterNumber(kSynchronous);
+    int clicks = 0;
+    image->OnClickVZ = [&](QObject*) { ++clicks; };
+    Connect();
+    ReceiveBit(kSynchronous, 1);
+    Cycle();
+    EXPECT_EQ(ColourOf(image->GetPicture()), Colour(Qt::green));
+    image->OnClickEvent();
+    EXPECT_EQ(Value(kSynchronous), 0.0);
+    EXPECT_EQ(ColourOf(image->GetPicture()), Colour(Qt::green)) << "the picture follows the parameter's report";
+    Cycle();
+    EXPECT_EQ(ColourOf(image->GetPicture()), Colour(Qt::red));
+    EXPECT_EQ(clicks, 1);
+
+    // A value that is neither: the click offers value 1.
+    image->SetValue1(5.0);
+    image->SetValue2(6.0);
+    double offered = 0.0;
+    image->vzOnValueSet = [&](bool& allow, double& value) {
+        offered = value;
+        allow = false;
+    };
+    image->OnClickEvent();
+    EXPECT_EQ(offered, 5.0);
+}
+
+TEST_F(Gen2Form, ImageSetSwitchKeepsAValueChangedByItsEventAndMayOnlyReport)
+{
+    auto* image = Add<TQMZefoImageSetSwitch>();
+    image->SetPictureWhenEqualValue(Picture(Qt::green));
+    image->SetPictureWhenNotEqualValue(Picture(Qt::red));
+    image->SetValue(4.0);
+    image->SetParameterNumber(kCylinders);
+    Connect();
+    const int& writes = CountWrites(kCylinders);
+    EXPECT_EQ(ColourOf(image->GetPicture()), Colour(Qt::red));
+
+    image->SetValueOnClick(false);
+    int events = 0;
+    image->OnClickVZ = [&](QObject*) { ++events; };
+    image->vzOnValueSet = [&](bool&, double& value) {
+        ++events;
+        value = 3.0;
+    };
+    image->OnClickEvent();
+    EXPECT_EQ(events, 2);
+    EXPECT_EQ(writes, 0);
+    EXPECT_EQ(image->GetValue(), 3.0);
+
+    image->SetValueOnClick(true);
+    image->vzOnValueSet = nullptr;
+    image->OnClickEvent();
+    EXPECT_EQ(Value(kCylinders), 3.0);
+    Cycle();
+    EXPECT_EQ(ColourOf(image->GetPicture()), Colour(Qt::green));
+
+    // Unbound with a source: the not-equal picture.
+    image->SetParameterNumber(kNotInGeneration2);
+    EXPECT_EQ(ColourOf(image->GetPicture()), Colour(Qt::red));
+}
