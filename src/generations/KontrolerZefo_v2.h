@@ -175,24 +175,70 @@ public:
     virtual void OnCylinderVariantChanged();
     virtual void UpdateGeneralPetrolInjectionTime();
     virtual void OnInjectorTypeChanged();
+    // Every generation-2 setting's default, set without reaching the
+    // controller.
+    virtual void SetDefaults();
 
     // --- settings file (3.117, 3.120, 3.118) ---
     // LoadSettings result: the file could not be applied.
     static constexpr std::int32_t kLoadNotSettingsFile = 1;
-    // Bodies in KontrolerZefo_v2_SettingsFile.cpp; until then saving is
-    // refused and no file loads.
-    virtual void SaveSettings(TSerializacjaDanych&)
-    {
-        throw std::runtime_error("Saving controller settings is not available");
-    }
-    virtual std::int32_t LoadSettings(TSerializacjaDanych&, std::int32_t&, TInfoOFirmware&)
-    {
-        return kLoadNotSettingsFile;
-    }
+    // Bodies in KontrolerZefo_v2_SettingsFile.cpp.
+    // Writes the ".ust" stream: header, class tag, generation, identity and
+    // the setting blocks; with the link up the settings image is read first.
+    virtual void SaveSettings(TSerializacjaDanych& stream);
+    // Reads a ".ust" stream (current or 700-byte format) into the
+    // parameters and, with the link up, writes them to the controller.
+    // Answers 0 applied, kLoadNotSettingsFile, 3 another model without
+    // conversion allowed, 4 a generation beyond this program's. A file that
+    // is refused changes nothing; fileFirmware receives the file's identity.
+    virtual std::int32_t LoadSettings(TSerializacjaDanych& stream, std::int32_t& formatVersion,
+                                      TInfoOFirmware& fileFirmware);
+    // The setting blocks; later generations append their own behind them.
+    virtual void WriteParameterBlocks(TSerializacjaDanych& stream);
+    virtual void ReadParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation,
+                                     const TInfoOFirmware& fileFirmware);
+
+protected:
+    // The two branches of LoadSettings behind the header.
+    std::int32_t LoadCurrentSettings(TSerializacjaDanych& stream, TInfoOFirmware& fileFirmware);
+    std::int32_t LoadOldSettings(TSerializacjaDanych& stream, TInfoOFirmware& fileFirmware);
+
+public:
 
     // --- firmware upload (3.119) ---
     // Bodies in KontrolerZefo_v2_Firmware.cpp.
-    virtual void WysylajSegmentyFirmware() {}
+public:
+    // Bytes of image in one segment; an image is a whole number of them.
+    static constexpr std::size_t kFirmwareSegmentSize = 272;
+    // Why an image cannot be uploaded (empty, or not a whole number of
+    // segments); empty when it can. StartFirmwareUpdate refuses such an
+    // image before anything goes to the controller.
+    static QString CheckFirmwareImage(const std::vector<std::uint8_t>& image);
+    // Starts uploading `image` into the boot loader that names
+    // `expectedModel` (parameter 45), or refuses silently: the
+    // update-running flag then stays clear. Blocks the calling thread while
+    // it takes the link over; the transfer itself runs in Process.
+    virtual void StartFirmwareUpdate(double expectedModel, std::vector<std::uint8_t> image);
+    // Locks both queues as successful and arms the transfer.
+    virtual void PrepareFirmwareTransfer();
+    // One step of the transfer; Process calls it on every tick. Throws
+    // std::runtime_error("Error! WysylajSegmentyFirmware") on any error.
+    virtual void WysylajSegmentyFirmware();
+    // Called once a transfer has ended and the link is released.
+    virtual void OnFirmwareTransferIdle() {}
+
+protected:
+    // The steps of StartFirmwareUpdate that take the link over; false
+    // when the boot loader could not be reached or is another model.
+    bool IdentifyBootloaderOnOwnPort();
+    bool RequestBootloaderInfo();
+    // The states of WysylajSegmentyFirmware.
+    void SendFirmwareSegment();
+    void TakeFirmwareSegmentAnswer();
+    void CountAcceptedFirmwareSegment();
+    void FinishFirmwareTransfer();
+
+public:
 
     // --- Plain accessors ---
     TZefo_v2* GetDefinition() const { return definition_; }
