@@ -19,6 +19,7 @@ struct Section {
     int minIntegerDigits = 0;
     int minDecimals = 0;
     int maxDecimals = 0;
+    bool hasDigits = false;
 };
 
 Section ParseSection(const QString& text)
@@ -30,6 +31,7 @@ Section ParseSection(const QString& text)
     qsizetype last = text.size();
     while (last > first && !IsPlaceholder(text[last - 1]))
         --last;
+    section.hasDigits = first < last;
     section.prefix = text.left(first);
     section.suffix = text.mid(last);
     bool afterPoint = false;
@@ -56,6 +58,8 @@ double RoundTo(double magnitude, int decimals)
 
 QString Digits(double magnitude, const Section& section)
 {
+    if (!section.hasDigits)
+        return {};
     QString digits = QString::number(RoundTo(magnitude, section.maxDecimals), 'f', section.maxDecimals);
     QString integer = digits.section('.', 0, 0);
     QString decimals = digits.section('.', 1, 1);
