@@ -6,6 +6,10 @@
 #include "Zefo_v2.h"
 #include "Zefo_v2_Layout.h"
 
+#include "Gen2SettingsImage.h"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <map>
@@ -220,6 +224,40 @@ inline Bytes WithChecksum(Bytes frame)
         sum = static_cast<std::uint8_t>(sum + byte);
     frame.push_back(sum);
     return frame;
+}
+
+// Every raw byte and bit the simulated controller keeps in its image
+// equals the image byte it keeps it in.
+// Every raw byte and bit that the simulated controller keeps in its image
+// equals the image byte it keeps it in.
+inline void ExpectImageIn(const LayoutZefo& zefo, const Bytes& image)
+{
+    int found = 0;
+    for (unsigned number = 1; number < TVirtualZefoBase::kRegistryCapacity; ++number) {
+        const auto location = zefo::Gen2SettingsImage::Find(static_cast<int>(number));
+        if (!location)
+            continue;
+        ++found;
+        SCOPED_TRACE(number);
+        if (number == 160) {
+            // Its two low bits only; the rest read as cleared.
+            const std::uint8_t byte = image.at(location->bytes.at(0));
+            for (unsigned k = 0; k < 8; ++k)
+                EXPECT_EQ(zefo.Raw(160).GetRawBit(k), k < 2 ? (byte >> k) & 1 : 0) << "bit " << k;
+        } else if (location->IsBit()) {
+            EXPECT_EQ(zefo.Raw(number).GetRawBit(0), (image.at(location->bytes.at(0)) & location->mask) ? 1 : 0);
+        } else {
+            ASSERT_EQ(static_cast<std::size_t>(zefo.Raw(number).GetRawByteCount()), location->bytes.size());
+            for (std::size_t i = 0; i < location->bytes.size(); ++i)
+                EXPECT_EQ(zefo.Raw(number).GetRawByte(static_cast<unsigned>(i)), image.at(location->bytes[i])) 
+                    << "byte " << i;
+        }
+    }
+    EXPECT_GE(found, 100) << "the simulated image holds over a hundred parameters";
+    for (std::size_t c = 0; c < 5; ++c) {
+        for (unsigned i = 0; i < 4; ++i)
+            EXPECT_EQ(zefo.Counter(c).GetRawByte(i), image.at(42 + 4 * c + i)) << "counter " << c;
+    }
 }
 
 // The reply frame a controller sends for `command` with `data`.

@@ -37,36 +37,7 @@ protected:
     std::uint8_t RawByte(unsigned number, unsigned index = 0) const { return zefo_.Raw(number).GetRawByte(index); }
     std::uint8_t RawBit(unsigned number, unsigned index = 0) const { return zefo_.Raw(number).GetRawBit(index); }
 
-    // Every raw byte and bit the simulated controller keeps in its image
-    // equals the image byte it keeps it in.
-    void ExpectImageIn(const Bytes& image) const
-    {
-        int found = 0;
-        for (unsigned number = 1; number < TVirtualZefoBase::kRegistryCapacity; ++number) {
-            const auto location = zefo::Gen2SettingsImage::Find(static_cast<int>(number));
-            if (!location)
-                continue;
-            ++found;
-            SCOPED_TRACE(number);
-            if (number == 160) {
-                // Its two low bits only; the rest read as cleared.
-                const std::uint8_t byte = image.at(location->bytes.at(0));
-                for (unsigned k = 0; k < 8; ++k)
-                    EXPECT_EQ(RawBit(160, k), k < 2 ? (byte >> k) & 1 : 0) << "bit " << k;
-            } else if (location->IsBit()) {
-                EXPECT_EQ(RawBit(number), (image.at(location->bytes.at(0)) & location->mask) ? 1 : 0);
-            } else {
-                ASSERT_EQ(static_cast<std::size_t>(zefo_.Raw(number).GetRawByteCount()), location->bytes.size());
-                for (std::size_t i = 0; i < location->bytes.size(); ++i)
-                    EXPECT_EQ(RawByte(number, static_cast<unsigned>(i)), image.at(location->bytes[i])) << "byte " << i;
-            }
-        }
-        EXPECT_GE(found, 100) << "the simulated image holds over a hundred parameters";
-        for (std::size_t c = 0; c < 5; ++c) {
-            for (unsigned i = 0; i < 4; ++i)
-                EXPECT_EQ(zefo_.Counter(c).GetRawByte(i), image.at(42 + 4 * c + i)) << "counter " << c;
-        }
-    }
+    void ExpectImageIn(const Bytes& image) const { gen2test::ExpectImageIn(zefo_, image); }
 
     LayoutZefo zefo_{nullptr, {}};
 };

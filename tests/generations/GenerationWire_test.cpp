@@ -1,0 +1,344 @@
+// The generation-2 definition against the simulated controller over a
+// pseudo-terminal: the settings image, writes, live data, the information-area
+// write and a controller that falls silent.
+
+#include "Gen2LayoutTestSupport.h"
+#include "GenerationsTestSupport.h"
+
+#include "Clock.h"
+#include "CommPortRS232.h"
+#include "Gen2Controller.h"
+#include "Gen2LiveFrame.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <functional>
+
+namespace {
+
+using gen2test::Bytes;
+using gen2test::LayoutZefo;
+using zefo::Gen2Controller;
+
+// Installs a clock before the port reads it first.
+template <typename C>
+class ClockHolder {
+protected:
+    template <typename... A>
+    explicit ClockHolder(A... args) : clock_(std::make_shared<C>(args...)), installed_(clock_)
+    {
+    }
+    std::shared_ptr<C> clock_;
+
+private:
+    gentest::ScopedClock installed_;
+};
+
+class Gen2Wire : public ::testing::Test {
+protected:
+    Gen2Wire() : port_(std::make_shared<TCommPort_RS232>())
+    {
+        port_->SetPortName(controller_.PortName());
+        port_->SetBaud(57600);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(port_->Open()) << port_->GetLastError().toStdString();
+        zefo_.Setup(nullptr);
+        zefo_.Connect();
+    }
+    ~Gen2Wire() override { controller_.StopThread(); }
+
+    // Processing steps until `done` holds or the controller has had far
+    // longer than its replies take.
+    bool RunUntil(const std::function<bool()>& done)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            // The port's own timer runs the engine in the program; here the
+            // queues' polls do.
+            zefo_.GetQueue().Poll();
+            zefo_.GetSecondQueue().Poll();
+            zefo_.Process();
+        }
+        return true;
+    }
+    bool RunUntilIdle()
+    {
+        return RunUntil([this] { return !zefo_.GetQueue().IsBusy() && !zefo_.GetSecondQueue().IsBusy(); });
+    }
+
+    TAVirtualZefoScalarParam* Scalar(unsigned number)
+    {
+        TAVirtualZefoScalarParam* scalar = nullptr;
+        return !zefo_.IsStandIn(number) && zefo_.GetScalarParam(number, scalar) ? scalar : nullptr;
+    }
+
+    Gen2Controller controller_;
+    std::shared_ptr<TCommPort_RS232> port_;
+    LayoutZefo zefo_{port_, {}};
+};
+
+TEST_F(Gen2Wire, TheSettingsImageReadEqualsTheControllersMemory)
+{
+    controller_.StartThread();
+    EXPECT_TRUE(zefo_.ReadSettingsImageAndWait());
+    ASSERT_TRUE(zefo_.Packet({0xF0, 0x0C, 0x00}).WasSuccessful());
+    gen2test::ExpectImageIn(zefo_, controller_.Image());
+
+    // Values of the tables built so far, as the controller's memory holds them.
+    const struct {
+        unsigned number;
+        double value;
+    } values[] = {{41, 2}, {42, 5}, {35, 2008}, {36, 3}, {56, 1}, {50, 2008}, {48, 4}, {21, 0x5A},
+                  {103, 1800}, {104, 7000}, {117, 500}, {109, 30}, {106, 1.0}, {405, 1.10}};
+    for (const auto& expected : values) {
+        if (TAVirtualZefoScalarParam* scalar = Scalar(expected.number)) {
+            EXPECT_NEAR(scalar->GetValueAt(0), expected.value, 1e-9) << expected.number;
+        }
+    }
+}
+
+TEST_F(Gen2Wire, AWrittenSettingReachesTheControllerAndReadsBackEqual)
+{
+    controller_.StartThread();
+    // Switch to gas at 2300 rpm; 30 s to gas become 45 s (90 half seconds).
+    if (TAVirtualZefoScalarParam* threshold = Scalar(103)) {
+        threshold->SetValueAt(0, 2300);
+    } else {
+        zefo_.Raw(103).SetRawByte(1, 23);
+        zefo_.Raw(103).SetRawByte(0, 0);
+        zefo_.Raw(103).Send();
+    }
+    if (TAVirtualZefoScalarParam* delay = Scalar(109)) {
+        delay->SetValueAt(0, 45);
+    } else {
+        zefo_.Raw(109).SetRawByte(0, 90);
+        zefo_.Raw(109).Send();
+    }
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_TRUE(zefo_.Packet({0xF0, 0x40}).WasSuccessful());
+    EXPECT_TRUE(zefo_.Packet({0xF0, 0x22}).WasSuccessful());
+    EXPECT_EQ(controller_.Setting(103, 1), 23);
+    EXPECT_EQ(controller_.Setting(103, 0), 0);
+    EXPECT_EQ(controller_.Setting(109, 0), 90);
+    EXPECT_EQ(controller_.Setting(109, 1), 0);
+
+    // A fresh definition reads the same back.
+    LayoutZefo other(port_, {});
+    other.Setup(nullptr);
+    other.Connect();
+    EXPECT_TRUE(other.ReadSettingsImageAndWait());
+    EXPECT_EQ(other.Raw(103).GetRawByte(1), 23);
+    EXPECT_EQ(other.Raw(109).GetRawByte(0), 90);
+    TAVirtualZefoScalarParam* scalar = nullptr;
+    if (!other.IsStandIn(103) && other.GetScalarParam(103, scalar)) {
+        EXPECT_DOUBLE_EQ(scalar->GetValueAt(0), 2300);
+    }
+    if (!other.IsStandIn(109) && other.GetScalarParam(109, scalar)) {
+        EXPECT_DOUBLE_EQ(scalar->GetValueAt(0), 45);
+    }
+    gen2test::ExpectImageIn(other, controller_.Image());
+}
+
+TEST_F(Gen2Wire, TheGasKeyWriteCarriesTheValveAndTheInjectorBitsAsRead)
+{
+    controller_.StartThread();
+    ASSERT_TRUE(zefo_.RequestLiveData());
+    ASSERT_TRUE(RunUntilIdle());
+    ASSERT_TRUE(zefo_.GetLiveDataPacket()->WasSuccessful());
+    if (TAVirtualZefoScalarParam* valve = Scalar(1310)) {
+        valve->SetValueAt(0, 0);
+    } else {
+        zefo_.Raw(1310).SetRawBit(0, 0, 1);
+        zefo_.Raw(1310).Send();
+    }
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_TRUE(zefo_.Packet({0xF0, 0x03}).WasSuccessful());
+    EXPECT_FALSE(controller_.SettingBit(1310));
+    for (unsigned n = 1061; n <= 1068; ++n)
+        EXPECT_EQ(controller_.SettingBit(static_cast<int>(n)), n <= 1064) << n;
+}
+
+TEST_F(Gen2Wire, LiveValuesFollowTheEngine)
+{
+    controller_.StartThread();
+    for (const int rpm : {820, 2450, 3280}) {
+        controller_.SetRpm(rpm);
+        controller_.Advance(1000);
+        const zefo::EngineState engine = controller_.Live();
+        ASSERT_TRUE(zefo_.RequestLiveData());
+        ASSERT_TRUE(RunUntilIdle());
+        ASSERT_TRUE(zefo_.GetLiveDataPacket()->WasSuccessful());
+        SCOPED_TRACE(rpm);
+        EXPECT_EQ(zefo_.Raw(1030).GetRawByte(1) * 100 + zefo_.Raw(1030).GetRawByte(0), rpm);
+        for (unsigned n = 0; n < 4; ++n) {
+            EXPECT_EQ(zefo_.Raw(1001 + n).GetRawByte(0) + 256 * zefo_.Raw(1001 + n).GetRawByte(1),
+                      engine.petrolTime[n]);
+            EXPECT_EQ(zefo_.Raw(1021 + n).GetRawByte(0) + 256 * zefo_.Raw(1021 + n).GetRawByte(1),
+                      engine.gasTime[n]);
+        }
+        EXPECT_EQ(zefo_.Raw(1050).GetRawByte(1) * 256 + zefo_.Raw(1050).GetRawByte(0), engine.gasPressure);
+        EXPECT_EQ(zefo_.Raw(1051).GetRawByte(1) * 256 + zefo_.Raw(1051).GetRawByte(0), engine.manifoldPressure);
+        EXPECT_EQ(zefo_.Raw(1301).GetRawBit(0), engine.running ? 1 : 0);
+        EXPECT_EQ(zefo_.Raw(1310).GetRawBit(0), engine.valveOpen ? 1 : 0);
+        EXPECT_EQ(zefo_.Raw(1110).GetRawByte(0), static_cast<std::uint8_t>(engine.reducerTemperature));
+        if (TAVirtualZefoScalarParam* speed = Scalar(1030)) {
+            EXPECT_DOUBLE_EQ(speed->GetValueAt(0), rpm);
+        }
+    }
+}
+
+TEST_F(Gen2Wire, TheInformationAreaWriteFollowsALiveDataExchange)
+{
+    controller_.StartThread();
+    for (unsigned i = 0; i < 4; ++i)
+        zefo_.Counter(2).SetRawByte(i, static_cast<std::uint8_t>(0x10 + i));
+    for (unsigned i = 0; i < 11; ++i)
+        zefo_.Raw(620).SetRawByte(i, static_cast<std::uint8_t>(0x40 + i));
+    zefo_.Raw(640).SetRawByte(0, 7);
+    TVZTransmissionCombinedPacket_v2& write = zefo_.Packet({0xF0, 0x3B});
+    write.Send();
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_TRUE(write.WasSuccessful());
+
+    const std::vector<Bytes> requests = controller_.Simulator().Requests();
+    ASSERT_EQ(requests.size(), 2u);
+    EXPECT_EQ(requests[0], (Bytes{0xF0, 0x01, 0x01, 0xF2}));
+    write.BuildFrame();
+    EXPECT_EQ(requests[1], write.GetRequest());
+    const Bytes image = controller_.Image();
+    for (std::size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(image[42 + 8 + i], 0x10 + i);
+    for (std::size_t i = 0; i < 11; ++i)
+        EXPECT_EQ(image[62 + 6 * 11 + i], 0x40 + i);
+    EXPECT_EQ(image[184], 7);
+    EXPECT_EQ(write.GetReplyData(), Bytes(image.begin() + 42, image.begin() + 42 + 255));
+}
+
+// --- Time stepped by the test ----------------------------------------------------------
+
+class Gen2WireManualClock : protected ClockHolder<zefo::ManualClock>, public Gen2Wire {
+protected:
+    Gen2WireManualClock() : ClockHolder(50000u) {}
+
+    // One processing step with one engine step of each queue's sockets.
+    void Step()
+    {
+        zefo_.Process();
+        zefo_.GetQueue().Poll();
+    }
+};
+
+TEST_F(Gen2WireManualClock, AnInformationAreaWriteTooLateAfterItsLiveDataFails)
+{
+    TVZTransmissionCombinedPacket_v2& live = zefo_.Packet({0xF0, 0x01, 0x01});
+    TVZTransmissionCombinedPacket_v2& write = zefo_.Packet({0xF0, 0x3B});
+    int liveReplies = 0;
+    int failures = 0;
+    live.SuccessEvent.Add(TVirtualZefoClosure(&liveReplies, 0, [&] { ++liveReplies; }));
+    write.FailureEvent.Add(TVirtualZefoClosure(&failures, 0, [&] { ++failures; }));
+
+    write.Send();
+    Step();
+    Step();
+    ASSERT_TRUE(controller_.ServeRequests(1));
+    for (int i = 0; i < 200 && liveReplies == 0; ++i)
+        Step();
+    ASSERT_EQ(liveReplies, 1);
+    // The queue is held up past the window before it takes the write.
+    clock_->Advance(TVZInstrukcjaIOS::kWindowMs + 1);
+    for (int i = 0; i < 10 && failures == 0; ++i)
+        Step();
+    EXPECT_EQ(failures, 1);
+    EXPECT_FALSE(write.WasSuccessful());
+    EXPECT_FALSE(zefo_.GetQueue().IsBusy());
+    EXPECT_FALSE(controller_.ServeRequests(1, std::chrono::milliseconds(100)));
+    EXPECT_EQ(controller_.Simulator().Requests().size(), 1u) << "only the live-data request went out";
+}
+
+TEST_F(Gen2WireManualClock, AFailedLiveDataExchangeFailsTheInformationAreaWrite)
+{
+    controller_.Simulator().SetSilent(true);
+    TVZTransmissionCombinedPacket_v2& write = zefo_.Packet({0xF0, 0x3B});
+    int failures = 0;
+    write.FailureEvent.Add(TVirtualZefoClosure(&failures, 0, [&] { ++failures; }));
+    write.Send();
+    for (int i = 0; i < 200 && failures == 0; ++i) {
+        Step();
+        clock_->Advance(50);
+    }
+    EXPECT_EQ(failures, 1);
+    EXPECT_FALSE(zefo_.Packet({0xF0, 0x01, 0x01}).WasSuccessful());
+    for (const Bytes& request : controller_.Simulator().Requests())
+        EXPECT_EQ(request, (Bytes{0xF0, 0x01, 0x01, 0xF2}));
+}
+
+// --- A controller that falls silent ---------------------------------------------------------
+
+// Time moves only as the program reads the clock.
+class Gen2WireSilent : protected ClockHolder<gentest::SteppingClock>, public Gen2Wire {};
+
+TEST_F(Gen2WireSilent, AnImageReadOfASilentControllerEndsByItsTimeOutAndFails)
+{
+    controller_.Simulator().SetSilent(true);
+    const std::uint32_t start = clock_->Peek();
+    zefo_.ReadSettingsImageAndWait();
+    EXPECT_FALSE(zefo_.Packet({0xF0, 0x0C, 0x00}).WasSuccessful());
+    // Four sends, each ended by its 50 ms on top of the port's 500 ms, the
+    // line time of request and reply at 57600 Bd and the 100 ms pause.
+    EXPECT_LE(clock_->Peek() - start, 4u * (50 + 500 + 2 * 40 + 100) + 1000);
+    EXPECT_FALSE(zefo_.GetQueue().IsBusy());
+    EXPECT_TRUE(controller_.ServeRequests(4));
+    EXPECT_EQ(controller_.Simulator().Requests(), std::vector<Bytes>(4, Bytes{0xF0, 0x0C, 0x00, 0xFC}));
+}
+
+// Real time while the controller answers, then time that moves only as the
+// program reads the clock.
+class RealThenSteppingClock final : public zefo::Clock {
+public:
+    std::uint32_t NowMs() const override
+    {
+        if (stepping_)
+            return ++now_;
+        const auto real = std::chrono::steady_clock::now();
+        const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(real - last_);
+        now_ += static_cast<std::uint32_t>(elapsed.count());
+        last_ += elapsed;
+        return now_;
+    }
+    void StartStepping() { stepping_ = true; }
+    std::uint32_t Peek() const { return now_; }
+
+private:
+    mutable std::uint32_t now_ = 100000;
+    mutable std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+    bool stepping_ = false;
+};
+
+class Gen2WireFallingSilent : protected ClockHolder<RealThenSteppingClock>, public Gen2Wire {};
+
+TEST_F(Gen2WireFallingSilent, TheSettingsReadEndsByItsTimeOutWithAFailure)
+{
+    controller_.StartThread();
+    ASSERT_TRUE(zefo_.ReadSettingsImageAndWait());
+    ASSERT_TRUE(zefo_.Packet({0xF0, 0x0C, 0x00}).WasSuccessful());
+    const Bytes before = controller_.Image();
+
+    controller_.Simulator().SetSilent(true);
+    clock_->StartStepping();
+    controller_.SetSetting(101, 0x33);
+    const std::uint32_t start = clock_->Peek();
+    EXPECT_FALSE(zefo_.ReadAllSettingsAndWait());
+    EXPECT_FALSE(zefo_.Packet({0xF0, 0x26}).WasSuccessful());
+    // Four sends of 500 ms each on top of the port's time-out.
+    EXPECT_LE(clock_->Peek() - start, 4u * (500 + 500 + 2 * 40 + 100) + 1000);
+    EXPECT_FALSE(zefo_.GetQueue().IsBusy());
+    // Nothing of the unanswered read reached the parameters.
+    gen2test::ExpectImageIn(zefo_, before);
+}
+
+} // namespace
