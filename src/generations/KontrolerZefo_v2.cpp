@@ -70,7 +70,7 @@ void TKontrolerZefo_v2::HookParameter(unsigned number, bool valueSet, THandler h
         Hook(valueSet ? parameter->ValueSetEvent : parameter->ChangeEvent, handler);
 }
 
-void TKontrolerZefo_v2::Attach(TZefo_v2* definition, TInicjalizatorWersji* recogniser)
+void TKontrolerZefo_v2::Attach(TZefo_v2* definition, zefo::DefinitionFactory* recogniser)
 {
     definition_ = definition;
     recogniser_ = recogniser;

@@ -17,7 +17,9 @@
 
 class TAVirtualZefo2DParam;
 class TAVirtualZefoScalarParam;
-class TInicjalizatorWersji;
+namespace zefo {
+class DefinitionFactory;
+}
 class TSerializacjaDanych;
 class TVZTransmissionCombinedPacket_v2;
 class TVirtualZefoCommPort;
@@ -85,7 +87,7 @@ public:
     // Binds the controller to its definition and subscribes its handlers.
     // Throws the text "error! TKontrolerZefo_v2" (a const char*) when the
     // definition's main queue is not a generation-2 queue.
-    virtual void Attach(TZefo_v2* definition, TInicjalizatorWersji* recogniser);
+    virtual void Attach(TZefo_v2* definition, zefo::DefinitionFactory* recogniser);
     // The periodic step; needs a definition.
     virtual void Process();
     virtual bool HasDefinition() const { return definition_ != nullptr; }
@@ -242,7 +244,7 @@ public:
 
     // --- Plain accessors ---
     TZefo_v2* GetDefinition() const { return definition_; }
-    TInicjalizatorWersji* GetRecogniser() const { return recogniser_; }
+    zefo::DefinitionFactory* GetRecogniser() const { return recogniser_; }
 
     // Fired by every decoding pass while live data have been received.
     TVirtualZefoEvent ParametersChangedEvent;
@@ -277,7 +279,7 @@ protected:
     static TWorkTime SplitSeconds(int seconds);
 
     TZefo_v2* definition_ = nullptr;
-    TInicjalizatorWersji* recogniser_ = nullptr;
+    zefo::DefinitionFactory* recogniser_ = nullptr;
     bool settingsConversionAllowed_ = false;
     bool fileMode_ = false;
     bool liveDataReceived_ = false;

@@ -41,13 +41,13 @@ bool TVirtualZefoBase::CheckPortState()
 
 QString TVirtualZefoBase::Translate(const QString& key) { return translator_->Translate(key); }
 
-void TVirtualZefoBase::Initialize(TInicjalizatorWersji*)
+void TVirtualZefoBase::Initialize(zefo::DefinitionFactory*)
 {
     initialised_ = true;
     SetLanguageFile(GetLanguageFile());
 }
 
-void TVirtualZefoBase::Setup(TInicjalizatorWersji* recogniser)
+void TVirtualZefoBase::Setup(zefo::DefinitionFactory* recogniser)
 {
     if (initialised_)
         return;

@@ -9,7 +9,9 @@
 #include <memory>
 #include <vector>
 
-class TInicjalizatorWersji;
+namespace zefo {
+class DefinitionFactory;
+}
 class TSerializacjaDanych;
 class TVirtZefoLangTranslator;
 class TVirtZefoParamBucket;
@@ -39,9 +41,9 @@ public:
     virtual bool CheckPortState();
     virtual QString Translate(const QString& key);
     virtual void CreateParameters() {}
-    virtual void Initialize(TInicjalizatorWersji* recogniser);
+    virtual void Initialize(zefo::DefinitionFactory* recogniser);
     // Builds the parameters and initialises the definition, once.
-    virtual void Setup(TInicjalizatorWersji* recogniser);
+    virtual void Setup(zefo::DefinitionFactory* recogniser);
     virtual void SetLanguageFile(const QString& fileName);
     virtual QString GetLanguageFile() const;
 

@@ -2,7 +2,7 @@
 
 #include "Clock.h"
 #include "CommPort.h"
-#include "InicjalizatorWersji.h"
+#include "DefinitionFactory.h"
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v2.h"
 #include "VZParByte.h"
@@ -76,7 +76,7 @@ void TZefo_v2::SetMarki(std::unique_ptr<TKontrolerMarkiZefo_v2> marki) { marki_ 
 
 TAKontrolerZefo_v2* TZefo_v2::GetKontroler() { return kontroler_.get(); }
 
-void TZefo_v2::Initialize(TInicjalizatorWersji* recogniser)
+void TZefo_v2::Initialize(zefo::DefinitionFactory* recogniser)
 {
     TVirtualZefoBase::Initialize(recogniser);
     if (!kontroler_)

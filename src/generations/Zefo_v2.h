@@ -49,7 +49,7 @@ public:
     ~TZefo_v2() override;
 
     void CreateParameters() override;
-    void Initialize(TInicjalizatorWersji* recogniser) override;
+    void Initialize(zefo::DefinitionFactory* recogniser) override;
     void SetLanguageFile(const QString& fileName) override;
     bool Disconnect() override;
     void Refresh() override;

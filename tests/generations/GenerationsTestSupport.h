@@ -3,7 +3,7 @@
 #include "Clock.h"
 #include "CommPortRS232.h"
 #include "ControllerSimulator.h"
-#include "InicjalizatorWersji.h"
+#include "DefinitionFactory.h"
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v2.h"
 #include "VZParByte.h"

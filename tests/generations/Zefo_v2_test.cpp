@@ -132,7 +132,7 @@ TEST(Zefo_v2, LoadingRecordsAsksTheControllerToWriteThemOnlyWithAnOpenPort)
 
 TEST(Zefo_v2, SettingsFileAndDefinitionFactoryGoThroughTheController)
 {
-    struct Recogniser : TInicjalizatorWersji {
+    struct Recogniser : zefo::DefinitionFactory {
         std::unique_ptr<TZefo_v2> CreateZefo(TInfoOFirmware record, std::shared_ptr<TVirtualZefoCommPort>,
                                              bool setUp) override
         {

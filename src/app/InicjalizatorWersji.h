@@ -1,0 +1,109 @@
+#pragma once
+
+#include "DefinitionFactory.h"
+#include "InfoOFirmware.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TVirtualZefoCommPort;
+class TVirtualZefoCommPortSocket;
+class TZefo_v2;
+
+// The generation recogniser and the factory of controller definitions.
+//
+// Recognise finds out what answers on a port: it probes at 9600 Bd for this
+// family's identification (the settings-image reply), the boot loader's
+// information frame and a reply of another controller family, and at 57600 Bd
+// for a high-speed device. It runs synchronously on the GUI thread and keeps
+// the event loop turning while it waits, so it can be aborted from a handler;
+// the outcome is left in flags the caller evaluates afterwards, and a
+// definition object is always left behind.
+//
+// Only generation 2 has a definition so far: a controller of a later
+// generation (3 to 11) is recognised as such but not served; it is reported
+// by IsGenerationNotServed and its generation by GetRecognisedGeneration.
+class TInicjalizatorWersji : public zefo::DefinitionFactory {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    // The newest generation this program has a definition of: it stands in
+    // as the placeholder and is the last one CreateZefo builds.
+    static constexpr std::uint32_t kNewestBuiltGeneration = 2;
+
+    // How long a recognition lets the event loop run per turn of a wait.
+    static constexpr int kPumpMs = 5;
+
+    TInicjalizatorWersji();
+    ~TInicjalizatorWersji() override;
+    TInicjalizatorWersji(const TInicjalizatorWersji&) = delete;
+    TInicjalizatorWersji& operator=(const TInicjalizatorWersji&) = delete;
+
+    // --- Recognition ---
+    // Throws std::runtime_error("Abort last recognise first.") while a
+    // recognition runs. Returns the definition left behind (as GetZefo).
+    std::shared_ptr<TZefo_v2> Recognise(std::shared_ptr<TVirtualZefoCommPort> port);
+    void AbortRecognise() { abort_ = true; }
+
+    bool IsRecognising() const { return busy_; }
+    bool IsRecogniseAborted() const { return abort_; }
+    bool IsPortOpenFailed() const { return portOpenFailed_; }
+    bool IsRecognised() const { return recognised_; }
+    bool IsBootloaderDetected() const { return bootloader_; }
+    bool IsGenerationUnsupported() const { return unsupportedGeneration_; }
+    bool IsOtherFamilyDetected() const { return otherFamily_; }
+    bool IsHighSpeedDeviceDetected() const { return highSpeedDevice_; }
+    bool IsExcludedVersionDetected() const { return excludedVersion_; }
+    // A supported generation answered that this program has no definition
+    // of yet; the port is closed and the placeholder left behind.
+    bool IsGenerationNotServed() const { return generationNotServed_; }
+    std::uint32_t GetRecognisedGeneration() const;
+    const TInfoOFirmware& GetInfoOFirmware() const { return record_; }
+    bool GetVariantFlag() const { return variantFlag_; }
+
+    // --- Factory ---
+    void SetLanguageFileName(const QString& fileName) { languageFile_ = fileName; }
+    const QString& GetLanguageFileName() const { return languageFile_; }
+    std::shared_ptr<TZefo_v2> GetZefo() const { return zefo_; }
+    std::uint32_t GetMaxGeneration() const { return maxGeneration_; }
+    bool IsGenerationSupported(std::uint32_t generation) const override { return generation <= maxGeneration_; }
+
+    // True when `reply` (a settings-image reply: F0, length, 0C, data)
+    // identifies a controller of a supported generation; fills `record`.
+    // Throws std::runtime_error("error! TInicjalizatorWersji") when the data
+    // cannot be decoded.
+    bool DecodeInfoOFirmware(const Bytes& reply, TInfoOFirmware& record);
+    std::unique_ptr<TZefo_v2> CreateZefo(TInfoOFirmware record, std::shared_ptr<TVirtualZefoCommPort> port,
+                                         bool setUp) override;
+    std::unique_ptr<TZefo_v2> CreatePlaceholderZefo();
+
+    // The user-facing text for a recognised generation this program does not
+    // serve yet.
+    static QString NotServedMessage(std::uint32_t generation);
+
+private:
+    class Session;
+
+    bool IsUpdateRequired(const TInfoOFirmware& record) const;
+    std::shared_ptr<TZefo_v2> EndWithPlaceholder();
+
+    bool busy_ = false;
+    bool abort_ = false;
+    bool portOpenFailed_ = false;
+    bool recognised_ = false;
+    bool bootloader_ = false;
+    bool unsupportedGeneration_ = false;
+    bool otherFamily_ = false;
+    bool highSpeedDevice_ = false;
+    bool excludedVersion_ = false;
+    bool generationNotServed_ = false;
+    bool variantFlag_ = false;
+    std::vector<TInfoOFirmware> updateRequired_;
+    QString languageFile_;
+    TInfoOFirmware record_;
+    std::uint32_t maxGeneration_ = kHighestGeneration;
+    std::shared_ptr<TZefo_v2> zefo_;
+};
