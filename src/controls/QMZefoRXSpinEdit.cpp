@@ -33,6 +33,28 @@ int KeyCode(int qtKey)
         return 0;
     }
 }
+
+// Keys that act on the parameter (write, move to a limit, step) or put the
+// text back to it. Every other key edits the text the user is typing, which
+// Enter then writes: resetting the text before each of those keys would keep
+// any number longer than one character from being typed at all.
+bool IsCommandKey(int qtKey)
+{
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+    case Qt::Key_Escape:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
+}
 } // namespace
 
 TQMZefoRXSpinEdit::TQMZefoRXSpinEdit(QWidget* parent)
@@ -103,6 +125,8 @@ void TQMZefoRXSpinEdit::OnKeyDownEvent(int key)
             break;
         }
     }
+    if (!IsCommandKey(key))
+        return;
     Przerysuj();
     SetValue(GetValue());
 }

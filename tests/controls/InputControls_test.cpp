@@ -84,7 +84,7 @@ TEST_F(SpinEdit, PageKeysStepByTheParametersStepOrByTheEditsIncrement)
     EXPECT_EQ(spin->text(), "51");
 }
 
-TEST_F(SpinEdit, EveryKeyShowsAndWritesTheParametersValueAndEnterWritesTheText)
+TEST_F(SpinEdit, TypedNumbersReachTheParameterOnEnterAndEscapeRestoresIt)
 {
     TQMZefoRXSpinEdit* spin = Bound(50);
     const int& writes = CountWrites(kReducerTemp);
@@ -93,16 +93,21 @@ TEST_F(SpinEdit, EveryKeyShowsAndWritesTheParametersValueAndEnterWritesTheText)
         EXPECT_EQ(sender, spin);
         ++keyEvents;
     };
-    Edit(*spin).setText("7");
-    Key(*spin, Qt::Key_8, "8"); // the text goes back to 50, then the key's character follows
-    EXPECT_EQ(keyEvents, 1);
-    EXPECT_EQ(writes, 1);
-    EXPECT_EQ(Value(kReducerTemp), 50.0);
-
-    Edit(*spin).setText("42");
+    spin->selectAll();
+    Key(*spin, Qt::Key_7, "7");
+    Key(*spin, Qt::Key_2, "2");
+    EXPECT_EQ(keyEvents, 2);
+    EXPECT_EQ(spin->text(), "72"); // typing is not undone key by key
+    EXPECT_EQ(writes, 0);
     Key(*spin, Qt::Key_Return);
-    EXPECT_EQ(Value(kReducerTemp), 42.0);
-    EXPECT_EQ(spin->text(), "42");
+    EXPECT_EQ(Value(kReducerTemp), 72.0);
+    EXPECT_EQ(spin->text(), "72");
+
+    spin->selectAll();
+    Key(*spin, Qt::Key_9, "9");
+    Key(*spin, Qt::Key_Escape); // back to what the parameter holds
+    EXPECT_EQ(spin->text(), "72");
+    EXPECT_EQ(Value(kReducerTemp), 72.0);
 }
 
 TEST_F(SpinEdit, ButtonsWriteTheSteppedValueOrStepTheParameter)
