@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -85,9 +86,20 @@ public:
     static QString NotServedMessage(std::uint32_t generation);
 
 private:
-    class Session;
+    enum class EIdentification { Taken, EndedWithPlaceholder, NotTaken };
+
+    // The steps of Recognise, in the order it takes them.
+    bool OpenAtProbeSpeed(TVirtualZefoCommPort& port);
+    // False when the wait was aborted.
+    bool AwaitAnswers(std::initializer_list<TVirtualZefoCommPortSocket*> listeners);
+    bool TakeBootloader(const std::shared_ptr<TVirtualZefoCommPort>& port, TVirtualZefoCommPortSocket& listener);
+    EIdentification TakeIdentification(const std::shared_ptr<TVirtualZefoCommPort>& port,
+                                       TVirtualZefoCommPortSocket& listener);
+    static bool IsOtherFamilyReply(const TVirtualZefoCommPortSocket& listener);
+    std::shared_ptr<TZefo_v2> ProbeHighSpeed(TVirtualZefoCommPort& port);
 
     bool IsUpdateRequired(const TInfoOFirmware& record) const;
+    // The placeholder becomes the current definition and is returned.
     std::shared_ptr<TZefo_v2> EndWithPlaceholder();
 
     bool busy_ = false;

@@ -1,0 +1,151 @@
+// Decoding of the identification record and the generation factory; no port.
+
+#include "InicjalizatorWersji.h"
+#include "KontrolerZefo_v2.h"
+#include "RecogniserTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+using apptest::Identification;
+using apptest::IdentificationReply;
+using apptest::ValueOf;
+
+namespace {
+
+constexpr std::size_t kFullImage = 1021;
+
+TInfoOFirmware Decoded(TInicjalizatorWersji& recogniser, const apptest::Bytes& reply, bool* result = nullptr)
+{
+    TInfoOFirmware record;
+    record.cylinderVariant = 6;
+    const bool decoded = recogniser.DecodeInfoOFirmware(reply, record);
+    if (result)
+        *result = decoded;
+    return record;
+}
+
+} // namespace
+
+TEST(DecodeInfoOFirmware, ShortIdentificationBlockDecodesAsTheFullReply)
+{
+    TInicjalizatorWersji recogniser;
+    const Identification id {.generation = 2, .subVersion = 7, .model = 4, .type = 1, .board = 9};
+    bool shortResult = false;
+    bool fullResult = false;
+    const TInfoOFirmware fromBlock = Decoded(recogniser, IdentificationReply(id, 12), &shortResult);
+    const TInfoOFirmware fromImage = Decoded(recogniser, IdentificationReply(id, kFullImage), &fullResult);
+
+    EXPECT_TRUE(shortResult);
+    EXPECT_TRUE(fullResult);
+    EXPECT_EQ(fromBlock, fromImage);
+    EXPECT_EQ(fromBlock.generation, 2);
+    EXPECT_EQ(fromBlock.subVersion, 7);
+    EXPECT_EQ(fromBlock.model, 4);
+    EXPECT_EQ(fromBlock.type, 1);
+    EXPECT_EQ(fromBlock.board, 9);
+    // Fields the record does not carry from the reply keep their values.
+    EXPECT_EQ(fromBlock.cylinderVariant, 6);
+    EXPECT_EQ(fromBlock.year, 0);
+}
+
+TEST(DecodeInfoOFirmware, GenerationAboveElevenIsRefusedButNamed)
+{
+    TInicjalizatorWersji recogniser;
+    bool result = true;
+    const TInfoOFirmware record
+        = Decoded(recogniser, IdentificationReply({.generation = 12, .subVersion = 1, .model = 5}, 12), &result);
+    EXPECT_FALSE(result);
+    EXPECT_TRUE(recogniser.IsGenerationUnsupported());
+    EXPECT_EQ(record.generation, 12);
+    EXPECT_EQ(record.subVersion, 1);
+    EXPECT_EQ(record.model, 5);
+}
+
+TEST(DecodeInfoOFirmware, ForeignHeaderLeavesTheRecordAndClearsTheFlags)
+{
+    TInicjalizatorWersji recogniser;
+    Decoded(recogniser, IdentificationReply({.generation = 12}, 12));
+    ASSERT_TRUE(recogniser.IsGenerationUnsupported());
+
+    for (apptest::Bytes reply : {apptest::Bytes {0xF0, 0x00, 0x14, 0x08, 2, 5, 0, 0, 0, 0, 0, 0, 0, 3, 0, 4},
+                                 apptest::Bytes {0xAA, 0x00, 0x14, 0x0C, 2, 5, 0, 0, 0, 0, 0, 0, 0, 3, 0, 4},
+                                 apptest::Bytes {0xF0, 0x00, 0x14}, apptest::Bytes {}}) {
+        TInfoOFirmware record;
+        record.generation = 77;
+        EXPECT_FALSE(recogniser.DecodeInfoOFirmware(reply, record));
+        EXPECT_EQ(record.generation, 77);
+        EXPECT_FALSE(recogniser.IsGenerationUnsupported());
+        EXPECT_FALSE(recogniser.IsOtherFamilyDetected());
+        EXPECT_FALSE(recogniser.IsHighSpeedDeviceDetected());
+    }
+}
+
+TEST(DecodeInfoOFirmware, VersionTenFourIsExcluded)
+{
+    TInicjalizatorWersji recogniser;
+    bool result = false;
+    Decoded(recogniser, IdentificationReply({.generation = 10, .subVersion = 4}, 12), &result);
+    EXPECT_TRUE(result);
+    EXPECT_TRUE(recogniser.IsExcludedVersionDetected());
+}
+
+TEST(TInicjalizatorWersji, SupportsGenerationsUpToEleven)
+{
+    const TInicjalizatorWersji recogniser;
+    EXPECT_EQ(recogniser.GetMaxGeneration(), 11u);
+    for (std::uint32_t generation = 0; generation <= 11; ++generation)
+        EXPECT_TRUE(recogniser.IsGenerationSupported(generation)) << generation;
+    EXPECT_FALSE(recogniser.IsGenerationSupported(12));
+    EXPECT_FALSE(recogniser.IsGenerationSupported(0xFFFFFFFFu));
+}
+
+TEST(CreateZefo, BuildsGenerationTwoWithTheRecordAsItsIdentity)
+{
+    TInicjalizatorWersji recogniser;
+    TInfoOFirmware record;
+    record.generation = 2;
+    record.model = 3;
+    record.board = 4;
+    record.cylinderVariant = 6;
+    const std::unique_ptr<TZefo_v2> zefo = recogniser.CreateZefo(record, nullptr, true);
+    ASSERT_NE(zefo, nullptr);
+    EXPECT_TRUE(zefo->IsInitialized());
+    EXPECT_EQ(zefo->GetKontrolerZefo()->GetRecogniser(), &recogniser);
+    const TInfoOFirmware identity = zefo->GetKontrolerZefo()->GetFirmwareInfo();
+    EXPECT_EQ(identity.model, 3);
+    EXPECT_EQ(identity.board, 4);
+    EXPECT_EQ(identity.cylinderVariant, 6);
+
+    const std::unique_ptr<TZefo_v2> bare = recogniser.CreateZefo(record, nullptr, false);
+    ASSERT_NE(bare, nullptr);
+    EXPECT_FALSE(bare->IsInitialized());
+}
+
+TEST(CreateZefo, BuildsNothingForAGenerationWithoutADefinition)
+{
+    TInicjalizatorWersji recogniser;
+    for (const std::int32_t generation : {0, 1, 3, 7, 11, 12, 17}) {
+        TInfoOFirmware record;
+        record.generation = generation;
+        EXPECT_EQ(recogniser.CreateZefo(record, nullptr, true), nullptr) << generation;
+    }
+    EXPECT_EQ(recogniser.GetZefo(), nullptr);
+}
+
+TEST(CreatePlaceholderZefo, IsThePortlessNewestGenerationShowingItsVersion)
+{
+    TInicjalizatorWersji recogniser;
+    const std::unique_ptr<TZefo_v2> placeholder = recogniser.CreatePlaceholderZefo();
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(placeholder->GetPort(), nullptr);
+    EXPECT_TRUE(placeholder->IsInitialized());
+    EXPECT_EQ(ValueOf(*placeholder, 41), double(TInicjalizatorWersji::kNewestBuiltGeneration));
+    EXPECT_EQ(ValueOf(*placeholder, 42), 0.0);
+}
+
+TEST(TInicjalizatorWersji, NotServedMessageNamesTheGeneration)
+{
+    EXPECT_TRUE(TInicjalizatorWersji::NotServedMessage(7).contains(QStringLiteral("generation 7")));
+}

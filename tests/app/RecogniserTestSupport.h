@@ -1,0 +1,78 @@
+#pragma once
+
+#include "ControllerSimulator.h"
+#include "InicjalizatorWersji.h"
+#include "VirtualZefoInterfaces.h"
+#include "Zefo_v2.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace apptest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The value a definition's parameter holds now; NaN when it has none.
+inline double ValueOf(TZefo_v2& zefo, unsigned number)
+{
+    TAVirtualZefoScalarParam* scalar = nullptr;
+    if (!zefo.GetScalarParam(number, scalar) || !scalar)
+        return std::numeric_limits<double>::quiet_NaN();
+    return scalar->GetValue();
+}
+
+// The first 12 data bytes of a settings-image reply.
+struct Identification {
+    std::uint8_t generation = 2;
+    std::uint8_t subVersion = 5;
+    std::uint8_t model = 3;
+    std::uint8_t type = 0;
+    std::uint8_t board = 4;
+
+    Bytes Data() const
+    {
+        // Compiled on 14.3.2011 at 10:20:30.
+        return {generation, subVersion, 14, 3, 0x07, 0xDB, 10, 20, 30, model, type, board};
+    }
+};
+
+// A settings-image reply frame (0xF0, length, 0x0C, data, checksum) whose
+// data begin with `id` and are `dataLength` bytes long.
+inline Bytes IdentificationReply(const Identification& id, std::size_t dataLength)
+{
+    Bytes data = id.Data();
+    data.resize(std::max(dataLength, data.size()), 0);
+    data.resize(dataLength);
+    return zefo::ControllerSimulator::ReplyFrame(0xF0, 0x0C, data);
+}
+
+struct Flags {
+    bool portOpenFailed = false;
+    bool recognised = false;
+    bool bootloader = false;
+    bool unsupported = false;
+    bool otherFamily = false;
+    bool highSpeed = false;
+    bool excluded = false;
+    bool notServed = false;
+    bool aborted = false;
+
+    static Flags Of(const TInicjalizatorWersji& r)
+    {
+        return {r.IsPortOpenFailed(),       r.IsRecognised(),       r.IsBootloaderDetected(),
+                r.IsGenerationUnsupported(), r.IsOtherFamilyDetected(), r.IsHighSpeedDeviceDetected(),
+                r.IsExcludedVersionDetected(), r.IsGenerationNotServed(), r.IsRecogniseAborted()};
+    }
+    bool operator==(const Flags&) const = default;
+};
+
+inline void PrintTo(const Flags& f, std::ostream* os)
+{
+    *os << "{openFailed " << f.portOpenFailed << ", recognised " << f.recognised << ", bootloader " << f.bootloader
+        << ", unsupported " << f.unsupported << ", otherFamily " << f.otherFamily << ", highSpeed " << f.highSpeed
+        << ", excluded " << f.excluded << ", notServed " << f.notServed << ", aborted " << f.aborted << "}";
+}
+
+} // namespace apptest
