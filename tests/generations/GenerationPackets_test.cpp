@@ -4,6 +4,7 @@
 
 #include "Gen2LayoutTestSupport.h"
 
+#include "VirtualZefoTransmissionQueue.h"
 #include "VirtualZefoTransmissionQueue_v2.h"
 
 #include <gtest/gtest.h>
@@ -317,6 +318,18 @@ TEST_F(Gen2PacketSet, ReplyHandlersAreTheFirstSubscribersOfTheirPackets)
     Bytes frame = Cat({0xF0, 0x04, 0x02, 0x0C}, image);
     packet.CompleteWithReply(WithChecksum(frame));
     EXPECT_EQ(seen, 0x5C);
+}
+
+TEST(Gen2InstructionPacket, WithoutTheLiveDataPacketItChainsToItFailsAtOnce)
+{
+    TVirtualZefoTransmissionQueue queue;
+    TVZInstrukcjaIOS packet(&queue);
+    EXPECT_EQ(packet.GetPriority(), TVZInstrukcjaIOS::kPriority);
+    int failures = 0;
+    packet.FailureEvent.Add(TVirtualZefoClosure(&failures, 0, [&] { ++failures; }));
+    packet.Send();
+    EXPECT_EQ(failures, 1);
+    EXPECT_TRUE(queue.IsEmpty());
 }
 
 // --- The build against raw data of the wrong size or none ----------------------
