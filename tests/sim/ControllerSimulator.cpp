@@ -105,6 +105,12 @@ Bytes ControllerSimulator::ReplyFrame(std::uint8_t lead, std::uint8_t command, c
     return frame;
 }
 
+void ControllerSimulator::SetRawReceiver(RawReceiver receiver)
+{
+    std::lock_guard lock(mutex_);
+    rawReceiver_ = std::move(receiver);
+}
+
 bool ControllerSimulator::ServeRequests(int count, std::chrono::milliseconds timeout)
 {
     std::lock_guard lock(mutex_);
@@ -222,7 +228,16 @@ void ControllerSimulator::ReadLine()
 
 void ControllerSimulator::ParseFrames()
 {
-    while (inbox_.size() >= 2 && master_ >= 0) {
+    while (!inbox_.empty() && master_ >= 0) {
+        if (rawReceiver_) {
+            const std::size_t taken = std::min(rawReceiver_(inbox_), inbox_.size());
+            if (taken > 0) {
+                inbox_.erase(inbox_.begin(), inbox_.begin() + static_cast<std::ptrdiff_t>(taken));
+                continue;
+            }
+        }
+        if (inbox_.size() < 2)
+            return;
         const auto found = handlers_.find({inbox_[0], inbox_[1]});
         if (found == handlers_.end()) {
             // Not the start of a request we know: resynchronise byte by byte.

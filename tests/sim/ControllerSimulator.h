@@ -34,6 +34,11 @@ public:
     using FrameLength = std::function<std::optional<std::size_t>(const Bytes& head)>;
     // Reply data for a request frame; nullopt sends no reply.
     using Handler = std::function<std::optional<Bytes>(const Bytes& request)>;
+    // Sees the received bytes before the frame parser does and answers how
+    // many of them, from the front, it took for itself (0: none, the frame
+    // parser goes on). For data that are not request frames, such as a boot
+    // loader's blocks; it answers them with SendRaw.
+    using RawReceiver = std::function<std::size_t(const Bytes& received)>;
 
     // What happens to the replies of the next requests, one fault per request.
     enum class Fault {
@@ -55,6 +60,8 @@ public:
     // payloadLength counts lead and command byte, not the checksum.
     void On(std::uint8_t lead, std::uint8_t command, std::size_t payloadLength, Handler handler);
     void On(std::uint8_t lead, std::uint8_t command, FrameLength length, Handler handler);
+    // An empty receiver leaves every byte to the frame parser again.
+    void SetRawReceiver(RawReceiver receiver);
 
     static std::uint8_t Checksum(const Bytes& bytes, std::size_t count);
     static Bytes ReplyFrame(std::uint8_t lead, std::uint8_t command, const Bytes& data);
@@ -106,6 +113,7 @@ private:
     int wake_ = -1;
     QString portName_;
     std::map<std::pair<std::uint8_t, std::uint8_t>, Entry> handlers_;
+    RawReceiver rawReceiver_;
     Bytes inbox_;
     std::deque<std::pair<Fault, int>> faults_;
     std::vector<Held> held_;

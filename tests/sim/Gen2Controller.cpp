@@ -147,6 +147,7 @@ Gen2Controller::~Gen2Controller()
     }
     // The simulator lives on: leave it answering nothing rather than
     // calling into a destroyed controller.
+    simulator_->SetRawReceiver({});
     for (const Packet& packet : Packets())
         simulator_->On(kLead, packet.command, packet.Length(), [](const Bytes&) { return std::optional<Bytes>(); });
 }
@@ -164,11 +165,44 @@ void Gen2Controller::Register()
     for (const Packet& packet : Packets())
         simulator_->On(kLead, packet.command, packet.Length(),
                        [this, &packet](const Bytes& request) { return Answer(packet, request); });
+    simulator_->SetRawReceiver([this](const Bytes& received) {
+        Bytes answer;
+        const std::size_t taken = bootloader_.Take(received, answer);
+        simulator_->SendRaw(answer);
+        return taken;
+    });
+}
+
+std::optional<std::size_t> Gen2Controller::RequestFrameLength(const Bytes& head)
+{
+    if (head.size() < 2 || head[0] != kLead)
+        return std::nullopt;
+    for (const Packet& packet : Packets()) {
+        if (packet.command == head[1])
+            return packet.Length() + 1;
+    }
+    return std::nullopt;
+}
+
+std::optional<Bytes> Gen2Controller::AnswerInBootloader(Gen2Bootloader::FrameAction action, const Bytes& request)
+{
+    if (action == Gen2Bootloader::FrameAction::Ignore)
+        return std::nullopt;
+    if (request.at(1) == 0x08)
+        return memory_.BootloaderReply();
+    // Asked for the settings image, the boot loader still names itself.
+    simulator_->SendRaw(ControllerSimulator::ReplyFrame(kLead, 0x08, memory_.BootloaderReply()));
+    return std::nullopt;
 }
 
 std::optional<Bytes> Gen2Controller::Answer(const Packet& packet, const Bytes& request)
 {
     std::lock_guard lock(mutex_);
+    if (bootloader_.IsActive()) {
+        const Gen2Bootloader::FrameAction action = bootloader_.OnFrame(request);
+        if (action != Gen2Bootloader::FrameAction::Leave)
+            return AnswerInBootloader(action, request);
+    }
     std::size_t from = 2;
     if (!packet.thirdBytes.empty()) {
         if (std::find(packet.thirdBytes.begin(), packet.thirdBytes.end(), request.at(2)) == packet.thirdBytes.end())
@@ -187,6 +221,7 @@ std::optional<Bytes> Gen2Controller::Answer(const Packet& packet, const Bytes& r
     case Reply::Live:
         return LiveFrameLocked();
     case Reply::Bootloader:
+        bootloader_.Enter();
         return memory_.BootloaderReply();
     case Reply::InformationArea:
         return memory_.InformationArea();

@@ -2,6 +2,7 @@
 
 #include "ControllerSimulator.h"
 #include "EngineModel.h"
+#include "Gen2Bootloader.h"
 #include "Gen2SettingsImage.h"
 
 #include <QString>
@@ -30,6 +31,8 @@ namespace zefo {
 // - The recogniser's probe is answered like any settings-image request; the
 //   other family's and the 57600 Bd probe frames are not this controller's
 //   and get no answer.
+// - 0xF0 0x08 0x08 also makes it enter its boot loader (Gen2Bootloader),
+//   which takes a new firmware image segment by segment.
 //
 // Time in the engine moves only through Advance. Every member is safe to
 // call while the simulator serves on its own thread.
@@ -67,6 +70,8 @@ public:
     bool SettingBit(int number) const;
     void SetSettingBit(int number, bool set);
     Bytes BootloaderReply() const;
+    // The boot loader: its flash, the segments it took, faults to inject.
+    Gen2Bootloader& Bootloader() { return bootloader_; }
 
     // The engine. The working-time counters A (petrol) and B (gas) of the
     // information area count while it runs.
@@ -92,6 +97,9 @@ private:
 
     void Register();
     std::optional<Bytes> Answer(const Packet& packet, const Bytes& request);
+    // A request the boot loader serves instead of the firmware.
+    std::optional<Bytes> AnswerInBootloader(Gen2Bootloader::FrameAction action, const Bytes& request);
+    static std::optional<std::size_t> RequestFrameLength(const Bytes& head);
     void Act(Action action, const Bytes& request);
     void SyncEngine();
     Bytes LiveFrameLocked() const;
@@ -101,6 +109,7 @@ private:
     mutable std::mutex mutex_;
     Gen2SettingsImage memory_;
     EngineModel engine_;
+    Gen2Bootloader bootloader_{&Gen2Controller::RequestFrameLength};
     bool calibrating_ = false;
     std::uint32_t petrolMs_ = 0;
     std::uint32_t gasMs_ = 0;
