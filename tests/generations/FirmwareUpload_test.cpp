@@ -222,8 +222,14 @@ TEST_F(FirmwareUpload, AWholeImageGoesSegmentBySegmentAndTheNewFirmwareStarts)
     TickUntil([] { return false; }, 20);
     EXPECT_EQ(controller_->Bootloader().SegmentsReceived(), 0u);
 
-    const std::vector<double> progress = RunToTheEnd();
-    EXPECT_EQ(progress, (std::vector<double>{1, 34, 67, 100}));
+    const std::vector<double> progress = TickUntil([this] { return Kontroler().GetFirmwareUpdateProgress() == 100; });
+    EXPECT_EQ(progress, (std::vector<double>{1, 34, 67}));
+    // The outcome is known at once; the link is released 2 s later.
+    EXPECT_TRUE(Kontroler().IsFirmwareUpdateSucceeded());
+    EXPECT_TRUE(Kontroler().IsFirmwareUpdateRunning());
+    EXPECT_TRUE(port_->IsOpen());
+    EXPECT_TRUE(zefo_->GetQueue().IsLocked());
+    EXPECT_EQ(RunToTheEnd(), (std::vector<double>{100}));
     EXPECT_TRUE(Kontroler().IsFirmwareUpdateSucceeded());
     EXPECT_FALSE(Kontroler().IsFirmwareUpdateRunning());
     EXPECT_EQ(controller_->Bootloader().SegmentsReceived(), kFlashSegments);
