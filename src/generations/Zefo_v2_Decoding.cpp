@@ -242,7 +242,7 @@ bool TZefo_v2::DecodeSettingsImage(const Bytes& data)
     const TVZTransmissionCombinedPacket_v2* const measure = FindPacket(kSettingsImageRequest);
     const std::size_t expected =
         measure ? static_cast<std::size_t>(measure->GetReplyLength()) : zefo::gen2::kSettingsImageSize;
-    if (data.size() < expected || data.size() < zefo::gen2::kSettingsImageSize)
+    if (data.size() < expected)
         return false;
     std::int32_t offset = 0;
     for (std::size_t i = 0; i < settingsImageLayout_.size(); ++i) {
@@ -261,7 +261,7 @@ void TZefo_v2::DecodeLiveData(const Bytes& data)
 {
     const std::size_t expected =
         liveDataPacket_ ? static_cast<std::size_t>(liveDataPacket_->GetReplyLength()) : zefo::gen2::kLiveDataSize;
-    if (data.size() < expected || data.size() < zefo::gen2::kLiveDataSize)
+    if (data.size() < expected)
         return;
     zefo::gen2::Store(*this, workTimeCounters_, zefo::gen2::LiveDataRows(), data);
 }
