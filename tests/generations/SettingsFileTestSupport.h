@@ -1,0 +1,214 @@
+#pragma once
+
+// Generation-2 definitions for the settings-file tests: without a port, or on
+// the simulated controller over a pseudo-terminal.
+
+#include "CommPortRS232.h"
+#include "Gen2Controller.h"
+#include "KontrolerZefo_v2.h"
+#include "SerializacjaDanych.h"
+#include "VirtualZefoHardParameter.h"
+#include "VirtualZefoScalarParam.h"
+#include "VirtualZefoTransmissionQueue_v2.h"
+#include "Zefo_v2.h"
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <set>
+#include <vector>
+
+namespace ustest {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// The setting parameters a ".ust" file carries, in the order of its blocks.
+inline const std::vector<int>& SettingNumbers()
+{
+    static const std::vector<int> numbers = {
+        101, 102, 103, 104, 150, 151, 152, 153, 160, 161, 162, 163, 164, 222, 171, 172, 173, 174, 175, 176, 177,
+        105, 106, 180, 181, 182, 107, 108, 115, 110, 111, 112, 450, 451, 452, 453, 454, 455, 456, 457, 458, 459,
+        405, 220, 221, 170, 224, 116, 109, 300, 301, 302, 303, 304, 305, 306, 307, 117, 118, 119, 120, 121,
+        1210, 1211, 1215, 223, 226};
+    return numbers;
+}
+
+// Where the generation byte sits: behind the 11-byte header field and the
+// 51-byte class tag field.
+constexpr int kGenerationOffset = 62;
+
+struct TIdentity {
+    int model = 0;
+    int type = 0;
+    int board = 0;
+    int cylinders = 4;
+};
+
+inline std::unique_ptr<TZefo_v2> Offline()
+{
+    auto definition = std::make_unique<TZefo_v2>(nullptr, QString());
+    definition->Setup(nullptr);
+    return definition;
+}
+
+inline TKontrolerZefo_v2& Kontroler(TZefo_v2& definition) { return *definition.GetKontrolerZefo(); }
+
+inline TVirtualZefoHardParameter& Hard(TZefo_v2& definition, int number)
+{
+    auto* parameter = definition.FindParameter<TVirtualZefoHardParameter>(static_cast<unsigned>(number));
+    if (!parameter)
+        throw std::runtime_error("no parameter " + std::to_string(number));
+    return *parameter;
+}
+
+inline double Value(TZefo_v2& definition, int number, unsigned index = 0)
+{
+    auto* scalar = definition.FindParameter<TVirtualZefoScalarParam>(static_cast<unsigned>(number));
+    return scalar ? scalar->GetValueAt(index) : -12345.0;
+}
+
+// The raw data of one parameter, bits first.
+inline Bytes Raw(TZefo_v2& definition, int number)
+{
+    TVirtualZefoHardParameter& parameter = Hard(definition, number);
+    Bytes raw;
+    for (int i = 0; i < parameter.GetRawBitCount(); ++i)
+        raw.push_back(parameter.GetRawBit(static_cast<unsigned>(i)));
+    for (int i = 0; i < parameter.GetRawByteCount(); ++i)
+        raw.push_back(parameter.GetRawByte(static_cast<unsigned>(i)));
+    return raw;
+}
+
+// Every active parameter's raw data as a record stream: equal snapshots
+// mean nothing in the program changed.
+inline QByteArray Snapshot(TZefo_v2& definition)
+{
+    TSerializacjaDanych stream;
+    definition.SaveParameters(stream);
+    return stream.GetBytes();
+}
+
+inline QByteArray Save(TZefo_v2& definition)
+{
+    TSerializacjaDanych stream;
+    Kontroler(definition).SaveSettings(stream);
+    return stream.GetBytes();
+}
+
+inline std::int32_t Load(TZefo_v2& definition, const QByteArray& file, TInfoOFirmware* fileFirmware = nullptr)
+{
+    TSerializacjaDanych stream;
+    stream.SetBytes(file);
+    std::int32_t formatVersion = -1;
+    TInfoOFirmware record;
+    const std::int32_t code = Kontroler(definition).LoadSettings(stream, formatVersion, record);
+    if (fileFirmware)
+        *fileFirmware = record;
+    return code;
+}
+
+// A file written by a port-less definition given this identity through its
+// identity parameters (whatever hardware types the brand serves).
+inline QByteArray FileOf(const TIdentity& identity, const std::function<void(TZefo_v2&)>& edit = {})
+{
+    const std::unique_ptr<TZefo_v2> writer = Offline();
+    const std::pair<int, int> values[] = {{30, identity.model}, {31, identity.type}, {32, identity.board},
+                                          {48, identity.cylinders}};
+    for (const auto& [number, value] : values)
+        Hard(*writer, number).SetRawByte(0, static_cast<std::uint8_t>(value));
+    if (edit)
+        edit(*writer);
+    writer->Refresh();
+    return Save(*writer);
+}
+
+// A definition on the simulated controller, which serves on its own thread.
+class SettingsWire : public ::testing::Test {
+protected:
+    SettingsWire() : port_(std::make_shared<TCommPort_RS232>())
+    {
+        port_->SetPortName(controller_.PortName());
+        port_->SetBaud(57600);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(port_->Open()) << port_->GetLastError().toStdString();
+        zefo_ = std::make_unique<TZefo_v2>(port_, QString());
+        zefo_->Setup(nullptr);
+        zefo_->Connect();
+        controller_.StartThread();
+    }
+    void TearDown() override
+    {
+        controller_.StopThread();
+        zefo_.reset();
+    }
+
+    // The simulated controller's identity, in its firmware and boot-loader
+    // information alike.
+    void SetControllerIdentity(const TIdentity& identity)
+    {
+        const std::pair<int, int> values[] = {{30, identity.model}, {31, identity.type}, {32, identity.board},
+                                              {45, identity.model}, {46, identity.type}, {47, identity.board},
+                                              {48, identity.cylinders}};
+        for (const auto& [number, value] : values) {
+            ASSERT_TRUE(zefo::Gen2SettingsImage::Find(number)) << number;
+            controller_.SetSetting(number, static_cast<std::uint8_t>(value));
+        }
+    }
+
+    // Reads the controller's settings into the definition.
+    void ReadController() { ASSERT_TRUE(zefo_->ReadAllSettingsAndWait()); }
+
+    // Processing steps until `done` holds, or false when the controller has
+    // had far longer than its replies take.
+    bool RunUntil(const std::function<bool()>& done)
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            zefo_->Process();
+        }
+        return true;
+    }
+    // Until the settings block written after a load has been acknowledged.
+    bool RunUntilSettingsWritten()
+    {
+        TVZTransmissionCombinedPacket_v2& write = zefo_->Packet({0xF0, 0x1A});
+        return RunUntil([&] { return write.WasSuccessful() && !Kontroler(*zefo_).IsSettingsWritePending(); });
+    }
+    // A refused load sends nothing: nothing of it is queued, nor was any
+    // write taken by the controller since `from`.
+    void ExpectNothingSent(std::size_t from) const
+    {
+        EXPECT_TRUE(zefo_->GetQueue().IsEmpty());
+        EXPECT_TRUE(WritesSince(from).empty());
+    }
+
+    // Command bytes of the requests the controller took from `from` on that
+    // are not reads.
+    std::set<int> WritesSince(std::size_t from) const
+    {
+        static const std::set<int> reads = {0x01, 0x05, 0x08, 0x0C, 0x26};
+        const std::vector<Bytes> requests = controller_.Simulator().Requests();
+        std::set<int> writes;
+        for (std::size_t i = from; i < requests.size(); ++i) {
+            if (requests[i].size() > 1 && !reads.count(requests[i][1]))
+                writes.insert(requests[i][1]);
+        }
+        return writes;
+    }
+    std::size_t RequestCount() const { return controller_.Simulator().Requests().size(); }
+
+    mutable zefo::Gen2Controller controller_;
+    std::shared_ptr<TCommPort_RS232> port_;
+    std::unique_ptr<TZefo_v2> zefo_;
+};
+
+} // namespace ustest
