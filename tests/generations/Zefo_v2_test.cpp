@@ -47,8 +47,11 @@ TEST(Zefo_v2WithoutPort, TheRealDefinitionSetsUpWithItsOwnControllerAndHooks)
     EXPECT_FALSE(zefo.RequestLiveData());
     EXPECT_FALSE(zefo.ReadAllSettingsAndWait());
     EXPECT_FALSE(zefo.LoadSettings(*std::make_unique<TSerializacjaDanych>()));
+    // The forwarders reach the controller's settings file.
     TSerializacjaDanych stream;
-    EXPECT_THROW(zefo.SaveSettings(stream), std::runtime_error);
+    zefo.SaveSettings(stream);
+    stream.SetPosition(0);
+    EXPECT_TRUE(zefo.LoadSettings(stream));
 }
 
 TEST(Zefo_v2WithoutPort, DefaultIdentityFollowsTheFirstSupportedType)
