@@ -168,7 +168,7 @@ public:
     virtual void TakeMapPoints1(std::vector<double>& values, std::vector<double>& cells);
     virtual void TakeMapPoints2(std::vector<double>& values, std::vector<double>& cells);
 
-    // --- variant rules (3.114) ---
+    // --- variant rules ---
     // Bodies in KontrolerZefo_v2_Variants.cpp.
     virtual void OnWorkingPressureChanged();
     virtual void OnMinimumPressureChanged();
@@ -181,7 +181,7 @@ public:
     // controller.
     virtual void SetDefaults();
 
-    // --- settings file (3.117, 3.120, 3.118) ---
+    // --- settings files and the demo stream ---
     // LoadSettings result: the file could not be applied.
     static constexpr std::int32_t kLoadNotSettingsFile = 1;
     // Bodies in KontrolerZefo_v2_SettingsFile.cpp.
@@ -207,7 +207,7 @@ protected:
 
 public:
 
-    // --- firmware upload (3.119) ---
+    // --- firmware upload ---
     // Bodies in KontrolerZefo_v2_Firmware.cpp.
 public:
     // Bytes of image in one segment; an image is a whole number of them.
