@@ -63,7 +63,7 @@ TEST_F(SettingsWire, AFileSavedFromTheControllerLoadsIntoAFreshDefinitionWithEve
     for (const int number : SettingNumbers()) {
         EXPECT_EQ(Raw(*fresh, number), Raw(*zefo_, number)) << number;
         auto* scalar = fresh->FindParameter<TVirtualZefoScalarParam>(static_cast<unsigned>(number));
-        for (unsigned i = 0; scalar && i < scalar->GetValueCount(); ++i)
+        for (int i = 0; scalar && i < scalar->GetValueCount(); ++i)
             EXPECT_EQ(Value(*fresh, number, i), Value(*zefo_, number, i)) << number << "[" << i << "]";
     }
     // What the fresh definition saves holds the same setting blocks.
