@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 using tabletest::ExpectedRow;
@@ -74,7 +76,9 @@ TEST(Zefo_v2Identity, VersionReadsTwoBeforeAnyReply)
 TEST(Zefo_v2Identity, ModelCodesDecodeEveryByteToItselfAndAreNamedOnlyByTheBoardVersion)
 {
     PortlessZefo zefo;
-    for (const unsigned number : {30u, 45u}) {
+    // 45 first: naming either code asks for the model name, which decodes the
+    // boot loader's identity, 47 with it, and so names 45 as well.
+    for (const auto& [number, boardVersion] : {std::pair{45u, 47u}, std::pair{30u, 32u}}) {
         SCOPED_TRACE(number);
         auto* model = zefo.FindParameter<TVZPar_ModelSterownika>(number);
         ASSERT_NE(model, nullptr);
@@ -90,6 +94,11 @@ TEST(Zefo_v2Identity, ModelCodesDecodeEveryByteToItselfAndAreNamedOnlyByTheBoard
         Receive(*model, {255});
         EXPECT_EQ(model->GetValue(), 255.0);
         EXPECT_TRUE(tabletest::ValueNamesOf(zefo, number).empty()) << "the code itself names nothing";
+        auto* board = zefo.FindParameter<TVZPar_template1ByteParam>(boardVersion);
+        ASSERT_NE(board, nullptr);
+        Receive(*board, {1});
+        const tabletest::NameList named{{255.0, zefo.GetKontrolerZefo()->GetModelName()}};
+        EXPECT_EQ(tabletest::ValueNamesOf(zefo, number), named) << "a board version names the current code";
     }
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "KontrolerMarkiZefo.h"
+#include "KontrolerZefo_v2.h"
 #include "LanguageFile.h"
 #include "VirtualZefoHardParameter.h"
 #include "VirtualZefoScalarParam.h"
@@ -11,6 +13,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <typeindex>
 #include <typeinfo>
 #include <utility>
@@ -23,9 +26,35 @@ namespace tabletest {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// An application side that gives the definition no identity and applies none
+// of the rules between parameters (activity and lists by hardware type,
+// cylinder lists, presets after edits, the brand's injector types), so the
+// tables are seen exactly as they are built. The rules have their own tests.
+class TablesOnlyKontroler : public TKontrolerZefo_v2 {
+public:
+    void SetFirmwareInfo(const TInfoOFirmware&) override {}
+    void UpdateVersionDependentParameters() override {}
+    void OnCylinderVariantChanged() override {}
+    void OnWorkingPressureChanged() override {}
+    void OnMinimumPressureChanged() override {}
+    void OnGasLevelSensorKindChanged() override {}
+    void OnInjectorTypeChanged() override {}
+    void UpdateGeneralPetrolInjectionTime() override {}
+};
+
+class TablesOnlyMarki : public TKontrolerMarkiZefo_v2 {
+public:
+    void AddBrandInjectorTypes() override {}
+};
+
 class PortlessZefo : public TZefo_v2 {
 public:
-    PortlessZefo() : TZefo_v2(nullptr, {}) { Setup(nullptr); }
+    PortlessZefo() : TZefo_v2(nullptr, {})
+    {
+        SetKontroler(std::make_unique<TablesOnlyKontroler>());
+        SetMarki(std::make_unique<TablesOnlyMarki>());
+        Setup(nullptr);
+    }
 };
 
 // What a value name shows for a translation key: no language file is loaded.
