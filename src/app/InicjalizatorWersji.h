@@ -67,7 +67,6 @@ public:
 
     // --- Factory ---
     void SetLanguageFileName(const QString& fileName) { languageFile_ = fileName; }
-    const QString& GetLanguageFileName() const { return languageFile_; }
     std::shared_ptr<TZefo_v2> GetZefo() const { return zefo_; }
     std::uint32_t GetMaxGeneration() const { return maxGeneration_; }
     bool IsGenerationSupported(std::uint32_t generation) const override { return generation <= maxGeneration_; }
