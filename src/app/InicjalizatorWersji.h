@@ -35,7 +35,8 @@ public:
     // as the placeholder and is the last one CreateZefo builds.
     static constexpr std::uint32_t kNewestBuiltGeneration = 2;
 
-    // How long a recognition lets the event loop run per turn of a wait.
+    // The longest a turn of the event loop inside a recognition's wait
+    // sleeps for want of events.
     static constexpr int kPumpMs = 5;
 
     TInicjalizatorWersji();
@@ -46,6 +47,8 @@ public:
     // --- Recognition ---
     // Throws std::runtime_error("Abort last recognise first.") while a
     // recognition runs. Returns the definition left behind (as GetZefo).
+    // An exception passing through (the decoding error) still ends the
+    // recognition: the busy flag never outlives the call.
     std::shared_ptr<TZefo_v2> Recognise(std::shared_ptr<TVirtualZefoCommPort> port);
     void AbortRecognise() { abort_ = true; }
 
