@@ -62,12 +62,19 @@ public:
     bool HasFreshLiveData() override { return freshLiveData; }
     bool IsFirmwareUpdateRunning() override { return updating; }
     std::int32_t LoadSettings(TSerializacjaDanych&, std::int32_t&, TInfoOFirmware&) override { return loadResult; }
+    // A failed main-queue packet ends the link unless told otherwise.
+    void OnTransmissionFailed() override
+    {
+        if (!keepLinkOnFailure)
+            TKontrolerZefo_v2::OnTransmissionFailed();
+    }
 
     int firmwareInfoSets = 0;
     TInfoOFirmware lastFirmwareInfo;
     bool freshLiveData = false;
     bool updating = false;
     std::int32_t loadResult = 0;
+    bool keepLinkOnFailure = false;
 
 private:
     std::vector<std::string>& log_;

@@ -243,7 +243,8 @@ TEST_F(Zefo_v2OnSteppedWire, AQueueKeptBusyForEverIsClearedAtTheWaitBound)
     SmallZefo zefo(port_, {});
     Build(zefo);
     // A subscriber that sends the request again after every failure would
-    // keep the wait going for ever.
+    // keep the wait going for ever, were the link not ended by the failure.
+    zefo.kontrolerLog->keepLinkOnFailure = true;
     int failures = 0;
     zefo.allSettings->FailureEvent.Add(TVirtualZefoClosure(&failures, 0, [&] {
         ++failures;
@@ -254,6 +255,23 @@ TEST_F(Zefo_v2OnSteppedWire, AQueueKeptBusyForEverIsClearedAtTheWaitBound)
     EXPECT_GE(failures, 4);
     // Five rounds of four sends of a 1026-byte reply at 9600 Bd, plus slack.
     EXPECT_LE(clock_->Peek() - start, 16000u);
+}
+
+TEST_F(Zefo_v2OnSteppedWire, AFailedReadEndsTheLinkAndWithItTheWait)
+{
+    AnswerSettings();
+    sim_.SetSilent(true);
+    SmallZefo zefo(port_, {});
+    Build(zefo);
+    int failures = 0;
+    zefo.allSettings->FailureEvent.Add(TVirtualZefoClosure(&failures, 0, [&] {
+        ++failures;
+        zefo.allSettings->Send();
+    }));
+    EXPECT_FALSE(zefo.ReadAllSettingsAndWait());
+    EXPECT_EQ(failures, 1);
+    EXPECT_FALSE(zefo.IsPortOpen());
+    EXPECT_FALSE(zefo.GetQueue().Poll());
 }
 
 TEST_F(Zefo_v2OnWire, LiveDataAreAskedForOnlyWhileTheMainQueueIsIdle)
