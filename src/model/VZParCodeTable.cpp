@@ -43,7 +43,10 @@ void TVZPar_template1ByteCustomParam::DecodeValues()
 void TVZPar_template1ByteCustomParam::EncodeValues()
 {
     std::uint8_t& b0 = rawBytes.at(0);
-    if (table_.HasCode(b0))
+    // A code the table lacks stays as the controller reported it unless the
+    // kind is told to write its default back: re-encoding before a settings
+    // write must not replace a setting the user never touched.
+    if (table_.HasCode(b0) || table_.writeDefault != 1)
         return;
     if (const auto code = table_.LastCodeOf(values.at(0), zefo::AnyCode))
         b0 = *code;

@@ -100,16 +100,29 @@ TEST(OneByteCodeTable, WritesOnlyValuesOfTheTable)
     EXPECT_EQ(values, (std::vector<double>{5.0, 5.0, 1.0}));
 }
 
-TEST(OneByteCodeTable, EncodeMendsAnUnknownCodeWithTheLastCodeOfTheValue)
+TEST(OneByteCodeTable, EncodeKeepsAnUnknownCodeUnlessTheDefaultIsWrittenBack)
 {
     TVZPar_template1ByteCustomParam p(nullptr);
     p.AddValue(1, 5.0);
     p.AddValue(2, 5.0);
     p.SetRawByte(0, 3);
     p.DecodeRawData();
-    EXPECT_EQ(p.GetValue(), 5.0); // the default
+    EXPECT_EQ(p.GetValue(), 5.0); // the default is shown...
     p.EncodeRawData();
-    EXPECT_EQ(p.GetRawByte(0), 2);
+    EXPECT_EQ(p.GetRawByte(0), 3); // ...but the controller's own code goes back unchanged
+
+    // A kind told to write its default back mends the code with the last code of the value.
+    TVZPar_template1ByteCustomParam writesBack(nullptr);
+    writesBack.AddValue(1, 5.0);
+    writesBack.AddValue(2, 5.0);
+    writesBack.SetWriteDefaultOnUnknown(1);
+    writesBack.SetRawByte(0, 3);
+    writesBack.DecodeRawData(); // writes the default at once, with its first code
+    EXPECT_EQ(writesBack.GetRawByte(0), 1);
+    writesBack.SetRawByte(0, 3);
+    writesBack.EncodeRawData();
+    EXPECT_EQ(writesBack.GetRawByte(0), 2);
+
     // A code of the table is left as received.
     p.SetRawByte(0, 1);
     p.EncodeRawData();
