@@ -131,7 +131,13 @@ void TVirtualZefoTransmissionQueue::Process()
             Dispatch(i);
         if (i >= sockets_.size())
             break;
-        if (busy_[i] && sockets_[i] && !sockets_[i]->IsBusy()) {
+        if (!busy_[i] || !sockets_[i])
+            continue;
+        // Each exchange in flight gets an engine step, so that a caller that
+        // waits in a loop of Process calls, away from the port's own timer,
+        // still sees it end.
+        sockets_[i]->Poll();
+        if (!sockets_[i]->IsBusy()) {
             busy_[i] = false;
             current_[i]->OnSocketDone(sockets_[i]);
             return;

@@ -103,6 +103,22 @@ TEST_F(ExchangeTest, LiveDataRequestGetsItsReply)
     EXPECT_FALSE(queue_.IsBusy());
 }
 
+TEST_F(ExchangeTest, ProcessAloneCarriesAnExchangeOnTheLineToItsEnd)
+{
+    // No engine tick of the port's own: a caller that waits in a loop of
+    // Process calls must still see the request written and its reply taken.
+    live_.Send();
+    for (int i = 0; i < 20000 && !Finished(live_); ++i) {
+        const std::vector<std::uint32_t> before = Deadlines();
+        queue_.Process();
+        ServeWritten(before);
+        clock_->Advance(1);
+    }
+    EXPECT_EQ(live_.successes, 1);
+    EXPECT_EQ(live_.GetReplyData(), Filled(68, 0));
+    EXPECT_FALSE(queue_.IsBusy());
+}
+
 TEST_F(ExchangeTest, GarbledRepliesAreSentAgainUntilTheLimitThenTheEditIsRestored)
 {
     WritePacket write(&queue_);
