@@ -1,5 +1,6 @@
 #include "KontrolerZefo_v2.h"
 
+#include "BoundedWait.h"
 #include "Clock.h"
 #include "CommPort.h"
 #include "VZTransmissionCombinedPacket_v2.h"
@@ -52,23 +53,6 @@ enum ETransferState : std::uint8_t {
     kStateFinishing = 4,
 };
 
-// Runs `step` while `busy` answers true; false when the wait was cut off
-// after `limitMs`. The limit holds on the process clock and in real time
-// alike, so that neither a clock that stands still nor a line that never
-// frees itself can hang the thread.
-template <typename Busy, typename Step>
-bool WaitWhile(Busy busy, Step step, std::uint32_t limitMs)
-{
-    const std::uint32_t deadline = zefo::TickCount() + limitMs;
-    const auto realDeadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(limitMs);
-    while (busy()) {
-        if (zefo::TickReached(zefo::TickCount(), deadline) || std::chrono::steady_clock::now() > realDeadline)
-            return false;
-        step();
-    }
-    return true;
-}
-
 // Blocks the thread for `ms` on the process clock: a real sleep on the
 // machine's clock; a manual clock is moved on, as the sleep would have
 // moved it; any other clock is read until it has moved on, and a clock that
@@ -103,7 +87,7 @@ Bytes SegmentFrame(const Bytes& image, std::uint32_t k)
 // a queue still busy then is emptied so that nothing of it lingers.
 void DrainQueue(TVirtualZefoTransmissionQueue& queue)
 {
-    if (!WaitWhile([&queue] { return queue.Poll(); }, [&queue] { queue.Process(); }, kQueueWaitMs))
+    if (!zefo::WaitWhile([&queue] { return queue.Poll(); }, [&queue] { queue.Process(); }, kQueueWaitMs))
         queue.Clear();
 }
 
@@ -171,7 +155,7 @@ bool TKontrolerZefo_v2::IdentifyBootloaderOnOwnPort()
     socket.SetAnswerLength(info.GetReplyFrameLength());
     socket.SetExtraAnswerTime(kIdentificationExtraMs);
     socket.Start();
-    if (!WaitWhile([&socket] { return socket.Poll(); }, [] {}, kExchangeWaitMs)) {
+    if (!zefo::WaitWhile([&socket] { return socket.Poll(); }, [] {}, kExchangeWaitMs)) {
         socket.Release();
         return false;
     }

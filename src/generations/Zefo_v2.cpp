@@ -1,6 +1,6 @@
 #include "Zefo_v2.h"
 
-#include "Clock.h"
+#include "BoundedWait.h"
 #include "CommPort.h"
 #include "DefinitionFactory.h"
 #include "KontrolerMarkiZefo.h"
@@ -167,16 +167,10 @@ template <typename Busy, typename Step>
 void TZefo_v2::WaitBounded(TVirtualZefoTransmissionQueue& queue, const TVZTransmissionCombinedPacket_v2& packet,
                            int requests, Busy busy, Step step)
 {
-    const std::uint32_t deadline = zefo::TickCount() + WaitLimitMs(packet, requests);
-    while (busy()) {
-        if (zefo::TickReached(zefo::TickCount(), deadline)) {
-            // Something keeps the queue busy beyond what the packet's sends
-            // can take; the caller must not hang on it.
-            queue.Clear();
-            return;
-        }
-        step();
-    }
+    // Something that keeps the queue busy beyond what the packet's sends can
+    // take is cut off; the caller must not hang on it.
+    if (!zefo::WaitWhile(busy, step, WaitLimitMs(packet, requests)))
+        queue.Clear();
 }
 
 bool TZefo_v2::ReadSettingsImageAndWait()

@@ -274,6 +274,32 @@ TEST_F(Zefo_v2OnSteppedWire, AFailedReadEndsTheLinkAndWithItTheWait)
     EXPECT_FALSE(zefo.GetQueue().Poll());
 }
 
+// Holds a manual clock that nobody moves, installed before anything reads it.
+class StoppedClockHolder {
+protected:
+    StoppedClockHolder() : installed_(std::make_shared<zefo::ManualClock>(100000)) {}
+
+private:
+    gentest::ScopedClock installed_;
+};
+
+class Zefo_v2OnStoppedClock : protected StoppedClockHolder, public gentest::WireTest {};
+
+TEST_F(Zefo_v2OnStoppedClock, AWaitIsCutOffInRealTimeWhenTheProgramClockStandsStill)
+{
+    // No deadline on the program's clock can pass; only the real-time bound
+    // ends the wait. A fast line and one send keep that bound short.
+    sim_.SetSilent(true);
+    port_->SetBaud(115200);
+    SmallZefo zefo(port_, {});
+    Build(zefo);
+    zefo.allSettings->SetMaxRetries(1);
+    zefo.allSettings->SetReplyTimeout(0);
+    EXPECT_FALSE(zefo.ReadAllSettingsAndWait());
+    EXPECT_FALSE(zefo.GetQueue().Poll()) << "the queue was cleared";
+    EXPECT_TRUE(zefo.IsPortOpen()) << "a wait cut off is not a failed exchange";
+}
+
 TEST_F(Zefo_v2OnWire, LiveDataAreAskedForOnlyWhileTheMainQueueIsIdle)
 {
     AnswerSettings();
