@@ -302,20 +302,27 @@ protected:
     Disconnects disconnects_;
 };
 
+// A clock that moves only when told, installed before the port reads it:
+// the port takes its first link-free time from the clock it finds.
+class ManualClockHolder {
+protected:
+    ManualClockHolder() : clock_(std::make_shared<zefo::ManualClock>(200000)), installed_(clock_) {}
+
+    std::shared_ptr<zefo::ManualClock> clock_;
+
+private:
+    gentest::ScopedClock installed_;
+};
+
 // The watchdog against a controller that never answers, on a clock that
 // moves only when told.
-class KontrolerWatchdog : public KontrolerOnWire {
+class KontrolerWatchdog : protected ManualClockHolder, public KontrolerOnWire {
 protected:
-    KontrolerWatchdog() : clock_(std::make_shared<zefo::ManualClock>(200000)), installed_(clock_) {}
-
     void Steps(int count)
     {
         for (int i = 0; i < count; ++i)
             kontroler_->Process();
     }
-
-    std::shared_ptr<zefo::ManualClock> clock_;
-    gentest::ScopedClock installed_;
 };
 
 TEST_F(KontrolerWatchdog, AnExpiredWatchdogDropsTheLinkOnlyFromThe41stStepOn)
@@ -375,7 +382,7 @@ TEST_F(KontrolerWatchdog, APortClosedUnderTheLinkEndsItFirstThenTells)
     EXPECT_EQ(disconnects_.whileLinkUp, 0);
 }
 
-TEST_F(KontrolerWatchdog, DISABLED_AFailedMainQueuePacketEndsTheLinkAFailedSecondQueueOneDoesNot)
+TEST_F(KontrolerWatchdog, AFailedMainQueuePacketEndsTheLinkAFailedSecondQueueOneDoesNot)
 {
     controller_.Simulator().SetSilent(true);
     controller_.StartThread();
@@ -400,7 +407,7 @@ TEST_F(KontrolerWatchdog, DISABLED_AFailedMainQueuePacketEndsTheLinkAFailedSecon
 
 // --- Connection code ----------------------------------------------------------------------
 
-TEST_F(KontrolerOnWire, DISABLED_ARestartedControllerIsNoticedAtTheNextLiveDataReply)
+TEST_F(KontrolerOnWire, ARestartedControllerIsNoticedAtTheNextLiveDataReply)
 {
     controller_.StartThread();
     ASSERT_TRUE(zefo_.ReadSettingsImageAndWait());
@@ -416,13 +423,15 @@ TEST_F(KontrolerOnWire, DISABLED_ARestartedControllerIsNoticedAtTheNextLiveDataR
     controller_.SetImageByte(zefo::Gen2SettingsImage::kStartConnectionCode,
                              controller_.ImageByte(zefo::Gen2SettingsImage::kStartConnectionCode) ^ 0x01);
     ASSERT_TRUE(zefo_.RequestLiveData());
-    ASSERT_TRUE(RunUntil([&] { return !zefo_.IsPortOpen() || zefo_.GetLiveDataPacket()->WasSuccessful(); }));
+    // The first request's success still shows: wait for this one to end.
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(controller_.Simulator().Requests().size(), 3u) << "image, then two live-data requests";
     EXPECT_FALSE(zefo_.IsPortOpen());
     EXPECT_EQ(disconnects_.count, 1);
     EXPECT_EQ(disconnects_.whileLinkUp, 1);
 }
 
-TEST_F(KontrolerOnWire, DISABLED_TheRecognisersWorkingCopyIgnoresAChangedCode)
+TEST_F(KontrolerOnWire, TheRecognisersWorkingCopyIgnoresAChangedCode)
 {
     controller_.StartThread();
     ASSERT_TRUE(zefo_.ReadSettingsImageAndWait());
@@ -519,7 +528,7 @@ TEST_F(KontrolerSettingsWrite, LoadedSettingsAreSentAndAPendingWriteIsReportedOn
 class KontrolerSilentWrite : protected gentest::SteppingClockHolder, public KontrolerSettingsWrite {};
 
 // Not yet passing: the loaded values do not show in the controller's image.
-TEST_F(KontrolerSettingsWrite, DISABLED_LoadedSettingsReachTheControllersImage)
+TEST_F(KontrolerSettingsWrite, LoadedSettingsReachTheControllersImage)
 {
     controller_.StartThread();
     TSerializacjaDanych stream;
