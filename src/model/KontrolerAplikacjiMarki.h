@@ -18,7 +18,7 @@ public:
     TKontrolerAplikacjiMarki(const TKontrolerAplikacjiMarki&) = delete;
     TKontrolerAplikacjiMarki& operator=(const TKontrolerAplikacjiMarki&) = delete;
 
-    // With a leading and a trailing backslash.
+    // One folder name with a leading and a trailing separator.
     virtual QString GetSettingsSubfolder() = 0;
     virtual ~TKontrolerAplikacjiMarki() = default;
     virtual void Initialize() = 0;
@@ -37,8 +37,10 @@ public:
     virtual void SaveSettings() = 0;
     virtual void LoadSettings() = 0;
     virtual QString GetProductName() = 0;
-    virtual QString GetProgramVersionText() = 0;
-    virtual QString GetProgramVersionSuffix() = 0;
+    // The caption of the about box's web-address label.
+    virtual QString GetWebAddressText() = 0;
+    // Shown ahead of the web address in the connection messages.
+    virtual QString GetExtraMessageText() = 0;
     virtual void EnableMainMenus() = 0;
     virtual void DisableMainMenus() = 0;
     virtual void OpenSettingsFile() = 0;
@@ -48,8 +50,9 @@ public:
     virtual void CancelNextClose() = 0;
     virtual double GetScreenScale() = 0;
     virtual void SetMainWindowEnabled(bool enabled) = 0;
-    virtual void SetGasPetrolSwitchKey(std::int16_t key) = 0;
-    virtual std::int16_t GetGasPetrolSwitchKey() = 0;
+    // A Windows virtual-key code, as the settings file stores it.
+    virtual void SetGasPetrolSwitchKey(std::uint16_t key) = 0;
+    virtual std::uint16_t GetGasPetrolSwitchKey() = 0;
 
     // Fired with no sender whenever the main window is asked to close.
     TNotifyEventList OnMainWindowCloseQuery;

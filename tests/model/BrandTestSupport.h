@@ -40,8 +40,8 @@ public:
     void SaveSettings() override {}
     void LoadSettings() override {}
     QString GetProductName() override { return QStringLiteral("Test"); }
-    QString GetProgramVersionText() override { return {}; }
-    QString GetProgramVersionSuffix() override { return {}; }
+    QString GetWebAddressText() override { return {}; }
+    QString GetExtraMessageText() override { return {}; }
     void EnableMainMenus() override {}
     void DisableMainMenus() override {}
     void OpenSettingsFile() override {}
@@ -51,8 +51,8 @@ public:
     void CancelNextClose() override {}
     double GetScreenScale() override { return 1.0; }
     void SetMainWindowEnabled(bool) override {}
-    void SetGasPetrolSwitchKey(std::int16_t key) override { key_ = key; }
-    std::int16_t GetGasPetrolSwitchKey() override { return key_; }
+    void SetGasPetrolSwitchKey(std::uint16_t key) override { key_ = key; }
+    std::uint16_t GetGasPetrolSwitchKey() override { return key_; }
 
     // Runs from its destructor, while the global pointer is already empty.
     std::function<void()> onDestroy;
@@ -65,7 +65,7 @@ public:
 private:
     QMap<QString, Texts> languages_;
     QString languageFile_;
-    std::int16_t key_ = 0;
+    std::uint16_t key_ = 0;
 };
 
 // Installs a TestBrand as the program's brand controller for one test.

@@ -1,0 +1,34 @@
+#include "BrandViews.h"
+
+#include <utility>
+
+namespace zefo {
+
+void BrandViews::Register(EBrandView which, BrandView view)
+{
+    Slot& slot = slots_.at(static_cast<std::size_t>(which));
+    slot.hasWidget = !view.widget.isNull();
+    slot.view = std::move(view);
+    slot.registered = true;
+}
+
+void BrandViews::Unregister(EBrandView which)
+{
+    slots_.at(static_cast<std::size_t>(which)) = Slot{};
+}
+
+const BrandView* BrandViews::Find(EBrandView which) const
+{
+    const Slot& slot = slots_.at(static_cast<std::size_t>(which));
+    if (!slot.registered || (slot.hasWidget && slot.view.widget.isNull()))
+        return nullptr;
+    return &slot.view;
+}
+
+QWidget* BrandViews::Widget(EBrandView which) const
+{
+    const BrandView* view = Find(which);
+    return view ? view->widget.data() : nullptr;
+}
+
+} // namespace zefo

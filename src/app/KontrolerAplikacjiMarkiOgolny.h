@@ -1,0 +1,151 @@
+#pragma once
+
+#include "BrandViews.h"
+#include "KontrolerAplikacjiMarki.h"
+#include "SettingsFileChooser.h"
+#include "VCLControlsChanger.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class QLocale;
+class TMyHintWindow;
+class TQMZefoLangTranslator;
+class TZefo_v2;
+
+namespace zefo {
+class IniFile;
+} // namespace zefo
+
+// What every brand shares: the program settings file, the language of every
+// form, the fan-out of the current controller and of the periodic refresh to
+// every view, the main-menu lock during a calibration, the gas/petrol hot key
+// and the controller-settings file dialogs. A brand derives from it and
+// supplies its folder, title and default language.
+//
+// Forms are created after this object: each registers itself in Views() and
+// every fan-out skips what is not registered. The application controller is
+// reached through zefo::ApplicationServices::Current().
+class TKontrolerAplikacjiMarkiOgolny : public QObject, public TKontrolerAplikacjiMarki {
+    Q_OBJECT
+
+public:
+    // The gas/petrol switch key until the settings name another: the key
+    // left of 1 on a US keyboard.
+    static constexpr std::uint16_t DefaultGasPetrolSwitchKey = 192;
+
+    // Creates the shared message box, the translator and the hint window.
+    TKontrolerAplikacjiMarkiOgolny();
+    ~TKontrolerAplikacjiMarkiOgolny() override;
+
+    // Opens the settings ini file, collects the controls of every registered
+    // form, computes the screen scale and hooks the main window's close query
+    // and keys. Runs once, after the forms are registered.
+    void Initialize() override;
+    // Shows the main window, lets every view read its settings and starts
+    // the first connection.
+    void OnStarted() override;
+    void OnShutdown() override;
+    void AttachFirmwareUpdate(std::shared_ptr<TAVirtualZefo> zefo) override;
+    // Asks whether to open the service-interval form.
+    void OnServiceIntervalReached() override;
+    void ProcessOscilloscope() override;
+    // Hands the controller to every view in the fixed attach order.
+    void SetVirtualZefo(std::shared_ptr<TAVirtualZefo> zefo) override;
+    // Refreshes every view in the fixed refresh order.
+    void ProcessViews() override;
+    QString GetDefaultLanguageFile() override;
+    // The application-data folder + GetSettingsSubfolder, created when
+    // missing; the program folder when there is no application-data folder.
+    QString GetSettingsFolder() override;
+    // The Windows font charset of the current language (table in the .cpp).
+    int GetCharset() override;
+    // Every translator takes the file, every control its charset; the unit
+    // system and the number format follow the language.
+    void SetLanguageFile(const QString& fileName) override;
+    QString Translate(const QString& key) override;
+    // Writes the brand's keys, then lets every view write its section.
+    void SaveSettings() override;
+    // The first call also reads the language; the views read their sections
+    // only once the main window is visible.
+    void LoadSettings() override;
+    QString GetProductName() override;
+    QString GetWebAddressText() override;
+    QString GetExtraMessageText() override;
+    // Lock (Disable) and unlock (Enable) the menus, feature tabs and the
+    // controls a calibration must not be disturbed through.
+    void EnableMainMenus() override;
+    void DisableMainMenus() override;
+    // The file dialogs of controller settings files (".ust").
+    void OpenSettingsFile() override;
+    void SaveSettingsFile() override;
+    void OnSuspend() override;
+    void OnResume() override;
+    // The next close of the main window is refused once.
+    void CancelNextClose() override;
+    double GetScreenScale() override;
+    void SetGasPetrolSwitchKey(std::uint16_t key) override;
+    std::uint16_t GetGasPetrolSwitchKey() override;
+    bool IsMainWindowVisible();
+
+    // --- Seams of this program ---
+    zefo::BrandViews& Views() { return views_; }
+    // The ini file from Initialize on; null before.
+    zefo::IniFile* GetIniFile() const { return iniFile_.get(); }
+    // The folder of the program with a trailing separator; Lang/ lies in it.
+    virtual QString GetProgramFolder();
+    // Replaces the file dialogs (tests answer without a window).
+    void SetSettingsFileChooser(std::unique_ptr<zefo::SettingsFileChooser> chooser);
+    // The current definition as the generation-2 interface; null when none
+    // or of another kind.
+    TZefo_v2* GetCurrentDefinition() const { return currentDefinition_; }
+    // The brand's own translator (the one Translate uses).
+    TQMZefoLangTranslator& GetTranslator() const { return *translator_; }
+
+    // Whether the switch key may act on a key press aimed at `focus`: never
+    // while the user types into an edit field.
+    static bool IsTypingTarget(const QWidget* focus);
+    // The screen scale of a screen this size: width / 800, never below 1.
+    static double ComputeScreenScale(int width, int height);
+    // The charset of a language file name (1 when no table row matches).
+    static int CharsetOfLanguageFile(const QString& fileName);
+    // The number format of a language file name.
+    static QLocale LocaleOfLanguageFile(const QString& fileName);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+    // Main-window close query: fires both close event lists; false refuses.
+    bool OnMainWindowCloseQuery();
+    // Main-window key press (Windows virtual-key code): toggles gas/petrol on
+    // the switch key.
+    void OnMainWindowKey(std::uint16_t virtualKey);
+
+private:
+    void SetMainMenusEnabled(bool enabled);
+    void LoadLanguage();
+    zefo::IniFile& Ini();
+    QString ChooseSettingsFile(bool save);
+
+    zefo::BrandViews views_;
+    std::unique_ptr<zefo::IniFile> iniFile_;
+    std::unique_ptr<zefo::SettingsFileChooser> chooser_;
+    QString settingsFileFolder_; // where both dialogs start
+    TVCLControlsChanger controlsChanger_;
+    std::unique_ptr<TQMZefoLangTranslator> translator_;
+    std::unique_ptr<TMyHintWindow> hintWindow_;
+    std::shared_ptr<TAVirtualZefo> currentZefo_; // keeps currentDefinition_ alive
+    TZefo_v2* currentDefinition_ = nullptr;
+    bool cancelNextClose_ = false;
+    bool languageLoaded_ = false;
+    double screenScale_ = 1.0;
+    std::uint16_t gasPetrolSwitchKey_ = DefaultGasPetrolSwitchKey;
+    QPointer<QWidget> hookedMainWindow_;
+};
+
+// The brand controller as this class; null when there is none or it is not one.
+TKontrolerAplikacjiMarkiOgolny* BrandController();
