@@ -233,6 +233,11 @@ bool TZefo_v2::RequestLiveDataAndWait()
 void TZefo_v2::LoadParameters(TSerializacjaDanych& stream)
 {
     TVirtualZefoBase::LoadParameters(stream);
+    // A packet encodes its parameters' values as it goes out: the loaded raw
+    // data must become those values first, or the controller would get the
+    // previous settings and the loaded ones would be overwritten.
+    GetRegistry().LatchChangeFlags();
+    GetRegistry().DecodeAll();
     if (IsPortOpen() && kontroler_)
         kontroler_->AfterParametersLoaded();
 }

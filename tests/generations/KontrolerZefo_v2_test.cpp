@@ -527,7 +527,6 @@ TEST_F(KontrolerSettingsWrite, LoadedSettingsAreSentAndAPendingWriteIsReportedOn
 // A silent controller, on a clock that moves as the program reads it.
 class KontrolerSilentWrite : protected gentest::SteppingClockHolder, public KontrolerSettingsWrite {};
 
-// Not yet passing: the loaded values do not show in the controller's image.
 TEST_F(KontrolerSettingsWrite, LoadedSettingsReachTheControllersImage)
 {
     controller_.StartThread();
