@@ -17,7 +17,6 @@
 namespace {
 
 using Bytes = TInicjalizatorWersji::Bytes;
-using Socket = std::shared_ptr<TVirtualZefoCommPortSocket>;
 
 constexpr std::uint32_t kProbeBaud = 9600;
 constexpr std::uint32_t kHighSpeedBaud = 57600;
@@ -82,6 +81,24 @@ private:
     QTimer heartbeat_;
 };
 
+// A socket of the recognition, released on every way out: a listener still
+// waiting for its answer gives the line back at once instead of holding it
+// until its deadlines, and dropping it takes it off the port.
+class ReleasedSocket {
+public:
+    explicit ReleasedSocket(TVirtualZefoCommPort& port) : socket_(port.CreateSocket()) {}
+    ~ReleasedSocket() { socket_->Release(); }
+    ReleasedSocket(const ReleasedSocket&) = delete;
+    ReleasedSocket& operator=(const ReleasedSocket&) = delete;
+
+    TVirtualZefoCommPortSocket& operator*() const { return *socket_; }
+    TVirtualZefoCommPortSocket* operator->() const { return socket_.get(); }
+    TVirtualZefoCommPortSocket* get() const { return socket_.get(); }
+
+private:
+    std::shared_ptr<TVirtualZefoCommPortSocket> socket_;
+};
+
 void Listen(TVirtualZefoCommPortSocket& listener, const Bytes& header, bool variableLength,
             std::int32_t answerLength)
 {
@@ -134,10 +151,9 @@ std::shared_ptr<TZefo_v2> TInicjalizatorWersji::Recognise(std::shared_ptr<TVirtu
         return EndWithPlaceholder();
     }
 
-    // Released on every way out, which takes them off the port.
-    const Socket bootloader = port->CreateSocket();
-    const Socket identification = port->CreateSocket();
-    const Socket otherFamily = port->CreateSocket();
+    const ReleasedSocket bootloader(*port);
+    const ReleasedSocket identification(*port);
+    const ReleasedSocket otherFamily(*port);
     if (port->IsOpen()) {
         Listen(*bootloader, kBootloaderHeader, true, 0);
         Listen(*identification, kIdentificationHeader, true, 0);
@@ -308,7 +324,7 @@ bool TInicjalizatorWersji::IsOtherFamilyReply(const TVirtualZefoCommPortSocket& 
 std::shared_ptr<TZefo_v2> TInicjalizatorWersji::ProbeHighSpeed(TVirtualZefoCommPort& port)
 {
     port.SetBaud(kHighSpeedBaud);
-    const Socket listener = port.CreateSocket();
+    const ReleasedSocket listener(port);
     if (abort_)
         return EndWithPlaceholder();
     if (port.IsOpen()) {

@@ -317,6 +317,9 @@ void TVirtualZefoCommPort::WriteSocket(TVirtualZefoCommPortSocket& socket)
         linkFreeTime_ = now;
         return;
     }
+    // A listener that writes nothing still holds the line from here on, so
+    // its release has to be able to give the line back.
+    activeSocket_ = &socket;
     waiting_.push_back(&socket);
     socket.firstByteDeadline_
         = After(now, socket.extraAnswerTime_ + answerTimeout_ + LineTime(11, socket.requestLength_));

@@ -4,6 +4,7 @@
 // durations are printed, never asserted.
 
 #include "Baud57600Device.h"
+#include "Clock.h"
 #include "CommPortRS232.h"
 #include "ControllerSimulator.h"
 #include "ForeignDevice.h"
@@ -68,6 +69,14 @@ void StrandInBootloader(zefo::Gen2Controller& controller)
     bootloader.Take(segment, answer);
     ASSERT_TRUE(bootloader.IsFirmwareErased());
 }
+
+// Puts the machine's clock back when a test that stepped its own ends.
+struct ClockReset {
+    ClockReset() = default;
+    ClockReset(const ClockReset&) = delete;
+    ClockReset& operator=(const ClockReset&) = delete;
+    ~ClockReset() { zefo::ResetClock(); }
+};
 
 class Recognise : public ::testing::Test {
 protected:
@@ -306,11 +315,42 @@ TEST_F(Recognise, AnAbortDuringTheWaitEndsWithThePlaceholderAndAClosedPort)
     // It never went on to the 57600 Bd probe.
     EXPECT_EQ(device.simulator.Requests().size(), 6u);
 
-    // The next recognition starts afresh. (A new port: the old one keeps its
-    // line reserved for the aborted listeners' answers for some seconds.)
+    // The next recognition starts afresh.
     ProbeRecorder next;
     Run(PortTo(next.simulator));
     EXPECT_FALSE(recogniser.IsRecogniseAborted());
+}
+
+TEST_F(Recognise, AfterAnAbortTheSamePortRecognisesAtOnce)
+{
+    // Time stands still until the test moves it.
+    const auto clock = std::make_shared<zefo::ManualClock>(100000);
+    zefo::SetClock(clock);
+    const ClockReset reset;
+    // Aborted while nothing has answered: the listeners are still waiting.
+    ProbeRecorder silent;
+    const auto port = PortTo(silent.simulator);
+    QTimer::singleShot(0, [this] { recogniser.AbortRecognise(); });
+    Run(port);
+    ASSERT_EQ(Flags::Of(recogniser), Flags {.aborted = true});
+    // They no longer hold the line for their answers.
+    EXPECT_TRUE(zefo::TickReached(clock->NowMs(), port->GetLinkFreeTime()));
+
+    // The same port object, now to a controller that answers.
+    zefo::Gen2Controller controller;
+    controller.Simulator().StartThread();
+    port->SetPortName(controller.Simulator().PortName());
+
+    QTimer stepper;
+    stepper.setInterval(1);
+    QObject::connect(&stepper, &QTimer::timeout, [&clock] { clock->Advance(5); });
+    stepper.start();
+    const std::uint32_t started = clock->NowMs();
+    Run(port);
+    stepper.stop();
+    EXPECT_EQ(Flags::Of(recogniser), Flags {.recognised = true});
+    // Well within the 9999 ms an answer may take once a listener is written.
+    EXPECT_LT(clock->NowMs() - started, 9999u);
 }
 
 TEST_F(Recognise, ARecognitionWhileOneRunsIsRefused)

@@ -301,6 +301,35 @@ TEST_F(EngineTest, ReleaseOfTheActiveSocketFreesTheLinkAtOnce)
     EXPECT_TRUE(second->GetAnswer().empty());
 }
 
+TEST_F(EngineTest, ReleaseOfAListenerThatWroteNothingFreesTheLinkAtOnce)
+{
+    // Listeners written together in one pass: the last one holds the line
+    // until far beyond its answer deadline.
+    auto first = Exchange({}, 0, {0xF0, 0x00, 0x00, 0x08});
+    auto last = Exchange({}, 0, {0xF0, 0x00, 0x00, 0x0C});
+    first->SetVariableLength(true);
+    last->SetVariableLength(true);
+    first->Start();
+    last->Start();
+    TickAt(kStart);
+    ASSERT_TRUE(last->IsBusy());
+    EXPECT_EQ(port_->GetLinkFreeTime(), last->GetAnswerDeadline() + 50);
+
+    clock_->Set(kStart + 10);
+    first->Release();
+    last->Release();
+    EXPECT_EQ(port_->GetLinkFreeTime(), kStart + 10);
+
+    // The next exchange goes out on the very next tick.
+    auto next = Exchange(kLiveRequest, 73, kLiveHeader);
+    next->Start();
+    TickAt(kStart + 11);
+    ASSERT_TRUE(sim_.ServeRequests(1));
+    Tick();
+    EXPECT_FALSE(next->IsBusy());
+    EXPECT_FALSE(next->IsFailed());
+}
+
 TEST_F(EngineTest, DeadlinesHoldAcrossTheWrapOfTheTickCounter)
 {
     const std::uint32_t T = 0xFFFFFF00u;
