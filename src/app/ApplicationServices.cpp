@@ -1,29 +1,197 @@
 #include "ApplicationServices.h"
 
+#include "DialogBox.h"
+#include "InfoOFirmware.h"
+#include "KontrolerAplikacjiMarki.h"
+#include "KontrolerMarkiZefo.h"
+#include "KontrolerZefo_v2.h"
+#include "SerializacjaDanych.h"
+#include "Zefo_v2.h"
+
+#include <QCoreApplication>
+
 namespace zefo {
 
 namespace {
+
 ApplicationServices* current = nullptr;
+
+constexpr std::uint8_t kError = 1;
+constexpr std::uint8_t kInformation = 2;
+constexpr std::uint8_t kQuestion = 3;
+
+// LoadSettings results told apart here.
+constexpr std::int32_t kLoaded = 0;
+constexpr std::int32_t kRefused = 1;
+constexpr std::int32_t kOtherModel = 3;
+constexpr std::int32_t kGenerationNotSupported = 4;
+
+int Show(std::uint8_t kind, const char* textId, std::uint32_t buttons = mb::Ok)
+{
+    return DialogBox ? DialogBox->Show(kind, _LANG(QString::fromLatin1(textId)), buttons) : mb::CautiousAnswer(buttons);
 }
 
-ApplicationServices::ApplicationServices() : previous_(current) { current = this; }
+void AddText(const QString& text)
+{
+    if (DialogBox)
+        DialogBox->AddText(QStringLiteral("%s"), text);
+}
+
+// The model name of the controller a settings file was made for.
+QString FileModelName(TZefo_v2& zefo, const TInfoOFirmware& record)
+{
+    TKontrolerMarkiZefo_v2* marki = zefo.GetMarki();
+    return marki ? marki->GetModelName(zefo.GetKontrolerZefo()->ClassifyFirmware(record)) : QString();
+}
+
+// Clears a flag however the scope is left.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
+
+ApplicationServices::ApplicationServices() : previous_(current)
+{
+    current = this;
+}
+
 ApplicationServices::~ApplicationServices()
 {
     if (current == this)
         current = previous_;
 }
-ApplicationServices* ApplicationServices::Current() { return current; }
-void ApplicationServices::OpenSettingsFile(const QString&) {}
-void ApplicationServices::SaveSettingsFile(const QString&) {}
-void ApplicationServices::RestoreFactorySettings() {}
-QString ApplicationServices::GetFileVersion() { return {}; }
-QString ApplicationServices::GetFileDescription() { return {}; }
+
+ApplicationServices* ApplicationServices::Current()
+{
+    return current;
+}
+
+void ApplicationServices::OpenSettingsFile(const QString& path)
+{
+    const std::shared_ptr<TZefo_v2> zefo = GetVirtualZefo();
+    if (!zefo || !zefo->GetKontrolerZefo())
+        return;
+    TKontrolerZefo_v2& kontroler = *zefo->GetKontrolerZefo();
+    TSerializacjaDanych stream;
+    TInfoOFirmware record;
+    if (!stream.LoadFromFile(path)) {
+        AddText(path);
+        Show(kError, "806");
+        return;
+    }
+    std::int32_t formatVersion = 0;
+    switch (kontroler.LoadSettings(stream, formatVersion, record)) {
+    case kLoaded:
+        zefo->Refresh();
+        AttachVirtualZefo();
+        RefreshViews();
+        break;
+    case kRefused:
+        Show(kInformation, "90_V2");
+        break;
+    case kGenerationNotSupported:
+        Show(kInformation, "90_V4");
+        break;
+    case kOtherModel:
+        if (openingSettingsFile) {
+            // Even the converted load names another model: say so, no further reload.
+            AddText(FileModelName(*zefo, record));
+            Show(kInformation, "90_V3");
+            break;
+        }
+        {
+            const FlagScope reloading(openingSettingsFile);
+            if (zefo->IsPortOpen()) {
+                AddText(FileModelName(*zefo, record));
+                if (Show(kQuestion, "90_V3", mb::YesNo) == mb::IdYes) {
+                    kontroler.AllowSettingsConversion();
+                    OpenSettingsFile(path);
+                }
+            } else {
+                // Offline the definition takes the identity of the file's controller.
+                kontroler.SetFirmwareInfo(record);
+                OpenSettingsFile(path);
+            }
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void ApplicationServices::SaveSettingsFile(const QString& path)
+{
+    const std::shared_ptr<TZefo_v2> zefo = GetVirtualZefo();
+    if (!zefo || !zefo->GetKontrolerZefo())
+        return;
+    TSerializacjaDanych stream;
+    zefo->GetKontrolerZefo()->SaveSettings(stream);
+    if (!stream.SaveToFile(path))
+        Show(kError, "804");
+}
+
+void ApplicationServices::RestoreFactorySettings()
+{
+    if (Show(kQuestion, "92_V1", mb::YesNo) != mb::IdYes)
+        return;
+    const std::shared_ptr<TZefo_v2> zefo = GetVirtualZefo();
+    if (!zefo)
+        return;
+    QCoreApplication::processEvents();
+    zefo->ReadAllSettingsAndWait();
+    zefo->Refresh();
+    RefreshViews();
+}
+
+QString ApplicationServices::GetFileVersion()
+{
+    return QStringLiteral(ZEFO_VERSION);
+}
+
+QString ApplicationServices::GetFileDescription()
+{
+    return QStringLiteral(ZEFO_DESCRIPTION);
+}
+
 void ApplicationServices::GetProgramVersion(int& major, int& minor) const
 {
-    major = static_cast<int>(GetMaxGeneration());
-    minor = 0;
+    if (!ParseProgramVersion(GetFileVersion(), major, minor)) {
+        major = static_cast<int>(GetMaxGeneration());
+        minor = 0;
+    }
 }
-void ApplicationServices::SetLanguageFileName(const QString& name) { languageFileName = name; }
-bool ApplicationServices::ParseProgramVersion(const QString&, int&, int&) { return false; }
+
+bool ApplicationServices::ParseProgramVersion(const QString& version, int& major, int& minor)
+{
+    const QStringList parts = version.split(QLatin1Char('.'));
+    if (parts.size() < 2)
+        return false;
+    bool majorOk = false;
+    bool minorOk = false;
+    const int parsedMajor = parts[0].toInt(&majorOk);
+    const int parsedMinor = parts[1].toInt(&minorOk);
+    if (!majorOk || !minorOk)
+        return false;
+    major = parsedMajor;
+    minor = parsedMinor;
+    return true;
+}
+
+void ApplicationServices::SetLanguageFileName(const QString& name)
+{
+    languageFileName = name;
+    if (const std::shared_ptr<TZefo_v2> zefo = GetVirtualZefo())
+        zefo->SetLanguageFile(name);
+    if (KontrolerAplikacjiMarki)
+        KontrolerAplikacjiMarki->SetLanguageFile(name);
+}
 
 } // namespace zefo

@@ -1,64 +1,499 @@
 #include "KontrolerAplikacjiMarkiOgolny.h"
 
+#include "ApplicationServices.h"
+#include "DialogBox.h"
 #include "IniFile.h"
+#include "KeyCodes.h"
+#include "KontrolerZefo_v2.h"
 #include "MyHintWindow.h"
 #include "QMZefoLangTranslator.h"
+#include "QtMessageBoxPresenter.h"
+#include "Zefo_v2.h"
 
-#include <QLocale>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
 
+#include <algorithm>
+#include <array>
 #include <stdexcept>
 
-TKontrolerAplikacjiMarkiOgolny::TKontrolerAplikacjiMarkiOgolny()
-    : translator_(std::make_unique<TQMZefoLangTranslator>())
+using zefo::EBrandView;
+
+namespace {
+
+// The order in which every view receives the current controller.
+constexpr std::array kAttachOrder{
+    EBrandView::LanguageMenu,
+    EBrandView::FormAboutBox,
+    EBrandView::FormAktualizacjaAdapteraOBD,
+    EBrandView::FormAktualizacjaRejestratora,
+    EBrandView::FormAktualizacjaSter,
+    EBrandView::FormAutoAdaptacja,
+    EBrandView::FormAutoSearch,
+    EBrandView::FormBledyOBD,
+    EBrandView::FormKorekcjeWtr,
+    EBrandView::FormMsgBoxMapaNieZebrana,
+    EBrandView::FormMsgBoxWyborOpcjiVLMPoAutoKalibracji,
+    EBrandView::FormInfoOSter,
+    EBrandView::FormOpcjeProgramu,
+    EBrandView::FormRamkaZamrozona,
+    EBrandView::FormUstawCzas,
+    EBrandView::FormUstawienieLED,
+    EBrandView::FrameAutoKalibracja,
+    EBrandView::FrameBledy,
+    EBrandView::FrameCentralka,
+    EBrandView::FrameKorekcjaOdCisnienia,
+    EBrandView::FrameKorekcjaOdTemperatury,
+    EBrandView::FrameKorekcjaOdObrotow,
+    EBrandView::FrameMapaEmulacjiLambda,
+    EBrandView::FrameOscyloskop,
+    EBrandView::FrameRejestrator,
+    EBrandView::FrameStanSamochoduPanel,
+    EBrandView::FrameTabParametry,
+    EBrandView::FrameWskazniki,
+    EBrandView::FrameWskaznikiCzasuWtr,
+    EBrandView::FrameWykresMap,
+    // The main window last but one: it reads what the frames inside it set up.
+    EBrandView::FormMain,
+    EBrandView::CustomDialogBox,
+};
+
+// The order of the periodic refresh; the language menu and the auto-search
+// window have nothing to refresh.
+constexpr std::array kRefreshOrder{
+    EBrandView::FormAboutBox,
+    EBrandView::FormAktualizacjaAdapteraOBD,
+    EBrandView::FormAktualizacjaRejestratora,
+    EBrandView::FormAktualizacjaSter,
+    EBrandView::FormAutoAdaptacja,
+    EBrandView::FormBledyOBD,
+    EBrandView::FormKorekcjeWtr,
+    EBrandView::FormMsgBoxMapaNieZebrana,
+    EBrandView::FormMsgBoxWyborOpcjiVLMPoAutoKalibracji,
+    EBrandView::FormInfoOSter,
+    EBrandView::FormMain,
+    EBrandView::FormOpcjeProgramu,
+    EBrandView::FormRamkaZamrozona,
+    EBrandView::FormUstawCzas,
+    EBrandView::FormUstawienieLED,
+    EBrandView::FrameAutoKalibracja,
+    EBrandView::FrameBledy,
+    EBrandView::FrameCentralka,
+    EBrandView::FrameKorekcjaOdCisnienia,
+    EBrandView::FrameKorekcjaOdTemperatury,
+    EBrandView::FrameKorekcjaOdObrotow,
+    EBrandView::FrameMapaEmulacjiLambda,
+    EBrandView::FrameOscyloskop,
+    EBrandView::FrameRejestrator,
+    EBrandView::FrameStanSamochoduPanel,
+    EBrandView::FrameTabParametry,
+    EBrandView::FrameWskazniki,
+    EBrandView::FrameWskaznikiCzasuWtr,
+    EBrandView::FrameWykresMap,
+    EBrandView::CustomDialogBox,
+};
+
+// The forms and frames whose controls follow the language's charset.
+constexpr std::array kChangerForms{
+    EBrandView::FormMain,
+    EBrandView::FormAboutBox,
+    EBrandView::FormAktualizacjaSter,
+    EBrandView::FormAktualizacjaAdapteraOBD,
+    EBrandView::FormAutoAdaptacja,
+    EBrandView::FormAutoSearch,
+    EBrandView::FormBledyOBD,
+    EBrandView::FormInfoOSter,
+    EBrandView::FormKorekcjeWtr,
+    EBrandView::FormMsgBoxMapaNieZebrana,
+    EBrandView::FormMsgBoxWyborOpcjiVLMPoAutoKalibracji,
+    EBrandView::FormOpcjeProgramu,
+    EBrandView::FormUstawCzas,
+    EBrandView::FormUstawienieLED,
+    EBrandView::FrameAutoKalibracja,
+    EBrandView::FrameBledy,
+    EBrandView::FrameCentralka,
+    EBrandView::FrameKorekcjaOdCisnienia,
+    EBrandView::FrameKorekcjaOdObrotow,
+    EBrandView::FrameKorekcjaOdTemperatury,
+    EBrandView::FrameMapaEmulacjiLambda,
+    EBrandView::FrameOscyloskop,
+    EBrandView::FrameStanSamochoduPanel,
+    EBrandView::FrameTabParametry,
+    EBrandView::FrameWskazniki,
+    EBrandView::FrameWykresMap,
+};
+
+// Controls that keep their own font.
+constexpr std::array kOscilloscopeButtons{"ButtonEject", "ButtonPlay", "ButtonRec",
+                                          "ButtonStop",  "ButtonZmniejsz", "ButtonZwieksz"};
+constexpr std::array kCelsiusLabels{"LabelCelcius1", "LabelCelcius2", "LabelCelcius3"};
+
+constexpr std::array kMainMenus{"MainMenuPort",   "MainMenuOkno",         "MainMenuJezyk", "MainMenuAktualizacja",
+                                "MainMenuOpcje", "MainMenuDokumentacja", "MainMenuHelp"};
+
+// A menu is switched through its action, so its entry in the menu bar greys out too.
+void SetObjectEnabled(QObject* object, bool enabled)
 {
+    if (auto* menu = qobject_cast<QMenu*>(object))
+        menu->menuAction()->setEnabled(enabled);
+    else if (auto* action = qobject_cast<QAction*>(object))
+        action->setEnabled(enabled);
+    else if (auto* widget = qobject_cast<QWidget*>(object))
+        widget->setEnabled(enabled);
+}
+
+// "Description|pattern|..." pairs, the form the language files give, as a
+// file-dialog filter; a text without '|' is taken as it is.
+QString DialogFilter(const QString& text)
+{
+    const QStringList parts = text.split(QLatin1Char('|'));
+    if (parts.size() < 2)
+        return text;
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                       QLatin1Char(')');
+    return filters.join(QStringLiteral(";;"));
+}
+
+// The hourglass while a settings file is read or written.
+class WaitCursor {
+public:
+    WaitCursor()
+    {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::processEvents();
+    }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+TKontrolerAplikacjiMarkiOgolny::TKontrolerAplikacjiMarkiOgolny()
+    : chooser_(std::make_unique<zefo::DialogSettingsFileChooser>()),
+      translator_(std::make_unique<TQMZefoLangTranslator>())
+{
+    if (QCoreApplication::instance()) {
+        hintWindow_ = std::make_unique<TMyHintWindow>();
+        QCoreApplication::instance()->installEventFilter(hintWindow_.get());
+    }
+    DialogBox = std::make_shared<TDialogBox>(std::make_shared<zefo::QtMessageBoxPresenter>());
 }
 
 TKontrolerAplikacjiMarkiOgolny::~TKontrolerAplikacjiMarkiOgolny() = default;
 
-void TKontrolerAplikacjiMarkiOgolny::Initialize() {}
-void TKontrolerAplikacjiMarkiOgolny::OnStarted() {}
+void TKontrolerAplikacjiMarkiOgolny::Initialize()
+{
+    iniFile_ = std::make_unique<zefo::IniFile>(GetSettingsFolder() + QStringLiteral("Settings ") +
+                                               zefo::ApplicationServices::GetFileVersion() + QStringLiteral(".ini"));
+
+    std::vector<QObject*> components;
+    for (const EBrandView which : kChangerForms)
+        if (QWidget* form = views_.Widget(which))
+            components.push_back(form);
+    if (QCoreApplication::instance())
+        components.push_back(QCoreApplication::instance());
+    controlsChanger_.AddControls(components);
+    controlsChanger_.TakeSnapshot();
+
+    controlsChanger_.RemoveControl(views_.Widget(EBrandView::FormMain));
+    for (const char* name : kOscilloscopeButtons)
+        if (QWidget* button = views_.Control<QWidget>(EBrandView::FrameOscyloskop, name))
+            controlsChanger_.RemoveControl(button);
+    for (const char* name : kCelsiusLabels)
+        if (QWidget* label = views_.Control<QWidget>(EBrandView::FrameTabParametry, name))
+            controlsChanger_.RemoveControl(label);
+
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        screenScale_ = ComputeScreenScale(screen->size().width(), screen->size().height());
+
+    if (QWidget* main = views_.Widget(EBrandView::FormMain)) {
+        hookedMainWindow_ = main;
+        main->installEventFilter(this);
+        // Keys are seen at the application, before the control that has the focus.
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+}
+
+void TKontrolerAplikacjiMarkiOgolny::OnStarted()
+{
+    using namespace zefo;
+    if (views_.Widget(EBrandView::FormAutoAdaptacja)) {
+        if (QWidget* obd = views_.Control<QWidget>(EBrandView::FormAutoAdaptacja, "RadioButtonAdaptacjaOBD"))
+            obd->setVisible(views_.Find(EBrandView::FormAktualizacjaAdapteraOBD) &&
+                            views_.Find(EBrandView::FormBledyOBD));
+        if (QWidget* vlm = views_.Control<QWidget>(EBrandView::FormAutoAdaptacja, "RadioButtonAdaptacjaVLM2"))
+            vlm->setVisible(views_.Find(EBrandView::FormMsgBoxMapaNieZebrana) != nullptr);
+    }
+    LoadSettings(); // the window is hidden: the switch key and the window state only
+    QApplication::processEvents();
+    if (QWidget* main = views_.Widget(EBrandView::FormMain))
+        main->setVisible(true);
+    QApplication::processEvents();
+    LoadSettings(); // now every view reads its section
+    QApplication::processEvents();
+    if (const BrandView* portMenu = views_.Find(EBrandView::GuiPortMenu); portMenu && portMenu->run)
+        portMenu->run();
+}
+
 void TKontrolerAplikacjiMarkiOgolny::OnShutdown() {}
-void TKontrolerAplikacjiMarkiOgolny::AttachFirmwareUpdate(std::shared_ptr<TAVirtualZefo>) {}
-void TKontrolerAplikacjiMarkiOgolny::OnServiceIntervalReached() {}
-void TKontrolerAplikacjiMarkiOgolny::ProcessOscilloscope() {}
-void TKontrolerAplikacjiMarkiOgolny::SetVirtualZefo(std::shared_ptr<TAVirtualZefo>) {}
-void TKontrolerAplikacjiMarkiOgolny::ProcessViews() {}
-QString TKontrolerAplikacjiMarkiOgolny::GetDefaultLanguageFile() { throw std::logic_error("no body"); }
-QString TKontrolerAplikacjiMarkiOgolny::GetSettingsFolder() { return {}; }
-int TKontrolerAplikacjiMarkiOgolny::GetCharset() { return 1; }
-void TKontrolerAplikacjiMarkiOgolny::SetLanguageFile(const QString&) {}
-QString TKontrolerAplikacjiMarkiOgolny::Translate(const QString& key) { return translator_->Translate(key); }
-void TKontrolerAplikacjiMarkiOgolny::SaveSettings() {}
-void TKontrolerAplikacjiMarkiOgolny::LoadSettings() {}
-QString TKontrolerAplikacjiMarkiOgolny::GetProductName() { throw std::logic_error("no body"); }
-QString TKontrolerAplikacjiMarkiOgolny::GetWebAddressText() { return {}; }
-QString TKontrolerAplikacjiMarkiOgolny::GetExtraMessageText() { return {}; }
-void TKontrolerAplikacjiMarkiOgolny::EnableMainMenus() {}
-void TKontrolerAplikacjiMarkiOgolny::DisableMainMenus() {}
-void TKontrolerAplikacjiMarkiOgolny::OpenSettingsFile() {}
-void TKontrolerAplikacjiMarkiOgolny::SaveSettingsFile() {}
-void TKontrolerAplikacjiMarkiOgolny::OnSuspend() {}
-void TKontrolerAplikacjiMarkiOgolny::OnResume() {}
-void TKontrolerAplikacjiMarkiOgolny::CancelNextClose() { cancelNextClose_ = true; }
-double TKontrolerAplikacjiMarkiOgolny::GetScreenScale() { return screenScale_; }
-void TKontrolerAplikacjiMarkiOgolny::SetGasPetrolSwitchKey(std::uint16_t key) { gasPetrolSwitchKey_ = key; }
-std::uint16_t TKontrolerAplikacjiMarkiOgolny::GetGasPetrolSwitchKey() { return gasPetrolSwitchKey_; }
-bool TKontrolerAplikacjiMarkiOgolny::IsMainWindowVisible() { return false; }
-QString TKontrolerAplikacjiMarkiOgolny::GetProgramFolder() { return {}; }
+
+void TKontrolerAplikacjiMarkiOgolny::AttachFirmwareUpdate(std::shared_ptr<TAVirtualZefo> zefo)
+{
+    if (const zefo::BrandView* update = views_.Find(EBrandView::GuiAktualizacjaSter)) {
+        if (update->setVirtualZefo)
+            update->setVirtualZefo(zefo);
+        if (update->run)
+            update->run();
+    }
+}
+
+void TKontrolerAplikacjiMarkiOgolny::OnServiceIntervalReached()
+{
+    if (!DialogBox)
+        return;
+    const int answer = DialogBox->Show(3, Translate(QStringLiteral("820")), zefo::mb::YesNo);
+    if (answer != zefo::mb::IdYes)
+        return;
+    if (auto* dialog = qobject_cast<QDialog*>(views_.Widget(EBrandView::FormUstawCzas)))
+        dialog->exec();
+}
+
+void TKontrolerAplikacjiMarkiOgolny::ProcessOscilloscope()
+{
+    if (const zefo::BrandView* oscilloscope = views_.Find(EBrandView::GuiOscyloskop); oscilloscope && oscilloscope->process)
+        oscilloscope->process();
+}
+
+void TKontrolerAplikacjiMarkiOgolny::SetVirtualZefo(std::shared_ptr<TAVirtualZefo> zefo)
+{
+    currentDefinition_ = dynamic_cast<TZefo_v2*>(zefo.get());
+    currentZefo_ = currentDefinition_ ? zefo : nullptr;
+    views_.ForEach(kAttachOrder, [&zefo](EBrandView, const zefo::BrandView& view) {
+        if (view.setVirtualZefo)
+            view.setVirtualZefo(zefo);
+    });
+}
+
+void TKontrolerAplikacjiMarkiOgolny::ProcessViews()
+{
+    views_.ForEach(kRefreshOrder, [](EBrandView, const zefo::BrandView& view) {
+        if (view.process)
+            view.process();
+    });
+}
+
+QString TKontrolerAplikacjiMarkiOgolny::GetDefaultLanguageFile()
+{
+    throw std::logic_error("no body");
+}
+
+QString TKontrolerAplikacjiMarkiOgolny::Translate(const QString& key)
+{
+    return translator_->Translate(key);
+}
+
+QString TKontrolerAplikacjiMarkiOgolny::GetProductName()
+{
+    throw std::logic_error("no body");
+}
+
+QString TKontrolerAplikacjiMarkiOgolny::GetWebAddressText()
+{
+    const auto* label = views_.Control<QObject>(EBrandView::FormAboutBox, "LabelWWW");
+    return label ? label->property("text").toString() : QString();
+}
+
+QString TKontrolerAplikacjiMarkiOgolny::GetExtraMessageText()
+{
+    return {};
+}
+
+void TKontrolerAplikacjiMarkiOgolny::EnableMainMenus()
+{
+    SetMainMenusEnabled(true);
+}
+
+void TKontrolerAplikacjiMarkiOgolny::DisableMainMenus()
+{
+    SetMainMenusEnabled(false);
+}
+
+void TKontrolerAplikacjiMarkiOgolny::SetMainMenusEnabled(bool enabled)
+{
+    if (QWidget* main = views_.Widget(EBrandView::FormMain)) {
+        for (const char* name : kMainMenus)
+            SetObjectEnabled(main->findChild<QObject*>(QString::fromLatin1(name)), enabled);
+        main->setProperty("tabChangeAllowed", enabled);
+        SetObjectEnabled(main->findChild<QWidget*>(QStringLiteral("ButtonInfo")), enabled);
+        SetObjectEnabled(main->findChild<QWidget*>(QStringLiteral("PanelStatus1")), enabled);
+    }
+    SetObjectEnabled(views_.Widget(EBrandView::FrameCentralka), enabled);
+    SetObjectEnabled(views_.Control<QWidget>(EBrandView::FrameWskazniki, "GroupBoxAktyWtr"), enabled);
+    SetObjectEnabled(views_.Widget(EBrandView::FormAutoAdaptacja), enabled);
+    SetObjectEnabled(views_.Widget(EBrandView::FormKorekcjeWtr), enabled);
+}
+
+QString TKontrolerAplikacjiMarkiOgolny::ChooseSettingsFile(bool save)
+{
+    zefo::SettingsFileChooser::Request request;
+    request.filter = DialogFilter(Translate(save ? QStringLiteral("91_V1") : QStringLiteral("90_V1")));
+    request.defaultSuffix = QStringLiteral("ust");
+    request.folder = settingsFileFolder_;
+    const QString path = save ? chooser_->ChooseSave(request) : chooser_->ChooseOpen(request);
+    if (!path.isEmpty())
+        settingsFileFolder_ = QFileInfo(path).absolutePath();
+    return path;
+}
+
+void TKontrolerAplikacjiMarkiOgolny::OpenSettingsFile()
+{
+    const QString path = ChooseSettingsFile(false);
+    if (path.isEmpty())
+        return;
+    const WaitCursor wait;
+    if (zefo::ApplicationServices* application = zefo::ApplicationServices::Current())
+        application->OpenSettingsFile(path);
+}
+
+void TKontrolerAplikacjiMarkiOgolny::SaveSettingsFile()
+{
+    const QString path = ChooseSettingsFile(true);
+    if (path.isEmpty())
+        return;
+    const WaitCursor wait;
+    if (zefo::ApplicationServices* application = zefo::ApplicationServices::Current())
+        application->SaveSettingsFile(path);
+}
+
+void TKontrolerAplikacjiMarkiOgolny::OnSuspend()
+{
+    if (QWidget* main = views_.Widget(EBrandView::FormMain))
+        main->setVisible(false);
+}
+
+void TKontrolerAplikacjiMarkiOgolny::OnResume()
+{
+    if (QWidget* main = views_.Widget(EBrandView::FormMain))
+        main->setVisible(true);
+}
+
+void TKontrolerAplikacjiMarkiOgolny::CancelNextClose()
+{
+    cancelNextClose_ = true;
+}
+
+double TKontrolerAplikacjiMarkiOgolny::GetScreenScale()
+{
+    return screenScale_;
+}
+
+double TKontrolerAplikacjiMarkiOgolny::ComputeScreenScale(int width, int height)
+{
+    return std::max(1.0, std::min(width * 0.00125, height - 1.0));
+}
+
+void TKontrolerAplikacjiMarkiOgolny::SetGasPetrolSwitchKey(std::uint16_t key)
+{
+    gasPetrolSwitchKey_ = key;
+}
+
+std::uint16_t TKontrolerAplikacjiMarkiOgolny::GetGasPetrolSwitchKey()
+{
+    return gasPetrolSwitchKey_;
+}
+
+bool TKontrolerAplikacjiMarkiOgolny::IsMainWindowVisible()
+{
+    const QWidget* main = views_.Widget(EBrandView::FormMain);
+    return main && main->isVisible();
+}
+
 void TKontrolerAplikacjiMarkiOgolny::SetSettingsFileChooser(std::unique_ptr<zefo::SettingsFileChooser> chooser)
 {
-    chooser_ = std::move(chooser);
+    chooser_ = chooser ? std::move(chooser) : std::make_unique<zefo::DialogSettingsFileChooser>();
 }
-bool TKontrolerAplikacjiMarkiOgolny::IsTypingTarget(const QWidget*) { return false; }
-double TKontrolerAplikacjiMarkiOgolny::ComputeScreenScale(int, int) { return 1.0; }
-int TKontrolerAplikacjiMarkiOgolny::CharsetOfLanguageFile(const QString&) { return 1; }
-QLocale TKontrolerAplikacjiMarkiOgolny::LocaleOfLanguageFile(const QString&) { return QLocale::c(); }
+
+void TKontrolerAplikacjiMarkiOgolny::SetShowHint(bool show)
+{
+    if (hintWindow_)
+        hintWindow_->SetShowHint(show);
+}
+
+bool TKontrolerAplikacjiMarkiOgolny::IsTypingTarget(const QWidget* focus)
+{
+    if (!focus)
+        return false;
+    if (const auto* edit = qobject_cast<const QLineEdit*>(focus))
+        return !edit->isReadOnly();
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(focus))
+        return !spin->isReadOnly();
+    if (const auto* text = qobject_cast<const QTextEdit*>(focus))
+        return !text->isReadOnly();
+    if (const auto* plain = qobject_cast<const QPlainTextEdit*>(focus))
+        return !plain->isReadOnly();
+    if (const auto* combo = qobject_cast<const QComboBox*>(focus))
+        return combo->isEditable();
+    // The viewport of a text edit can hold the focus itself.
+    return focus->parentWidget() && (qobject_cast<const QTextEdit*>(focus->parentWidget()) ||
+                                     qobject_cast<const QPlainTextEdit*>(focus->parentWidget()));
+}
+
 bool TKontrolerAplikacjiMarkiOgolny::eventFilter(QObject* watched, QEvent* event)
 {
-    return QObject::eventFilter(watched, event);
+    QWidget* const main = hookedMainWindow_;
+    if (!main)
+        return false;
+    if (watched == main && event->type() == QEvent::Close) {
+        if (!MainWindowCloseQuery()) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        // A key travels up from the control that has the focus; it is taken
+        // once, where it starts.
+        QWidget* const first = main->focusWidget() ? main->focusWidget() : main;
+        if (watched == first && !IsTypingTarget(first)) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            MainWindowKeyDown(zefo::VirtualKeyFromQtKey(key->key(), key->modifiers()));
+        }
+    }
+    return false;
 }
-bool TKontrolerAplikacjiMarkiOgolny::OnMainWindowCloseQuery() { return true; }
-void TKontrolerAplikacjiMarkiOgolny::OnMainWindowKey(std::uint16_t) {}
+
+bool TKontrolerAplikacjiMarkiOgolny::MainWindowCloseQuery()
+{
+    OnMainWindowCloseQuery.Fire(nullptr);
+    if (zefo::ApplicationServices* application = zefo::ApplicationServices::Current())
+        application->FireApplicationClosing();
+    if (!cancelNextClose_)
+        return true;
+    cancelNextClose_ = false;
+    return false;
+}
+
+void TKontrolerAplikacjiMarkiOgolny::MainWindowKeyDown(std::uint16_t virtualKey)
+{
+    if (virtualKey != gasPetrolSwitchKey_ || !currentDefinition_)
+        return;
+    if (TKontrolerZefo_v2* kontroler = currentDefinition_->GetKontrolerZefo())
+        kontroler->ToggleGasPetrol();
+}
 
 TKontrolerAplikacjiMarkiOgolny* BrandController()
 {

@@ -103,6 +103,8 @@ public:
     // The current definition as the generation-2 interface; null when none
     // or of another kind.
     TZefo_v2* GetCurrentDefinition() const { return currentDefinition_; }
+    // Hints of every control on or off (on after construction).
+    void SetShowHint(bool show);
     // The brand's own translator (the one Translate uses).
     TQMZefoLangTranslator& GetTranslator() const { return *translator_; }
 
@@ -120,10 +122,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
     // Main-window close query: fires both close event lists; false refuses.
-    bool OnMainWindowCloseQuery();
+    bool MainWindowCloseQuery();
     // Main-window key press (Windows virtual-key code): toggles gas/petrol on
     // the switch key.
-    void OnMainWindowKey(std::uint16_t virtualKey);
+    void MainWindowKeyDown(std::uint16_t virtualKey);
 
 private:
     void SetMainMenusEnabled(bool enabled);

@@ -1,18 +1,50 @@
 #include "KontrolerAplikacjiMarkiQuorvantel.h"
 
-QString TKontrolerAplikacjiMarkiQuorvantel::GetSettingsSubfolder() { return QStringLiteral("/Quorvantel/"); }
-void TKontrolerAplikacjiMarkiQuorvantel::Initialize() { TKontrolerAplikacjiMarkiOgolny::Initialize(); }
+#include <QLabel>
+
+using zefo::EBrandView;
+
+QString TKontrolerAplikacjiMarkiQuorvantel::GetSettingsSubfolder()
+{
+    return QStringLiteral("/Quorvantel/");
+}
+
+void TKontrolerAplikacjiMarkiQuorvantel::Initialize()
+{
+    TKontrolerAplikacjiMarkiOgolny::Initialize();
+    if (const zefo::BrandView* parameters = Views().Find(EBrandView::GuiFrameParametry); parameters && parameters->run)
+        parameters->run();
+    SetShowHint(false);
+}
+
 void TKontrolerAplikacjiMarkiQuorvantel::SetVirtualZefo(std::shared_ptr<TAVirtualZefo> zefo)
 {
     TKontrolerAplikacjiMarkiOgolny::SetVirtualZefo(std::move(zefo));
+    // The frame has just set the caption from its text id, so the mark is added once.
+    if (auto* label = Views().Control<QLabel>(EBrandView::FrameTabParametry, "LabelWylaczajElektrozawor"))
+        label->setText(label->text() + QStringLiteral(" (TAP)"));
 }
+
 QString TKontrolerAplikacjiMarkiQuorvantel::GetDefaultLanguageFile()
 {
     return GetProgramFolder() + QStringLiteral("Lang/Russian.lng");
 }
+
 void TKontrolerAplikacjiMarkiQuorvantel::SetLanguageFile(const QString& fileName)
 {
     TKontrolerAplikacjiMarkiOgolny::SetLanguageFile(fileName);
+    constexpr int kRussianCharset = 204;
+    if (QWidget* label = Views().Control<QWidget>(EBrandView::FormAboutBox, "Label3"))
+        label->setProperty(TVCLControlsChanger::FontCharsetProperty, kRussianCharset);
 }
-QString TKontrolerAplikacjiMarkiQuorvantel::GetProductName() { return QStringLiteral("Quorvantel Nolar"); }
-void TKontrolerAplikacjiMarkiQuorvantel::SetMainWindowEnabled(bool) {}
+
+QString TKontrolerAplikacjiMarkiQuorvantel::GetProductName()
+{
+    return QStringLiteral("Quorvantel Nolar");
+}
+
+void TKontrolerAplikacjiMarkiQuorvantel::SetMainWindowEnabled(bool enabled)
+{
+    if (QWidget* main = Views().Widget(EBrandView::FormMain))
+        main->setEnabled(enabled);
+}

@@ -4,7 +4,7 @@
 #include <QRect>
 #include <QString>
 
-class QFontMetrics;
+class QFont;
 
 // The application's hints (tool tips): wrapped at the width of a fixed
 // sample text and left on screen for 8 s. Installed once on the application
@@ -24,9 +24,9 @@ public:
 
     // The rectangle of `hint` at most `maxWidth` wide and never wider than the
     // sample text: longer hints wrap.
-    static QRect CalcHintRect(int maxWidth, const QString& hint, const QFontMetrics& metrics);
+    static QRect CalcHintRect(int maxWidth, const QString& hint, const QFont& font);
     // `hint` broken into the lines CalcHintRect lays out.
-    static QString WrapHint(int maxWidth, const QString& hint, const QFontMetrics& metrics);
+    static QString WrapHint(int maxWidth, const QString& hint, const QFont& font);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

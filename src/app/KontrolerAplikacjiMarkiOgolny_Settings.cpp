@@ -1,0 +1,253 @@
+// The program settings file and the language of the general brand controller.
+#include "KontrolerAplikacjiMarkiOgolny.h"
+
+#include "ApplicationServices.h"
+#include "IniFile.h"
+#include "QMZefoLangTranslator.h"
+#include "ValueUnits.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLocale>
+#include <QStandardPaths>
+
+#include <array>
+#include <limits>
+#include <stdexcept>
+
+using zefo::EBrandView;
+
+namespace {
+
+const QString kMain = QStringLiteral("Main");
+const QString kProgramOptions = QStringLiteral("ProgramOptions");
+
+struct LanguageRow {
+    const char* name; // contained in the language file's name
+    int charset;      // Windows font charset
+    QLocale::Language language;
+    QLocale::Script script;
+    QLocale::Territory territory;
+};
+
+// The first row whose name the file name contains (case-sensitive) decides.
+constexpr std::array<LanguageRow, 19> kLanguages{{
+    {"Chinese.lng", 134, QLocale::Chinese, QLocale::AnyScript, QLocale::China},
+    {"Czech.lng", 238, QLocale::Czech, QLocale::AnyScript, QLocale::Czechia},
+    {"Deutsch.lng", 0, QLocale::German, QLocale::AnyScript, QLocale::Germany},
+    {"English.lng", 0, QLocale::English, QLocale::AnyScript, QLocale::UnitedKingdom},
+    {"Greek.lng", 161, QLocale::Greek, QLocale::AnyScript, QLocale::Greece},
+    {"Indonesian.lng", 0, QLocale::Indonesian, QLocale::AnyScript, QLocale::Indonesia},
+    {"Italian.lng", 0, QLocale::Italian, QLocale::AnyScript, QLocale::Italy},
+    {"Korean.lng", 129, QLocale::Korean, QLocale::AnyScript, QLocale::SouthKorea},
+    {"Latvian.lng", 186, QLocale::Latvian, QLocale::AnyScript, QLocale::Latvia},
+    {"lietuviu LT.lng", 186, QLocale::Lithuanian, QLocale::AnyScript, QLocale::Lithuania},
+    {"Magyar.lng", 238, QLocale::Hungarian, QLocale::AnyScript, QLocale::Hungary},
+    {"Polish.lng", 238, QLocale::Polish, QLocale::AnyScript, QLocale::Poland},
+    {"Portuguese.lng", 0, QLocale::Portuguese, QLocale::AnyScript, QLocale::Portugal},
+    {"Russian.lng", 204, QLocale::Russian, QLocale::AnyScript, QLocale::Russia},
+    {"Spanish.lng", 0, QLocale::Spanish, QLocale::AnyScript, QLocale::Spain},
+    {"Srpski.lng", 238, QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia},
+    {"Thai.lng", 222, QLocale::Thai, QLocale::AnyScript, QLocale::Thailand},
+    {"Turkish.lng", 162, QLocale::Turkish, QLocale::AnyScript, QLocale::Turkey},
+    {"USA.lng", 0, QLocale::English, QLocale::AnyScript, QLocale::UnitedStates},
+}};
+
+constexpr int kDefaultCharset = 1;
+
+const LanguageRow* FindLanguage(const QString& fileName)
+{
+    for (const LanguageRow& row : kLanguages)
+        if (fileName.contains(QLatin1String(row.name), Qt::CaseSensitive))
+            return &row;
+    return nullptr;
+}
+
+// The number format of a language that is not in the table: the one in
+// force when the program started.
+const QLocale& StartLocale()
+{
+    static const QLocale start;
+    return start;
+}
+
+// The views that keep a section of their own, in the order they read and
+// write it; the main window and the data-logger frame follow the brand's keys.
+constexpr std::array kSettingsViews{
+    EBrandView::GuiKorekcjaOdObrotow, EBrandView::GuiAutoKalibracja, EBrandView::GuiPortMenu,
+    EBrandView::GuiWskazniki,         EBrandView::GuiWykresMap,      EBrandView::GuiAutoAdaptacja,
+    EBrandView::GuiOpcjeProgramu,
+};
+constexpr std::array kLateSettingsViews{EBrandView::FormMain, EBrandView::FrameRejestrator};
+
+// The translators that take a new language file, in this order.
+constexpr std::array kLanguageViews{
+    EBrandView::FormAboutBox,
+    EBrandView::FormAktualizacjaAdapteraOBD,
+    EBrandView::FormAktualizacjaRejestratora,
+    EBrandView::FormAktualizacjaSter,
+    EBrandView::FormAutoAdaptacja,
+    EBrandView::FormAutoSearch,
+    EBrandView::FormInfoOSter,
+    EBrandView::FormKorekcjeWtr,
+    EBrandView::FormMsgBoxMapaNieZebrana,
+    EBrandView::FormMsgBoxWyborOpcjiVLMPoAutoKalibracji,
+    EBrandView::FormMain,
+    EBrandView::FormOscyloskopSearch,
+    EBrandView::FormUstawCzas,
+    EBrandView::FormUstawienieLED,
+    EBrandView::FrameAutoKalibracja,
+    EBrandView::FrameBledy,
+    EBrandView::FrameCentralka,
+    EBrandView::FrameKorekcjaOdTemperatury,
+    EBrandView::FrameOscyloskop,
+    EBrandView::FrameStanSamochoduPanel,
+    EBrandView::FrameTabParametry,
+    EBrandView::FrameWskazniki,
+    EBrandView::FrameWskaznikiCzasuWtr,
+    EBrandView::FrameWykresMap,
+};
+
+// The file-name part of a stored path, whichever separator it was written with.
+QString FileNamePart(QString path)
+{
+    return QFileInfo(path.replace(QLatin1Char('\\'), QLatin1Char('/'))).fileName();
+}
+
+// Window state as stored: 0 normal, 1 minimised, 2 maximised.
+int StoredWindowState(const QWidget& window)
+{
+    if (window.windowState().testFlag(Qt::WindowMinimized))
+        return 1;
+    if (window.windowState().testFlag(Qt::WindowMaximized))
+        return 2;
+    return 0;
+}
+
+Qt::WindowStates WindowStateFromStored(int stored)
+{
+    switch (stored) {
+    case 0:
+        return Qt::WindowNoState;
+    case 1:
+        return Qt::WindowMinimized;
+    default:
+        return Qt::WindowMaximized;
+    }
+}
+
+} // namespace
+
+int TKontrolerAplikacjiMarkiOgolny::CharsetOfLanguageFile(const QString& fileName)
+{
+    const LanguageRow* row = FindLanguage(fileName);
+    return row ? row->charset : kDefaultCharset;
+}
+
+QLocale TKontrolerAplikacjiMarkiOgolny::LocaleOfLanguageFile(const QString& fileName)
+{
+    const LanguageRow* row = FindLanguage(fileName);
+    QLocale locale = row ? QLocale(row->language, row->script, row->territory) : StartLocale();
+    // Numbers are shown without thousands separators.
+    locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
+    return locale;
+}
+
+QString TKontrolerAplikacjiMarkiOgolny::GetProgramFolder()
+{
+    return QCoreApplication::applicationDirPath() + QLatin1Char('/');
+}
+
+QString TKontrolerAplikacjiMarkiOgolny::GetSettingsFolder()
+{
+    const QString appData = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QString folder = appData.isEmpty() ? GetProgramFolder() : appData + GetSettingsSubfolder();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    // A folder that cannot be made shows later, as the first write's error.
+    QDir().mkpath(folder);
+    return folder;
+}
+
+zefo::IniFile& TKontrolerAplikacjiMarkiOgolny::Ini()
+{
+    if (!iniFile_)
+        throw std::logic_error("TKontrolerAplikacjiMarkiOgolny: settings used before Initialize");
+    return *iniFile_;
+}
+
+void TKontrolerAplikacjiMarkiOgolny::SaveSettings()
+{
+    zefo::IniFile& ini = Ini();
+    const zefo::ApplicationServices* application = zefo::ApplicationServices::Current();
+    const QString languageFile = application ? application->GetLanguageFileName() : translator_->GetLanguageFileName();
+    ini.WriteString(kMain, QStringLiteral("Language"), GetProgramFolder() + FileNamePart(languageFile));
+    views_.ForEach(kSettingsViews, [&ini](EBrandView, const zefo::BrandView& view) {
+        if (view.saveSettings)
+            view.saveSettings(ini);
+    });
+    ini.WriteInteger(kProgramOptions, QStringLiteral("GasPetrolSwitchKey"), gasPetrolSwitchKey_);
+    if (const QWidget* main = views_.Widget(EBrandView::FormMain))
+        ini.WriteInteger(kMain, QStringLiteral("WindowState"), StoredWindowState(*main));
+    views_.ForEach(kLateSettingsViews, [&ini](EBrandView, const zefo::BrandView& view) {
+        if (view.saveSettings)
+            view.saveSettings(ini);
+    });
+}
+
+void TKontrolerAplikacjiMarkiOgolny::LoadSettings()
+{
+    zefo::IniFile& ini = Ini();
+    if (!languageLoaded_) {
+        languageLoaded_ = true;
+        LoadLanguage();
+    }
+    const std::int32_t key = ini.ReadInteger(kProgramOptions, QStringLiteral("GasPetrolSwitchKey"), gasPetrolSwitchKey_);
+    // A number no key has keeps the key in force.
+    if (key > 0 && key <= std::numeric_limits<std::uint16_t>::max())
+        gasPetrolSwitchKey_ = static_cast<std::uint16_t>(key);
+    if (QWidget* main = views_.Widget(EBrandView::FormMain))
+        main->setWindowState(WindowStateFromStored(ini.ReadInteger(kMain, QStringLiteral("WindowState"), 2)));
+    if (!IsMainWindowVisible())
+        return;
+    views_.ForEach(kSettingsViews, [&ini](EBrandView, const zefo::BrandView& view) {
+        if (view.loadSettings)
+            view.loadSettings(ini);
+    });
+    views_.ForEach(kLateSettingsViews, [&ini](EBrandView, const zefo::BrandView& view) {
+        if (view.loadSettings)
+            view.loadSettings(ini);
+    });
+}
+
+void TKontrolerAplikacjiMarkiOgolny::LoadLanguage()
+{
+    const QString name = FileNamePart(Ini().ReadString(kMain, QStringLiteral("Language"), QString()));
+    const QString stored = GetProgramFolder() + QStringLiteral("Lang/") + name;
+    const QString path = !name.isEmpty() && QFileInfo(stored).isFile() ? stored : GetDefaultLanguageFile();
+    if (zefo::ApplicationServices* application = zefo::ApplicationServices::Current())
+        application->SetLanguageFileName(path);
+    else
+        SetLanguageFile(path);
+}
+
+void TKontrolerAplikacjiMarkiOgolny::SetLanguageFile(const QString& fileName)
+{
+    translator_->SetLanguageFileName(fileName);
+    views_.ForEach(kLanguageViews, [&fileName](EBrandView, const zefo::BrandView& view) {
+        if (view.setLanguageFile)
+            view.setLanguageFile(fileName);
+    });
+    controlsChanger_.SetFontCharset(static_cast<std::uint8_t>(GetCharset()));
+    if (fileName.contains(QLatin1String("USA.lng")))
+        TValueUnits::SetGuiUnitSystemImperial();
+    else
+        TValueUnits::SetGuiUnitSystemMetric();
+    QLocale::setDefault(LocaleOfLanguageFile(fileName));
+}
+
+int TKontrolerAplikacjiMarkiOgolny::GetCharset()
+{
+    return CharsetOfLanguageFile(translator_->GetLanguageFileName());
+}
