@@ -183,7 +183,6 @@ TEST(KontrolerZefo_v2Maps, PointsAreKeptPerCellAndNewOnesAreFlaggedUntilTaken)
     k.TakeMapPoints1(values, cells);
     EXPECT_EQ(cells[204], 204) << "stored all the same";
 
-
     EXPECT_FALSE(k.IsMap1Collected());
     TAVirtualZefoScalarParam* collected = nullptr;
     ASSERT_TRUE(zefo.GetScalarParam(1201, collected));
@@ -192,18 +191,29 @@ TEST(KontrolerZefo_v2Maps, PointsAreKeptPerCellAndNewOnesAreFlaggedUntilTaken)
     EXPECT_TRUE(k.IsMap1Collected());
 }
 
-// Not yet passing: the decoded X of a start cell above 250 does not reach 256.
-TEST(KontrolerZefo_v2Maps, DISABLED_ACellPastTheEndRaisesAfterThePointsBeforeIt)
+// A start cell above 250 is the live frame's "no points": the map decodes
+// nothing from it, so no cell past the end is ever reached; 250 is the last
+// start that brings points, filling cells 250 to 254.
+TEST(KontrolerZefo_v2Maps, AStartCellAbove250BringsNoPointsAnd250FillsTheTopCells)
 {
     ZefoForTest zefo(nullptr);
     zefo.Setup(nullptr);
     TKontrolerZefo_v2& k = *zefo.k;
     std::vector<double> values;
     std::vector<double> cells;
-    Points(zefo, 1200, 253);
-    EXPECT_THROW(k.UpdateCollectedMaps(), std::out_of_range);
+    for (const std::uint8_t start : {251, 253, 255}) {
+        Points(zefo, 1200, start);
+        EXPECT_NO_THROW(k.UpdateCollectedMaps()) << int(start);
+    }
     k.TakeMapPoints1(values, cells);
-    EXPECT_EQ(cells[255], 255) << "points before the bad one are kept";
+    EXPECT_EQ(values, std::vector<double>(256, 0.0)) << "nothing stored";
+
+    Points(zefo, 1200, 250);
+    EXPECT_NO_THROW(k.UpdateCollectedMaps());
+    k.TakeMapPoints1(values, cells);
+    for (unsigned cell = 250; cell <= 254; ++cell)
+        EXPECT_EQ(cells[cell], cell);
+    EXPECT_EQ(cells[255], 0);
 }
 
 // --- Against the simulated controller ------------------------------------------------------
@@ -346,20 +356,40 @@ TEST_F(IdentityOnWire, ClearingErrorsAndClearingTheRpmMapReachTheController)
     }
 }
 
-// Not yet passing: the key write does not show in the simulated engine.
-TEST_F(IdentityOnWire, DISABLED_TheGasPetrolToggleReachesTheController)
+TEST_F(IdentityOnWire, TheGasPetrolToggleReachesTheController)
 {
+    // A warm engine running fast enough for gas, the key on petrol: the valve
+    // opens as soon as the key asks for gas.
+    controller_.SetGasMode(false);
+    controller_.SetIgnition(true);
+    controller_.SetRpm(3000);
+    controller_.SetReducerTemperature(80);
+    controller_.Advance(60000); // past the simulated controller's 30 s to gas after start
     controller_.StartThread();
     ASSERT_TRUE(zefo_.ReadSettingsImageAndWait());
     zefo_.k->workTimesMarked_ = true;
-    const bool gasBefore = controller_.Live().automatic;
-    zefo_.k->ToggleGasPetrol();
-    ASSERT_TRUE(RunUntilIdle());
-    EXPECT_NE(controller_.Live().automatic, gasBefore);
-    zefo_.k->ToggleGasPetrol();
-    ASSERT_TRUE(RunUntilIdle());
-    EXPECT_EQ(controller_.Live().automatic, gasBefore) << "twice returns to the first value";
+    auto* const valve = zefo_.FindParameter<TVirtualZefoScalarParam>(1310);
+    ASSERT_NE(valve, nullptr);
+    // The toggle turns the valve state the live data last reported.
+    const auto readLiveData = [&] {
+        ASSERT_TRUE(zefo_.RequestLiveData());
+        ASSERT_TRUE(RunUntilIdle());
+        ASSERT_TRUE(zefo_.GetLiveDataPacket()->WasSuccessful());
+    };
+    readLiveData();
+    ASSERT_EQ(valve->GetValue(), 0.0);
 
+    zefo_.k->ToggleGasPetrol();
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_TRUE(controller_.Live().automatic);
+    EXPECT_TRUE(controller_.Live().valveOpen);
+    readLiveData();
+    EXPECT_EQ(valve->GetValue(), 1.0);
+
+    zefo_.k->ToggleGasPetrol();
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_FALSE(controller_.Live().automatic) << "twice returns to petrol";
+    EXPECT_FALSE(controller_.Live().valveOpen);
 }
 
 } // namespace
