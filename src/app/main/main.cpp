@@ -1,15 +1,125 @@
+#include "BrandViews.h"
+#include "DialogBox.h"
+#include "DriverErrorPresenter.h"
+#include "ExceptionReport.h"
+#include "KontrolerAplikacji.h"
+#include "KontrolerAplikacjiMarki.h"
+#include "KontrolerAplikacjiMarkiQuorvantel.h"
+#include "MessageBoxPresenter.h"
+
 #include <QApplication>
+#include <QEvent>
 #include <QMainWindow>
+#include <QMessageBox>
+
+#include <cstdio>
+#include <ctime>
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <utility>
+
+namespace {
+
+// With this variable set the program ends as soon as its main window is
+// shown and prints when that was (monotonic clock, nanoseconds): the start-up
+// benchmark runs it so.
+constexpr const char* kExitWhenShown = "ZEFO_EXIT_WHEN_SHOWN";
+
+void ShowError(const QString& text)
+{
+    if (DialogBox)
+        DialogBox->ShowMessageBox(text, QStringLiteral("Error"), zefo::mb::IconError | zefo::mb::Ok);
+    else
+        QMessageBox::critical(nullptr, QStringLiteral("Error"), text);
+}
+
+std::int64_t MonotonicNs()
+{
+    timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// Notes the moment the watched window is first shown.
+class ShownWatch : public QObject {
+public:
+    std::optional<std::int64_t> shownAt;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Show && !shownAt)
+            shownAt = MonotonicNs();
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+int Run()
+{
+    KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>();
+    auto ownedBrand = std::make_unique<TKontrolerAplikacjiMarkiQuorvantel>();
+    TKontrolerAplikacjiMarkiQuorvantel& brand = *ownedBrand;
+    KontrolerAplikacjiMarki = std::move(ownedBrand);
+    QApplication::setApplicationDisplayName(brand.GetProductName());
+
+    // Until the main window of its own exists, a plain one stands in.
+    QMainWindow window;
+    window.setWindowTitle(brand.GetProductName());
+    window.resize(1024, 700);
+    zefo::BrandView mainView;
+    mainView.widget = &window;
+    brand.Views().Register(zefo::EBrandView::FormMain, std::move(mainView));
+    const bool exitWhenShown = qEnvironmentVariableIsSet(kExitWhenShown);
+    ShownWatch shown;
+    window.installEventFilter(&shown);
+
+    switch (KontrolerAplikacji->StartAplikacji()) {
+    case TKontrolerAplikacji::EStart::EndAtOnce:
+        KontrolerAplikacji.reset();
+        return 0;
+    case TKontrolerAplikacji::EStart::Failed:
+        break;
+    case TKontrolerAplikacji::EStart::Started:
+        if (!exitWhenShown)
+            QApplication::exec();
+        break;
+    }
+    if (exitWhenShown && shown.shownAt)
+        std::printf("shown %lld\n", static_cast<long long>(*shown.shownAt));
+    KontrolerAplikacji->Shutdown();
+    // Takes the brand controller with it.
+    KontrolerAplikacji.reset();
+    return 0;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvantel Nolar"));
     QApplication::setApplicationVersion(QStringLiteral(ZEFO_VERSION));
+    zefo::SetExceptionReporter(ShowError);
+    zefo::SetDriverErrorPresenter(ShowError);
 
-    QMainWindow window;
-    window.setWindowTitle(QApplication::applicationName());
-    window.resize(1024, 700);
-    window.show();
-    return QApplication::exec();
+    int result = 0;
+    try {
+        result = Run();
+    } catch (const std::bad_alloc&) {
+        ShowError(QStringLiteral("Cannot allocate RAM memory for programm! \n Close other appliactions and try again."));
+    } catch (const std::exception& error) {
+        ShowError(QString::fromUtf8(error.what()));
+    } catch (const std::string& text) {
+        ShowError(QString::fromStdString(text));
+    } catch (const char* text) {
+        ShowError(QString::fromUtf8(text));
+    } catch (...) {
+        ShowError(QString());
+    }
+    KontrolerAplikacji.reset();
+    KontrolerAplikacjiMarki.reset();
+    DialogBox.reset();
+    return result;
 }
