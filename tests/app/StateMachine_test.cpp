@@ -199,6 +199,26 @@ TEST_F(StateMachine, AnUnpluggedControllerLeadsToTheLostLinkMessageAndAReconnect
     EXPECT_EQ(events.connected, 2);
 }
 
+TEST_F(StateMachine, ResetsSinceTheLastConnectionAreToldAndAnOverdueServiceIsAskedOncePerConnection)
+{
+    zefo::Gen2Controller controller;
+    controller.SetSetting(15, 5);
+    controller.SetError(11, true); // 1511: service interval reached
+    controller.StartThread();
+    Started();
+    ConnectTo(controller.PortName());
+    ASSERT_TRUE(IsConnected());
+    EXPECT_EQ(presenter->Texts(), QStringList {"802_V2 resets 5"});
+
+    int tick = 0;
+    ASSERT_TRUE(TickUntil([this, &tick] {
+        if (++tick % 5 == 0)
+            application->MarkLiveDataDue();
+        return brand->oscilloscopeSamples >= 3;
+    }));
+    EXPECT_EQ(brand->serviceQuestions, 1);
+}
+
 TEST_F(StateMachine, EveryFailedOutcomeIsReportedAndTheLinkClosed)
 {
     enum class Kind { NoPort, Silent, HighSpeed, OtherFamily };
