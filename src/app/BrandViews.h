@@ -73,14 +73,14 @@ inline constexpr std::size_t BrandViewCount = static_cast<std::size_t>(EBrandVie
 struct BrandView {
     // The form or frame: its controls take the language's charset and it is
     // shown, enabled or looked into for named controls. Empty for view logic.
-    QPointer<QWidget> widget;
-    std::function<void(const std::shared_ptr<TAVirtualZefo>&)> setVirtualZefo;
-    std::function<void()> process;
-    std::function<void(const QString& languageFile)> setLanguageFile;
-    std::function<void(IniFile&)> loadSettings;
-    std::function<void(IniFile&)> saveSettings;
+    QPointer<QWidget> widget{};
+    std::function<void(const std::shared_ptr<TAVirtualZefo>&)> setVirtualZefo{};
+    std::function<void()> process{};
+    std::function<void(const QString& languageFile)> setLanguageFile{};
+    std::function<void(IniFile&)> loadSettings{};
+    std::function<void(IniFile&)> saveSettings{};
     // The view's one extra action, where the enum names it.
-    std::function<void()> run;
+    std::function<void()> run{};
 };
 
 // The registered views, with the fixed orders in which the brand layer

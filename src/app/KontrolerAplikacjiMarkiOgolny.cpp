@@ -222,8 +222,8 @@ void TKontrolerAplikacjiMarkiOgolny::Initialize()
 
     if (QWidget* main = views_.Widget(EBrandView::FormMain)) {
         hookedMainWindow_ = main;
-        main->installEventFilter(this);
-        // Keys are seen at the application, before the control that has the focus.
+        // One filter at the application sees the window's close and every key
+        // before the control that has the focus.
         QCoreApplication::instance()->installEventFilter(this);
     }
 }

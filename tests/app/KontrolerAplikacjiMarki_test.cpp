@@ -1,0 +1,452 @@
+#include "BrandControllerTestSupport.h"
+
+#include "DialogBox.h"
+#include "IniFile.h"
+#include "KeyCodes.h"
+#include "ValueUnits.h"
+#include "VirtualZefoScalarParam.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QHelpEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QKeyEvent>
+#include <QTextEdit>
+#include <QToolTip>
+
+using brandtest::Brand;
+using brandtest::FormView;
+using brandtest::BrandFixture;
+using brandtest::Services;
+using zefo::BrandView;
+using zefo::EBrandView;
+
+namespace {
+
+QString SettingsFile(TKontrolerAplikacjiMarkiOgolny& brand)
+{
+    return brand.GetSettingsFolder() + QStringLiteral("Settings ") + zefo::ApplicationServices::GetFileVersion() +
+           QStringLiteral(".ini");
+}
+
+} // namespace
+
+using BrandSettings = BrandFixture;
+
+TEST_F(BrandSettings, SettingsFolderIsTheBrandsFolderUnderTheApplicationData)
+{
+    Brand& brand = MakeBrand();
+    const QString folder = brand.GetSettingsFolder();
+    EXPECT_EQ(folder, QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/Quorvantel/"));
+    EXPECT_TRUE(QDir(folder).exists());
+    brand.Initialize();
+    EXPECT_EQ(brand.GetIniFile()->FileName(), SettingsFile(brand));
+    EXPECT_FALSE(zefo::ApplicationServices::GetFileVersion().isEmpty());
+}
+
+TEST_F(BrandSettings, FirstStartWithoutAFileTakesTheDefaults)
+{
+    Services services;
+    Brand& brand = MakeBrand();
+    QMainWindow main;
+    brand.Views().Register(EBrandView::FormMain, FormView(&main));
+    brand.Initialize();
+    brand.LoadSettings();
+    EXPECT_EQ(services.GetLanguageFileName(), Lang("Russian.lng"));
+    EXPECT_EQ(brand.GetCharset(), 204);
+    EXPECT_EQ(_LANG(QStringLiteral("1")), QString::fromUtf8("Да"));
+    EXPECT_EQ(brand.GetGasPetrolSwitchKey(), 192);
+    EXPECT_TRUE(main.windowState().testFlag(Qt::WindowMaximized));
+}
+
+TEST_F(BrandSettings, ProgramSettingsSurviveARestart)
+{
+    int viewValue = 0;
+    auto settingsView = [&viewValue](int saved) {
+        BrandView view;
+        view.saveSettings = [saved](zefo::IniFile& ini) { ini.WriteInteger(QStringLiteral("Indicator"), QStringLiteral("Kind"), saved); };
+        view.loadSettings = [&viewValue](zefo::IniFile& ini) {
+            viewValue = ini.ReadInteger(QStringLiteral("Indicator"), QStringLiteral("Kind"), -1);
+        };
+        return view;
+    };
+    {
+        Services services;
+        Brand& brand = MakeBrand();
+        QMainWindow main;
+        brand.Views().Register(EBrandView::FormMain, FormView(&main));
+        brand.Views().Register(EBrandView::GuiWskazniki, settingsView(7));
+        brand.Initialize();
+        brand.LoadSettings();
+        services.SetLanguageFileName(Lang("Polish.lng"));
+        brand.SetGasPetrolSwitchKey(0x71);
+        main.setWindowState(Qt::WindowMinimized);
+        brand.SaveSettings();
+        KontrolerAplikacjiMarki.reset();
+    }
+    Services services;
+    Brand& brand = MakeBrand();
+    QMainWindow main;
+    brand.Views().Register(EBrandView::FormMain, FormView(&main));
+    brand.Views().Register(EBrandView::GuiWskazniki, settingsView(0));
+    brand.Initialize();
+    brand.LoadSettings();
+    EXPECT_EQ(services.GetLanguageFileName(), Lang("Polish.lng"));
+    EXPECT_EQ(brand.GetGasPetrolSwitchKey(), 0x71);
+    EXPECT_EQ(main.windowState(), Qt::WindowMinimized);
+    EXPECT_EQ(viewValue, 0) << "views read their sections only once the main window is visible";
+    main.show();
+    brand.LoadSettings();
+    EXPECT_EQ(viewValue, 7);
+    // The language is read once per run: a later load keeps the one chosen since.
+    services.SetLanguageFileName(Lang("English.lng"));
+    brand.LoadSettings();
+    EXPECT_EQ(services.GetLanguageFileName(), Lang("English.lng"));
+}
+
+TEST_F(BrandSettings, StoredLanguageCountsByItsFileNameOnly)
+{
+    struct Case {
+        const char* stored;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"C:\\Program Files\\Other\\Lang\\Polish.lng", "Polish.lng"},
+        {"/elsewhere/USA.lng", "USA.lng"},
+        {"C:\\Program\\Klingon.lng", "Russian.lng"}, // no longer there: the brand's default
+        {"", "Russian.lng"},
+    };
+    for (const Case& c : cases) {
+        Services services;
+        Brand& brand = MakeBrand();
+        zefo::IniFile(SettingsFile(brand)).WriteString(QStringLiteral("Main"), QStringLiteral("Language"),
+                                                       QString::fromLatin1(c.stored));
+        brand.Initialize();
+        brand.LoadSettings();
+        EXPECT_EQ(services.GetLanguageFileName(), Lang(c.expected)) << c.stored;
+        KontrolerAplikacjiMarki.reset();
+    }
+}
+
+TEST_F(BrandSettings, DamagedSettingsFileFallsBackToTheDefaults)
+{
+    Services services;
+    Brand& brand = MakeBrand();
+    {
+        QFile file(SettingsFile(brand));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("\x00\xFF[Main\n=\n\x01\x02GasPetrolSwitchKey=x\n[ProgramOptions]\nGasPetrolSwitchKey=abc\n"
+                              "[Main]\nWindowState=77\n",
+                              68));
+        file.write(QByteArray(3000, '\xFE'));
+    }
+    QMainWindow main;
+    brand.Views().Register(EBrandView::FormMain, FormView(&main));
+    brand.Initialize();
+    ASSERT_NO_THROW(brand.LoadSettings());
+    EXPECT_EQ(services.GetLanguageFileName(), Lang("Russian.lng"));
+    EXPECT_EQ(brand.GetGasPetrolSwitchKey(), 192);
+    EXPECT_TRUE(main.windowState().testFlag(Qt::WindowMaximized));
+    // Saving over the damaged file leaves one that reads back.
+    brand.SetGasPetrolSwitchKey(0x42);
+    ASSERT_NO_THROW(brand.SaveSettings());
+    EXPECT_EQ(zefo::IniFile(SettingsFile(brand)).ReadInteger(QStringLiteral("ProgramOptions"),
+                                                             QStringLiteral("GasPetrolSwitchKey"), 0),
+              0x42);
+}
+
+TEST_F(BrandSettings, SettingsUsedBeforeInitializeAreRefused)
+{
+    Brand& brand = MakeBrand();
+    EXPECT_THROW(brand.LoadSettings(), std::logic_error);
+    EXPECT_THROW(brand.SaveSettings(), std::logic_error);
+}
+
+using BrandLanguage = BrandFixture;
+
+TEST_F(BrandLanguage, SwitchChangesTextsCodePageUnitsAndDecimalSeparator)
+{
+    Services services;
+    Brand& brand = MakeBrand();
+    QWidget form;
+    auto* label = new QLabel(&form);
+    QString formLanguage;
+    BrandView formView = FormView(&form);
+    formView.setLanguageFile = [&formLanguage](const QString& file) { formLanguage = file; };
+    brand.Views().Register(EBrandView::FrameCentralka, formView);
+    brand.Initialize();
+
+    services.SetLanguageFileName(Lang("Polish.lng"));
+    EXPECT_EQ(_LANG(QStringLiteral("1")), QString::fromUtf8("Takł"));
+    EXPECT_EQ(brand.GetCharset(), 238);
+    EXPECT_EQ(label->property(TVCLControlsChanger::FontCharsetProperty).toInt(), 238);
+    EXPECT_EQ(formLanguage, Lang("Polish.lng"));
+    EXPECT_EQ(TValueUnits::GetGuiUnitSystem(), TValueUnits::Metric);
+    EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral(","));
+    EXPECT_EQ(zefo::FormatFloat(1234.5, 1), QStringLiteral("1234,5"));
+
+    services.SetLanguageFileName(Lang("USA.lng"));
+    EXPECT_EQ(_LANG(QStringLiteral("1")), QStringLiteral("Yes US"));
+    EXPECT_EQ(brand.GetCharset(), 0);
+    EXPECT_EQ(label->property(TVCLControlsChanger::FontCharsetProperty).toInt(), 0);
+    EXPECT_EQ(TValueUnits::GetGuiUnitSystem(), TValueUnits::Imperial);
+    EXPECT_EQ(QLocale().decimalPoint(), QStringLiteral("."));
+
+    services.SetLanguageFileName(Lang("English.lng"));
+    EXPECT_EQ(TValueUnits::GetGuiUnitSystem(), TValueUnits::Metric);
+    EXPECT_EQ(brand.GetCharset(), 0);
+}
+
+TEST(BrandCharset, TableByNameFirstMatchAndDefault)
+{
+    struct Case {
+        const char* name;
+        int charset;
+    };
+    const Case cases[] = {
+        {"Lang/Chinese.lng", 134}, {"Lang/lietuviu LT.lng", 186}, {"Lang/Latvian.lng", 186},
+        {"Lang/Russian.lng", 204}, {"Lang/Thai.lng", 222},        {"Lang/Turkish.lng", 162},
+        {"Lang/USA.lng", 0},       {"Lang/polish.lng", 1},        {"Lang/Esperanto.lng", 1},
+        {"", 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TKontrolerAplikacjiMarkiOgolny::CharsetOfLanguageFile(QString::fromUtf8(c.name)), c.charset) << c.name;
+}
+
+TEST_F(BrandLanguage, AboutBoxLabelKeepsTheRussianCharset)
+{
+    Services services;
+    Brand& brand = MakeBrand();
+    QWidget about;
+    auto* label3 = new QLabel(&about);
+    label3->setObjectName(QStringLiteral("Label3"));
+    auto* other = new QLabel(&about);
+    brand.Views().Register(EBrandView::FormAboutBox, FormView(&about));
+    brand.Initialize();
+    for (const char* language : {"Polish.lng", "USA.lng"}) {
+        services.SetLanguageFileName(Lang(language));
+        EXPECT_EQ(label3->property(TVCLControlsChanger::FontCharsetProperty).toInt(), 204) << language;
+        EXPECT_EQ(other->property(TVCLControlsChanger::FontCharsetProperty).toInt(), brand.GetCharset()) << language;
+    }
+}
+
+// The gas/petrol key toggles the valve parameter of the attached definition.
+class BrandHotKey : public BrandFixture {
+protected:
+    void SetUp() override
+    {
+        BrandFixture::SetUp();
+        brand = &MakeBrand();
+        edit = new QLineEdit(&main);
+        spin = new QSpinBox(&main);
+        combo = new QComboBox(&main);
+        combo->setEditable(true);
+        text = new QTextEdit(&main);
+        button = new QPushButton(&main);
+        brand->Views().Register(EBrandView::FormMain, FormView(&main));
+        brand->Initialize();
+        zefo = MakeDefinition();
+        brand->SetVirtualZefo(zefo);
+        valve = zefo->FindParameter<TVirtualZefoScalarParam>(1310);
+        ASSERT_NE(valve, nullptr);
+    }
+    void TearDown() override
+    {
+        brand = nullptr;
+        BrandFixture::TearDown();
+    }
+
+    // Presses the key left of 1 in `target` and tells whether the valve changed.
+    bool Toggles(QWidget* target, Qt::Key key = Qt::Key_QuoteLeft)
+    {
+        if (target != &main)
+            target->setFocus();
+        const double before = valve->GetValue();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &press);
+        return valve->GetValue() != before;
+    }
+
+    Services services;
+    QMainWindow main;
+    Brand* brand = nullptr;
+    QLineEdit* edit = nullptr;
+    QSpinBox* spin = nullptr;
+    QComboBox* combo = nullptr;
+    QTextEdit* text = nullptr;
+    QPushButton* button = nullptr;
+    std::shared_ptr<TZefo_v2> zefo;
+    TVirtualZefoScalarParam* valve = nullptr;
+};
+
+TEST_F(BrandHotKey, WorksOutsideEditFieldsOnceEachPress)
+{
+    EXPECT_TRUE(Toggles(&main));
+    EXPECT_TRUE(Toggles(button)) << "a key that travels up to the window acts once, not twice";
+    EXPECT_FALSE(Toggles(button, Qt::Key_A));
+}
+
+TEST_F(BrandHotKey, IgnoredWhileTypingInAnEditField)
+{
+    EXPECT_FALSE(Toggles(edit));
+    EXPECT_FALSE(Toggles(spin));
+    EXPECT_FALSE(Toggles(combo));
+    EXPECT_FALSE(Toggles(text));
+    edit->setReadOnly(true);
+    EXPECT_TRUE(Toggles(edit)) << "nothing is typed into a read-only field";
+}
+
+TEST_F(BrandHotKey, OnlyTheChosenKeyAndOnlyWithAGeneration2Definition)
+{
+    brand->SetGasPetrolSwitchKey(zefo::VirtualKeyFromQtKey(Qt::Key_F5));
+    EXPECT_FALSE(Toggles(button));
+    EXPECT_TRUE(Toggles(button, Qt::Key_F5));
+    brand->SetVirtualZefo(nullptr);
+    EXPECT_EQ(brand->GetCurrentDefinition(), nullptr);
+    EXPECT_FALSE(Toggles(button, Qt::Key_F5));
+}
+
+using BrandFanOut = BrandFixture;
+
+TEST_F(BrandFanOut, ControllerAndRefreshReachTheViewsInTheirFixedOrders)
+{
+    Brand& brand = MakeBrand();
+    std::vector<QString> log;
+    std::vector<std::unique_ptr<QWidget>> widgets;
+    const std::pair<EBrandView, const char*> views[] = {
+        {EBrandView::CustomDialogBox, "dialog"}, {EBrandView::FrameWykresMap, "map"},
+        {EBrandView::FormMain, "main"},          {EBrandView::FormInfoOSter, "info"},
+        {EBrandView::FormAutoSearch, "search"},  {EBrandView::LanguageMenu, "language"},
+        {EBrandView::FormAboutBox, "about"},     {EBrandView::FormOpcjeProgramu, "options"},
+    };
+    for (const auto& [which, name] : views) {
+        BrandView view;
+        const QString tag = QString::fromLatin1(name);
+        view.setVirtualZefo = [&log, tag](const std::shared_ptr<TAVirtualZefo>&) { log.push_back(QStringLiteral("attach ") + tag); };
+        if (which != EBrandView::LanguageMenu && which != EBrandView::FormAutoSearch)
+            view.process = [&log, tag] { log.push_back(QStringLiteral("process ") + tag); };
+        brand.Views().Register(which, view);
+    }
+    // A form that has gone is skipped.
+    auto gone = std::make_unique<QWidget>();
+    BrandView goneView = FormView(gone.get());
+    goneView.process = [&log] { log.push_back(QStringLiteral("process gone")); };
+    brand.Views().Register(EBrandView::FrameBledy, goneView);
+    gone.reset();
+
+    brand.SetVirtualZefo(MakeDefinition());
+    brand.ProcessViews();
+    const std::vector<QString> expected{
+        "attach language", "attach about",   "attach search", "attach info",    "attach options",
+        "attach map",      "attach main",    "attach dialog", "process about",  "process info",
+        "process main",    "process options", "process map",  "process dialog",
+    };
+    EXPECT_EQ(log, expected);
+    EXPECT_NE(brand.GetCurrentDefinition(), nullptr);
+}
+
+TEST_F(BrandFanOut, MenusLockDuringACalibrationAndCloseQueries)
+{
+    Services services;
+    Brand& brand = MakeBrand();
+    QMainWindow main;
+    QMenu* port = main.menuBar()->addMenu(QStringLiteral("Port"));
+    port->setObjectName(QStringLiteral("MainMenuPort"));
+    auto* info = new QPushButton(&main);
+    info->setObjectName(QStringLiteral("ButtonInfo"));
+    QWidget indicators;
+    auto* actuators = new QWidget(&indicators);
+    actuators->setObjectName(QStringLiteral("GroupBoxAktyWtr"));
+    QWidget central;
+    brand.Views().Register(EBrandView::FormMain, FormView(&main));
+    brand.Views().Register(EBrandView::FrameWskazniki, FormView(&indicators));
+    brand.Views().Register(EBrandView::FrameCentralka, FormView(&central));
+    brand.Initialize();
+
+    brand.DisableMainMenus();
+    EXPECT_FALSE(port->menuAction()->isEnabled());
+    EXPECT_FALSE(info->isEnabled());
+    EXPECT_FALSE(actuators->isEnabled());
+    EXPECT_FALSE(central.isEnabled());
+    EXPECT_FALSE(main.property("tabChangeAllowed").toBool());
+    brand.EnableMainMenus();
+    EXPECT_TRUE(port->menuAction()->isEnabled());
+    EXPECT_TRUE(info->isEnabled());
+    EXPECT_TRUE(actuators->isEnabled());
+    EXPECT_TRUE(main.property("tabChangeAllowed").toBool());
+
+    int brandCloseEvents = 0;
+    brand.OnMainWindowCloseQuery.AddNotifyEvent(
+        TNotifyEvent(&brandCloseEvents, 0, [&brandCloseEvents](TObject*) { ++brandCloseEvents; }));
+    main.show();
+    brand.CancelNextClose();
+    EXPECT_FALSE(main.close());
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_TRUE(main.close());
+    EXPECT_EQ(brandCloseEvents, 2);
+    EXPECT_EQ(services.closing, 2);
+}
+
+TEST_F(BrandFanOut, StartShowsTheMainWindowReadsTheViewsAndConnects)
+{
+    Services services;
+    Brand& brand = MakeBrand();
+    QMainWindow main;
+    QWidget adaptation;
+    auto* obd = new QWidget(&adaptation);
+    obd->setObjectName(QStringLiteral("RadioButtonAdaptacjaOBD"));
+    std::vector<QString> log;
+    BrandView portMenu;
+    portMenu.loadSettings = [&log, &main](zefo::IniFile&) { log.push_back(main.isVisible() ? "load shown" : "load hidden"); };
+    portMenu.run = [&log] { log.push_back(QStringLiteral("connect")); };
+    brand.Views().Register(EBrandView::FormMain, FormView(&main));
+    brand.Views().Register(EBrandView::FormAutoAdaptacja, FormView(&adaptation));
+    brand.Views().Register(EBrandView::GuiPortMenu, portMenu);
+    brand.Initialize();
+    brand.LoadSettings();
+    brand.OnStarted();
+    EXPECT_TRUE(main.isVisible());
+    EXPECT_EQ(log, (std::vector<QString>{"load shown", "connect"}));
+    EXPECT_TRUE(obd->isHidden()) << "no OBD forms: no OBD adaptation";
+}
+
+TEST(BrandScreen, ScaleIsTheWidthOver800NeverBelowOne)
+{
+    EXPECT_DOUBLE_EQ(TKontrolerAplikacjiMarkiOgolny::ComputeScreenScale(1024, 768), 1.28);
+    EXPECT_DOUBLE_EQ(TKontrolerAplikacjiMarkiOgolny::ComputeScreenScale(640, 480), 1.0);
+}
+
+TEST_F(BrandFanOut, ServedBrandMarksTheValveLabelOncePerAttach)
+{
+    Brand& brand = MakeBrand();
+    QWidget parameters;
+    auto* valveLabel = new QLabel(&parameters);
+    valveLabel->setObjectName(QStringLiteral("LabelWylaczajElektrozawor"));
+    BrandView view = FormView(&parameters);
+    view.setVirtualZefo = [valveLabel](const std::shared_ptr<TAVirtualZefo>&) { valveLabel->setText(QStringLiteral("Valve")); };
+    brand.Views().Register(EBrandView::FrameTabParametry, view);
+    brand.SetVirtualZefo(MakeDefinition());
+    brand.SetVirtualZefo(MakeDefinition());
+    EXPECT_EQ(valveLabel->text(), QStringLiteral("Valve (TAP)"));
+    EXPECT_EQ(brand.GetProductName(), QStringLiteral("Quorvantel Nolar"));
+    EXPECT_EQ(brand.GetDefaultLanguageFile(), Lang("Russian.lng"));
+}
+
+TEST_F(BrandFanOut, ServedBrandShowsNoHints)
+{
+    Brand& brand = MakeBrand();
+    brand.Initialize();
+    QPushButton button;
+    button.setToolTip(QStringLiteral("A hint"));
+    button.show();
+    QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), button.mapToGlobal(QPoint(1, 1)));
+    EXPECT_TRUE(QCoreApplication::sendEvent(&button, &help));
+    EXPECT_FALSE(QToolTip::isVisible());
+}
