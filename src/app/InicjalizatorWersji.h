@@ -92,8 +92,9 @@ private:
 
     // The steps of Recognise, in the order it takes them.
     bool OpenAtProbeSpeed(TVirtualZefoCommPort& port);
-    // False when the wait was aborted.
-    bool AwaitAnswers(std::initializer_list<TVirtualZefoCommPortSocket*> listeners);
+    // False when the wait was aborted. Once a listener has an answer, what
+    // else the device sends in answer to the repeated probe is dropped.
+    bool AwaitAnswers(TVirtualZefoCommPort& port, std::initializer_list<TVirtualZefoCommPortSocket*> listeners);
     bool TakeBootloader(const std::shared_ptr<TVirtualZefoCommPort>& port, TVirtualZefoCommPortSocket& listener);
     EIdentification TakeIdentification(const std::shared_ptr<TVirtualZefoCommPort>& port,
                                        TVirtualZefoCommPortSocket& listener);

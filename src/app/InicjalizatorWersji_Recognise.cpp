@@ -3,6 +3,7 @@
 
 #include "InicjalizatorWersji.h"
 
+#include "Clock.h"
 #include "CommPort.h"
 #include "KontrolerZefo_v2.h"
 #include "Zefo_v2.h"
@@ -121,6 +122,44 @@ void WriteProbe(TVirtualZefoCommPort& port, const Bytes& frame)
     }
 }
 
+// A controller answers every probe frame it receives, and only the first
+// answer is used. The rest would stand in front of the replies of the
+// definition's first exchanges, so the recognition waits until the line has
+// been quiet this long and then drops them.
+constexpr std::uint32_t kQuietLineMs = 100;
+
+// Waits, the event loop turning, until no byte has come for kQuietLineMs, or
+// at most as long as answers as long as `longestAnswer` to the other probe
+// writes take; then drops what came. False when aborted meanwhile.
+bool DropSurplusAnswers(TVirtualZefoCommPort& port, MessagePump& pump, std::size_t longestAnswer,
+                        const bool& abort)
+{
+    // The engine's own allowance for a reply: twice its line time plus 200 ms.
+    const double lineMs = 2.0 * 1000.0 * static_cast<double>(longestAnswer) / port.GetBytesPerSecond();
+    const std::uint32_t start = zefo::TickCount();
+    const std::uint32_t deadline = start + kQuietLineMs
+        + static_cast<std::uint32_t>((kProbeWrites - 1) * (lineMs + 200.0));
+    std::uint32_t lastArrival = start;
+    std::size_t received = port.GetReceivedBacklog();
+    for (;;) {
+        pump.Pump();
+        if (abort)
+            return false;
+        // Nothing waits on the port now, so its timer may sleep: step the
+        // engine here, which reads the device.
+        port.OnTimer();
+        const std::uint32_t now = zefo::TickCount();
+        if (port.GetReceivedBacklog() != received) {
+            received = port.GetReceivedBacklog();
+            lastArrival = now;
+        }
+        if (zefo::TickReached(now, lastArrival + kQuietLineMs) || zefo::TickReached(now, deadline))
+            break;
+    }
+    port.DiscardReceived();
+    return true;
+}
+
 bool HasAnswer(const TVirtualZefoCommPortSocket& listener, std::size_t minimum)
 {
     return !listener.IsFailed() && listener.GetAnswer().size() >= minimum;
@@ -162,7 +201,7 @@ std::shared_ptr<TZefo_v2> TInicjalizatorWersji::Recognise(std::shared_ptr<TVirtu
         identification->Start();
         otherFamily->Start();
         WriteProbe(*port, kProbeFrame);
-        if (!AwaitAnswers({bootloader.get(), identification.get(), otherFamily.get()})) {
+        if (!AwaitAnswers(*port, {bootloader.get(), identification.get(), otherFamily.get()})) {
             port->Close();
             return EndWithPlaceholder();
         }
@@ -201,7 +240,8 @@ bool TInicjalizatorWersji::OpenAtProbeSpeed(TVirtualZefoCommPort& port)
     return false;
 }
 
-bool TInicjalizatorWersji::AwaitAnswers(std::initializer_list<TVirtualZefoCommPortSocket*> listeners)
+bool TInicjalizatorWersji::AwaitAnswers(TVirtualZefoCommPort& port,
+                                       std::initializer_list<TVirtualZefoCommPortSocket*> listeners)
 {
     MessagePump pump;
     pump.Pump();
@@ -218,7 +258,11 @@ bool TInicjalizatorWersji::AwaitAnswers(std::initializer_list<TVirtualZefoCommPo
         if (abort_)
             return false;
     }
-    return true;
+    std::size_t longestAnswer = 0;
+    for (const TVirtualZefoCommPortSocket* listener : listeners)
+        longestAnswer = std::max(longestAnswer, listener->GetAnswer().size());
+    // A silent line needs no draining.
+    return longestAnswer == 0 || DropSurplusAnswers(port, pump, longestAnswer, abort_);
 }
 
 bool TInicjalizatorWersji::TakeBootloader(const std::shared_ptr<TVirtualZefoCommPort>& port,
@@ -331,7 +375,7 @@ std::shared_ptr<TZefo_v2> TInicjalizatorWersji::ProbeHighSpeed(TVirtualZefoCommP
         Listen(*listener, kHighSpeedAnswer, false, static_cast<std::int32_t>(kHighSpeedAnswer.size()));
         listener->Start();
         WriteProbe(port, kHighSpeedProbeFrame);
-        if (!AwaitAnswers({listener.get()})) {
+        if (!AwaitAnswers(port, {listener.get()})) {
             port.Close();
             return EndWithPlaceholder();
         }

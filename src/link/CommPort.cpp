@@ -341,6 +341,12 @@ void TVirtualZefoCommPort::ReadDevice()
         fifo_.insert(fifo_.end(), readBuffer_.begin(), readBuffer_.begin() + std::min(got, available));
 }
 
+void TVirtualZefoCommPort::DiscardReceived()
+{
+    ReadDevice();
+    fifo_.clear();
+}
+
 TVirtualZefoCommPortSocket* TVirtualZefoCommPort::FindReplyOwner(std::uint32_t now)
 {
     for (TVirtualZefoCommPortSocket* socket : waiting_) {

@@ -101,6 +101,11 @@ public:
     std::uint32_t GetBytesPerSecond() const { return bytesPerSecond_; }
     std::uint32_t GetLinkFreeTime() const { return linkFreeTime_; }
     std::size_t GetReceivedBacklog() const { return fifo_.size(); }
+    // Drops every received byte that no socket has claimed, those still
+    // waiting in the device included. For a client that provoked answers it
+    // will not use: unclaimed bytes otherwise go one per tick, and only while
+    // some socket waits.
+    void DiscardReceived();
 
 protected:
     void SetOpenFlag(bool open) { open_ = open; }

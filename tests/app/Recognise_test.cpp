@@ -12,12 +12,16 @@
 #include "InicjalizatorWersji.h"
 #include "KontrolerZefo_v2.h"
 #include "RecogniserTestSupport.h"
+#include "VirtualZefoTransmissionQueue_v2.h"
 #include "Zefo_v2.h"
 
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
+
+#include <algorithm>
 
 #include <cstdio>
 #include <memory>
@@ -156,6 +160,39 @@ TEST_F(Recognise, AGenerationTwoControllerIsRecognisedAndConnected)
     // Nothing but the probes went out at 57600 Bd: the controller answered first.
     for (const Bytes& request : controller.Simulator().Requests())
         EXPECT_NE(request.front(), 0xAC);
+}
+
+TEST_F(Recognise, TheFirstLiveDataExchangeAfterARecognitionSucceeds)
+{
+    // The controller answers each of the three probe frames with its whole
+    // settings image; only the first answer is used.
+    zefo::Gen2Controller controller;
+    const auto port = PortTo(controller.Simulator());
+    const auto zefo = Run(port);
+    ASSERT_EQ(Flags::Of(recogniser), Flags {.recognised = true});
+    const auto isImageRequest = [](const Bytes& r) { return r.size() > 1 && r[0] == 0xF0 && r[1] == 0x0C; };
+    const std::vector<Bytes> requests = controller.Simulator().Requests();
+    ASSERT_EQ(std::count_if(requests.begin(), requests.end(), isImageRequest), 3);
+
+    // Nothing of the surplus answers is left in front of the next reply.
+    EXPECT_EQ(port->GetReceivedBacklog(), 0u);
+
+    // Live data as the running program asks for it: the port's own timer
+    // runs the engine and the definition is stepped every 20 ms.
+    ASSERT_TRUE(zefo->RequestLiveData());
+    QEventLoop loop;
+    QTimer step;
+    QObject::connect(&step, &QTimer::timeout, [&] {
+        zefo->Process();
+        if (!zefo->GetQueue().IsBusy() && !zefo->GetSecondQueue().IsBusy())
+            loop.quit();
+    });
+    step.start(20);
+    QTimer::singleShot(5000, &loop, &QEventLoop::quit);
+    loop.exec();
+    EXPECT_TRUE(zefo->GetLiveDataPacket()->WasSuccessful());
+    // Answered at the first attempt.
+    EXPECT_EQ(controller.Simulator().Requests().size(), requests.size() + 1);
 }
 
 TEST_F(Recognise, AControllerInItsBootLoaderIsToldApart)

@@ -152,6 +152,26 @@ TEST_F(EngineTest, UnclaimedBytesAreDroppedOnePerTickDownToThree)
     EXPECT_EQ(socket->GetAnswer(), zefo::ControllerSimulator::ReplyFrame(0xF0, 0x01, kLiveData));
 }
 
+TEST_F(EngineTest, DiscardedBytesNoLongerStandInFrontOfAReply)
+{
+    // Unclaimed bytes stay while no socket waits: some already taken in,
+    // some still in the device.
+    sim_.SendRaw(Filled(40, 0x80));
+    Tick();
+    EXPECT_EQ(port_->GetReceivedBacklog(), 40u);
+    sim_.SendRaw(Filled(20, 0xA0));
+    port_->DiscardReceived();
+    EXPECT_EQ(port_->GetReceivedBacklog(), 0u);
+
+    auto socket = Exchange(kLiveRequest, 73, kLiveHeader);
+    socket->Start();
+    Tick();
+    ASSERT_TRUE(sim_.ServeRequests(1));
+    Tick();
+    EXPECT_FALSE(socket->IsBusy());
+    EXPECT_FALSE(socket->IsFailed());
+}
+
 TEST_F(EngineTest, RepliesGoToTheSocketWhoseHeaderTheyCarry)
 {
     sim_.On(0xF0, 0x02, 3, [](const Bytes&) { return std::optional<Bytes>(Bytes {0xAA}); });
