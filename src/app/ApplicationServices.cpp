@@ -6,6 +6,7 @@
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v2.h"
 #include "SerializacjaDanych.h"
+#include "StreamErrors.h"
 #include "Zefo_v2.h"
 
 #include <QCoreApplication>
@@ -134,7 +135,13 @@ void ApplicationServices::SaveSettingsFile(const QString& path)
         return;
     TSerializacjaDanych stream;
     zefo->GetKontrolerZefo()->SaveSettings(stream);
-    if (!stream.SaveToFile(path))
+    bool saved = false;
+    try {
+        saved = stream.SaveToFile(path);
+    } catch (const EFCreateError&) {
+        // A file that cannot be created is reported like any other failed save.
+    }
+    if (!saved)
         Show(kError, "804");
 }
 

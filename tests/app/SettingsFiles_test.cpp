@@ -1,0 +1,172 @@
+#include "BrandControllerTestSupport.h"
+
+#include "KontrolerZefo_v2.h"
+#include "SettingsFileChooser.h"
+#include "VirtualZefoScalarParam.h"
+
+#include <QFileInfo>
+
+using brandtest::BrandFixture;
+using brandtest::Services;
+using zefo::mb::IdNo;
+using zefo::mb::IdYes;
+
+namespace {
+
+// Answers the dialogs with prepared paths and remembers what it was asked.
+class ScriptedChooser : public zefo::SettingsFileChooser {
+public:
+    QString ChooseOpen(const Request& request) override { return Take(request); }
+    QString ChooseSave(const Request& request) override { return Take(request); }
+
+    QStringList paths;
+    std::vector<Request> requests;
+
+private:
+    QString Take(const Request& request)
+    {
+        requests.push_back(request);
+        return paths.isEmpty() ? QString() : paths.takeFirst();
+    }
+};
+
+} // namespace
+
+class SettingsFiles : public BrandFixture {
+protected:
+    void SetUp() override
+    {
+        BrandFixture::SetUp();
+        brand = &MakeBrand();
+        auto owned = std::make_unique<ScriptedChooser>();
+        chooser = owned.get();
+        brand->SetSettingsFileChooser(std::move(owned));
+        services.zefo = MakeDefinition();
+        services.SetLanguageFileName(Lang("Polish.lng"));
+    }
+    void TearDown() override
+    {
+        brand = nullptr;
+        BrandFixture::TearDown();
+    }
+
+    TVirtualZefoScalarParam& Valve() const { return *services.zefo->FindParameter<TVirtualZefoScalarParam>(1310); }
+    // The texts of the boxes shown, each with its caption.
+    QStringList Shown() const
+    {
+        QStringList shown;
+        for (const auto& box : presenter->boxes)
+            shown << box.caption + QStringLiteral(": ") + box.text;
+        return shown;
+    }
+
+    Services services;
+    brandtest::Brand* brand = nullptr;
+    ScriptedChooser* chooser = nullptr;
+};
+
+TEST_F(SettingsFiles, SavedFileLoadsBackThroughTheDialogs)
+{
+    const QString path = TempPath(QStringLiteral("car.ust"));
+    chooser->paths = {path, path};
+    brand->SaveSettingsFile();
+    ASSERT_TRUE(QFileInfo::exists(path));
+    EXPECT_EQ(chooser->requests.at(0).defaultSuffix, QStringLiteral("ust"));
+    EXPECT_EQ(chooser->requests.at(0).filter, QStringLiteral("Zapis (*.ust)"));
+
+    brand->OpenSettingsFile();
+    EXPECT_TRUE(presenter->boxes.empty()) << Shown().join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(services.attaches, 1);
+    EXPECT_EQ(services.refreshes, 1);
+    // Both dialogs start in the folder of the file chosen last.
+    EXPECT_EQ(chooser->requests.at(1).folder, QFileInfo(path).absolutePath());
+    EXPECT_EQ(chooser->requests.at(1).filter, QStringLiteral("Pliki (*.ust)"));
+}
+
+TEST_F(SettingsFiles, CancelledDialogChangesNothing)
+{
+    brand->OpenSettingsFile();
+    brand->SaveSettingsFile();
+    EXPECT_EQ(chooser->requests.size(), 2u);
+    EXPECT_TRUE(presenter->boxes.empty());
+    EXPECT_EQ(services.attaches, 0);
+}
+
+TEST_F(SettingsFiles, FailuresAreReportedWithTheirTexts)
+{
+    const QString missing = TempPath(QStringLiteral("missing.ust"));
+    const QString foreign = TempPath(QStringLiteral("foreign.ust"));
+    {
+        QFile file(foreign);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("not a settings file at all, just some text of a length");
+    }
+    const QString unwritable = TempPath(QStringLiteral("no/such/folder/car.ust"));
+    chooser->paths = {missing, foreign, unwritable};
+    brand->OpenSettingsFile();
+    brand->OpenSettingsFile();
+    brand->SaveSettingsFile();
+    EXPECT_EQ(Shown(), (QStringList{QStringLiteral("Blad: Nie mozna odczytac ") + missing,
+                                    QStringLiteral("Informacja: Nie ten plik"), QStringLiteral("Blad: Zapis nieudany")}));
+    EXPECT_EQ(services.attaches, 0);
+    EXPECT_FALSE(QFileInfo::exists(unwritable));
+}
+
+TEST_F(SettingsFiles, NothingHappensWithoutADefinition)
+{
+    services.zefo.reset();
+    const QString path = TempPath(QStringLiteral("car.ust"));
+    services.SaveSettingsFile(path);
+    services.OpenSettingsFile(path);
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(presenter->boxes.empty());
+}
+
+TEST_F(SettingsFiles, FactorySettingsOnlyAfterYes)
+{
+    presenter->answers = {IdNo, IdYes};
+    services.RestoreFactorySettings();
+    EXPECT_EQ(services.refreshes, 0);
+    services.RestoreFactorySettings();
+    EXPECT_EQ(services.refreshes, 1);
+    EXPECT_EQ(Shown(), (QStringList{QStringLiteral("Pytanie: Fabryczne?"), QStringLiteral("Pytanie: Fabryczne?")}));
+}
+
+TEST(ProgramVersion, MajorAndMinorOrTheFallback)
+{
+    struct Case {
+        const char* text;
+        bool parsed;
+        int major;
+        int minor;
+    };
+    const Case cases[] = {
+        {"11.1.0.1", true, 11, 1}, {"0.1.0", true, 0, 1}, {"11", false, 0, 0}, {"", false, 0, 0}, {"a.b", false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int major = -1;
+        int minor = -1;
+        EXPECT_EQ(Services::ParseProgramVersion(QString::fromLatin1(c.text), major, minor), c.parsed) << c.text;
+        if (c.parsed) {
+            EXPECT_EQ(major, c.major) << c.text;
+            EXPECT_EQ(minor, c.minor) << c.text;
+        }
+    }
+    Services services;
+    int major = -1;
+    int minor = -1;
+    services.GetProgramVersion(major, minor);
+    int expectedMajor = 0;
+    int expectedMinor = 0;
+    ASSERT_TRUE(Services::ParseProgramVersion(zefo::ApplicationServices::GetFileVersion(), expectedMajor, expectedMinor));
+    EXPECT_EQ(major, expectedMajor);
+    EXPECT_EQ(minor, expectedMinor);
+}
+
+TEST_F(SettingsFiles, LanguageWithoutADefinitionStillReachesTheBrand)
+{
+    services.zefo.reset();
+    services.SetLanguageFileName(Lang("USA.lng"));
+    EXPECT_EQ(services.GetLanguageFileName(), Lang("USA.lng"));
+    EXPECT_EQ(_LANG(QStringLiteral("1")), QStringLiteral("Yes US"));
+}
