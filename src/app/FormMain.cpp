@@ -1,0 +1,574 @@
+#include "FormMain.h"
+
+#include "ApplicationServices.h"
+#include "BrandViews.h"
+#include "FormAboutBox.h"
+#include "IniFile.h"
+#include "KontrolerAplikacjiMarki.h"
+#include "KontrolerZefo_v2.h"
+#include "QMVirtualZefoInfo.h"
+#include "QMVirtualZefoSource.h"
+#include "QMZefoBitBtn.h"
+#include "QMZefoLangTranslator.h"
+#include "QMZefoPanel.h"
+#include "VirtualZefoInterfaces.h"
+#include "Zefo_v2.h"
+
+#include <QAction>
+#include <QFont>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QShowEvent>
+#include <QScreen>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+QPointer<TFormMain> FormMain;
+
+namespace {
+
+const QString kMain = QStringLiteral("Main");
+const QString kProgramOptions = QStringLiteral("ProgramOptions");
+const QString kSplitter2Position = QStringLiteral("Splitter2Position");
+const QString kAlertAboutNewVersion = QStringLiteral("AlertAboutNewVersion");
+
+constexpr int kDesignWidth = 800;
+constexpr int kDesignHeight = 590;
+constexpr int kRightColumnWidth = 165;
+constexpr int kWorkingStateHeight = 100;
+constexpr int kStatusBarHeight = 20;
+constexpr int kMapTabsMinimumHeight = 200;
+constexpr int kMapTabsMinimumHeightShown = 250;
+constexpr int kOscilloscopeMinimumHeight = 100;
+
+// Parameters whose presence shows the auto-adaptation button: the adaptation
+// state and the 3D adaptation.
+constexpr unsigned kAdaptationStateParameter = 720;
+constexpr unsigned k3DAdaptationParameter = 1232;
+
+int Scaled(int pixels, double dpi)
+{
+    return static_cast<int>(std::lround(pixels * dpi / 96.0));
+}
+
+QFont BoldFont(const QWidget& widget)
+{
+    QFont font = widget.font();
+    font.setBold(true);
+    font.setPixelSize(13);
+    return font;
+}
+
+QWidget* Panel(const char* name, QWidget* parent)
+{
+    auto* panel = new QWidget(parent);
+    panel->setObjectName(QString::fromLatin1(name));
+    return panel;
+}
+
+} // namespace
+
+// One feature tab: its names, captions and the builder of its page. A
+// builder that is null leaves the tab out: its frame does not exist yet.
+struct TFormMain::TabPage {
+    ETab tab;
+    const char* tabName;
+    const char* captionKey;
+    const char* menuName;
+    const char* menuCaptionKey;
+    TabBuilder build;
+};
+
+namespace {
+using Tab = TFormMain::ETab;
+} // namespace
+
+// The feature tabs in their fixed order; a later frame fills in its builder.
+const TFormMain::TabPages& TFormMain::Pages()
+{
+    static const TabPages pages{{
+    {Tab::Parametry, "TabParametry", "10", "MainMenuParametry", "2_V1", &TFormMain::BuildTabParametry},
+    {Tab::AutoKalibracja, "TabAutoKalibracja", "200", "MainMenuAutoKalibracja", "2_V2", nullptr},
+    {Tab::Bledy, "TabBledy", "300", "MainMenuBledy", "2_V3", nullptr},
+    {Tab::Mapa, "TabMapa", "400", "MainMenuMapa", "2_V4", nullptr},
+    {Tab::Rejestrator, "TabRejestrator", "550", "MainMenuRejestrator", "2_V5", nullptr},
+    }};
+    return pages;
+}
+
+TFormMain::TFormMain(QWidget* owner) : QMainWindow(owner)
+{
+    setObjectName(QStringLiteral("FormMain"));
+    LangTranslator = new TQMZefoLangTranslator(this);
+    LangTranslator->setObjectName(QStringLiteral("LangTranslator"));
+    QMVirtualZefoSource1 = new TQMVirtualZefoSource(this);
+    QMVirtualZefoSource1->setObjectName(QStringLiteral("QMVirtualZefoSource1"));
+
+    setMinimumSize(kDesignWidth, kDesignHeight);
+    const QScreen* screen = this->screen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    resize(Scaled(kDesignWidth, dpi), Scaled(kDesignHeight, dpi));
+
+    BuildMenus();
+    auto* panel11 = Panel("Panel11", this);
+    auto* row = new QHBoxLayout(panel11);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addWidget(BuildCentre(), 1);
+    row->addWidget(BuildRightColumn());
+    setCentralWidget(panel11);
+    BuildTabs();
+
+    tabChangeAllowed_ = true;
+    setWindowTitle(zefo::ApplicationServices::GetFileDescription() + QStringLiteral("  ") +
+                   zefo::ApplicationServices::GetFileVersion());
+}
+
+TFormMain::~TFormMain() = default;
+
+void TFormMain::BuildMenus()
+{
+    QMenuBar* bar = menuBar();
+    const auto menu = [bar](const char* name) {
+        QMenu* made = bar->addMenu(QString());
+        made->setObjectName(QString::fromLatin1(name));
+        return made;
+    };
+    const auto item = [](QMenu* parent, const char* name) {
+        QAction* made = parent->addAction(QString());
+        made->setObjectName(QString::fromLatin1(name));
+        return made;
+    };
+
+    MainMenuPort = menu("MainMenuPort");
+    MainMenuAutoWyszukiwanie = item(MainMenuPort, "MainMenuAutoWyszukiwanie");
+    MainMenuPort->addSeparator();
+    MainMenuPolacz = item(MainMenuPort, "MainMenuPolacz");
+    MainMenuRozlacz = item(MainMenuPort, "MainMenuRozlacz");
+
+    MainMenuOkno = menu("MainMenuOkno");
+    for (const TabPage& page : Pages()) {
+        QAction* const action = item(MainMenuOkno, page.menuName);
+        connect(action, &QAction::triggered, this,
+                [this, tab = page.tab] { SelectPage(PageControl1, Tab(tab)); });
+        tabMenuItems_.push_back(action);
+    }
+
+    MainMenuJezyk = menu("MainMenuJezyk");
+
+    MainMenuAktualizacja = menu("MainMenuAktualizacja");
+    MainMenuAutopowiadamianie = item(MainMenuAktualizacja, "MainMenuAutopowiadamianie");
+    MainMenuAutopowiadamianie->setCheckable(true);
+    MainMenuAutopowiadamianie->setChecked(true);
+    connect(MainMenuAutopowiadamianie, &QAction::triggered, this, [this] { MainMenuAutopowiadamianieClick(); });
+    MainMenuAktualizacja->addSeparator();
+    MainMenuAktualizacjaZefo = item(MainMenuAktualizacja, "MainMenuAktualizacjaZefo");
+
+    MainMenuOpcje = menu("MainMenuOpcje");
+    MainMenuDokumentacja = menu("MainMenuDokumentacja");
+
+    MainMenuHelp = menu("MainMenuHelp");
+    MainMenuInformacjaosterowniku = item(MainMenuHelp, "MainMenuInformacjaosterowniku");
+    MainMenuProgramie = item(MainMenuHelp, "MainMenuProgramie");
+    connect(MainMenuProgramie, &QAction::triggered, this, [this] { MainMenuProgramieClick(); });
+}
+
+QWidget* TFormMain::BuildCentre()
+{
+    auto* panel10 = Panel("Panel10", nullptr);
+    auto* column = new QVBoxLayout(panel10);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    PageControl1 = new QTabWidget(panel10);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setMinimumWidth(625);
+    PageControl1->tabBar()->setFont(BoldFont(*PageControl1));
+    PageControl1->tabBar()->setMinimumHeight(30);
+    // A click on a tab asks first (eventFilter).
+    PageControl1->tabBar()->installEventFilter(this);
+
+    auto* corner = new QWidget(PageControl1);
+    auto* buttons = new QHBoxLayout(corner);
+    buttons->setContentsMargins(0, 0, 0, 0);
+    ButtonAutoAdaptacja = new TQMZefoBitBtn(corner);
+    ButtonAutoAdaptacja->setObjectName(QStringLiteral("ButtonAutoAdaptacja"));
+    ButtonAutoAdaptacja->SetCaptionTranslate(QStringLiteral("1800"));
+    ButtonAutoAdaptacja->setFixedSize(121, 30);
+    ButtonAutoAdaptacja->setFont(BoldFont(*ButtonAutoAdaptacja));
+    ButtonAutoAdaptacja->setStyleSheet(QStringLiteral("color: #0000FF"));
+    ButtonAutoAdaptacja->setVisible(false);
+    auto* info = new QToolButton(corner);
+    info->setObjectName(QStringLiteral("ButtonInfo"));
+    info->setText(QStringLiteral("i"));
+    info->setFixedSize(30, 30);
+    info->setFocusPolicy(Qt::NoFocus);
+    ButtonInfo = info;
+    buttons->addWidget(ButtonAutoAdaptacja);
+    buttons->addWidget(ButtonInfo);
+    PageControl1->setCornerWidget(corner, Qt::TopRightCorner);
+
+    column->addWidget(PageControl1, 1);
+    column->addWidget(BuildStatusBar());
+    Panel5 = BuildMapPanel();
+    return panel10;
+}
+
+QWidget* TFormMain::BuildRightColumn()
+{
+    PanelPrawy = Panel("PanelPrawy", nullptr);
+    PanelPrawy->setFixedWidth(kRightColumnWidth);
+    auto* column = new QVBoxLayout(PanelPrawy);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    PanelWskazniki = Panel("PanelWskazniki", PanelPrawy);
+    column->addWidget(PanelWskazniki, 1);
+
+    PanelStanuPracy = Panel("PanelStanuPracy", PanelPrawy);
+    PanelStanuPracy->setFixedHeight(kWorkingStateHeight);
+    auto* workingState = new QVBoxLayout(PanelStanuPracy);
+    workingState->setContentsMargins(0, 0, 0, 0);
+    workingState->setSpacing(0);
+    PanelCentralka = Panel("PanelCentralka", PanelStanuPracy);
+    PanelStatus4 = Panel("PanelStatus4", PanelStanuPracy);
+    PanelStatus4->setFixedHeight(kStatusBarHeight);
+    workingState->addWidget(PanelCentralka, 1);
+    workingState->addWidget(PanelStatus4);
+    column->addWidget(PanelStanuPracy);
+    return PanelPrawy;
+}
+
+QWidget* TFormMain::BuildStatusBar()
+{
+    auto* panel12 = Panel("Panel12", nullptr);
+    panel12->setFixedHeight(kStatusBarHeight);
+    auto* row = new QHBoxLayout(panel12);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(1);
+
+    PanelStatus1 = new TQMZefoPanel(panel12);
+    PanelStatus1->setObjectName(QStringLiteral("PanelStatus1"));
+    PanelStatus1->setFixedWidth(140);
+    PanelStatus1->setCursor(Qt::PointingHandCursor);
+    const auto statusLabel = [panel12](const char* name) {
+        auto* label = new QLabel(panel12);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        return label;
+    };
+    PanelStatus2 = statusLabel("PanelStatus2");
+    PanelStatus2->setFixedWidth(350);
+    PanelStatus3 = statusLabel("PanelStatus3");
+    PanelStatus3->setMinimumWidth(130);
+    row->addWidget(PanelStatus1);
+    row->addWidget(PanelStatus2);
+    row->addWidget(PanelStatus3, 1);
+    return panel12;
+}
+
+QWidget* TFormMain::BuildMapPanel()
+{
+    // Kept as a hidden child until the map tab takes it, so the splitter
+    // position has a panel to be measured against.
+    auto* panel5 = Panel("Panel5", this);
+    panel5->setVisible(false);
+    auto* column = new QVBoxLayout(panel5);
+    column->setContentsMargins(0, 0, 0, 0);
+    SplitterMapyIOsc = new QSplitter(Qt::Vertical, panel5);
+    SplitterMapyIOsc->setObjectName(QStringLiteral("SplitterMapyIOsc"));
+    SplitterMapyIOsc->setHandleWidth(4);
+    SplitterMapyIOsc->setChildrenCollapsible(false);
+
+    TabControlMapy = Panel("TabControlMapy", SplitterMapyIOsc);
+    TabControlMapy->setMinimumHeight(kMapTabsMinimumHeight);
+    auto* tabRow = new QHBoxLayout(TabControlMapy);
+    tabRow->setContentsMargins(0, 0, 0, 0);
+    Panel6 = Panel("Panel6", TabControlMapy);
+    TabBarMapy = new QTabBar(TabControlMapy);
+    TabBarMapy->setObjectName(QStringLiteral("TabBarMapy"));
+    TabBarMapy->setShape(QTabBar::RoundedEast);
+    TabBarMapy->setFont(BoldFont(*TabBarMapy));
+    tabRow->addWidget(Panel6, 1);
+    tabRow->addWidget(TabBarMapy);
+    connect(TabBarMapy, &QTabBar::currentChanged, this, [this](int) { TabControlMapyChange(); });
+
+    Panel9 = Panel("Panel9", SplitterMapyIOsc);
+    Panel9->setMinimumHeight(kOscilloscopeMinimumHeight);
+    SplitterMapyIOsc->addWidget(TabControlMapy);
+    SplitterMapyIOsc->addWidget(Panel9);
+    column->addWidget(SplitterMapyIOsc);
+    return panel5;
+}
+
+void TFormMain::BuildTabs()
+{
+    tabs_.assign(Pages().size(), nullptr);
+    for (std::size_t i = 0; i < Pages().size(); ++i) {
+        const TabPage& page = Pages()[i];
+        QWidget* const built = page.build ? (this->*page.build)() : nullptr;
+        tabMenuItems_[i]->setVisible(built != nullptr);
+        if (!built)
+            continue;
+        built->setObjectName(QString::fromLatin1(page.tabName));
+        PageControl1->addTab(built, QString());
+        tabs_[i] = built;
+    }
+}
+
+// Until the parameter pages exist, the tab shows the dump of every parameter
+// of the connected controller.
+QWidget* TFormMain::BuildTabParametry()
+{
+    auto* tab = new QWidget;
+    auto* column = new QVBoxLayout(tab);
+    auto* panel = Panel("PanelTabParametry", tab);
+    auto* inner = new QVBoxLayout(panel);
+    inner->setContentsMargins(0, 0, 0, 0);
+    ButtonParameterDump = new TQMVirtualZefoInfo(panel);
+    ButtonParameterDump->setObjectName(QStringLiteral("ButtonParameterDump"));
+    ButtonParameterDump->setText(QStringLiteral("Parameters"));
+    MemoParameterDump = new QTextEdit(panel);
+    MemoParameterDump->setObjectName(QStringLiteral("MemoParameterDump"));
+    MemoParameterDump->setReadOnly(true);
+    ButtonParameterDump->SetOutput(MemoParameterDump);
+    ButtonParameterDump->SetVirtualZefoSource(QMVirtualZefoSource1);
+    ButtonParameterDump->SetClearMemoAtStart(true);
+    inner->addWidget(ButtonParameterDump, 0, Qt::AlignLeft);
+    inner->addWidget(MemoParameterDump, 1);
+    column->addWidget(panel);
+    return tab;
+}
+
+void TFormMain::RegisterIn(zefo::BrandViews& views)
+{
+    zefo::BrandView view;
+    view.widget = this;
+    view.setVirtualZefo = [this](const std::shared_ptr<TAVirtualZefo>& zefo) { SetVirtualZefo(zefo); };
+    view.process = [this] { Process(); };
+    view.setLanguageFile = [this](const QString& fileName) { SetLanguageFile(fileName); };
+    view.loadSettings = [this](zefo::IniFile& ini) { LoadSettings(ini); };
+    view.saveSettings = [this](zefo::IniFile& ini) { SaveSettings(ini); };
+    views.Register(zefo::EBrandView::FormMain, std::move(view));
+}
+
+QWidget* TFormMain::Tab(ETab tab) const
+{
+    const auto index = static_cast<std::size_t>(tab);
+    return index < tabs_.size() ? tabs_[index].data() : nullptr;
+}
+
+QAction* TFormMain::TabMenuItem(ETab tab) const
+{
+    const auto index = static_cast<std::size_t>(tab);
+    return index < tabMenuItems_.size() ? tabMenuItems_[index] : nullptr;
+}
+
+void TFormMain::AddAttachHandler(AttachHandler handler)
+{
+    attachHandlers_.push_back(std::move(handler));
+}
+
+void TFormMain::SetLanguageFile(const QString& fileName)
+{
+    LangTranslator->SetLanguageFileName(fileName);
+}
+
+void TFormMain::SetVirtualZefo(std::shared_ptr<TAVirtualZefo> zefo)
+{
+    zefo_ = std::move(zefo);
+    QMVirtualZefoSource1->SetVirtualZefo(zefo_.get());
+    zefoV2_ = dynamic_cast<TZefo_v2*>(zefo_.get());
+
+    PanelStanuPracy->setFixedHeight(kWorkingStateHeight);
+    PanelPrawy->setFixedWidth(kRightColumnWidth);
+    TranslateCaptions();
+    RebuildMapTabs();
+    ButtonAutoAdaptacja->setVisible(zefo_ && (zefo_->HasParameter(kAdaptationStateParameter) ||
+                                              zefo_->HasParameter(k3DAdaptationParameter)));
+    PanelStatus3->setText(QString());
+    for (const AttachHandler& handler : attachHandlers_)
+        handler(zefo_);
+    QMVirtualZefoSource1->Initialize();
+}
+
+void TFormMain::TranslateCaptions()
+{
+    for (std::size_t i = 0; i < Pages().size(); ++i) {
+        if (QWidget* const tab = tabs_[i].data())
+            PageControl1->setTabText(PageControl1->indexOf(tab), _LANG(QString::fromLatin1(Pages()[i].captionKey)));
+        tabMenuItems_[i]->setText(_LANG(QString::fromLatin1(Pages()[i].menuCaptionKey)));
+    }
+    MainMenuPort->setTitle(_LANG(QStringLiteral("1")));
+    MainMenuPolacz->setText(_LANG(QStringLiteral("1_V1")));
+    MainMenuRozlacz->setText(_LANG(QStringLiteral("1_V2")));
+    MainMenuOkno->setTitle(_LANG(QStringLiteral("2")));
+    MainMenuJezyk->setTitle(_LANG(QStringLiteral("3")));
+    MainMenuAktualizacja->setTitle(_LANG(QStringLiteral("4")));
+    MainMenuAutopowiadamianie->setText(_LANG(QStringLiteral("1034")));
+    TKontrolerZefo_v2* const kontroler = zefoV2_ ? zefoV2_->GetKontrolerZefo() : nullptr;
+    MainMenuAktualizacjaZefo->setText(kontroler ? kontroler->GetModelName() : QString());
+    MainMenuDokumentacja->setTitle(_LANG(QStringLiteral("5")));
+    MainMenuHelp->setTitle(_LANG(QStringLiteral("6")));
+    MainMenuInformacjaosterowniku->setText(_LANG(QStringLiteral("6_V1")));
+    MainMenuProgramie->setText(_LANG(QStringLiteral("6_V2")));
+    MainMenuOpcje->setTitle(_LANG(QStringLiteral("7")));
+}
+
+bool TFormMain::HasMapTab(ETabControlMapyType type) const
+{
+    const TKontrolerZefo_v2* const kontroler = zefoV2_ ? zefoV2_->GetKontrolerZefo() : nullptr;
+    switch (type) {
+    case ETabControlMapyType::Map:
+    case ETabControlMapyType::Deviation:
+        return true;
+    case ETabControlMapyType::TemperatureCorrection:
+        return kontroler && kontroler->HasTemperatureCorrection();
+    case ETabControlMapyType::RpmCorrection:
+        return kontroler && kontroler->HasRpmCorrection();
+    case ETabControlMapyType::PressureCorrection:
+        return kontroler && const_cast<TKontrolerZefo_v2*>(kontroler)->HasPressureCorrection();
+    }
+    return false;
+}
+
+void TFormMain::RebuildMapTabs()
+{
+    struct MapTab {
+        ETabControlMapyType type;
+        const char* captionKey;
+    };
+    static constexpr std::array kMapTabs{
+        MapTab{ETabControlMapyType::Map, "410"},
+        MapTab{ETabControlMapyType::Deviation, "440"},
+        MapTab{ETabControlMapyType::TemperatureCorrection, "470"},
+        MapTab{ETabControlMapyType::RpmCorrection, "480"},
+        MapTab{ETabControlMapyType::PressureCorrection, "475"},
+    };
+    int kept = TabBarMapy->currentIndex();
+    if (kept >= 2 && kept <= 4 && !HasMapTab(static_cast<ETabControlMapyType>(kept)))
+        kept = 0;
+
+    const QSignalBlocker quiet(TabBarMapy);
+    while (TabBarMapy->count() > 0)
+        TabBarMapy->removeTab(0);
+    mapTabTypes_.clear();
+    for (const MapTab& tab : kMapTabs) {
+        if (!HasMapTab(tab.type))
+            continue;
+        TabBarMapy->addTab(_LANG(QString::fromLatin1(tab.captionKey)));
+        mapTabTypes_.push_back(tab.type);
+    }
+    TabBarMapy->setCurrentIndex(kept < TabBarMapy->count() ? std::max(kept, 0) : 0);
+    TabControlMapyChange();
+}
+
+void TFormMain::TabControlMapyChange()
+{
+    TabControlMapy->setMinimumHeight(kMapTabsMinimumHeightShown);
+    // The map chart and the correction frames are placed here once they exist.
+}
+
+void TFormMain::Process()
+{
+    QMVirtualZefoSource1->Process();
+    if (!ButtonAutoAdaptacja->isVisibleTo(this) || !zefoV2_)
+        return;
+    TKontrolerZefo_v2* const kontroler = zefoV2_->GetKontrolerZefo();
+    if (kontroler && kontroler->HasAdaptationStateChanged())
+        ButtonAutoAdaptacja->setStyleSheet(kontroler->IsAdaptationEnabled() ? QStringLiteral("color: #008000")
+                                                                             : QStringLiteral("color: #0000FF"));
+}
+
+void TFormMain::LoadSettings(zefo::IniFile& ini)
+{
+    if (PageControl1->indexOf(Panel5) < 0 && PageControl1->currentWidget())
+        Panel5->resize(PageControl1->currentWidget()->size());
+    const int panelHeight = Panel5->height();
+    const int height = std::min(ini.ReadInteger(kMain, kSplitter2Position, static_cast<int>(std::lround(0.7 * panelHeight))),
+                                panelHeight - kOscilloscopeMinimumHeight);
+    SplitterMapyIOsc->setSizes({height, std::max(panelHeight - height - SplitterMapyIOsc->handleWidth(), 0)});
+
+    MainMenuAutopowiadamianie->setChecked(ini.ReadBool(kProgramOptions, kAlertAboutNewVersion, true));
+    MainMenuAutopowiadamianieClick();
+}
+
+void TFormMain::SaveSettings(zefo::IniFile& ini) const
+{
+    ini.WriteInteger(kMain, kSplitter2Position, SplitterMapyIOsc->sizes().value(0));
+    ini.WriteBool(kProgramOptions, kAlertAboutNewVersion, MainMenuAutopowiadamianie->isChecked());
+}
+
+void TFormMain::MainMenuAutopowiadamianieClick()
+{
+    // The controller-firmware update logic takes the state once it exists.
+}
+
+void TFormMain::MainMenuProgramieClick()
+{
+    if (FormAboutBox)
+        FormAboutBox->exec();
+}
+
+bool TFormMain::SelectPage(QTabWidget* pageControl, QWidget* page)
+{
+    if (!pageControl || !page || pageControl->indexOf(page) < 0)
+        return false;
+    bool allowChange = true;
+    if (pageControl == PageControl1)
+        PageControl1Changing(allowChange);
+    if (allowChange) {
+        pageControl->setCurrentWidget(page);
+        if (pageControl == PageControl1)
+            PageControl1Change();
+    }
+    return allowChange;
+}
+
+void TFormMain::PageControl1Changing(bool& allowChange)
+{
+    allowChange = tabChangeAllowed_;
+}
+
+void TFormMain::PageControl1Change()
+{
+    // The oscilloscope moves to the tab shown once its frame exists.
+}
+
+void TFormMain::FormShow()
+{
+    SelectPage(PageControl1, Tab(ETab::Parametry));
+    const QSignalBlocker quiet(TabBarMapy);
+    TabBarMapy->setCurrentIndex(0);
+}
+
+void TFormMain::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+bool TFormMain::eventFilter(QObject* watched, QEvent* event)
+{
+    QTabBar* const tabs = PageControl1 ? PageControl1->tabBar() : nullptr;
+    if (watched == tabs && event->type() == QEvent::MouseButtonPress) {
+        const auto* press = static_cast<QMouseEvent*>(event);
+        const int index = tabs->tabAt(press->position().toPoint());
+        if (press->button() == Qt::LeftButton && index >= 0 && index != tabs->currentIndex()) {
+            SelectPage(PageControl1, PageControl1->widget(index));
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,173 @@
+#pragma once
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAction;
+class QFrame;
+class QLabel;
+class QMenu;
+class QSplitter;
+class QTabBar;
+class QTabWidget;
+class QTextEdit;
+class TAVirtualZefo;
+class TQMVirtualZefoInfo;
+class TQMVirtualZefoSource;
+class TQMZefoBitBtn;
+class TQMZefoLangTranslator;
+class TQMZefoPanel;
+class TZefo_v2;
+
+namespace zefo {
+class BrandViews;
+class IniFile;
+} // namespace zefo
+
+// The main window: the feature tabs, the right-hand column, the status bar
+// and the main menu. It holds no connection logic: its menus call the
+// application controller, the port menu and the feature windows; the brand
+// controller hands it the controller, refreshes it and loads and saves its
+// settings.
+//
+// The port menu attaches its entries to MainMenuPort and takes
+// MainMenuAutoWyszukiwanie, MainMenuPolacz and MainMenuRozlacz; the status
+// panels take PanelStatus1 (connection) and PanelStatus2 (controller
+// description). Each takes part in the attach through AddAttachHandler.
+class TFormMain : public QMainWindow {
+    Q_OBJECT
+    // Cleared by the brand controller while a calibration locks the menus.
+    Q_PROPERTY(bool tabChangeAllowed READ IsTabChangeAllowed WRITE SetTabChangeAllowed)
+
+public:
+    // The kind of a map sub-tab.
+    enum class ETabControlMapyType : std::uint8_t {
+        Map = 0,
+        Deviation = 1,
+        TemperatureCorrection = 2,
+        RpmCorrection = 3,
+        PressureCorrection = 4,
+    };
+    // The feature tabs, in their fixed order.
+    enum class ETab : std::uint8_t { Parametry, AutoKalibracja, Bledy, Mapa, Rejestrator, Count };
+
+    explicit TFormMain(QWidget* owner = nullptr);
+    ~TFormMain() override;
+
+    // The brand controller's hooks for this window.
+    void RegisterIn(zefo::BrandViews& views);
+
+    // Attach and re-layout; called after every attach.
+    void SetVirtualZefo(std::shared_ptr<TAVirtualZefo> zefo);
+    // Periodic refresh.
+    void Process();
+    void LoadSettings(zefo::IniFile& ini);
+    void SaveSettings(zefo::IniFile& ini) const;
+    void SetLanguageFile(const QString& fileName);
+
+    // Selects the page as a click on its tab would; false when refused.
+    bool SelectPage(QTabWidget* pageControl, QWidget* page);
+    // The tab of a feature; null while its frame does not exist.
+    QWidget* Tab(ETab tab) const;
+    // The page's menu item of "2".
+    QAction* TabMenuItem(ETab tab) const;
+
+    bool IsTabChangeAllowed() const { return tabChangeAllowed_; }
+    void SetTabChangeAllowed(bool allowed) { tabChangeAllowed_ = allowed; }
+
+    // Views that take the controller on every attach, after the window's
+    // own re-layout, in the order they were added (port menu, language menu,
+    // version panel, connection status panel).
+    using AttachHandler = std::function<void(const std::shared_ptr<TAVirtualZefo>&)>;
+    void AddAttachHandler(AttachHandler handler);
+
+    const std::vector<ETabControlMapyType>& GetMapTabTypes() const { return mapTabTypes_; }
+    std::shared_ptr<TAVirtualZefo> GetVirtualZefo() const { return zefo_; }
+
+    // --- The places other parts plug into ---
+    QMenu* MainMenuPort = nullptr;
+    QAction* MainMenuAutoWyszukiwanie = nullptr;
+    QAction* MainMenuPolacz = nullptr;
+    QAction* MainMenuRozlacz = nullptr;
+    QMenu* MainMenuOkno = nullptr;
+    QMenu* MainMenuJezyk = nullptr;
+    QMenu* MainMenuAktualizacja = nullptr;
+    QAction* MainMenuAutopowiadamianie = nullptr;
+    QAction* MainMenuAktualizacjaZefo = nullptr;
+    QMenu* MainMenuOpcje = nullptr;
+    QMenu* MainMenuDokumentacja = nullptr;
+    QMenu* MainMenuHelp = nullptr;
+    QAction* MainMenuInformacjaosterowniku = nullptr;
+    QAction* MainMenuProgramie = nullptr;
+
+    QTabWidget* PageControl1 = nullptr;
+    QWidget* PanelPrawy = nullptr;
+    QWidget* PanelWskazniki = nullptr;
+    QWidget* PanelStanuPracy = nullptr;
+    QWidget* PanelCentralka = nullptr;
+    QWidget* PanelStatus4 = nullptr;
+    QWidget* Panel5 = nullptr;
+    QSplitter* SplitterMapyIOsc = nullptr;
+    QWidget* TabControlMapy = nullptr;
+    QTabBar* TabBarMapy = nullptr;
+    QWidget* Panel6 = nullptr;
+    QWidget* Panel9 = nullptr;
+    TQMZefoBitBtn* ButtonAutoAdaptacja = nullptr;
+    QWidget* ButtonInfo = nullptr;
+    TQMZefoPanel* PanelStatus1 = nullptr;
+    QLabel* PanelStatus2 = nullptr;
+    QLabel* PanelStatus3 = nullptr;
+    TQMVirtualZefoInfo* ButtonParameterDump = nullptr;
+    QTextEdit* MemoParameterDump = nullptr;
+
+    TQMZefoLangTranslator* LangTranslator = nullptr;
+    TQMVirtualZefoSource* QMVirtualZefoSource1 = nullptr;
+
+    // Handlers.
+    void FormShow();
+    void PageControl1Changing(bool& allowChange);
+    void PageControl1Change();
+    void TabControlMapyChange();
+    void MainMenuAutopowiadamianieClick();
+    void MainMenuProgramieClick();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    struct TabPage;
+    using TabBuilder = QWidget* (TFormMain::*)();
+    using TabPages = std::array<TabPage, static_cast<std::size_t>(ETab::Count)>;
+    static const TabPages& Pages();
+
+    void BuildMenus();
+    QWidget* BuildCentre();
+    QWidget* BuildRightColumn();
+    QWidget* BuildStatusBar();
+    QWidget* BuildMapPanel();
+    void BuildTabs();
+    QWidget* BuildTabParametry();
+    void TranslateCaptions();
+    void RebuildMapTabs();
+    bool HasMapTab(ETabControlMapyType type) const;
+
+    std::shared_ptr<TAVirtualZefo> zefo_;
+    TZefo_v2* zefoV2_ = nullptr;
+    std::vector<ETabControlMapyType> mapTabTypes_;
+    bool tabChangeAllowed_ = true;
+
+    std::vector<AttachHandler> attachHandlers_;
+    std::vector<QPointer<QWidget>> tabs_;
+    std::vector<QAction*> tabMenuItems_;
+};
+
+// The main window while it exists; null otherwise.
+extern QPointer<TFormMain> FormMain;
