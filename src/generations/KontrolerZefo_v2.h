@@ -104,6 +104,8 @@ public:
     // Working on a file without a controller; only while the link is down.
     virtual void EnterFileMode();
     QString GetModelName() override;
+    // One line for the status bar: model, type and board, firmware version.
+    virtual QString GetControllerDescription();
     virtual bool HasCylinderVariants() const;
     virtual bool IsLambdaEmulationAvailable() { return false; }
 

@@ -156,6 +156,17 @@ QString TKontrolerZefo_v2::GetModelName()
     return hooks ? hooks->GetModelName(GetHardwareType()) : QStringLiteral("???");
 }
 
+QString TKontrolerZefo_v2::GetControllerDescription()
+{
+    const TInfoOFirmware record = GetFirmwareInfo();
+    return QStringLiteral("%1  %2.%3  v%4.%5")
+        .arg(GetModelName())
+        .arg(record.type)
+        .arg(record.board)
+        .arg(record.generation)
+        .arg(record.subVersion);
+}
+
 QString TKontrolerZefo_v2::GetFullModelName() const
 {
     const TKontrolerMarkiZefo_v2* const hooks = definition_ ? definition_->GetMarki() : nullptr;

@@ -1,0 +1,74 @@
+#include "GuiStatusPolaczenia.h"
+
+#include "GuiPortMenu.h"
+#include "KontrolerAplikacji.h"
+#include "KontrolerAplikacjiMarki.h"
+#include "VirtualZefoInterfaces.h"
+
+#include <QWidget>
+
+#include <array>
+#include <utility>
+
+std::shared_ptr<TGuiStatusPolaczenia> GuiStatusPolaczenia;
+
+TGuiStatusPolaczenia::TGuiStatusPolaczenia(TKontrolerAplikacji& application_) : application(application_)
+{
+    application.OnConnecting.Add(this, &TGuiStatusPolaczenia::ShowConnecting);
+    application.OnConnected.Add(this, &TGuiStatusPolaczenia::ShowConnected);
+    application.OnBootloaderFound.Add(this, &TGuiStatusPolaczenia::ShowConnected);
+    application.OnDisconnected.Add(this, &TGuiStatusPolaczenia::ShowDisconnected);
+}
+
+TGuiStatusPolaczenia::~TGuiStatusPolaczenia()
+{
+    application.OnConnecting.Remove(this, &TGuiStatusPolaczenia::ShowConnecting);
+    application.OnConnected.Remove(this, &TGuiStatusPolaczenia::ShowConnected);
+    application.OnBootloaderFound.Remove(this, &TGuiStatusPolaczenia::ShowConnected);
+    application.OnDisconnected.Remove(this, &TGuiStatusPolaczenia::ShowDisconnected);
+}
+
+void TGuiStatusPolaczenia::SetPanels(QWidget* colourPanel, QWidget* textPanel)
+{
+    colourControl.SetControl(colourPanel);
+    textControl.SetControl(textPanel);
+    const auto click = [this](QWidget*) { OnPanelClick(); };
+    colourControl.SetOnClick(click);
+    if (textPanel != colourPanel)
+        textControl.SetOnClick(click);
+    textControl.SetText(QString());
+    colourControl.SetColor(kRed);
+}
+
+void TGuiStatusPolaczenia::SetVirtualZefo(std::shared_ptr<TAVirtualZefo> newZefo)
+{
+    zefo = std::move(newZefo);
+    Show(state);
+}
+
+void TGuiStatusPolaczenia::ShowDisconnected() { Show(kNotConnected); }
+void TGuiStatusPolaczenia::ShowConnecting() { Show(kConnecting); }
+void TGuiStatusPolaczenia::ShowConnected() { Show(kConnected); }
+
+void TGuiStatusPolaczenia::Show(std::uint8_t newState)
+{
+    static constexpr std::array<const char*, 3> kTexts {"700_2", "700_3", "700_1"};
+    const std::array<zefo::TColor, 3> colours {kRed, kYellow, connectedColour};
+    state = newState;
+    textControl.SetText(_LANG(QString::fromLatin1(kTexts[state])));
+    colourControl.SetColor(colours[state]);
+    if (QWidget* panel = colourControl.GetControl())
+        panel->repaint();
+}
+
+void TGuiStatusPolaczenia::OnPanelClick()
+{
+    if (application.IsConnecting())
+        return;
+    if (zefo && zefo->IsPortOpen()) {
+        application.Disconnect();
+        return;
+    }
+    if (GuiPortMenu)
+        GuiPortMenu->Connect();
+}
