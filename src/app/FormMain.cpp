@@ -3,6 +3,10 @@
 #include "ApplicationServices.h"
 #include "BrandViews.h"
 #include "FormAboutBox.h"
+#include "GuiPanelStatusZefoVer.h"
+#include "GuiPortMenu.h"
+#include "GuiStatusPolaczenia.h"
+#include "KontrolerAplikacji.h"
 #include "IniFile.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
@@ -131,6 +135,7 @@ TFormMain::TFormMain(QWidget* owner) : QMainWindow(owner)
     BuildTabs();
 
     tabChangeAllowed_ = true;
+    CreateLogicObjects();
     setWindowTitle(zefo::ApplicationServices::GetFileDescription() + QStringLiteral("  ") +
                    zefo::ApplicationServices::GetFileVersion());
 }
@@ -156,6 +161,7 @@ void TFormMain::BuildMenus()
     MainMenuPort->addSeparator();
     MainMenuPolacz = item(MainMenuPort, "MainMenuPolacz");
     MainMenuRozlacz = item(MainMenuPort, "MainMenuRozlacz");
+    MainMenuSciezkaPortu = item(MainMenuPort, "MainMenuSciezkaPortu");
 
     MainMenuOkno = menu("MainMenuOkno");
     for (const TabPage& page : Pages()) {
@@ -350,8 +356,44 @@ QWidget* TFormMain::BuildTabParametry()
     return tab;
 }
 
+// The port menu and the two status panels work for the application
+// controller, so they exist only beside one.
+void TFormMain::CreateLogicObjects()
+{
+    if (!KontrolerAplikacji)
+        return;
+    TKontrolerAplikacji& application = *KontrolerAplikacji;
+    GuiPortMenu = std::make_shared<TGuiPortMenu>(application);
+    GuiPortMenu->SetAutoSearchItem(MainMenuAutoWyszukiwanie);
+    GuiPortMenu->SetPortParentItem(MainMenuPort);
+    GuiPortMenu->SetConnectMenuItem(MainMenuPolacz);
+    GuiPortMenu->SetDisconnectMenuItem(MainMenuRozlacz);
+    GuiPortMenu->SetDevicePathMenuItem(MainMenuSciezkaPortu, this);
+
+    GuiPanelStatusZefoVer = std::make_shared<TGuiPanelStatusZefoVer>();
+    GuiPanelStatusZefoVer->SetPanel(PanelStatus2);
+    GuiStatusPolaczenia = std::make_shared<TGuiStatusPolaczenia>(application);
+    GuiStatusPolaczenia->SetPanels(PanelStatus1, PanelStatus1);
+
+    // Each is reached through its global, which a test may have replaced.
+    AddAttachHandler([](const std::shared_ptr<TAVirtualZefo>& zefo) {
+        if (GuiPortMenu)
+            GuiPortMenu->SetVirtualZefo(zefo);
+    });
+    AddAttachHandler([](const std::shared_ptr<TAVirtualZefo>& zefo) {
+        if (GuiPanelStatusZefoVer)
+            GuiPanelStatusZefoVer->SetVirtualZefo(zefo);
+    });
+    AddAttachHandler([](const std::shared_ptr<TAVirtualZefo>& zefo) {
+        if (GuiStatusPolaczenia)
+            GuiStatusPolaczenia->SetVirtualZefo(zefo);
+    });
+}
+
 void TFormMain::RegisterIn(zefo::BrandViews& views)
 {
+    if (GuiPortMenu)
+        views.Register(zefo::EBrandView::GuiPortMenu, GuiPortMenu->AsBrandView());
     zefo::BrandView view;
     view.widget = this;
     view.setVirtualZefo = [this](const std::shared_ptr<TAVirtualZefo>& zefo) { SetVirtualZefo(zefo); };

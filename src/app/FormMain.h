@@ -37,10 +37,9 @@ class IniFile;
 // controller hands it the controller, refreshes it and loads and saves its
 // settings.
 //
-// The port menu attaches its entries to MainMenuPort and takes
-// MainMenuAutoWyszukiwanie, MainMenuPolacz and MainMenuRozlacz; the status
-// panels take PanelStatus1 (connection) and PanelStatus2 (controller
-// description). Each takes part in the attach through AddAttachHandler.
+// Beside an application controller it creates the port menu (entries in
+// MainMenuPort) and the status panels (PanelStatus1: connection,
+// PanelStatus2: controller description); they take part in every attach.
 class TFormMain : public QMainWindow {
     Q_OBJECT
     // Cleared by the brand controller while a calibration locks the menus.
@@ -96,6 +95,8 @@ public:
     QAction* MainMenuAutoWyszukiwanie = nullptr;
     QAction* MainMenuPolacz = nullptr;
     QAction* MainMenuRozlacz = nullptr;
+    // Asks for a device path the system does not list (a pseudo-terminal).
+    QAction* MainMenuSciezkaPortu = nullptr;
     QMenu* MainMenuOkno = nullptr;
     QMenu* MainMenuJezyk = nullptr;
     QMenu* MainMenuAktualizacja = nullptr;
@@ -149,6 +150,7 @@ private:
     static const TabPages& Pages();
 
     void BuildMenus();
+    void CreateLogicObjects();
     QWidget* BuildCentre();
     QWidget* BuildRightColumn();
     QWidget* BuildStatusBar();

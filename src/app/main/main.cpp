@@ -2,6 +2,8 @@
 #include "DialogBox.h"
 #include "DriverErrorPresenter.h"
 #include "ExceptionReport.h"
+#include "FormAboutBox.h"
+#include "FormMain.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerAplikacjiMarkiQuorvantel.h"
@@ -9,7 +11,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QMainWindow>
 #include <QMessageBox>
 
 #include <cstdio>
@@ -64,16 +65,15 @@ int Run()
     KontrolerAplikacjiMarki = std::move(ownedBrand);
     QApplication::setApplicationDisplayName(brand.GetProductName());
 
-    // Until the main window of its own exists, a plain one stands in.
-    QMainWindow window;
-    window.setWindowTitle(brand.GetProductName());
-    window.resize(1024, 700);
-    zefo::BrandView mainView;
-    mainView.widget = &window;
-    brand.Views().Register(zefo::EBrandView::FormMain, std::move(mainView));
+    // The main window first, then the dialogs it owns.
+    const auto window = std::make_unique<TFormMain>();
+    FormMain = window.get();
+    window->RegisterIn(brand.Views());
+    FormAboutBox = new TFormAboutBox(window.get());
+    FormAboutBox->RegisterIn(brand.Views());
     const bool exitWhenShown = qEnvironmentVariableIsSet(kExitWhenShown);
     ShownWatch shown;
-    window.installEventFilter(&shown);
+    window->installEventFilter(&shown);
 
     switch (KontrolerAplikacji->StartAplikacji()) {
     case TKontrolerAplikacji::EStart::EndAtOnce:
