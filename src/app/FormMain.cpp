@@ -310,7 +310,8 @@ QWidget* TFormMain::BuildMapPanel()
     connect(TabBarMapy, &QTabBar::currentChanged, this, [this](int) { TabControlMapyChange(); });
 
     Panel9 = Panel("Panel9", SplitterMapyIOsc);
-    Panel9->setMinimumHeight(kOscilloscopeMinimumHeight);
+    // The splitter keeps 100 pixels below the sub-tabs, its own handle included.
+    Panel9->setMinimumHeight(kOscilloscopeMinimumHeight - SplitterMapyIOsc->handleWidth());
     SplitterMapyIOsc->addWidget(TabControlMapy);
     SplitterMapyIOsc->addWidget(Panel9);
     column->addWidget(SplitterMapyIOsc);
@@ -534,8 +535,12 @@ void TFormMain::Process()
 
 void TFormMain::LoadSettings(zefo::IniFile& ini)
 {
-    if (PageControl1->indexOf(Panel5) < 0 && PageControl1->currentWidget())
+    // Not on a tab yet: it is measured as a page would be, with the splitter
+    // laid out by hand since no layout runs on a hidden panel.
+    if (PageControl1->indexOf(Panel5) < 0 && PageControl1->currentWidget()) {
         Panel5->resize(PageControl1->currentWidget()->size());
+        SplitterMapyIOsc->setGeometry(Panel5->rect());
+    }
     const int panelHeight = Panel5->height();
     const int height = std::min(ini.ReadInteger(kMain, kSplitter2Position, static_cast<int>(std::lround(0.7 * panelHeight))),
                                 panelHeight - kOscilloscopeMinimumHeight);

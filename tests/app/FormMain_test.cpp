@@ -1,0 +1,270 @@
+#include "BrandControllerTestSupport.h"
+#include "FormAboutBox.h"
+#include "FormMain.h"
+#include "Gen2Controller.h"
+#include "GuiPanelStatusZefoVer.h"
+#include "GuiPortMenu.h"
+#include "GuiStatusPolaczenia.h"
+#include "IniFile.h"
+#include "KontrolerAplikacji.h"
+#include "KontrolerZefo_v2.h"
+#include "QMVirtualZefoInfo.h"
+#include "QMZefoBitBtn.h"
+#include "ZmienionyCheckBox.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QSplitter>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QThread>
+
+#include <chrono>
+#include <functional>
+
+namespace {
+
+using brandtest::BrandFixture;
+
+// Keeps the logic objects of one window from leaking into the next test.
+void ForgetLogicObjects()
+{
+    GuiPortMenu.reset();
+    GuiPanelStatusZefoVer.reset();
+    GuiStatusPolaczenia.reset();
+}
+
+class MainWindow : public BrandFixture {
+protected:
+    void TearDown() override
+    {
+        ForgetLogicObjects();
+        BrandFixture::TearDown();
+    }
+};
+
+QStringList MenuNames(QMainWindow& window)
+{
+    QStringList names;
+    for (QAction* action : window.menuBar()->actions())
+        names << action->menu()->objectName();
+    return names;
+}
+
+TEST_F(MainWindow, ShowsTheParameterTabAndTheMainMenusCaptionedOnEveryAttach)
+{
+    MakeBrand();
+    TFormMain window;
+    EXPECT_EQ(MenuNames(window), (QStringList{"MainMenuPort", "MainMenuOkno", "MainMenuJezyk", "MainMenuAktualizacja",
+                                              "MainMenuOpcje", "MainMenuDokumentacja", "MainMenuHelp"}));
+    ASSERT_EQ(window.PageControl1->count(), 1);
+    EXPECT_EQ(window.PageControl1->widget(0), window.Tab(TFormMain::ETab::Parametry));
+    EXPECT_EQ(window.PageControl1->widget(0)->objectName(), "TabParametry");
+    // A tab whose frame does not exist yet has no page and its menu item is hidden.
+    EXPECT_EQ(window.Tab(TFormMain::ETab::Mapa), nullptr);
+    EXPECT_FALSE(window.TabMenuItem(TFormMain::ETab::Mapa)->isVisible());
+    EXPECT_TRUE(window.TabMenuItem(TFormMain::ETab::Parametry)->isVisible());
+    EXPECT_TRUE(window.MainMenuAutopowiadamianie->isChecked());
+    EXPECT_GE(window.width(), 800);
+    EXPECT_GE(window.height(), 590);
+    EXPECT_EQ(window.windowTitle(), zefo::ApplicationServices::GetFileDescription() + "  " +
+                                        zefo::ApplicationServices::GetFileVersion());
+
+    KontrolerAplikacjiMarki->SetLanguageFile(Lang("Polish.lng"));
+    const auto definition = MakeDefinition();
+    window.SetVirtualZefo(definition);
+    EXPECT_EQ(window.MainMenuPort->title(), "Tak\u0142"); // "1" in the Polish file
+    EXPECT_EQ(window.PageControl1->tabText(0), _LANG("10"));
+    EXPECT_EQ(window.MainMenuProgramie->text(), _LANG("6_V2"));
+    EXPECT_EQ(window.MainMenuAktualizacjaZefo->text(), definition->GetKontrolerZefo()->GetModelName());
+    EXPECT_EQ(window.GetMapTabTypes().front(), TFormMain::ETabControlMapyType::Map);
+    EXPECT_EQ(window.GetMapTabTypes().at(1), TFormMain::ETabControlMapyType::Deviation);
+    EXPECT_FALSE(window.ButtonAutoAdaptacja->isVisibleTo(&window)); // generation 2 has no adaptation
+}
+
+TEST_F(MainWindow, ATabChangeIsRefusedWhileTheMenusAreLocked)
+{
+    MakeBrand();
+    TFormMain window;
+    auto* spare = new QWidget;
+    window.PageControl1->addTab(spare, QStringLiteral("spare"));
+    window.setProperty("tabChangeAllowed", false);
+    EXPECT_FALSE(window.SelectPage(window.PageControl1, spare));
+    EXPECT_EQ(window.PageControl1->currentIndex(), 0);
+    window.setProperty("tabChangeAllowed", true);
+    EXPECT_TRUE(window.SelectPage(window.PageControl1, spare));
+    EXPECT_EQ(window.PageControl1->currentWidget(), spare);
+}
+
+TEST_F(MainWindow, SplitterPositionAndNewVersionAlertSurviveARestart)
+{
+    MakeBrand();
+    const QString iniName = TempPath(QStringLiteral("settings.ini"));
+    int panelHeight = 0;
+    {
+        TFormMain window;
+        zefo::IniFile ini(iniName);
+        window.LoadSettings(ini); // no keys: 0.7 of the map panel, alert on
+        panelHeight = window.Panel5->height();
+        ASSERT_GT(panelHeight, 200);
+        EXPECT_NEAR(window.SplitterMapyIOsc->sizes().value(0), 0.7 * panelHeight, 1.0);
+        EXPECT_TRUE(window.MainMenuAutopowiadamianie->isChecked());
+
+        window.SplitterMapyIOsc->setSizes({panelHeight - 150, 146});
+        window.MainMenuAutopowiadamianie->setChecked(false);
+        window.SaveSettings(ini);
+    }
+    {
+        TFormMain window;
+        zefo::IniFile ini(iniName);
+        window.LoadSettings(ini);
+        EXPECT_EQ(window.SplitterMapyIOsc->sizes().value(0), panelHeight - 150);
+        EXPECT_FALSE(window.MainMenuAutopowiadamianie->isChecked());
+
+        // A stored height that leaves the oscilloscope under 100 pixels is cut.
+        ini.WriteInteger(QStringLiteral("Main"), QStringLiteral("Splitter2Position"), panelHeight + 500);
+        window.LoadSettings(ini);
+        EXPECT_EQ(window.SplitterMapyIOsc->sizes().value(0), panelHeight - 100);
+    }
+}
+
+void Click(QWidget& widget)
+{
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
+    QApplication::sendEvent(&widget, &press);
+    QApplication::sendEvent(&widget, &release);
+}
+
+TEST_F(MainWindow, AboutBoxShowsTheProgramVersionAndOpensItsTwoLinks)
+{
+    MakeBrand();
+    TFormAboutBox about;
+    EXPECT_FALSE(about.LabelExeVersion->text().isEmpty());
+    EXPECT_EQ(about.LabelExeVersion->text(), zefo::ApplicationServices::GetFileVersion());
+
+    QList<QUrl> opened;
+    about.OpenUrl = [&opened](const QUrl& url) { opened << url; };
+    Click(*about.LabelWWW);
+    Click(*about.Label7);
+    ASSERT_EQ(opened.size(), 2);
+    EXPECT_EQ(opened[0], QUrl(QStringLiteral("https://www.quorvantel.example")));
+    EXPECT_EQ(opened[1], QUrl(QStringLiteral("mailto:service@quorvantel.example")));
+    EXPECT_EQ(about.GetWebAddress(), about.LabelWWW->text());
+
+    // The caption follows the language at every attach.
+    about.SetLanguageFile(Lang("Polish.lng"));
+    WriteLanguage("Polish.lng", "900=O programie\r\n901=Wersja\r\n");
+    about.SetLanguageFile(Lang("Polish.lng"));
+    about.SetVirtualZefo(MakeDefinition());
+    EXPECT_EQ(about.windowTitle(), "O programie");
+}
+
+TEST(RememberingCheckBox, ShowsUncheckedWhileDisabledAndKeepsItsStateInTheSettingsAcrossARestart)
+{
+    QTemporaryDir folder;
+    const QString iniName = folder.filePath(QStringLiteral("settings.ini"));
+    {
+        TZmienionyCheckBox box;
+        box.setCheckState(Qt::Checked);
+        box.SetEnabled(false);
+        EXPECT_EQ(box.checkState(), Qt::Unchecked);
+        box.SetEnabled(false); // not enabled: the remembered state stays
+        box.setCheckState(Qt::Unchecked); // lost on enabling: the remembered state wins
+        box.SetEnabled(true);
+        EXPECT_EQ(box.checkState(), Qt::Checked);
+        box.SetEnabled(false);
+        zefo::IniFile ini(iniName);
+        ini.WriteInteger(QStringLiteral("Gauges"), QStringLiteral("Box"), static_cast<int>(box.GetRememberedState()));
+    }
+    TZmienionyCheckBox box;
+    box.SetEnabled(false);
+    const zefo::IniFile ini(iniName);
+    box.SetRememberedState(static_cast<Qt::CheckState>(ini.ReadInteger(QStringLiteral("Gauges"), QStringLiteral("Box"), 0)));
+    EXPECT_EQ(box.checkState(), Qt::Unchecked);
+    box.SetEnabled(true);
+    EXPECT_EQ(box.checkState(), Qt::Checked);
+}
+
+// The served brand under a name of its own: tests in other processes start
+// the program beside this one.
+class UniqueBrand : public brandtest::Brand {
+public:
+    using Brand::Brand;
+    QString GetProductName() override
+    {
+        return QStringLiteral("Main window test %1").arg(QCoreApplication::applicationPid());
+    }
+};
+
+void Pump(std::chrono::milliseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+}
+
+TEST_F(MainWindow, ConnectedToTheSimulatorByTypedPathShowsTheControllersDataAndIsPhotographed)
+{
+    zefo::Gen2Controller controller;
+    controller.StartThread();
+    auto ownedBrand = std::make_unique<UniqueBrand>(programFolder);
+    UniqueBrand& brand = *ownedBrand;
+    KontrolerAplikacjiMarki = std::move(ownedBrand);
+    presenter = std::make_shared<brandtest::ScriptedPresenter>();
+    DialogBox->SetPresenter(presenter);
+
+    KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>(false);
+    {
+        TFormMain window;
+        FormMain = &window;
+        window.RegisterIn(brand.Views());
+        ASSERT_TRUE(GuiPortMenu);
+        ASSERT_EQ(KontrolerAplikacji->StartAplikacji(), TKontrolerAplikacji::EStart::Started);
+        ASSERT_TRUE(window.isVisible());
+
+        GuiPortMenu->ChooseDevicePath(controller.PortName());
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto connected = [] {
+            const auto zefo = KontrolerAplikacji->GetVirtualZefo();
+            return KontrolerAplikacji->GetState() == TKontrolerAplikacji::kRunning && zefo && zefo->IsPortOpen();
+        };
+        while (!connected() && std::chrono::steady_clock::now() < end) {
+            KontrolerAplikacji->Process();
+            Pump(std::chrono::milliseconds(20));
+        }
+        ASSERT_TRUE(connected());
+        for (int tick = 0; tick < 10; ++tick) {
+            KontrolerAplikacji->Process();
+            Pump(std::chrono::milliseconds(20));
+        }
+
+        const auto zefo = KontrolerAplikacji->GetVirtualZefo();
+        EXPECT_EQ(window.GetVirtualZefo(), zefo);
+        EXPECT_EQ(window.MainMenuAktualizacjaZefo->text(), zefo->GetKontrolerZefo()->GetModelName());
+        EXPECT_FALSE(window.PanelStatus2->text().isEmpty());
+        window.ButtonParameterDump->OnClickEvent();
+        EXPECT_GT(window.MemoParameterDump->document()->blockCount(), 10);
+
+        const QString folder = QDir::currentPath() + QStringLiteral("/screenshots");
+        ASSERT_TRUE(QDir().mkpath(folder));
+        EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/main-window.png")));
+
+        KontrolerAplikacji->Shutdown();
+        KontrolerAplikacji.reset();
+        FormMain = nullptr;
+    }
+}
+
+} // namespace
