@@ -12,6 +12,20 @@
 
 std::shared_ptr<TGuiStatusPolaczenia> GuiStatusPolaczenia;
 
+namespace {
+
+// A panel that draws its own caption takes it through its Caption property.
+void SetCaption(TVCLControlWrapper& wrapper, const QString& text)
+{
+    QWidget* const control = wrapper.GetControl();
+    if (control && control->metaObject()->indexOfProperty("Caption") >= 0)
+        control->setProperty("Caption", text);
+    else
+        wrapper.SetText(text);
+}
+
+} // namespace
+
 TGuiStatusPolaczenia::TGuiStatusPolaczenia(TKontrolerAplikacji& application_) : application(application_)
 {
     application.OnConnecting.Add(this, &TGuiStatusPolaczenia::ShowConnecting);
@@ -36,7 +50,7 @@ void TGuiStatusPolaczenia::SetPanels(QWidget* colourPanel, QWidget* textPanel)
     colourControl.SetOnClick(click);
     if (textPanel != colourPanel)
         textControl.SetOnClick(click);
-    textControl.SetText(QString());
+    SetCaption(textControl, QString());
     colourControl.SetColor(kRed);
 }
 
@@ -55,7 +69,7 @@ void TGuiStatusPolaczenia::Show(std::uint8_t newState)
     static constexpr std::array<const char*, 3> kTexts {"700_2", "700_3", "700_1"};
     const std::array<zefo::TColor, 3> colours {kRed, kYellow, connectedColour};
     state = newState;
-    textControl.SetText(_LANG(QString::fromLatin1(kTexts[state])));
+    SetCaption(textControl, _LANG(QString::fromLatin1(kTexts[state])));
     colourControl.SetColor(colours[state]);
     if (QWidget* panel = colourControl.GetControl())
         panel->repaint();
