@@ -6,6 +6,7 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerAplikacjiMarkiQuorvantel.h"
 #include "MessageBoxPresenter.h"
+#include "ValueUnits.h"
 #include "Zefo_v2.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,7 @@ protected:
         KontrolerAplikacjiMarki.reset();
         DialogBox.reset();
         QLocale::setDefault(savedLocale_);
+        TValueUnits::SetGuiUnitSystemMetric();
         qunsetenv("XDG_DATA_HOME");
     }
 
