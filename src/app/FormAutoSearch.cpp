@@ -108,6 +108,9 @@ TFormAutoSearch::TFormAutoSearch(TKontrolerAplikacji& application_, QWidget* own
 
 TFormAutoSearch::~TFormAutoSearch()
 {
+    // The program may end the application controller first.
+    if (zefo::ApplicationServices::Current() != &application)
+        return;
     application.OnBootloaderFound.Remove(this, &TFormAutoSearch::OnSearchProgress);
     application.OnConnected.Remove(this, &TFormAutoSearch::OnSearchProgress);
     application.OnAutoSearchProbing.Remove(this, &TFormAutoSearch::OnSearchProgress);

@@ -21,7 +21,8 @@ class TKontrolerAplikacji;
 // the port being probed and an Exit button. While it is shown the main window
 // is disabled; closing it stops the search.
 //
-// The application controller must outlive the window.
+// Handlers stay subscribed to the application controller until the window
+// ends, unless that controller has ended already.
 class TFormAutoSearch : public QDialog {
     Q_OBJECT
 

@@ -46,7 +46,9 @@ TGuiPortMenu::TGuiPortMenu(TKontrolerAplikacji& application_)
 
 TGuiPortMenu::~TGuiPortMenu()
 {
-    application.OnAutoSearchFound.Remove(this, &TGuiPortMenu::OnAutoSearchFound);
+    // The program may end the application controller first.
+    if (zefo::ApplicationServices::Current() == &application)
+        application.OnAutoSearchFound.Remove(this, &TGuiPortMenu::OnAutoSearchFound);
     // The actions belong to the window's menu from here on.
     for (const auto& entry : entries)
         entry->DetachControls();

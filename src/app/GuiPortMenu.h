@@ -29,7 +29,8 @@ class IniFile;
 // first; the choice and the search option are kept in the settings section
 // [Port].
 //
-// The application controller must outlive the menu.
+// Handlers stay subscribed to the application controller until the
+// menu ends, unless that controller has ended already.
 class TGuiPortMenu {
 public:
     static constexpr int kRefreshInterval = 3000;

@@ -36,6 +36,9 @@ TGuiStatusPolaczenia::TGuiStatusPolaczenia(TKontrolerAplikacji& application_) : 
 
 TGuiStatusPolaczenia::~TGuiStatusPolaczenia()
 {
+    // The program may end the application controller first.
+    if (zefo::ApplicationServices::Current() != &application)
+        return;
     application.OnConnecting.Remove(this, &TGuiStatusPolaczenia::ShowConnecting);
     application.OnConnected.Remove(this, &TGuiStatusPolaczenia::ShowConnected);
     application.OnBootloaderFound.Remove(this, &TGuiStatusPolaczenia::ShowConnected);

@@ -14,7 +14,8 @@ class TKontrolerAplikacji;
 // word (not connected, connecting, connected). A click on it disconnects an
 // open link or lets the port menu connect.
 //
-// The application controller must outlive this object.
+// Handlers stay subscribed to the application controller until this object
+// ends, unless that controller has ended already.
 class TGuiStatusPolaczenia {
 public:
     enum : std::uint8_t { kNotConnected = 0, kConnecting = 1, kConnected = 2 };

@@ -3,6 +3,7 @@
 #include "DriverErrorPresenter.h"
 #include "ExceptionReport.h"
 #include "FormAboutBox.h"
+#include "FormAutoSearch.h"
 #include "FormMain.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarki.h"
@@ -71,6 +72,8 @@ int Run()
     window->RegisterIn(brand.Views());
     FormAboutBox = new TFormAboutBox(window.get());
     FormAboutBox->RegisterIn(brand.Views());
+    FormAutoSearch = new TFormAutoSearch(*KontrolerAplikacji, window.get());
+    brand.Views().Register(zefo::EBrandView::FormAutoSearch, FormAutoSearch->AsBrandView());
     const bool exitWhenShown = qEnvironmentVariableIsSet(kExitWhenShown);
     ShownWatch shown;
     window->installEventFilter(&shown);
