@@ -142,9 +142,9 @@ TEST_F(BrandSettings, DamagedSettingsFileFallsBackToTheDefaults)
     {
         QFile file(SettingsFile(brand));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("\x00\xFF[Main\n=\n\x01\x02GasPetrolSwitchKey=x\n[ProgramOptions]\nGasPetrolSwitchKey=abc\n"
-                              "[Main]\nWindowState=77\n",
-                              68));
+        static constexpr char damaged[] = "\x00\xFF[Main\n=\n\x01\x02GasPetrolSwitchKey=x\n[ProgramOptions]\n"
+                                          "GasPetrolSwitchKey=abc\n[Main]\nWindowState=77\n";
+        file.write(damaged, sizeof damaged - 1);
         file.write(QByteArray(3000, '\xFE'));
     }
     QMainWindow main;

@@ -81,7 +81,8 @@ TEST_F(IniFileTest, DamagedFileGivesDefaultsAndIsReplacedByTheNextWrite)
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("\x00\xFF\xFE[Ma\x00in\n\x01=\x02\n", 16));
+        static constexpr char damaged[] = "\x00\xFF\xFE[Ma\x00in\n\x01=\x02\n";
+        file.write(damaged, sizeof damaged - 1);
         file.write(QByteArray(5000, '\xC3'));
     }
     IniFile ini(path);
