@@ -15,10 +15,10 @@
 #include <QMessageBox>
 
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
 #include <new>
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -44,16 +44,18 @@ std::int64_t MonotonicNs()
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
-// Notes the moment the watched window is first shown.
-class ShownWatch : public QObject {
-public:
-    std::optional<std::int64_t> shownAt;
-
+// Ends the process the moment the watched window is first shown, printing
+// when that was: what comes after (the first connection, its message boxes)
+// is no part of the start-up being measured.
+class ExitWhenShown : public QObject {
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Show && !shownAt)
-            shownAt = MonotonicNs();
+        if (event->type() == QEvent::Show) {
+            std::printf("shown %lld\n", static_cast<long long>(MonotonicNs()));
+            std::fflush(stdout);
+            std::_Exit(0);
+        }
         return QObject::eventFilter(watched, event);
     }
 };
@@ -74,9 +76,9 @@ int Run()
     FormAboutBox->RegisterIn(brand.Views());
     FormAutoSearch = new TFormAutoSearch(*KontrolerAplikacji, window.get());
     brand.Views().Register(zefo::EBrandView::FormAutoSearch, FormAutoSearch->AsBrandView());
-    const bool exitWhenShown = qEnvironmentVariableIsSet(kExitWhenShown);
-    ShownWatch shown;
-    window->installEventFilter(&shown);
+    ExitWhenShown exitWhenShown;
+    if (qEnvironmentVariableIsSet(kExitWhenShown))
+        window->installEventFilter(&exitWhenShown);
 
     switch (KontrolerAplikacji->StartAplikacji()) {
     case TKontrolerAplikacji::EStart::EndAtOnce:
@@ -85,12 +87,9 @@ int Run()
     case TKontrolerAplikacji::EStart::Failed:
         break;
     case TKontrolerAplikacji::EStart::Started:
-        if (!exitWhenShown)
-            QApplication::exec();
+        QApplication::exec();
         break;
     }
-    if (exitWhenShown && shown.shownAt)
-        std::printf("shown %lld\n", static_cast<long long>(*shown.shownAt));
     KontrolerAplikacji->Shutdown();
     // Takes the brand controller with it.
     KontrolerAplikacji.reset();
