@@ -2,6 +2,7 @@
 
 #include "KontrolerZefo_v2.h"
 #include "SettingsFileChooser.h"
+#include "VirtualZefoHardParameter.h"
 #include "VirtualZefoScalarParam.h"
 
 #include <QFileInfo>
@@ -169,4 +170,23 @@ TEST_F(SettingsFiles, LanguageWithoutADefinitionStillReachesTheBrand)
     services.SetLanguageFileName(Lang("USA.lng"));
     EXPECT_EQ(services.GetLanguageFileName(), Lang("USA.lng"));
     EXPECT_EQ(_LANG(QStringLiteral("1")), QStringLiteral("Yes US"));
+}
+
+TEST_F(SettingsFiles, OfflineAFileOfAModelTheBrandDoesNotServeIsToldOnceWithoutALoop)
+{
+    // A file of no model this brand serves.
+    const QString path = TempPath(QStringLiteral("foreign model.ust"));
+    services.zefo = MakeDefinition();
+    for (const unsigned number : {30u, 31u, 32u})
+        services.zefo->FindParameter<TVirtualZefoHardParameter>(number)->SetRawByte(0, 0);
+    services.zefo->Refresh();
+    services.SaveSettingsFile(path);
+    ASSERT_TRUE(QFileInfo::exists(path));
+
+    services.zefo = MakeDefinition();
+    services.OpenSettingsFile(path);
+    ASSERT_EQ(presenter->boxes.size(), 1u);
+    EXPECT_TRUE(presenter->boxes[0].text.startsWith(QStringLiteral("Model "))) << presenter->boxes[0].text.toStdString();
+    EXPECT_EQ(presenter->boxes[0].caption, QStringLiteral("Informacja"));
+    EXPECT_EQ(services.attaches, 0);
 }
