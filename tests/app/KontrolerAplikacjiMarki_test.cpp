@@ -8,6 +8,8 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDialog>
+#include <QTimer>
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -449,4 +451,37 @@ TEST_F(BrandFanOut, ServedBrandShowsNoHints)
     QHelpEvent help(QEvent::ToolTip, QPoint(1, 1), button.mapToGlobal(QPoint(1, 1)));
     EXPECT_TRUE(QCoreApplication::sendEvent(&button, &help));
     EXPECT_FALSE(QToolTip::isVisible());
+}
+
+TEST_F(BrandFanOut, ServiceIntervalOpensTheFormOnlyOnYesAndTheFirmwareUpdateGetsTheControllerFirst)
+{
+    Brand& brand = MakeBrand();
+    QDialog serviceForm;
+    int shown = 0;
+    QObject::connect(&serviceForm, &QDialog::finished, [&shown] { ++shown; });
+    BrandView serviceView = FormView(&serviceForm);
+    brand.Views().Register(EBrandView::FormUstawCzas, serviceView);
+    QTimer closer;
+    QObject::connect(&closer, &QTimer::timeout, &serviceForm, [&serviceForm] {
+        if (serviceForm.isVisible())
+            serviceForm.accept();
+    });
+    closer.start(0);
+    presenter->answers = {zefo::mb::IdNo, zefo::mb::IdYes};
+    brand.OnServiceIntervalReached();
+    EXPECT_EQ(shown, 0);
+    brand.OnServiceIntervalReached();
+    EXPECT_EQ(shown, 1);
+    ASSERT_EQ(presenter->boxes.size(), 2u);
+    EXPECT_EQ(presenter->boxes[0].style & zefo::mb::ButtonsMask, zefo::mb::YesNo);
+
+    std::vector<QString> log;
+    BrandView update;
+    update.setVirtualZefo = [&log](const std::shared_ptr<TAVirtualZefo>& zefo) {
+        log.push_back(zefo ? QStringLiteral("controller") : QStringLiteral("none"));
+    };
+    update.run = [&log] { log.push_back(QStringLiteral("show when due")); };
+    brand.Views().Register(EBrandView::GuiAktualizacjaSter, update);
+    brand.AttachFirmwareUpdate(MakeDefinition());
+    EXPECT_EQ(log, (std::vector<QString>{"controller", "show when due"}));
 }
