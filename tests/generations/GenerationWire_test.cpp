@@ -13,62 +13,25 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 
 namespace {
 
 using gen2test::Bytes;
 using gen2test::LayoutZefo;
-using zefo::Gen2Controller;
 
-// Installs a clock before the port reads it first.
-template <typename C>
-class ClockHolder {
+using gentest::ClockHolder;
+
+class Gen2Wire : public gentest::Gen2OnWire<LayoutZefo> {
 protected:
-    template <typename... A>
-    explicit ClockHolder(A... args) : clock_(std::make_shared<C>(args...)), installed_(clock_)
-    {
-    }
-    std::shared_ptr<C> clock_;
+    Gen2Wire() : Gen2OnWire(QString()) {}
 
-private:
-    gentest::ScopedClock installed_;
-};
-
-class Gen2Wire : public ::testing::Test {
-protected:
-    Gen2Wire() : port_(std::make_shared<TCommPort_RS232>())
+    // The port's own timer runs the engine in the program; here the queues'
+    // polls do.
+    void RunOnce() override
     {
-        port_->SetPortName(controller_.PortName());
-        port_->SetBaud(57600);
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(port_->Open()) << port_->GetLastError().toStdString();
-        zefo_.Setup(nullptr);
-        zefo_.Connect();
-    }
-    ~Gen2Wire() override { controller_.StopThread(); }
-
-    // Processing steps until `done` holds or the controller has had far
-    // longer than its replies take.
-    bool RunUntil(const std::function<bool()>& done)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until)
-                return false;
-            // The port's own timer runs the engine in the program; here the
-            // queues' polls do.
-            zefo_.GetQueue().Poll();
-            zefo_.GetSecondQueue().Poll();
-            zefo_.Process();
-        }
-        return true;
-    }
-    bool RunUntilIdle()
-    {
-        return RunUntil([this] { return !zefo_.GetQueue().IsBusy() && !zefo_.GetSecondQueue().IsBusy(); });
+        zefo_.GetQueue().Poll();
+        zefo_.GetSecondQueue().Poll();
+        zefo_.Process();
     }
 
     TAVirtualZefoScalarParam* Scalar(unsigned number)
@@ -76,10 +39,6 @@ protected:
         TAVirtualZefoScalarParam* scalar = nullptr;
         return !zefo_.IsStandIn(number) && zefo_.GetScalarParam(number, scalar) ? scalar : nullptr;
     }
-
-    Gen2Controller controller_;
-    std::shared_ptr<TCommPort_RS232> port_;
-    LayoutZefo zefo_{port_, {}};
 };
 
 TEST_F(Gen2Wire, TheSettingsImageReadEqualsTheControllersMemory)

@@ -4,6 +4,7 @@
 #include "CommPortRS232.h"
 #include "ControllerSimulator.h"
 #include "DefinitionFactory.h"
+#include "Gen2Controller.h"
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v2.h"
 #include "VZParByte.h"
@@ -15,8 +16,11 @@
 
 #include <QString>
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace gentest {
@@ -43,6 +47,21 @@ public:
     ~ScopedClock() { zefo::ResetClock(); }
     ScopedClock(const ScopedClock&) = delete;
     ScopedClock& operator=(const ScopedClock&) = delete;
+};
+
+// Installs a clock of type C, made from the given arguments, before anything
+// that is built after this base reads the clock.
+template <typename C>
+class ClockHolder {
+protected:
+    template <typename... A>
+    explicit ClockHolder(A... args) : clock_(std::make_shared<C>(args...)), installed_(clock_)
+    {
+    }
+    std::shared_ptr<C> clock_;
+
+private:
+    ScopedClock installed_;
 };
 
 // Everything the definition asks of its application-side controller, logged.
@@ -189,16 +208,57 @@ protected:
 };
 
 // Holds a stepping clock installed before anything reads the clock.
-class SteppingClockHolder {
-protected:
-    SteppingClockHolder() : clock_(std::make_shared<SteppingClock>()), installed_(clock_) {}
-    std::shared_ptr<SteppingClock> clock_;
-
-private:
-    ScopedClock installed_;
-};
+using SteppingClockHolder = ClockHolder<SteppingClock>;
 
 // A wire test whose time moves only as the program reads the clock.
 class SteppedWireTest : protected SteppingClockHolder, public WireTest {};
+
+// A generation-2 definition of type Z on a real RS-232 port at the simulated
+// controller's pseudo-terminal, connected before each test; the controller
+// serves on its own thread once the test starts it.
+template <typename Z>
+class Gen2OnWire : public ::testing::Test {
+protected:
+    template <typename... A>
+    explicit Gen2OnWire(A&&... zefoArgs)
+        : port_(std::make_shared<TCommPort_RS232>()), zefo_{port_, std::forward<A>(zefoArgs)...}
+    {
+        port_->SetPortName(controller_.PortName());
+        port_->SetBaud(57600);
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(port_->Open()) << port_->GetLastError().toStdString();
+        zefo_.Setup(nullptr);
+        zefo_.Connect();
+        ASSERT_TRUE(zefo_.IsPortOpen());
+    }
+    ~Gen2OnWire() override { controller_.StopThread(); }
+
+    // One processing step of the loop below.
+    virtual void RunOnce() { zefo_.Process(); }
+
+    // Processing steps until `done` holds, or false when the controller has
+    // had far longer than its replies take.
+    bool RunUntil(const std::function<bool()>& done)
+    {
+        const auto until = std::chrono::steady_clock::now() + patience_;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() > until)
+                return false;
+            RunOnce();
+        }
+        return true;
+    }
+    bool RunUntilIdle()
+    {
+        return RunUntil([this] { return !zefo_.GetQueue().IsBusy() && !zefo_.GetSecondQueue().IsBusy(); });
+    }
+
+    zefo::Gen2Controller controller_;
+    std::shared_ptr<TCommPort_RS232> port_;
+    Z zefo_;
+    std::chrono::seconds patience_{5};
+};
 
 } // namespace gentest

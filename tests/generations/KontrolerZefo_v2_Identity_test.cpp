@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <functional>
 #include <stdexcept>
 
 namespace {
@@ -218,36 +217,10 @@ TEST(KontrolerZefo_v2Maps, AStartCellAbove250BringsNoPointsAnd250FillsTheTopCell
 
 // --- Against the simulated controller ------------------------------------------------------
 
-class IdentityOnWire : public ::testing::Test {
+class IdentityOnWire : public gentest::Gen2OnWire<ZefoForTest> {
 protected:
-    IdentityOnWire() : port_(std::make_shared<TCommPort_RS232>())
-    {
-        port_->SetPortName(controller_.PortName());
-        port_->SetBaud(57600);
-    }
-    void SetUp() override
-    {
-        ASSERT_TRUE(port_->Open()) << port_->GetLastError().toStdString();
-        zefo_.Setup(nullptr);
-        zefo_.Connect();
-        ASSERT_TRUE(zefo_.IsPortOpen());
-    }
-    ~IdentityOnWire() override { controller_.StopThread(); }
+    IdentityOnWire() { patience_ = std::chrono::seconds(8); }
 
-    bool RunUntil(const std::function<bool()>& done)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(8);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until)
-                return false;
-            zefo_.Process();
-        }
-        return true;
-    }
-    bool RunUntilIdle()
-    {
-        return RunUntil([this] { return !zefo_.GetQueue().IsBusy() && !zefo_.GetSecondQueue().IsBusy(); });
-    }
     void SetCounter(int index, std::uint32_t halfSeconds)
     {
         for (int i = 0; i < 4; ++i) {
@@ -262,10 +235,6 @@ protected:
             value = value << 8 | controller_.ImageByte(Image::kCounters + static_cast<std::size_t>(4 * index + i));
         return value;
     }
-
-    zefo::Gen2Controller controller_;
-    std::shared_ptr<TCommPort_RS232> port_;
-    ZefoForTest zefo_{port_};
 };
 
 TEST_F(IdentityOnWire, IdentityAndProductionDateComeFromTheSettingsImage)

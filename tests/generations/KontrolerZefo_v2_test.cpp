@@ -16,7 +16,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
@@ -245,19 +244,12 @@ TEST(KontrolerZefo_v2LiveData, ChangesCountOnlyAfterLiveDataAndStayUntilBothFlag
 
 // --- Link supervision against the simulated controller ------------------------------------
 
-class KontrolerOnWire : public ::testing::Test {
+class KontrolerOnWire : public gentest::Gen2OnWire<RecordingZefo> {
 protected:
-    KontrolerOnWire() : port_(std::make_shared<TCommPort_RS232>())
-    {
-        port_->SetPortName(controller_.PortName());
-        port_->SetBaud(57600);
-    }
+    KontrolerOnWire() : Gen2OnWire(false) {}
     void SetUp() override
     {
-        ASSERT_TRUE(port_->Open()) << port_->GetLastError().toStdString();
-        zefo_.Setup(nullptr);
-        zefo_.Connect();
-        ASSERT_TRUE(zefo_.IsPortOpen());
+        ASSERT_NO_FATAL_FAILURE(Gen2OnWire::SetUp());
         kontroler_ = zefo_.recorder;
         // The once-per-connection write of the work-time counters is shown
         // on its own; here it would only add traffic.
@@ -265,25 +257,6 @@ protected:
         kontroler_->DisconnectedEvent.Add(&disconnects_, &Disconnects::Count);
         disconnects_.zefo = &zefo_;
     }
-    ~KontrolerOnWire() override { controller_.StopThread(); }
-
-    // Processing steps until `done` holds; bounded by far more than any
-    // reply takes.
-    bool RunUntil(const std::function<bool()>& done)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until)
-                return false;
-            zefo_.Process();
-        }
-        return true;
-    }
-    bool RunUntilIdle()
-    {
-        return RunUntil([this] { return !zefo_.GetQueue().IsBusy() && !zefo_.GetSecondQueue().IsBusy(); });
-    }
-
     struct Disconnects {
         TZefo_v2* zefo = nullptr;
         int count = 0;
@@ -295,29 +268,17 @@ protected:
         }
     };
 
-    zefo::Gen2Controller controller_;
-    std::shared_ptr<TCommPort_RS232> port_;
-    RecordingZefo zefo_{port_, false};
     RecordingKontroler* kontroler_ = nullptr;
     Disconnects disconnects_;
 };
 
-// A clock that moves only when told, installed before the port reads it:
-// the port takes its first link-free time from the clock it finds.
-class ManualClockHolder {
-protected:
-    ManualClockHolder() : clock_(std::make_shared<zefo::ManualClock>(200000)), installed_(clock_) {}
-
-    std::shared_ptr<zefo::ManualClock> clock_;
-
-private:
-    gentest::ScopedClock installed_;
-};
-
 // The watchdog against a controller that never answers, on a clock that
-// moves only when told.
-class KontrolerWatchdog : protected ManualClockHolder, public KontrolerOnWire {
+// moves only when told, installed before the port reads it: the port takes
+// its first link-free time from the clock it finds.
+class KontrolerWatchdog : protected gentest::ClockHolder<zefo::ManualClock>, public KontrolerOnWire {
 protected:
+    KontrolerWatchdog() : ClockHolder(200000u) {}
+
     void Steps(int count)
     {
         for (int i = 0; i < count; ++i)

@@ -275,15 +275,10 @@ TEST_F(Zefo_v2OnSteppedWire, AFailedReadEndsTheLinkAndWithItTheWait)
 }
 
 // Holds a manual clock that nobody moves, installed before anything reads it.
-class StoppedClockHolder {
+class Zefo_v2OnStoppedClock : protected gentest::ClockHolder<zefo::ManualClock>, public gentest::WireTest {
 protected:
-    StoppedClockHolder() : installed_(std::make_shared<zefo::ManualClock>(100000)) {}
-
-private:
-    gentest::ScopedClock installed_;
+    Zefo_v2OnStoppedClock() : ClockHolder(100000u) {}
 };
-
-class Zefo_v2OnStoppedClock : protected StoppedClockHolder, public gentest::WireTest {};
 
 TEST_F(Zefo_v2OnStoppedClock, AWaitIsCutOffInRealTimeWhenTheProgramClockStandsStill)
 {
