@@ -2,6 +2,7 @@
 // map collection, and its three actions on the controller.
 
 #include "GenerationsTestSupport.h"
+#include "PortlessGen2TestSupport.h"
 
 #include "CommPortRS232.h"
 #include "Gen2Controller.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <stdexcept>
 
 namespace {
 
@@ -32,10 +32,7 @@ public:
     }
     TVirtualZefoHardParameter& Raw(unsigned number)
     {
-        auto* raw = FindParameter<TVirtualZefoHardParameter>(number);
-        if (!raw)
-            throw std::out_of_range("no parameter " + std::to_string(number));
-        return *raw;
+        return gentest::ParameterOf<TVirtualZefoHardParameter>(*this, number);
     }
     KontrolerForTest* k = nullptr;
 };

@@ -1,4 +1,5 @@
 #include "BrandHooksTestSupport.h"
+#include "PortlessGen2TestSupport.h"
 
 #include "VZParBits.h"
 #include "VZParByte.h"
@@ -9,7 +10,6 @@
 
 #include <array>
 #include <set>
-#include <stdexcept>
 #include <string>
 
 namespace {
@@ -73,10 +73,7 @@ protected:
     template <typename T = TVirtualZefoScalarParam>
     T& Param(unsigned number)
     {
-        T* const param = zefo_.FindParameter<T>(number);
-        if (!param)
-            throw std::logic_error("no parameter " + std::to_string(number));
-        return *param;
+        return gentest::ParameterOf<T>(zefo_, number);
     }
     double Value(unsigned number) { return Param(number).GetValue(); }
     void Set(unsigned number, double value) { Param(number).SetValue(value); }

@@ -4,6 +4,7 @@
 // settings write after a load, against the simulated controller.
 
 #include "GenerationsTestSupport.h"
+#include "PortlessGen2TestSupport.h"
 
 #include "Clock.h"
 #include "CommPortRS232.h"
@@ -116,10 +117,7 @@ private:
 
 TAVirtualZefoParamHandler& Handler(TZefo_v2& zefo, unsigned number)
 {
-    auto* handler = zefo.FindParameter<TAVirtualZefoParamHandler>(number);
-    if (!handler)
-        throw std::out_of_range("no parameter " + std::to_string(number));
-    return *handler;
+    return gentest::ParameterOf<TAVirtualZefoParamHandler>(zefo, number);
 }
 
 // --- Order of the handlers ---------------------------------------------------------------

@@ -1,5 +1,7 @@
 #include "Zefo_v2_TableChecks.h"
 
+#include "PortlessGen2TestSupport.h"
+
 #include "VZCmdSimple.h"
 #include "VZPar1BitStringParam.h"
 #include "VZParBits.h"
@@ -90,14 +92,7 @@ const std::vector<ExpectedRow> kSettings = {
     {226, "Par_Wtrysk_PodgrzewaczWtrGazowych_CzasPodgrzewania", kByte, 0.1, 0, 25.5, 1, 0, {0xF0, 0x44}},
 };
 
-template <typename T>
-T& Find(const TZefo_v2& zefo, unsigned number)
-{
-    T* found = zefo.FindParameter<T>(number);
-    if (!found)
-        throw std::logic_error("no such parameter " + std::to_string(number));
-    return *found;
-}
+using gentest::ParameterOf;
 
 TEST(Zefo_v2Settings, EveryNumberHasItsNameClassLimitsStepUnitsPacketAndState)
 {
@@ -110,7 +105,7 @@ TEST(Zefo_v2Settings, EveryNumberHasItsNameClassLimitsStepUnitsPacketAndState)
 TEST(Zefo_v2Settings, RpmPairsAddHundredsToUnits)
 {
     PortlessZefo zefo;
-    auto& rpm = Find<TVZPar_template2ByteBCDParam>(zefo, 104);
+    auto& rpm = ParameterOf<TVZPar_template2ByteBCDParam>(zefo, 104);
     Receive(rpm, {50, 25});
     EXPECT_EQ(rpm.GetValue(), 2550.0);
     Receive(rpm, {0, 250});
@@ -164,7 +159,7 @@ TEST(Zefo_v2Settings, OneByteListsHoldTheirCodesAndNamesInOrder)
         SCOPED_TRACE(c.number);
         std::vector<std::uint8_t> codes;
         std::vector<double> values;
-        Find<TVZPar_template1ByteCustomParam>(zefo, c.number).GetValueTable(codes, values);
+        ParameterOf<TVZPar_template1ByteCustomParam>(zefo, c.number).GetValueTable(codes, values);
         std::vector<std::pair<std::uint8_t, double>> table;
         for (std::size_t i = 0; i < codes.size(); ++i)
             table.emplace_back(codes[i], values[i]);
@@ -186,7 +181,7 @@ TEST(Zefo_v2Settings, TemperatureSensorListsAreLiteralWithValueOneNamedByTheLang
         SCOPED_TRACE(number);
         std::vector<std::uint8_t> codes;
         std::vector<double> values;
-        Find<TVZPar_template1ByteCustomParam>(zefo, number).GetValueTable(codes, values);
+        ParameterOf<TVZPar_template1ByteCustomParam>(zefo, number).GetValueTable(codes, values);
         std::vector<std::pair<std::uint8_t, double>> table;
         for (std::size_t i = 0; i < codes.size(); ++i)
             table.emplace_back(codes[i], values[i]);
@@ -231,7 +226,7 @@ TEST(Zefo_v2Settings, BitListsDecodeTheirCodesAndNameTheirValues)
     PortlessZefo zefo;
     for (const BitListCase& c : cases) {
         SCOPED_TRACE(c.number);
-        auto& parameter = Find<TVirtualZefoScalarParam>(zefo, c.number);
+        auto& parameter = ParameterOf<TVirtualZefoScalarParam>(zefo, c.number);
         for (std::size_t code = c.valueOfCode.size(); code-- > 0;) {
             Receive(parameter, {}, tabletest::BitsOf(static_cast<std::uint8_t>(code), c.bits));
             EXPECT_EQ(parameter.GetValue(), c.valueOfCode[code]) << "code " << code;
@@ -245,7 +240,7 @@ TEST(Zefo_v2Settings, BitListsDecodeTheirCodesAndNameTheirValues)
 TEST(Zefo_v2Settings, GasLevelSensorKindTellsWhetherBitOneIsClear)
 {
     PortlessZefo zefo;
-    auto& kind = Find<TVZPar_CzujnikPoziomuGazu_Rodzaj>(zefo, 160);
+    auto& kind = ParameterOf<TVZPar_CzujnikPoziomuGazu_Rodzaj>(zefo, 160);
     for (std::uint8_t code = 0; code < 4; ++code) {
         Receive(kind, {}, tabletest::BitsOf(code, 8));
         EXPECT_EQ(kind.IsBit1Clear(), code < 2) << int(code);
@@ -283,7 +278,7 @@ TEST(Zefo_v2Settings, RepresentativeRowsDecodeTheirRawBytes)
     PortlessZefo zefo;
     for (const DecodeCase& c : cases) {
         SCOPED_TRACE(c.number);
-        auto& parameter = Find<TVirtualZefoScalarParam>(zefo, c.number);
+        auto& parameter = ParameterOf<TVirtualZefoScalarParam>(zefo, c.number);
         Receive(parameter, c.raw);
         EXPECT_NEAR(parameter.GetValue(), c.value, 1e-9);
     }
@@ -334,7 +329,7 @@ TEST(Zefo_v2Settings, AWriteQueuesItsOwnPacketWithTheEncodedBytes)
     for (const WriteCase& c : cases) {
         SCOPED_TRACE(testing::Message() << c.number << " := " << c.value);
         PortlessZefo zefo;
-        Find<TVirtualZefoScalarParam>(zefo, c.number).SetValue(c.value);
+        ParameterOf<TVirtualZefoScalarParam>(zefo, c.number).SetValue(c.value);
         EXPECT_TRUE(zefo.GetQueue().Contains(&zefo.Packet(c.request)));
         EXPECT_EQ(tabletest::Payload(zefo, c.request), c.payload);
     }
@@ -360,7 +355,7 @@ TEST(Zefo_v2Settings, WritesWithoutAPacketOrOutsideTheListSendNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
         PortlessZefo zefo;
-        auto& parameter = Find<TVirtualZefoScalarParam>(zefo, c.number);
+        auto& parameter = ParameterOf<TVirtualZefoScalarParam>(zefo, c.number);
         parameter.SetValue(c.value);
         EXPECT_NEAR(parameter.GetValue(), c.reads, 1e-9);
         EXPECT_TRUE(zefo.GetQueue().IsEmpty());
@@ -372,8 +367,8 @@ TEST(Zefo_v2Settings, CommandsSendTheirRequestAndTheFinishCarriesTheCalibrationV
     PortlessZefo zefo;
     const std::pair<unsigned, Bytes> raw[] = {{106, {100}}, {180, {2}}, {181, {3}}, {182, {0xF6}}, {107, {30}}};
     for (const auto& [number, bytes] : raw)
-        Receive(Find<TVirtualZefoHardParameter>(zefo, number), bytes);
-    Find<TVZCmd_templateSimple>(zefo, 189).Execute();
+        Receive(ParameterOf<TVirtualZefoHardParameter>(zefo, number), bytes);
+    ParameterOf<TVZCmd_templateSimple>(zefo, 189).Execute();
     EXPECT_TRUE(zefo.GetQueue().Contains(&zefo.Packet({0xF0, 0x02})));
     EXPECT_EQ(tabletest::Payload(zefo, {0xF0, 0x02}), (Bytes{0xF0, 0x02, 100, 2, 3, 0xF6, 30}));
     EXPECT_EQ(tabletest::Payload(zefo, {0xF0, 0x25}), (Bytes{0xF0, 0x25}));
@@ -385,7 +380,7 @@ TEST(Zefo_v2Settings, CommandsSendTheirRequestAndTheFinishCarriesTheCalibrationV
 TEST(Zefo_v2Settings, CylinderCountShowsFourForAnUnknownCodeWithoutWritingIt)
 {
     PortlessZefo zefo;
-    auto& cylinders = Find<TVZPar_template1ByteCustomStringParam>(zefo, 102);
+    auto& cylinders = ParameterOf<TVZPar_template1ByteCustomStringParam>(zefo, 102);
     Receive(cylinders, {9});
     EXPECT_EQ(cylinders.GetValue(), 4.0);
     EXPECT_TRUE(zefo.GetQueue().IsEmpty()) << "the controller's own setting must not be overwritten";
@@ -397,7 +392,7 @@ TEST(Zefo_v2Settings, SensorKindsWithUnknownCodesReadMinusOneAndWriteNothing)
     PortlessZefo zefo;
     for (const unsigned number : {160u, 161u, 162u, 163u, 164u}) {
         SCOPED_TRACE(number);
-        auto& kind = Find<TVirtualZefoHardParameter>(zefo, number);
+        auto& kind = ParameterOf<TVirtualZefoHardParameter>(zefo, number);
         if (number == 160)
             Receive(kind, {}, tabletest::BitsOf(4, 8));
         else
@@ -410,7 +405,7 @@ TEST(Zefo_v2Settings, SensorKindsWithUnknownCodesReadMinusOneAndWriteNothing)
 TEST(Zefo_v2Settings, MapLockShowsAControllerOneButNeverWritesIt)
 {
     PortlessZefo zefo;
-    auto& lock = Find<TVZPar_template1BitParam>(zefo, 176);
+    auto& lock = ParameterOf<TVZPar_template1BitParam>(zefo, 176);
     Receive(lock, {}, {1});
     EXPECT_EQ(lock.GetValue(), 1.0);
     EXPECT_TRUE(zefo.GetQueue().IsEmpty());

@@ -12,6 +12,7 @@
 #include "Zefo_v2.h"
 
 #include "Gen2LiveFrame.h"
+#include "PortlessGen2TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -25,22 +26,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class Gen2 : public TZefo_v2 {
-public:
-    Gen2() : TZefo_v2(nullptr, {}) { Setup(nullptr); }
-    using TZefo_v2::par1310_;
-    using TZefo_v2::workTimeCounters_;
-
-    template <typename T>
-    T& Get(unsigned number) const
-    {
-        T* const object = FindParameter<T>(number);
-        if (!object)
-            throw std::logic_error("no such parameter");
-        return *object;
-    }
-    TVirtualZefoScalarParam& Scalar(unsigned number) const { return Get<TVirtualZefoScalarParam>(number); }
-};
+using Gen2 = gentest::PortlessGen2;
 
 void Feed(TVirtualZefoHardParameter& param, const Bytes& raw)
 {

@@ -10,6 +10,7 @@
 #include "VZParMultiPointOffsetMapa.h"
 #include "VZParNwKorekcjaWtryskiwaczaGazowego.h"
 #include "VZParRemoteBit.h"
+#include "PortlessGen2TestSupport.h"
 #include "VZParVector.h"
 #include "Zefo_v2.h"
 
@@ -25,13 +26,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The real definition without a port, with its by-role members in reach.
-class Gen2 : public TZefo_v2 {
-public:
-    Gen2() : TZefo_v2(nullptr, {}) { Setup(nullptr); }
-    using TZefo_v2::par1310_;
-    using TZefo_v2::workTimeCounters_;
-};
+using Gen2 = gentest::PortlessGen2;
 
 enum class UnitKind { None, Temperature, Pressure };
 
