@@ -1,6 +1,7 @@
 #include "ApplicationServices.h"
 
 #include "DialogBox.h"
+#include "FlagScope.h"
 #include "InfoOFirmware.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerMarkiZefo.h"
@@ -44,18 +45,6 @@ QString FileModelName(TZefo_v2& zefo, const TInfoOFirmware& record)
     TKontrolerMarkiZefo_v2* marki = zefo.GetMarki();
     return marki ? marki->GetModelName(zefo.GetKontrolerZefo()->ClassifyFirmware(record)) : QString();
 }
-
-// Clears a flag however the scope is left.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 } // namespace
 

@@ -5,6 +5,7 @@
 
 #include "Clock.h"
 #include "CommPort.h"
+#include "FlagScope.h"
 #include "KontrolerZefo_v2.h"
 #include "Zefo_v2.h"
 
@@ -52,19 +53,6 @@ constexpr std::uint8_t kOtherFamilyLead = 0xAA;
 constexpr std::uint8_t kOtherFamilyCommands[] = {0x0C, 0x08};
 // The generation recorded for a controller of the other family.
 constexpr std::int32_t kOtherFamilyGeneration = 17;
-
-// Clears the busy flag on every way out, an exception's included, so that a
-// failed recognition never refuses the next one.
-class BusyGuard {
-public:
-    explicit BusyGuard(bool& busy) : busy_(busy) { busy_ = true; }
-    ~BusyGuard() { busy_ = false; }
-    BusyGuard(const BusyGuard&) = delete;
-    BusyGuard& operator=(const BusyGuard&) = delete;
-
-private:
-    bool& busy_;
-};
 
 // Lets the event loop run while a recognition waits. A heartbeat timer bounds
 // each turn: without it a turn could sleep until some other event came.
@@ -171,7 +159,9 @@ std::shared_ptr<TZefo_v2> TInicjalizatorWersji::Recognise(std::shared_ptr<TVirtu
 {
     if (busy_)
         throw std::runtime_error("Abort last recognise first.");
-    const BusyGuard busy(busy_);
+    // Cleared on every way out, an exception's included, so that a failed
+    // recognition never refuses the next one.
+    const zefo::FlagScope busy(busy_);
     abort_ = false;
     portOpenFailed_ = false;
     recognised_ = false;
