@@ -5,7 +5,7 @@
 #include "ExceptionReport.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarki.h"
-#include "MessageBoxPresenter.h"
+#include "RecordingPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -103,32 +103,6 @@ public:
     int resumes = 0;
 };
 
-// Records every message box; answers OK.
-class RecordingPresenter : public zefo::MessageBoxPresenter {
-public:
-    struct Box {
-        QString text;
-        QString caption;
-        std::uint32_t style;
-    };
-    int Present(const QString& text, const QString& caption, std::uint32_t style) override
-    {
-        boxes.push_back({text, caption, style});
-        return zefo::mb::IdOk;
-    }
-    QString ApplicationTitle() const override { return QStringLiteral("Test product"); }
-
-    QStringList Texts() const
-    {
-        QStringList texts;
-        for (const Box& box : boxes)
-            texts << box.text;
-        return texts;
-    }
-
-    std::vector<Box> boxes;
-};
-
 // Counts how often each event list of the application controller fired.
 struct EventCounts {
     int connecting = 0;
@@ -221,7 +195,8 @@ protected:
 
     QTemporaryDir folder;
     CountingBrand* brand = nullptr; // owned by KontrolerAplikacjiMarki
-    std::shared_ptr<RecordingPresenter> presenter = std::make_shared<RecordingPresenter>();
+    std::shared_ptr<RecordingPresenter> presenter =
+        std::make_shared<RecordingPresenter>(QStringLiteral("Test product"), [](std::uint32_t) { return zefo::mb::IdOk; });
     QStringList reports;
     zefo::ExceptionReporter previousReporter;
     std::unique_ptr<TKontrolerAplikacji> application;

@@ -5,7 +5,7 @@
 #include "InicjalizatorWersji.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerAplikacjiMarkiQuorvantel.h"
-#include "MessageBoxPresenter.h"
+#include "RecordingPresenter.h"
 #include "ValueUnits.h"
 #include "Zefo_v2.h"
 
@@ -17,7 +17,6 @@
 #include <QLocale>
 #include <QTemporaryDir>
 
-#include <deque>
 #include <memory>
 #include <vector>
 
@@ -60,29 +59,6 @@ public:
     int closing = 0;
     int attaches = 0;
     int refreshes = 0;
-};
-
-// Records every box and answers from a script (OK / the cautious answer when empty).
-class ScriptedPresenter : public zefo::MessageBoxPresenter {
-public:
-    struct Box {
-        QString text;
-        QString caption;
-        std::uint32_t style;
-    };
-    int Present(const QString& text, const QString& caption, std::uint32_t style) override
-    {
-        boxes.push_back({text, caption, style});
-        if (answers.empty())
-            return zefo::mb::CautiousAnswer(style);
-        const int answer = answers.front();
-        answers.pop_front();
-        return answer;
-    }
-    QString ApplicationTitle() const override { return QStringLiteral("Test"); }
-
-    std::vector<Box> boxes;
-    std::deque<int> answers;
 };
 
 // A program folder with language files in their code pages, a private
@@ -129,9 +105,16 @@ protected:
         auto brand = std::make_unique<Brand>(programFolder);
         Brand& made = *brand;
         KontrolerAplikacjiMarki = std::move(brand);
-        presenter = std::make_shared<ScriptedPresenter>();
-        DialogBox->SetPresenter(presenter);
+        RecordBoxes();
         return made;
+    }
+
+    // Message boxes recorded and answered from `presenter->answers`, with the
+    // cautious answer once that is used up.
+    void RecordBoxes()
+    {
+        presenter = std::make_shared<apptest::RecordingPresenter>(QStringLiteral("Test"), zefo::mb::CautiousAnswer);
+        DialogBox->SetPresenter(presenter);
     }
 
     // A generation-2 definition without a port, as the program makes at start.
@@ -140,7 +123,7 @@ protected:
     QString TempPath(const QString& name) const { return folder_.path() + QLatin1Char('/') + name; }
 
     QString programFolder;
-    std::shared_ptr<ScriptedPresenter> presenter;
+    std::shared_ptr<apptest::RecordingPresenter> presenter;
 
 private:
     QTemporaryDir folder_;

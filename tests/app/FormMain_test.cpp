@@ -222,8 +222,7 @@ TEST_F(MainWindow, ConnectedToTheSimulatorByTypedPathShowsTheControllersDataAndI
     auto ownedBrand = std::make_unique<UniqueBrand>(programFolder);
     UniqueBrand& brand = *ownedBrand;
     KontrolerAplikacjiMarki = std::move(ownedBrand);
-    presenter = std::make_shared<brandtest::ScriptedPresenter>();
-    DialogBox->SetPresenter(presenter);
+    RecordBoxes();
 
     KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>(false);
     {
