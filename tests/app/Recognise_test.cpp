@@ -30,6 +30,7 @@
 
 using apptest::Bytes;
 using apptest::Flags;
+using apptest::StrandInBootloader;
 using apptest::ValueOf;
 
 namespace {
@@ -59,20 +60,6 @@ public:
     }
     zefo::ControllerSimulator simulator;
 };
-
-// A generation-2 controller whose firmware update broke off after the
-// first segment: only its boot loader is left, and it names itself when
-// asked for the settings image.
-void StrandInBootloader(zefo::Gen2Controller& controller)
-{
-    zefo::Gen2Bootloader& bootloader = controller.Bootloader();
-    bootloader.Enter();
-    Bytes segment(zefo::Gen2Bootloader::kSegmentData, 0x5A);
-    segment.push_back(zefo::ControllerSimulator::Checksum(segment, segment.size()));
-    Bytes answer;
-    bootloader.Take(segment, answer);
-    ASSERT_TRUE(bootloader.IsFirmwareErased());
-}
 
 // Puts the machine's clock back when a test that stepped its own ends.
 struct ClockReset {

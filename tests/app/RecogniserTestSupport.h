@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ControllerSimulator.h"
+#include "Gen2Bootloader.h"
+#include "Gen2Controller.h"
 #include "InicjalizatorWersji.h"
 #include "VirtualZefoInterfaces.h"
 #include "Zefo_v2.h"
@@ -76,6 +78,20 @@ inline void PrintTo(const Flags& f, std::ostream* os)
     *os << "{openFailed " << f.portOpenFailed << ", recognised " << f.recognised << ", bootloader " << f.bootloader
         << ", unsupported " << f.unsupported << ", otherFamily " << f.otherFamily << ", highSpeed " << f.highSpeed
         << ", excluded " << f.excluded << ", notServed " << f.notServed << ", aborted " << f.aborted << "}";
+}
+
+// A generation-2 controller whose firmware update broke off after the
+// first segment: only its boot loader is left, and it names itself when
+// asked for the settings image.
+inline void StrandInBootloader(zefo::Gen2Controller& controller)
+{
+    zefo::Gen2Bootloader& bootloader = controller.Bootloader();
+    bootloader.Enter();
+    Bytes segment(zefo::Gen2Bootloader::kSegmentData, 0x5A);
+    segment.push_back(zefo::ControllerSimulator::Checksum(segment, segment.size()));
+    Bytes answer;
+    bootloader.Take(segment, answer);
+    ASSERT_TRUE(bootloader.IsFirmwareErased());
 }
 
 } // namespace apptest

@@ -14,6 +14,7 @@
 #include "Gen2SettingsImage.h"
 #include "InicjalizatorWersji.h"
 #include "KontrolerAplikacji.h"
+#include "RecogniserTestSupport.h"
 #include "Zefo_v2.h"
 
 #include <gtest/gtest.h>
@@ -285,12 +286,7 @@ TEST_F(StateMachine, AGenerationWithoutADefinitionIsNamedAndOneAboveTheHighestGe
 TEST_F(StateMachine, AControllerInItsBootLoaderHaltsTheMachineForTheFirmwareUpdate)
 {
     zefo::Gen2Controller controller;
-    zefo::Gen2Bootloader& bootloader = controller.Bootloader();
-    bootloader.Enter();
-    Bytes segment(zefo::Gen2Bootloader::kSegmentData, 0x5A);
-    segment.push_back(zefo::ControllerSimulator::Checksum(segment, segment.size()));
-    Bytes answer;
-    bootloader.Take(segment, answer);
+    apptest::StrandInBootloader(controller);
     controller.StartThread();
     Started();
 
