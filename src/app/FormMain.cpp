@@ -81,6 +81,15 @@ QWidget* Panel(const char* name, QWidget* parent)
     return panel;
 }
 
+// A box layout that fills its owner with no margin of its own.
+template <typename Layout>
+Layout* EdgeToEdge(QWidget* owner)
+{
+    auto* layout = new Layout(owner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return layout;
+}
+
 } // namespace
 
 // One feature tab: its names, captions and the builder of its page. A
@@ -126,8 +135,7 @@ TFormMain::TFormMain(QWidget* owner) : QMainWindow(owner)
 
     BuildMenus();
     auto* panel11 = Panel("Panel11", this);
-    auto* row = new QHBoxLayout(panel11);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* row = EdgeToEdge<QHBoxLayout>(panel11);
     row->setSpacing(0);
     row->addWidget(BuildCentre(), 1);
     row->addWidget(BuildRightColumn());
@@ -193,8 +201,7 @@ void TFormMain::BuildMenus()
 QWidget* TFormMain::BuildCentre()
 {
     auto* panel10 = Panel("Panel10", nullptr);
-    auto* column = new QVBoxLayout(panel10);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = EdgeToEdge<QVBoxLayout>(panel10);
     column->setSpacing(0);
 
     PageControl1 = new QTabWidget(panel10);
@@ -206,8 +213,7 @@ QWidget* TFormMain::BuildCentre()
     PageControl1->tabBar()->installEventFilter(this);
 
     auto* corner = new QWidget(PageControl1);
-    auto* buttons = new QHBoxLayout(corner);
-    buttons->setContentsMargins(0, 0, 0, 0);
+    auto* buttons = EdgeToEdge<QHBoxLayout>(corner);
     ButtonAutoAdaptacja = new TQMZefoBitBtn(corner);
     ButtonAutoAdaptacja->setObjectName(QStringLiteral("ButtonAutoAdaptacja"));
     ButtonAutoAdaptacja->SetCaptionTranslate(QStringLiteral("1800"));
@@ -235,16 +241,14 @@ QWidget* TFormMain::BuildRightColumn()
 {
     PanelPrawy = Panel("PanelPrawy", nullptr);
     PanelPrawy->setFixedWidth(kRightColumnWidth);
-    auto* column = new QVBoxLayout(PanelPrawy);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = EdgeToEdge<QVBoxLayout>(PanelPrawy);
     column->setSpacing(0);
     PanelWskazniki = Panel("PanelWskazniki", PanelPrawy);
     column->addWidget(PanelWskazniki, 1);
 
     PanelStanuPracy = Panel("PanelStanuPracy", PanelPrawy);
     PanelStanuPracy->setFixedHeight(kWorkingStateHeight);
-    auto* workingState = new QVBoxLayout(PanelStanuPracy);
-    workingState->setContentsMargins(0, 0, 0, 0);
+    auto* workingState = EdgeToEdge<QVBoxLayout>(PanelStanuPracy);
     workingState->setSpacing(0);
     PanelCentralka = Panel("PanelCentralka", PanelStanuPracy);
     PanelStatus4 = Panel("PanelStatus4", PanelStanuPracy);
@@ -259,8 +263,7 @@ QWidget* TFormMain::BuildStatusBar()
 {
     auto* panel12 = Panel("Panel12", nullptr);
     panel12->setFixedHeight(kStatusBarHeight);
-    auto* row = new QHBoxLayout(panel12);
-    row->setContentsMargins(0, 0, 0, 0);
+    auto* row = EdgeToEdge<QHBoxLayout>(panel12);
     row->setSpacing(1);
 
     PanelStatus1 = new TQMZefoPanel(panel12);
@@ -289,8 +292,7 @@ QWidget* TFormMain::BuildMapPanel()
     // position has a panel to be measured against.
     auto* panel5 = Panel("Panel5", this);
     panel5->setVisible(false);
-    auto* column = new QVBoxLayout(panel5);
-    column->setContentsMargins(0, 0, 0, 0);
+    auto* column = EdgeToEdge<QVBoxLayout>(panel5);
     SplitterMapyIOsc = new QSplitter(Qt::Vertical, panel5);
     SplitterMapyIOsc->setObjectName(QStringLiteral("SplitterMapyIOsc"));
     SplitterMapyIOsc->setHandleWidth(4);
@@ -298,8 +300,7 @@ QWidget* TFormMain::BuildMapPanel()
 
     TabControlMapy = Panel("TabControlMapy", SplitterMapyIOsc);
     TabControlMapy->setMinimumHeight(kMapTabsMinimumHeight);
-    auto* tabRow = new QHBoxLayout(TabControlMapy);
-    tabRow->setContentsMargins(0, 0, 0, 0);
+    auto* tabRow = EdgeToEdge<QHBoxLayout>(TabControlMapy);
     Panel6 = Panel("Panel6", TabControlMapy);
     TabBarMapy = new QTabBar(TabControlMapy);
     TabBarMapy->setObjectName(QStringLiteral("TabBarMapy"));
@@ -340,8 +341,7 @@ QWidget* TFormMain::BuildTabParametry()
     auto* tab = new QWidget;
     auto* column = new QVBoxLayout(tab);
     auto* panel = Panel("PanelTabParametry", tab);
-    auto* inner = new QVBoxLayout(panel);
-    inner->setContentsMargins(0, 0, 0, 0);
+    auto* inner = EdgeToEdge<QVBoxLayout>(panel);
     ButtonParameterDump = new TQMVirtualZefoInfo(panel);
     ButtonParameterDump->setObjectName(QStringLiteral("ButtonParameterDump"));
     ButtonParameterDump->setText(QStringLiteral("Parameters"));
