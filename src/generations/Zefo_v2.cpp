@@ -62,12 +62,17 @@ TZefo_v2::~TZefo_v2()
 void TZefo_v2::CreateParameters()
 {
     CreatePacketSet();
+    CreateParameterGroups();
+    FinishPacketSet();
+}
+
+void TZefo_v2::CreateParameterGroups()
+{
     CreateIdentityParameters();
     CreateSettingsParameters();
     CreateCorrectionParameters();
     CreateLiveValueParameters();
     CreateMapAndStateParameters();
-    FinishPacketSet();
 }
 
 void TZefo_v2::SetKontroler(std::unique_ptr<TKontrolerZefo_v2> kontroler) { kontroler_ = std::move(kontroler); }

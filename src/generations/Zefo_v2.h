@@ -30,9 +30,10 @@ class TVirtualZefoTransmissionQueue_v2;
 // How the tables build it (CreateParameters):
 //  1. CreatePacketSet() makes every packet (AddPacket; the second-queue
 //     live-data packet goes to liveDataPacket_) before any parameter exists;
-//  2. the parameter groups are built in ascending number order, each object
-//     constructed with the packet that carries its write (Packet(...)) and
-//     registered at once (Register), so the registry's order is the tables';
+//  2. CreateParameterGroups() builds the groups in ascending number order,
+//     each object constructed with the packet that carries its write
+//     (Packet(...)) and registered at once (Register), so the registry's
+//     order is the tables';
 //  3. FinishPacketSet() binds the payloads to the parameters' raw data,
 //     finishes every packet and subscribes the reply handlers.
 // Every packet and parameter is owned here through one shared pointer; the
@@ -139,6 +140,8 @@ protected:
 
     // --- One builder per group, in the order CreateParameters calls them ---
     void CreatePacketSet();
+    // The five groups below, in this order.
+    void CreateParameterGroups();
     void CreateIdentityParameters();
     void CreateSettingsParameters();
     void CreateCorrectionParameters();

@@ -137,11 +137,7 @@ public:
     void CreateParameters() override
     {
         CreatePacketSet();
-        CreateIdentityParameters();
-        CreateSettingsParameters();
-        CreateCorrectionParameters();
-        CreateLiveValueParameters();
-        CreateMapAndStateParameters();
+        CreateParameterGroups();
         for (const auto& [number, size] : LayoutSizes()) {
             if (FindParameter<TVirtualZefoInternalParam>(number))
                 continue;
