@@ -41,6 +41,16 @@ void FeedBit(TVirtualZefoHardParameter& param, std::uint8_t bit)
     param.DecodeRawData();
 }
 
+// Parameter `number` reads 1 and 0 as the controller sets and clears its bit.
+void ExpectReadsItsBit(const Gen2& zefo, unsigned number)
+{
+    auto& bit = zefo.Scalar(number);
+    FeedBit(bit, 1);
+    EXPECT_EQ(bit.GetValue(), 1.0) << number;
+    FeedBit(bit, 0);
+    EXPECT_EQ(bit.GetValue(), 0.0) << number;
+}
+
 std::uint32_t Raw32(const TVirtualZefoHardParameter& param)
 {
     return param.GetRawByte(0) | param.GetRawByte(1) << 8 | param.GetRawByte(2) << 16 |
@@ -250,13 +260,8 @@ TEST(Zefo_v2TableValues, TheLastPcConnectionKeepsTheDateReadFirst)
 TEST(Zefo_v2TableValues, ServiceSwitchAndInfoAreaErrorAreNormalBits)
 {
     Gen2 zefo;
-    for (const unsigned number : {630u, 631u}) {
-        auto& bit = zefo.Scalar(number);
-        FeedBit(bit, 1);
-        EXPECT_EQ(bit.GetValue(), 1.0) << number;
-        FeedBit(bit, 0);
-        EXPECT_EQ(bit.GetValue(), 0.0) << number;
-    }
+    for (const unsigned number : {630u, 631u})
+        ExpectReadsItsBit(zefo, number);
 }
 
 // --- Live values and states ---------------------------------------------------------
@@ -290,13 +295,8 @@ TEST(Zefo_v2TableValues, StatesReadTheirBitAndTheGasValveIsTheRoleMember)
 {
     Gen2 zefo;
     EXPECT_EQ(zefo.par1310_.get(), zefo.FindParameter<TVZPar_template1BitParamWithRemoteSetValue>(1310));
-    for (const unsigned number : {1201u, 1203u, 1300u, 1301u, 1310u, 1311u, 1312u}) {
-        auto& state = zefo.Scalar(number);
-        FeedBit(state, 1);
-        EXPECT_EQ(state.GetValue(), 1.0) << number;
-        FeedBit(state, 0);
-        EXPECT_EQ(state.GetValue(), 0.0) << number;
-    }
+    for (const unsigned number : {1201u, 1203u, 1300u, 1301u, 1310u, 1311u, 1312u})
+        ExpectReadsItsBit(zefo, number);
 }
 
 // --- Current errors ------------------------------------------------------------------
