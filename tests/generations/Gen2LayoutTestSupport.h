@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PortlessGen2TestSupport.h"
 #include "VZInstrukcjaIOS.h"
 #include "VZParByte.h"
 #include "VirtualZefoHardParameter.h"
@@ -155,10 +156,7 @@ public:
 
     TVirtualZefoHardParameter& Raw(unsigned number) const
     {
-        auto* const found = FindParameter<TVirtualZefoHardParameter>(number);
-        if (!found)
-            throw std::out_of_range("no raw data under this number");
-        return *found;
+        return gentest::ParameterOf<TVirtualZefoHardParameter>(*this, number);
     }
     TVirtualZefoHardParameter& Counter(std::size_t index) const { return *workTimeCounters_.at(index); }
     bool IsStandIn(unsigned number) const
