@@ -1,6 +1,7 @@
 // The generation-2 controller's identity, production date, work times and
 // map collection, and its three actions on the controller.
 
+#include "EventCounterTestSupport.h"
 #include "GenerationsTestSupport.h"
 #include "PortlessGen2TestSupport.h"
 
@@ -95,18 +96,14 @@ TEST(KontrolerZefo_v2Identity, AnIdentityWithoutALinkReadsAlikeInBothRecordsAndF
 {
     ZefoForTest zefo(nullptr);
     zefo.Setup(nullptr);
-    int changes = 0;
-    struct Counter {
-        int* n;
-        void Count() { ++*n; }
-    } counter{&changes};
-    zefo.k->FirmwareInfoChangedEvent.Add(&counter, &Counter::Count);
+    gentest::EventCounter changes;
+    zefo.k->FirmwareInfoChangedEvent.Add(&changes, &gentest::EventCounter::Count);
 
     TInfoOFirmware record = Record(2, 0, 7);
     record.cylinderVariant = 6;
     record.generation = 9;
     zefo.k->SetFirmwareInfo(record);
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(changes.count, 1);
     const TInfoOFirmware read = zefo.k->GetFirmwareInfo();
     EXPECT_EQ(read.model, 2);
     EXPECT_EQ(read.board, 7);
@@ -122,11 +119,11 @@ TEST(KontrolerZefo_v2Identity, AnIdentityWithoutALinkReadsAlikeInBothRecordsAndF
     EXPECT_FALSE(zefo.k->HasCylinderVariants());
 
     zefo.k->SetFirmwareInfo(Record(5, 0, 0));
-    EXPECT_EQ(changes, 1) << "type 4 is not served by the brand";
+    EXPECT_EQ(changes.count, 1) << "type 4 is not served by the brand";
     EXPECT_EQ(zefo.k->GetHardwareType(), 1);
 
     zefo.k->EnterFileMode();
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(changes.count, 2);
     EXPECT_EQ(zefo.k->GetHardwareType(), 8);
     zefo.k->SetFirmwareInfo(Record(3, 0, 0));
     EXPECT_EQ(zefo.k->GetHardwareType(), 8) << "file mode stays";
@@ -244,12 +241,8 @@ TEST_F(IdentityOnWire, IdentityAndProductionDateComeFromTheSettingsImage)
     controller_.SetSetting(13, 0x07, 3);
     controller_.SetSetting(13, 0x21, 4);
     controller_.StartThread();
-    int changes = 0;
-    struct Counter {
-        int* n;
-        void Count() { ++*n; }
-    } counter{&changes};
-    zefo_.k->FirmwareInfoChangedEvent.Add(&counter, &Counter::Count);
+    gentest::EventCounter changes;
+    zefo_.k->FirmwareInfoChangedEvent.Add(&changes, &gentest::EventCounter::Count);
     ASSERT_TRUE(zefo_.ReadSettingsImageAndWait());
     ASSERT_TRUE(zefo_.Packet({0xF0, 0x0C, 0x00}).WasSuccessful());
 
@@ -263,7 +256,7 @@ TEST_F(IdentityOnWire, IdentityAndProductionDateComeFromTheSettingsImage)
     EXPECT_EQ(info.year, 0);
     EXPECT_EQ(zefo_.k->GetHardwareType(), 2);
     EXPECT_TRUE(zefo_.k->HasCylinderVariants());
-    EXPECT_GE(changes, 1) << "the identity read from the controller changed";
+    EXPECT_GE(changes.count, 1) << "the identity read from the controller changed";
     EXPECT_EQ(zefo_.k->GetProductionDate(), QDate(2014, 7, 21));
 
     zefo_.k->EnterFileMode();

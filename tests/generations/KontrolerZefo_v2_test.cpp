@@ -3,6 +3,7 @@
 // watchdog, the port check and the connection code; fresh live data; the
 // settings write after a load, against the simulated controller.
 
+#include "EventCounterTestSupport.h"
 #include "GenerationsTestSupport.h"
 #include "PortlessGen2TestSupport.h"
 
@@ -211,17 +212,13 @@ TEST(KontrolerZefo_v2LiveData, ChangesCountOnlyAfterLiveDataAndStayUntilBothFlag
     RecordingZefo zefo(nullptr);
     zefo.Setup(nullptr);
     TKontrolerZefo_v2& k = *zefo.GetKontrolerZefo();
-    int changes = 0;
-    struct Counter {
-        int* n;
-        void Count() { ++*n; }
-    } counter{&changes};
-    k.ParametersChangedEvent.Add(&counter, &Counter::Count);
+    gentest::EventCounter changes;
+    k.ParametersChangedEvent.Add(&changes, &gentest::EventCounter::Count);
     const auto decodingPass = [&] { zefo.GetRegistry().UpdatedEvent.Fire(); };
     const auto liveReply = [&] { zefo.GetLiveDataPacket()->SuccessEvent.Fire(); };
 
     decodingPass();
-    EXPECT_EQ(changes, 0) << "no live data yet";
+    EXPECT_EQ(changes.count, 0) << "no live data yet";
     EXPECT_FALSE(k.HasFreshLiveData());
 
     liveReply();
@@ -229,14 +226,14 @@ TEST(KontrolerZefo_v2LiveData, ChangesCountOnlyAfterLiveDataAndStayUntilBothFlag
     k.ClearFreshLiveData();
     decodingPass();
     EXPECT_TRUE(k.HasFreshLiveData()) << "clearing with one flag set clears nothing";
-    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(changes.count, 1);
     decodingPass();
-    EXPECT_EQ(changes, 2) << "every pass fires while live data stay received";
+    EXPECT_EQ(changes.count, 2) << "every pass fires while live data stay received";
 
     k.ClearFreshLiveData();
     EXPECT_FALSE(k.HasFreshLiveData());
     decodingPass();
-    EXPECT_EQ(changes, 2);
+    EXPECT_EQ(changes.count, 2);
     EXPECT_FALSE(k.HasFreshLiveData());
 }
 
@@ -453,18 +450,13 @@ protected:
         source.SaveParametersByNumber(stream, {103, 109});
         stream.SetPosition(0);
     }
-
-    struct Written {
-        int count = 0;
-        void Count() { ++count; }
-    };
 };
 
 TEST_F(KontrolerSettingsWrite, LoadedSettingsAreSentAndAPendingWriteIsReportedOnce)
 {
     controller_.StartThread();
-    Written written;
-    kontroler_->SettingsWrittenEvent.Add(&written, &Written::Count);
+    gentest::EventCounter written;
+    kontroler_->SettingsWrittenEvent.Add(&written, &gentest::EventCounter::Count);
     kontroler_->settingsWritePending_ = true;
 
     TSerializacjaDanych stream;
@@ -503,8 +495,8 @@ TEST_F(KontrolerSilentWrite, AFailedWriteLeavesItPending)
 {
     controller_.Simulator().SetSilent(true);
     controller_.StartThread();
-    Written written;
-    kontroler_->SettingsWrittenEvent.Add(&written, &Written::Count);
+    gentest::EventCounter written;
+    kontroler_->SettingsWrittenEvent.Add(&written, &gentest::EventCounter::Count);
     kontroler_->settingsWritePending_ = true;
     kontroler_->AfterParametersLoaded();
     ASSERT_TRUE(RunUntil([&] { return !zefo_.GetQueue().IsBusy(); }));

@@ -1,6 +1,7 @@
 // The old 700-byte settings file: a fixture laid out byte by byte, applied to
 // the parameters at its fixed offsets.
 
+#include "EventCounterTestSupport.h"
 #include "SettingsFileTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -71,12 +72,8 @@ TEST(OldSettingsFile, EveryByteLandsWhereTheLayoutPutsIt)
     const QByteArray file = OldFile();
     const std::unique_ptr<TZefo_v2> offline = Offline();
     ASSERT_TRUE(Kontroler(*offline).HasCylinderVariants());
-    int written = 0;
-    struct Counter {
-        int* count;
-        void Count() { ++*count; }
-    } counter{&written};
-    Kontroler(*offline).SettingsWrittenEvent.Add(&counter, &Counter::Count);
+    gentest::EventCounter written;
+    Kontroler(*offline).SettingsWrittenEvent.Add(&written, &gentest::EventCounter::Count);
 
     TInfoOFirmware fileFirmware;
     fileFirmware.year = 2001;
@@ -88,7 +85,7 @@ TEST(OldSettingsFile, EveryByteLandsWhereTheLayoutPutsIt)
         EXPECT_EQ(formatVersion, 0);
     }
     EXPECT_EQ(Kontroler(*offline).GetSettingsFormatVersion(), 0);
-    EXPECT_EQ(written, 1);
+    EXPECT_EQ(written.count, 1);
     EXPECT_EQ(fileFirmware.model, 1);
     EXPECT_EQ(fileFirmware.type, 0);
     EXPECT_EQ(fileFirmware.board, 11);
@@ -102,7 +99,7 @@ TEST(OldSettingsFile, EveryByteLandsWhereTheLayoutPutsIt)
         EXPECT_EQ(Hard(*offline, row.number).GetRawBit(0), (At(file, row.offset) & row.mask) ? 1 : 0)
             << "offset " << row.offset << ", parameter " << row.number;
     EXPECT_EQ(Raw(*offline, 160), (Bytes{0, 1, 0, 0, 0, 0, 0, 0}));
-    Kontroler(*offline).SettingsWrittenEvent.Remove(&counter, &Counter::Count);
+    Kontroler(*offline).SettingsWrittenEvent.Remove(&written, &gentest::EventCounter::Count);
 }
 
 TEST(OldSettingsFile, HundredsAndUnitsOfTheTwoByteValuesComeFromTwoPlaces)

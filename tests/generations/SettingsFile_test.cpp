@@ -2,6 +2,7 @@
 // and loaded back, the model check and conversion, files that are refused,
 // and saving to disk.
 
+#include "EventCounterTestSupport.h"
 #include "SettingsFileTestSupport.h"
 
 #include <QDir>
@@ -79,12 +80,8 @@ TEST_F(SettingsWire, ALoadWritesTheSettingsToTheControllerAndReportsTheWrite)
         Hard(writer, 102).SetRawByte(0, 1);
         Hard(writer, 405).SetRawByte(200, 0x99);
     });
-    int written = 0;
-    struct Counter {
-        int* count;
-        void Count() { ++*count; }
-    } counter{&written};
-    Kontroler(*zefo_).SettingsWrittenEvent.Add(&counter, &Counter::Count);
+    gentest::EventCounter written;
+    Kontroler(*zefo_).SettingsWrittenEvent.Add(&written, &gentest::EventCounter::Count);
 
     const std::size_t before = RequestCount();
     ASSERT_EQ(Load(*zefo_, file), 0);
@@ -95,8 +92,8 @@ TEST_F(SettingsWire, ALoadWritesTheSettingsToTheControllerAndReportsTheWrite)
     EXPECT_EQ(controller_.Setting(102), 1);
     EXPECT_EQ(controller_.Setting(405, 200), 0x99);
     EXPECT_FALSE(Kontroler(*zefo_).IsSettingsWritePending());
-    EXPECT_EQ(written, 1);
-    Kontroler(*zefo_).SettingsWrittenEvent.Remove(&counter, &Counter::Count);
+    EXPECT_EQ(written.count, 1);
+    Kontroler(*zefo_).SettingsWrittenEvent.Remove(&written, &gentest::EventCounter::Count);
 }
 
 // The model check on an open link: the controller's identity against the
