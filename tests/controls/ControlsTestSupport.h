@@ -1,5 +1,7 @@
 #pragma once
 
+#include "../model/ModelTestSupport.h"
+
 #include "QMVirtualZefoSource.h"
 #include "QMZefoBoundControl.h"
 #include "QMZefoLangTranslator.h"
@@ -9,7 +11,6 @@
 #include "VZParCodeTable.h"
 #include "VirtZefoParamBucket.h"
 #include "VirtualZefoBase.h"
-#include "VirtualZefoTransmissionPacket.h"
 
 #include <QFile>
 #include <QLabel>
@@ -19,17 +20,6 @@
 #include <vector>
 
 namespace controls_test {
-
-// A packet that only counts the sends asked of it; nothing reaches a wire.
-class CountingPacket : public TVirtualZefoTransmissionPacket {
-public:
-    void Send() override { ++sends; }
-    void Transmit(TVirtualZefoCommPortSocket*) override {}
-    void Cancel() override {}
-    void OnSocketDone(TVirtualZefoCommPortSocket*) override {}
-    bool WasSuccessful() override { return false; }
-    int sends = 0;
-};
 
 // A port-less definition made of real parameter kinds:
 //  110 one byte 0..200 (step 1), 101 a code table with value names
@@ -61,7 +51,7 @@ public:
     // One refresh cycle, as the application's timer runs it.
     void Cycle() { Process(); }
 
-    CountingPacket packet;
+    RecordingPacket packet;
     std::shared_ptr<TVZPar_template1ByteParam> byte;
     std::shared_ptr<TVZPar_template1ByteCustomStringParam> codes;
     std::shared_ptr<TVZPar_templateMultiBitStringParam> bit;
