@@ -130,38 +130,39 @@ int CSerial::SetupHandshaking(Handshake mode)
     return 0;
 }
 
-int CSerial::Write(const std::uint8_t* buffer, std::int32_t count, std::int32_t* written)
+template <typename Io>
+int CSerial::Transfer(std::int32_t* moved, Io io)
 {
     lastError_ = 0;
-    if (written)
-        *written = 0;
+    if (moved)
+        *moved = 0;
     if (fd_ < 0)
         return Fail(EBADF);
-    const ssize_t done = ::write(fd_, buffer, static_cast<std::size_t>(count));
+    const ssize_t done = io();
     if (done < 0)
         return errno == EAGAIN || errno == EINTR ? 0 : Fail(errno);
-    if (written)
-        *written = static_cast<std::int32_t>(done);
+    if (moved)
+        *moved = static_cast<std::int32_t>(done);
     return 0;
+}
+
+int CSerial::Write(const std::uint8_t* buffer, std::int32_t count, std::int32_t* written)
+{
+    return Transfer(written, [&] { return ::write(fd_, buffer, static_cast<std::size_t>(count)); });
 }
 
 int CSerial::Read(std::uint8_t* buffer, std::int32_t count, std::int32_t* read)
 {
-    lastError_ = 0;
-    if (read)
-        *read = 0;
-    if (fd_ < 0)
-        return Fail(EBADF);
-    const ssize_t done = ::read(fd_, buffer, static_cast<std::size_t>(count));
-    if (done < 0)
-        return errno == EAGAIN || errno == EINTR ? 0 : Fail(errno);
-    // With VMIN 1 an empty non-blocking read is EAGAIN; end of file means
-    // the other side hung up.
-    if (done == 0 && count > 0)
-        return Fail(EIO);
-    if (read)
-        *read = static_cast<std::int32_t>(done);
-    return 0;
+    return Transfer(read, [&]() -> ssize_t {
+        const ssize_t done = ::read(fd_, buffer, static_cast<std::size_t>(count));
+        // With VMIN 1 an empty non-blocking read is EAGAIN; end of file means
+        // the other side hung up.
+        if (done == 0 && count > 0) {
+            errno = EIO;
+            return -1;
+        }
+        return done;
+    });
 }
 
 int CSerial::BytesWaiting(std::int32_t* count)

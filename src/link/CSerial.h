@@ -35,6 +35,10 @@ public:
 
 private:
     int Fail(int error);
+    // One non-blocking read or write: `io` returns what ::read/::write
+    // would. EAGAIN and EINTR mean nothing moved, not an error.
+    template <typename Io>
+    int Transfer(std::int32_t* moved, Io io);
 
     int lastError_ = 0;
     int fd_ = -1;
