@@ -17,7 +17,9 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <ctime>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -38,6 +40,25 @@ double CpuSeconds()
 
 void ServeEvents() { QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents); }
 
+// Opens `port` on the simulator and makes it a socket for the live-data
+// exchange; when the port does not open, the benchmark is skipped and there
+// is no socket.
+std::shared_ptr<TVirtualZefoCommPortSocket> OpenLiveSocket(TCommPort_RS232& port,
+    const zefo::ControllerSimulator& sim, std::uint32_t baud, benchmark::State& state)
+{
+    port.SetPortName(sim.PortName());
+    port.SetBaud(baud);
+    if (!port.Open()) {
+        state.SkipWithError(port.GetLastError().toStdString().c_str());
+        return nullptr;
+    }
+    auto socket = port.CreateSocket();
+    socket->SetRequest(kLiveRequest);
+    socket->SetAnswerLength(73);
+    socket->SetAnswerHeader(kLiveHeader);
+    return socket;
+}
+
 void Turnaround(benchmark::State& state)
 {
     zefo::ControllerSimulator sim;
@@ -51,16 +72,9 @@ void Turnaround(benchmark::State& state)
     sim.StartThread();
 
     TCommPort_RS232 port;
-    port.SetPortName(sim.PortName());
-    port.SetBaud(57600);
-    if (!port.Open()) {
-        state.SkipWithError(port.GetLastError().toStdString().c_str());
+    const auto socket = OpenLiveSocket(port, sim, 57600, state);
+    if (!socket)
         return;
-    }
-    auto socket = port.CreateSocket();
-    socket->SetRequest(kLiveRequest);
-    socket->SetAnswerLength(73);
-    socket->SetAnswerHeader(kLiveHeader);
     socket->SetAnswerPause(0);
 
     std::size_t failures = 0;
@@ -97,16 +111,9 @@ void EngineCpu(benchmark::State& state)
 {
     zefo::ControllerSimulator sim;
     TCommPort_RS232 port;
-    port.SetPortName(sim.PortName());
-    port.SetBaud(9600);
-    if (!port.Open()) {
-        state.SkipWithError(port.GetLastError().toStdString().c_str());
+    const auto socket = OpenLiveSocket(port, sim, 9600, state);
+    if (!socket)
         return;
-    }
-    auto socket = port.CreateSocket();
-    socket->SetRequest(kLiveRequest);
-    socket->SetAnswerLength(73);
-    socket->SetAnswerHeader(kLiveHeader);
     socket->SetExtraAnswerTime(60000);
     if (state.range(0) == 1)
         socket->Start();
