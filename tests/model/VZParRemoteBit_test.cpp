@@ -1,6 +1,6 @@
 #include "ModelTestSupport.h"
 #include "VZParRemoteBit.h"
-#include "VirtZefoParamBucket.h"
+#include "Zefo_v2TestSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -8,50 +8,22 @@
 
 namespace {
 
-// A controller definition reduced to its port state.
-class PortOwner : public TAVirtualZefo {
-public:
-    bool portOpen = true;
-    bool Connect() override { return false; }
-    bool IsPortOpen() override { return portOpen; }
-    bool Disconnect() override { return true; }
-    bool PollTransmission() override { return false; }
-    void Refresh() override {}
-    void Process() override {}
-    bool GetParamHandler(unsigned, TAVirtualZefoParamHandler*&) override { return false; }
-    bool GetScalarParam(unsigned, TAVirtualZefoScalarParam*&) override { return false; }
-    bool GetCommandHandler(unsigned, TAVirtualZefoCommandHandler*&) override { return false; }
-    bool Get2DParam(unsigned, TAVirtualZefo2DParam*&) override { return false; }
-    bool GetParamWithString(unsigned, TAVirtualZefoParamWithString*&) override { return false; }
-    bool HasParameter(unsigned) override { return false; }
-    bool GetParamInfo(unsigned, TAVirtualZefoParamHandler*&, EParamBucketInfo&, QString&, bool&) override
-    {
-        return false;
-    }
-};
-
 // The gas valve bit with its packet, registered and attached as a definition does it.
 class RemoteBit : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        bucket.RegisterParameter(&valve, 1310, "Par_ZaworLPG_Otwarty");
-        bucket.AttachAllToOwner(&owner);
+        owner.bucket.RegisterParameter(&valve, 1310, "Par_ZaworLPG_Otwarty");
+        owner.Attach();
         valve.ChangeEvent.Add(TVirtualZefoClosure(this, 1, [this] { ++changes; }));
-        Cycle();
+        owner.Cycle();
         changes = 0;
-    }
-    void Cycle()
-    {
-        bucket.LatchChangeFlags();
-        bucket.DecodeAll();
     }
     void Report(std::uint8_t bit) { valve.SetRawBitValue(0, bit); }
 
-    PortOwner owner;
     RecordingPacket packet;
     TVZPar_template1BitParamWithRemoteSetValue valve{&packet, 0};
-    TVirtZefoParamBucket bucket{2000};
+    TestZefo_v2 owner;
     int changes = 0;
 };
 
@@ -64,25 +36,25 @@ TEST_F(RemoteBit, ShowsTheControllersStateWhileTheRequestTravels)
     EXPECT_EQ(valve.GetRawBit(0), 1);
     EXPECT_EQ(valve.GetValue(), 0.0);
 
-    Cycle();
+    owner.Cycle();
     EXPECT_TRUE(valve.IsChanged()); // the local write
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(valve.GetValue(), 0.0);
 
     packet.SuccessEvent.Fire();
     Report(0); // the controller has not switched yet
-    Cycle();
+    owner.Cycle();
     EXPECT_EQ(changes, 0);
     EXPECT_EQ(valve.GetValue(), 0.0);
 
     Report(1);
-    Cycle();
+    owner.Cycle();
     EXPECT_EQ(changes, 1);
     EXPECT_TRUE(valve.IsChanged());
     EXPECT_EQ(valve.GetValue(), 1.0);
 
     Report(1); // the same report again
-    Cycle();
+    owner.Cycle();
     EXPECT_EQ(changes, 1);
     EXPECT_FALSE(valve.IsChanged());
 }
@@ -92,7 +64,7 @@ TEST_F(RemoteBit, AReportDuringAnOpenEditDecodesTheLocalBit)
     valve.SetValue(1.0);
     Report(0);
     Report(1); // the controller's data changed, the ordinary bit is held
-    Cycle();
+    owner.Cycle();
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(valve.GetValue(), 1.0);
 
@@ -100,7 +72,7 @@ TEST_F(RemoteBit, AReportDuringAnOpenEditDecodesTheLocalBit)
     packet.FailureEvent.Fire();
     EXPECT_EQ(valve.GetRawBit(0), 0);
     Report(0);
-    Cycle();
+    owner.Cycle();
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(valve.GetValue(), 0.0);
 }
@@ -110,7 +82,7 @@ TEST_F(RemoteBit, WithoutAControllerShowsTheOrdinaryValue)
     owner.portOpen = false;
     valve.SetValue(1.0);
     EXPECT_EQ(valve.GetValue(), 1.0);
-    Cycle();
+    owner.Cycle();
     EXPECT_EQ(changes, 1);
 
     // The remote value followed the decode: connecting shows the same.
@@ -120,10 +92,10 @@ TEST_F(RemoteBit, WithoutAControllerShowsTheOrdinaryValue)
 
 TEST_F(RemoteBit, AttachingTakesTheRemoteValueAgain)
 {
-    Cycle();
+    owner.Cycle();
     EXPECT_EQ(changes, 0);
-    bucket.AttachAllToOwner(&owner);
-    Cycle();
+    owner.Attach();
+    owner.Cycle();
     EXPECT_EQ(changes, 1);
 }
 
