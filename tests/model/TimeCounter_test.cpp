@@ -31,8 +31,10 @@ protected:
     std::shared_ptr<zefo::ManualClock> clock = std::make_shared<zefo::ManualClock>(1000);
 };
 
+// Counts the expiry events of one countdown.
 class ExpiryCounter {
 public:
+    explicit ExpiryCounter(TTimeCounter& counter) { counter.OnExpired.Add(this, &ExpiryCounter::OnExpired); }
     void OnExpired() { ++count; }
     int count = 0;
 };
@@ -55,8 +57,7 @@ TEST_F(TimeCounter, IntervalIsTruncatedToMilliseconds)
 TEST_F(TimeCounter, ExpiresOnTheFirstQueryStrictlyAfterTheInterval)
 {
     TTimeCounter counter;
-    ExpiryCounter events;
-    counter.OnExpired.Add(&events, &ExpiryCounter::OnExpired);
+    ExpiryCounter events(counter);
     counter.SetInterval(2.0);
     EXPECT_FALSE(counter.IsStarted());
     counter.Start();
@@ -97,8 +98,7 @@ TEST_F(TimeCounter, SecondStartKeepsTheStampRestartRenewsIt)
 TEST_F(TimeCounter, ZeroIntervalExpiresInsideStart)
 {
     TTimeCounter counter;
-    ExpiryCounter events;
-    counter.OnExpired.Add(&events, &ExpiryCounter::OnExpired);
+    ExpiryCounter events(counter);
     counter.SetInterval(0);
     counter.Start();
     EXPECT_EQ(events.count, 1);
@@ -110,8 +110,7 @@ TEST_F(TimeCounter, ZeroIntervalExpiresInsideStart)
 TEST_F(TimeCounter, StopClearsEverythingWithoutAnEvent)
 {
     TTimeCounter counter;
-    ExpiryCounter events;
-    counter.OnExpired.Add(&events, &ExpiryCounter::OnExpired);
+    ExpiryCounter events(counter);
     counter.SetInterval(0.5);
     counter.Start();
     clock->Advance(501);
@@ -142,8 +141,7 @@ TEST_F(TimeCounter, ElapsedStaysRightAcrossTheTickWrap)
 TEST_F(TimeCounter, TimerTickExpiresItWithoutPolling)
 {
     TTimeCounter counter;
-    ExpiryCounter events;
-    counter.OnExpired.Add(&events, &ExpiryCounter::OnExpired);
+    ExpiryCounter events(counter);
     counter.SetInterval(0.001);
     counter.Start();
     EXPECT_TRUE(PumpUntil([&] { return events.count > 0; }));
