@@ -1,13 +1,9 @@
 #pragma once
 
-#include "ControllerSimulator.h"
-
-#include <QString>
+#include "RawAnswerDevice.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
-#include <mutex>
 
 namespace zefo {
 
@@ -19,7 +15,7 @@ namespace zefo {
 //
 // By default the reply carries command 0x0C and 15 data bytes (20 bytes in
 // all); SetReply changes both, for replies the recogniser must not take.
-class ForeignDevice {
+class ForeignDevice : public RawAnswerDevice {
 public:
     static constexpr std::uint8_t kLead = 0xAA;
     static constexpr std::uint8_t kSettingsImageCommand = 0x0C;
@@ -29,25 +25,10 @@ public:
     ForeignDevice();
     // On the given simulator, which must outlive this object.
     explicit ForeignDevice(ControllerSimulator& simulator);
-    ~ForeignDevice();
-    ForeignDevice(const ForeignDevice&) = delete;
-    ForeignDevice& operator=(const ForeignDevice&) = delete;
-
-    QString PortName() const { return simulator_->PortName(); }
-    ControllerSimulator& Simulator() { return *simulator_; }
 
     void SetReply(std::uint8_t command, std::size_t dataLength);
     // The whole frame it sends for the next request.
-    Bytes Reply() const;
-
-private:
-    void Register();
-
-    std::unique_ptr<ControllerSimulator> owned_;
-    ControllerSimulator* simulator_;
-    mutable std::mutex mutex_;
-    std::uint8_t command_ = kSettingsImageCommand;
-    std::size_t dataLength_ = kDefaultDataLength;
+    Bytes Reply() const { return Answer(); }
 };
 
 } // namespace zefo
