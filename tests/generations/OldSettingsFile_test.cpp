@@ -171,9 +171,9 @@ TEST_F(SettingsWire, AnOldFileIsWrittenToTheControllerWithoutAWritePending)
     file[695] = 0x22;
     const zefo::Bytes image = controller_.Image();
     const std::size_t before = RequestCount();
-    ASSERT_EQ(Load(*zefo_, file), 0);
-    EXPECT_FALSE(Kontroler(*zefo_).IsSettingsWritePending());
-    TVZTransmissionCombinedPacket_v2& write = zefo_->Packet({0xF0, 0x1A});
+    ASSERT_EQ(Load(zefo_, file), 0);
+    EXPECT_FALSE(Kontroler(zefo_).IsSettingsWritePending());
+    TVZTransmissionCombinedPacket_v2& write = zefo_.Packet({0xF0, 0x1A});
     ASSERT_TRUE(RunUntil([&] { return write.WasSuccessful(); }));
     EXPECT_TRUE(WritesSince(before).count(0x1A));
     // The file's values reach the controller, not the ones it had.

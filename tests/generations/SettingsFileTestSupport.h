@@ -5,6 +5,7 @@
 
 #include "CommPortRS232.h"
 #include "Gen2Controller.h"
+#include "GenerationsTestSupport.h"
 #include "KontrolerZefo_v2.h"
 #include "SerializacjaDanych.h"
 #include "VirtualZefoHardParameter.h"
@@ -16,7 +17,6 @@
 
 #include <QByteArray>
 
-#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -128,25 +128,13 @@ inline QByteArray FileOf(const TIdentity& identity, const std::function<void(TZe
 }
 
 // A definition on the simulated controller, which serves on its own thread.
-class SettingsWire : public ::testing::Test {
+class SettingsWire : public gentest::Gen2OnWire<TZefo_v2> {
 protected:
-    SettingsWire() : port_(std::make_shared<TCommPort_RS232>())
-    {
-        port_->SetPortName(controller_.PortName());
-        port_->SetBaud(57600);
-    }
+    SettingsWire() : Gen2OnWire(QString()) {}
     void SetUp() override
     {
-        ASSERT_TRUE(port_->Open()) << port_->GetLastError().toStdString();
-        zefo_ = std::make_unique<TZefo_v2>(port_, QString());
-        zefo_->Setup(nullptr);
-        zefo_->Connect();
+        ASSERT_NO_FATAL_FAILURE(Gen2OnWire::SetUp());
         controller_.StartThread();
-    }
-    void TearDown() override
-    {
-        controller_.StopThread();
-        zefo_.reset();
     }
 
     // The simulated controller's identity, in its firmware and boot-loader
@@ -163,37 +151,25 @@ protected:
     }
 
     // Reads the controller's settings into the definition.
-    void ReadController() { ASSERT_TRUE(zefo_->ReadAllSettingsAndWait()); }
+    void ReadController() { ASSERT_TRUE(zefo_.ReadAllSettingsAndWait()); }
 
-    // Processing steps until `done` holds, or false when the controller has
-    // had far longer than its replies take.
-    bool RunUntil(const std::function<bool()>& done)
-    {
-        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > until)
-                return false;
-            zefo_->Process();
-        }
-        return true;
-    }
     // Until the settings block written after a load has been acknowledged.
     bool RunUntilSettingsWritten()
     {
-        TVZTransmissionCombinedPacket_v2& write = zefo_->Packet({0xF0, 0x1A});
-        return RunUntil([&] { return write.WasSuccessful() && !Kontroler(*zefo_).IsSettingsWritePending(); });
+        TVZTransmissionCombinedPacket_v2& write = zefo_.Packet({0xF0, 0x1A});
+        return RunUntil([&] { return write.WasSuccessful() && !Kontroler(zefo_).IsSettingsWritePending(); });
     }
     // A refused load sends nothing: nothing of it is queued, nor was any
     // write taken by the controller since `from`.
-    void ExpectNothingSent(std::size_t from) const
+    void ExpectNothingSent(std::size_t from)
     {
-        EXPECT_TRUE(zefo_->GetQueue().IsEmpty());
+        EXPECT_TRUE(zefo_.GetQueue().IsEmpty());
         EXPECT_TRUE(WritesSince(from).empty());
     }
 
     // Command bytes of the requests the controller took from `from` on that
     // are not reads.
-    std::set<int> WritesSince(std::size_t from) const
+    std::set<int> WritesSince(std::size_t from)
     {
         static const std::set<int> reads = {0x01, 0x05, 0x08, 0x0C, 0x26};
         const std::vector<Bytes> requests = controller_.Simulator().Requests();
@@ -204,11 +180,7 @@ protected:
         }
         return writes;
     }
-    std::size_t RequestCount() const { return controller_.Simulator().Requests().size(); }
-
-    mutable zefo::Gen2Controller controller_;
-    std::shared_ptr<TCommPort_RS232> port_;
-    std::unique_ptr<TZefo_v2> zefo_;
+    std::size_t RequestCount() { return controller_.Simulator().Requests().size(); }
 };
 
 } // namespace ustest

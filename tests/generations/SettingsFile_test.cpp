@@ -47,8 +47,8 @@ TEST_F(SettingsWire, AFileSavedFromTheControllerLoadsIntoAFreshDefinitionWithEve
     GiveDistinctiveSettings(controller_);
 
     // Saving on an open link reads the settings image first.
-    const QByteArray file = Save(*zefo_);
-    ASSERT_EQ(Raw(*zefo_, 102), Bytes{6});
+    const QByteArray file = Save(zefo_);
+    ASSERT_EQ(Raw(zefo_, 102), Bytes{6});
     ASSERT_EQ(file.left(11), QByteArray("\x09NoweUstV2\0", 11));
     ASSERT_EQ(file.mid(11, 26), QByteArray("\x19ZefoUst_TKontrolerZefo_v2"));
     ASSERT_EQ(file[kGenerationOffset], 2);
@@ -62,10 +62,10 @@ TEST_F(SettingsWire, AFileSavedFromTheControllerLoadsIntoAFreshDefinitionWithEve
     EXPECT_EQ(fileFirmware.year, 2008);
     EXPECT_EQ(Kontroler(*fresh).GetSettingsFormatVersion(), 2);
     for (const int number : SettingNumbers()) {
-        EXPECT_EQ(Raw(*fresh, number), Raw(*zefo_, number)) << number;
+        EXPECT_EQ(Raw(*fresh, number), Raw(zefo_, number)) << number;
         auto* scalar = fresh->FindParameter<TVirtualZefoScalarParam>(static_cast<unsigned>(number));
         for (int i = 0; scalar && i < scalar->GetValueCount(); ++i)
-            EXPECT_EQ(Value(*fresh, number, i), Value(*zefo_, number, i)) << number << "[" << i << "]";
+            EXPECT_EQ(Value(*fresh, number, i), Value(zefo_, number, i)) << number << "[" << i << "]";
     }
     // What the fresh definition saves holds the same setting blocks.
     const int settingBlocks = kGenerationOffset + 1 + 118;
@@ -81,19 +81,19 @@ TEST_F(SettingsWire, ALoadWritesTheSettingsToTheControllerAndReportsTheWrite)
         Hard(writer, 405).SetRawByte(200, 0x99);
     });
     gentest::EventCounter written;
-    Kontroler(*zefo_).SettingsWrittenEvent.Add(&written, &gentest::EventCounter::Count);
+    Kontroler(zefo_).SettingsWrittenEvent.Add(&written, &gentest::EventCounter::Count);
 
     const std::size_t before = RequestCount();
-    ASSERT_EQ(Load(*zefo_, file), 0);
-    EXPECT_TRUE(Kontroler(*zefo_).IsSettingsWritePending());
+    ASSERT_EQ(Load(zefo_, file), 0);
+    EXPECT_TRUE(Kontroler(zefo_).IsSettingsWritePending());
     ASSERT_TRUE(RunUntilSettingsWritten());
 
     EXPECT_TRUE(WritesSince(before).count(0x1A));
     EXPECT_EQ(controller_.Setting(102), 1);
     EXPECT_EQ(controller_.Setting(405, 200), 0x99);
-    EXPECT_FALSE(Kontroler(*zefo_).IsSettingsWritePending());
+    EXPECT_FALSE(Kontroler(zefo_).IsSettingsWritePending());
     EXPECT_EQ(written.count, 1);
-    Kontroler(*zefo_).SettingsWrittenEvent.Remove(&written, &gentest::EventCounter::Count);
+    Kontroler(zefo_).SettingsWrittenEvent.Remove(&written, &gentest::EventCounter::Count);
 }
 
 // The model check on an open link: the controller's identity against the
@@ -125,19 +125,19 @@ TEST_F(SettingsWire, AFileOfAnotherModelFollowsTheModelCheck)
         controller_.SetSetting(102, 2);
         ReadController();
         if (c.allowConversion)
-            Kontroler(*zefo_).AllowSettingsConversion();
+            Kontroler(zefo_).AllowSettingsConversion();
 
-        const QByteArray program = Snapshot(*zefo_);
+        const QByteArray program = Snapshot(zefo_);
         const zefo::Bytes image = controller_.Image();
         const std::size_t before = RequestCount();
-        ASSERT_EQ(Load(*zefo_, file), c.code);
+        ASSERT_EQ(Load(zefo_, file), c.code);
         if (c.code == 0) {
             ASSERT_TRUE(RunUntilSettingsWritten());
             EXPECT_EQ(controller_.Setting(102), 1);
             continue;
         }
         ExpectNothingSent(before);
-        EXPECT_EQ(Snapshot(*zefo_), program);
+        EXPECT_EQ(Snapshot(zefo_), program);
         EXPECT_EQ(controller_.Image(), image);
     }
 }
@@ -146,9 +146,9 @@ TEST_F(SettingsWire, ConversionIsAllowedForOneLoadOnlyEvenWhenThatFileSuits)
 {
     SetControllerIdentity(kType3);
     ReadController();
-    Kontroler(*zefo_).AllowSettingsConversion();
-    ASSERT_EQ(Load(*zefo_, FileOf(kType3)), 0);
-    EXPECT_EQ(Load(*zefo_, FileOf(kType1)), 3);
+    Kontroler(zefo_).AllowSettingsConversion();
+    ASSERT_EQ(Load(zefo_, FileOf(kType3)), 0);
+    EXPECT_EQ(Load(zefo_, FileOf(kType1)), 3);
 }
 
 // Files that are not settings files, or are cut short anywhere, change
@@ -187,17 +187,17 @@ TEST_F(SettingsWire, ARefusedFileChangesNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const QByteArray program = Snapshot(*zefo_);
+        const QByteArray program = Snapshot(zefo_);
         const zefo::Bytes image = controller_.Image();
         const std::size_t before = RequestCount();
-        EXPECT_EQ(Load(*zefo_, c.file), c.code);
+        EXPECT_EQ(Load(zefo_, c.file), c.code);
         ExpectNothingSent(before);
-        EXPECT_EQ(Snapshot(*zefo_), program);
+        EXPECT_EQ(Snapshot(zefo_), program);
         EXPECT_EQ(controller_.Image(), image);
-        EXPECT_EQ(Kontroler(*zefo_).GetSettingsFormatVersion(), 0);
+        EXPECT_EQ(Kontroler(zefo_).GetSettingsFormatVersion(), 0);
     }
     // The same file whole loads.
-    EXPECT_EQ(Load(*zefo_, good), 0);
+    EXPECT_EQ(Load(zefo_, good), 0);
 }
 
 TEST(SettingsFile, TheGenerationByteIsCheckedAgainstTheHighestSupportedGeneration)
