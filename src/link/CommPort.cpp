@@ -11,12 +11,6 @@
 
 namespace {
 
-// Wrapping tick comparison: true when `now` lies after `moment`.
-bool IsAfter(std::uint32_t now, std::uint32_t moment)
-{
-    return static_cast<std::int32_t>(now - moment) > 0;
-}
-
 constexpr std::size_t kRequestReserve = 1000;
 constexpr std::size_t kHeaderReserve = 10;
 constexpr std::size_t kReadReserve = 1000;
@@ -218,7 +212,7 @@ void TVirtualZefoCommPort::OnTimer()
 
 void TVirtualZefoCommPort::ParkTimerIfIdle()
 {
-    if (!timer_ || timerParked_ || !waiting_.empty() || !IsAfter(zefo::TickCount(), linkFreeTime_))
+    if (!timer_ || timerParked_ || !waiting_.empty() || !zefo::TickPassed(zefo::TickCount(), linkFreeTime_))
         return;
     const bool pending = std::any_of(sockets_.begin(), sockets_.end(),
                                      [](const auto* socket) { return socket->pending_; });
@@ -275,7 +269,7 @@ double TVirtualZefoCommPort::LineTime(std::int32_t factorTenths, std::int32_t by
 void TVirtualZefoCommPort::WritePass()
 {
     const std::uint32_t now = zefo::TickCount();
-    if (!IsAfter(now, linkFreeTime_))
+    if (!zefo::TickPassed(now, linkFreeTime_))
         return;
     // Keep a free link's mark near the present so that wrapping comparisons
     // still hold after a long idle spell.
@@ -412,7 +406,7 @@ void TVirtualZefoCommPort::ExpireWaiting()
         TVirtualZefoCommPortSocket& socket = **it;
         const std::uint32_t deadline
             = socket.answer_.empty() ? socket.firstByteDeadline_ : socket.answerDeadline_;
-        if (IsAfter(now, deadline)) {
+        if (zefo::TickPassed(now, deadline)) {
             linkFreeTime_ = now + static_cast<std::uint32_t>(socket.timeoutPause_);
             socket.Finish(true);
             it = waiting_.erase(it);

@@ -48,4 +48,10 @@ inline bool TickReached(std::uint32_t now, std::uint32_t deadline)
     return static_cast<std::int32_t>(now - deadline) >= 0;
 }
 
+// True once `now` lies strictly after `moment`, in the same wrapping arithmetic.
+inline bool TickPassed(std::uint32_t now, std::uint32_t moment)
+{
+    return static_cast<std::int32_t>(now - moment) > 0;
+}
+
 } // namespace zefo

@@ -19,8 +19,11 @@ TEST(Clock, TickReachedHoldsAcrossTheWrap)
         {5, 0xFFFFFFF0u, true},          // deadline before the wrap, now after it
         {0xFFFFFFF0u, 5, false},         // deadline after the wrap, now before it
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(TickReached(c.now, c.deadline), c.reached) << c.now << " vs " << c.deadline;
+        // Passed is reached and not at the very moment.
+        EXPECT_EQ(TickPassed(c.now, c.deadline), c.reached && c.now != c.deadline) << c.now << " vs " << c.deadline;
+    }
 }
 
 TEST(Clock, ProcessClockCanBeReplacedAndRestored)
