@@ -1,20 +1,17 @@
 #include "VZParCodeTable.h"
 
+#include "RawRounding.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
 // A byte of the weighted kind: the quotient truncated toward zero and held to
-// 0..255. Keeping only the low eight bits would turn an out-of-range quotient
-// into an unrelated valid setting (256 -> 0).
+// 0..255, so an out-of-range quotient never wraps into an unrelated setting.
 std::uint8_t TruncatedByte(double quotient)
 {
-    if (!(quotient > 0.0)) // also NaN
-        return 0;
-    if (quotient >= 255.0)
-        return 255;
-    return static_cast<std::uint8_t>(quotient);
+    return static_cast<std::uint8_t>(zefo::raw::Saturate(std::trunc(quotient), 0, 255));
 }
 
 } // namespace
