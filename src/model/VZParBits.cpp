@@ -1,5 +1,7 @@
 #include "VZParBits.h"
 
+#include "RawRounding.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -11,11 +13,8 @@ namespace {
 // would turn a value past the top into a small one (128 in 7 bits -> 0).
 std::uint32_t SaturatedNumber(double units, std::size_t bits)
 {
-    const double top = std::ldexp(1.0, static_cast<int>(std::min<std::size_t>(bits, 32))) - 1.0;
-    const double n = std::nearbyint(units); // the default rounding mode: half to even
-    if (!(n > 0.0))                           // also NaN
-        return 0;
-    return static_cast<std::uint32_t>(std::min(n, top));
+    const std::int64_t top = (std::int64_t{1} << std::min<std::size_t>(bits, 32)) - 1;
+    return static_cast<std::uint32_t>(zefo::raw::Saturate(zefo::raw::RoundHalfEven(units), 0, top));
 }
 
 } // namespace
