@@ -344,7 +344,6 @@ QWidget* TFormMain::BuildTabParametry()
     auto* inner = EdgeToEdge<QVBoxLayout>(panel);
     ButtonParameterDump = new TQMVirtualZefoInfo(panel);
     ButtonParameterDump->setObjectName(QStringLiteral("ButtonParameterDump"));
-    ButtonParameterDump->setText(QStringLiteral("Parameters"));
     MemoParameterDump = new QTextEdit(panel);
     MemoParameterDump->setObjectName(QStringLiteral("MemoParameterDump"));
     MemoParameterDump->setReadOnly(true);
@@ -466,6 +465,8 @@ void TFormMain::TranslateCaptions()
     MainMenuInformacjaosterowniku->setText(_LANG(QStringLiteral("6_V1")));
     MainMenuProgramie->setText(_LANG(QStringLiteral("6_V2")));
     MainMenuOpcje->setTitle(_LANG(QStringLiteral("7")));
+    if (ButtonParameterDump)
+        ButtonParameterDump->setText(_LANG(QStringLiteral("10")));
 }
 
 bool TFormMain::HasMapTab(ETabControlMapyType type) const

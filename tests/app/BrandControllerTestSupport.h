@@ -71,7 +71,8 @@ protected:
         programFolder = folder_.path() + QStringLiteral("/program/");
         ASSERT_TRUE(QDir().mkpath(programFolder + QStringLiteral("Lang")));
         // "ł" is 0xB3 in Windows-1250, "Да" 0xC4 0xE0 in Windows-1251.
-        WriteLanguage("Polish.lng", "1=Tak\xB3\r\n90_V1=Pliki|*.ust\r\n91_V1=Zapis|*.ust\r\n1401=Blad\r\n1402=Informacja\r\n"
+        WriteLanguage("Polish.lng", "1=Tak\xB3\r\n10=Parametry\r\n90_V1=Pliki|*.ust\r\n91_V1=Zapis|*.ust\r\n"
+                                    "1401=Blad\r\n1402=Informacja\r\n"
                                     "1403=Pytanie\r\n806=Nie mozna odczytac %s\r\n804=Zapis nieudany\r\n"
                                     "90_V2=Nie ten plik\r\n90_V3=Model %s\r\n90_V4=Nowsza generacja\r\n92_V1=Fabryczne?\r\n");
         WriteLanguage("Russian.lng", "1=\xC4\xE0\r\n");

@@ -82,7 +82,8 @@ TEST_F(MainWindow, ShowsTheParameterTabAndTheMainMenusCaptionedOnEveryAttach)
     const auto definition = MakeDefinition();
     window.SetVirtualZefo(definition);
     EXPECT_EQ(window.MainMenuPort->title(), "Tak\u0142"); // "1" in the Polish file
-    EXPECT_EQ(window.PageControl1->tabText(0), _LANG("10"));
+    EXPECT_EQ(window.PageControl1->tabText(0), "Parametry");
+    EXPECT_EQ(window.ButtonParameterDump->text(), "Parametry");
     EXPECT_EQ(window.MainMenuProgramie->text(), _LANG("6_V2"));
     EXPECT_EQ(window.MainMenuAktualizacjaZefo->text(), definition->GetKontrolerZefo()->GetModelName());
     EXPECT_EQ(window.GetMapTabTypes().front(), TFormMain::ETabControlMapyType::Map);

@@ -63,6 +63,6 @@ TEST(ShippedLanguageFiles, AllHoldTheSameKeysAndTheKeysTheProgramUses)
                             "Par102_V8", "Par120_V5", "Par160_V4", "Par170_V2", "Par173_V2", "Par223_V3",
                             "Par80_V0", "Par80_V18", "HelpForError_0_17", "HelpForError_6",
                             "HelpForError_13_14_16", "HelpForError_15", "HelpForError_18_19", "Par1500_V1",
-                            "Par1511_V1"})
+                            "Par1511_V1", "10", "410", "440", "470", "475", "480", "801", "1000_1"})
         EXPECT_EQ(english.count(key), 1u) << key;
 }
