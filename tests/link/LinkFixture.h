@@ -3,10 +3,13 @@
 #include "Clock.h"
 #include "CommPortRS232.h"
 #include "ControllerSimulator.h"
+#include "LinkTestQueue.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 namespace linktest {
 
@@ -74,6 +77,60 @@ protected:
     std::shared_ptr<zefo::ManualClock> clock_;
     zefo::ControllerSimulator sim_;
     std::unique_ptr<TCommPort_RS232> port_;
+};
+
+// A recording queue on one socket of the port, driven round by round with the
+// simulator answering whatever the engine writes.
+class QueueLinkTest : public LinkTest {
+protected:
+    void SetUp() override
+    {
+        LinkTest::SetUp();
+        socket_ = port_->CreateSocket();
+        queue_.SetSocket(socket_.get());
+        watched_ = {socket_.get()};
+    }
+
+    // The simulator answers every request the engine has written since the
+    // deadlines were taken (a socket gets new deadlines when it is written).
+    std::vector<std::uint32_t> Deadlines() const
+    {
+        std::vector<std::uint32_t> out;
+        for (const auto* socket : watched_)
+            out.push_back(socket->GetFirstByteDeadline());
+        return out;
+    }
+    void ServeWritten(const std::vector<std::uint32_t>& before)
+    {
+        const std::vector<std::uint32_t> after = Deadlines();
+        int written = 0;
+        for (std::size_t i = 0; i < after.size(); ++i)
+            written += after[i] != before[i] ? 1 : 0;
+        if (written > 0)
+            sim_.ServeRequests(written);
+    }
+
+    // One round a millisecond apart: the queue dispatches or completes, the
+    // engine ticks, and whatever the engine wrote the simulator answers.
+    void Round()
+    {
+        const std::vector<std::uint32_t> before = Deadlines();
+        queue_.Process();
+        Tick();
+        ServeWritten(before);
+        clock_->Advance(1);
+    }
+
+    bool RunUntil(const std::function<bool()>& done, int rounds = 20000)
+    {
+        for (int i = 0; i < rounds && !done(); ++i)
+            Round();
+        return done();
+    }
+
+    std::shared_ptr<TVirtualZefoCommPortSocket> socket_;
+    std::vector<TVirtualZefoCommPortSocket*> watched_;
+    RecordingQueue queue_;
 };
 
 } // namespace linktest

@@ -6,7 +6,6 @@
 #include "LinkTestQueue.h"
 
 #include <algorithm>
-#include <functional>
 
 using namespace linktest;
 using Fault = zefo::ControllerSimulator::Fault;
@@ -16,61 +15,18 @@ namespace {
 constexpr std::uint8_t kLive = 0x01;
 constexpr std::uint8_t kWrite = 0x03;
 
-class ExchangeTest : public LinkTest {
+class ExchangeTest : public QueueLinkTest {
 protected:
     void SetUp() override
     {
-        LinkTest::SetUp();
+        QueueLinkTest::SetUp();
         // Live data: 68 bytes counting up from 0. Write: an empty acknowledgement.
         sim_.On(0xF0, kLive, 3, [](const Bytes&) { return std::optional<Bytes>(Filled(68, 0)); });
         sim_.On(0xF0, kWrite, 4, [](const Bytes&) { return std::optional<Bytes>(Bytes{}); });
-        socket_ = port_->CreateSocket();
-        queue_.SetSocket(socket_.get());
-        watched_ = {socket_.get()};
-    }
-
-    // The simulator answers every request the engine has written since the
-    // deadlines were taken (a socket gets new deadlines when it is written).
-    std::vector<std::uint32_t> Deadlines() const
-    {
-        std::vector<std::uint32_t> out;
-        for (const auto* socket : watched_)
-            out.push_back(socket->GetFirstByteDeadline());
-        return out;
-    }
-    void ServeWritten(const std::vector<std::uint32_t>& before)
-    {
-        const std::vector<std::uint32_t> after = Deadlines();
-        int written = 0;
-        for (std::size_t i = 0; i < after.size(); ++i)
-            written += after[i] != before[i] ? 1 : 0;
-        if (written > 0)
-            sim_.ServeRequests(written);
-    }
-
-    // One round a millisecond apart: the queue dispatches or completes, the
-    // engine ticks, and whatever the engine wrote the simulator answers.
-    void Round()
-    {
-        const std::vector<std::uint32_t> before = Deadlines();
-        queue_.Process();
-        Tick();
-        ServeWritten(before);
-        clock_->Advance(1);
-    }
-
-    bool RunUntil(const std::function<bool()>& done, int rounds = 20000)
-    {
-        for (int i = 0; i < rounds && !done(); ++i)
-            Round();
-        return done();
     }
 
     static bool Finished(const CountingPacket& packet) { return packet.failures + packet.successes > 0; }
 
-    std::shared_ptr<TVirtualZefoCommPortSocket> socket_;
-    std::vector<TVirtualZefoCommPortSocket*> watched_;
-    RecordingQueue queue_;
     CountingPacket live_{&queue_, {0xF0, kLive, 0x01}, 68};
 };
 
