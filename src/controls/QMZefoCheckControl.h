@@ -2,6 +2,8 @@
 
 #include "QMZefoScalarControl.h"
 
+#include <QScopedValueRollback>
+
 class QAbstractButton;
 
 // What the check box and the radio button share: a checked state mapped to
@@ -44,6 +46,14 @@ protected:
     TQMZefoCheckControl(QAbstractButton& button, double checkedValue, EValueSetters valueSetters);
 
     virtual void SetCheckedState(bool checked);
+    // Runs a change of the shown state that is no user's choice: like a
+    // redraw it fires no click handling and writes nothing.
+    template <typename Change>
+    void ChangeShownStateQuietly(Change&& change)
+    {
+        const QScopedValueRollback<bool> quiet(redrawing_, true);
+        change();
+    }
 
     QAbstractButton& button_;
 

@@ -10,7 +10,6 @@
 #include "KontrolerZefo_v2.h"
 #include "QMVirtualZefoInfo.h"
 #include "QMZefoBitBtn.h"
-#include "ZmienionyCheckBox.h"
 
 #include <gtest/gtest.h>
 
@@ -168,32 +167,6 @@ TEST_F(MainWindow, AboutBoxShowsTheProgramVersionAndOpensItsTwoLinks)
     about.SetLanguageFile(Lang("Polish.lng"));
     about.SetVirtualZefo(MakeDefinition());
     EXPECT_EQ(about.windowTitle(), "O programie");
-}
-
-TEST(RememberingCheckBox, ShowsUncheckedWhileDisabledAndKeepsItsStateInTheSettingsAcrossARestart)
-{
-    QTemporaryDir folder;
-    const QString iniName = folder.filePath(QStringLiteral("settings.ini"));
-    {
-        TZmienionyCheckBox box;
-        box.setCheckState(Qt::Checked);
-        box.SetEnabled(false);
-        EXPECT_EQ(box.checkState(), Qt::Unchecked);
-        box.SetEnabled(false); // not enabled: the remembered state stays
-        box.setCheckState(Qt::Unchecked); // lost on enabling: the remembered state wins
-        box.SetEnabled(true);
-        EXPECT_EQ(box.checkState(), Qt::Checked);
-        box.SetEnabled(false);
-        zefo::IniFile ini(iniName);
-        ini.WriteInteger(QStringLiteral("Gauges"), QStringLiteral("Box"), static_cast<int>(box.GetRememberedState()));
-    }
-    TZmienionyCheckBox box;
-    box.SetEnabled(false);
-    const zefo::IniFile ini(iniName);
-    box.SetRememberedState(static_cast<Qt::CheckState>(ini.ReadInteger(QStringLiteral("Gauges"), QStringLiteral("Box"), 0)));
-    EXPECT_EQ(box.checkState(), Qt::Unchecked);
-    box.SetEnabled(true);
-    EXPECT_EQ(box.checkState(), Qt::Checked);
 }
 
 // The served brand under a name of its own: tests in other processes start

@@ -4,15 +4,20 @@ TZmienionyCheckBox::TZmienionyCheckBox(QWidget* parent) : TQMZefoCheckBox(parent
 
 void TZmienionyCheckBox::SetEnabled(bool value)
 {
-    if (isEnabled())
+    if (IsEnabledItself())
         rememberedState_ = checkState();
     setEnabled(value);
-    setCheckState(isEnabled() ? rememberedState_ : Qt::Unchecked);
+    ShowState(IsEnabledItself() ? rememberedState_ : Qt::Unchecked);
 }
 
 void TZmienionyCheckBox::SetRememberedState(Qt::CheckState state)
 {
     rememberedState_ = state;
-    if (isEnabled())
-        setCheckState(state);
+    if (IsEnabledItself())
+        ShowState(state);
+}
+
+void TZmienionyCheckBox::ShowState(Qt::CheckState state)
+{
+    ChangeShownStateQuietly([this, state] { setCheckState(state); });
 }
