@@ -1,6 +1,7 @@
 #include "InicjalizatorWersji.h"
 
 #include "KontrolerZefo_v2.h"
+#include "ParameterNumbers.h"
 #include "VirtZefoParamBucket.h"
 #include "VirtualZefoInterfaces.h"
 #include "Zefo_v2.h"
@@ -13,11 +14,7 @@ namespace {
 
 const TZefo_v2::Bytes kSettingsImageRequest {0xF0, 0x0C, 0x00};
 
-constexpr unsigned kModelParameter = 30;
-constexpr unsigned kTypeParameter = 31;
-constexpr unsigned kBoardParameter = 32;
-constexpr unsigned kMajorVersionParameter = 41;
-constexpr unsigned kMinorVersionParameter = 42;
+namespace par = zefo::par;
 
 constexpr std::int32_t kExcludedGeneration = 10;
 constexpr std::int32_t kExcludedSubVersion = 4;
@@ -56,9 +53,23 @@ std::vector<TInfoOFirmware> UpdateRequiredTable()
     return table;
 }
 
+// The identity recordings are replayed as.
+TInfoOFirmware PlaybackRecord()
+{
+    TInfoOFirmware record;
+    record.model = 7;
+    record.cylinderVariant = 8;
+    return record;
+}
+
 } // namespace
 
-TInicjalizatorWersji::TInicjalizatorWersji() : updateRequired_(UpdateRequiredTable()) {}
+TInicjalizatorWersji::TInicjalizatorWersji(zefo::GenerationRegistry generations)
+    : updateRequired_(UpdateRequiredTable()), generations_(std::move(generations))
+{
+    // Fails here rather than at the first placeholder.
+    static_cast<void>(generations_.Newest());
+}
 
 TInicjalizatorWersji::~TInicjalizatorWersji() = default;
 
@@ -94,11 +105,11 @@ bool TInicjalizatorWersji::DecodeInfoOFirmware(const Bytes& reply, TInfoOFirmwar
     if (!decoder.DecodeSettingsImage(data))
         throw std::runtime_error("error! TInicjalizatorWersji");
 
-    record.generation = DecodedValue(decoder, kMajorVersionParameter);
-    record.subVersion = DecodedValue(decoder, kMinorVersionParameter);
-    record.model = DecodedValue(decoder, kModelParameter);
-    record.type = DecodedValue(decoder, kTypeParameter);
-    record.board = DecodedValue(decoder, kBoardParameter);
+    record.generation = DecodedValue(decoder, par::InfoOFirmware_MajorFirmwareVersion);
+    record.subVersion = DecodedValue(decoder, par::InfoOFirmware_MinorFirmwareVersion);
+    record.model = DecodedValue(decoder, par::InfoOFirmware_ModelSterownika);
+    record.type = DecodedValue(decoder, par::InfoOFirmware_TypSterownika);
+    record.board = DecodedValue(decoder, par::InfoOFirmware_WersjaPlytki);
 
     otherFamily_ = false;
     highSpeedDevice_ = false;
@@ -115,30 +126,36 @@ bool TInicjalizatorWersji::DecodeInfoOFirmware(const Bytes& reply, TInfoOFirmwar
 std::unique_ptr<TZefo_v2> TInicjalizatorWersji::CreateZefo(TInfoOFirmware record,
                                                           std::shared_ptr<TVirtualZefoCommPort> port, bool setUp)
 {
-    // Later generations join this table as their definitions come.
-    if (record.generation != 2)
+    if (record.generation < 0)
         return nullptr;
-    auto zefo = std::make_unique<TZefo_v2>(std::move(port), languageFile_);
-    if (setUp) {
+    auto zefo = generations_.Construct(static_cast<std::uint32_t>(record.generation),
+                                       {std::move(port), languageFile_, variantFlag_});
+    if (zefo && setUp) {
         zefo->Setup(this);
         zefo->GetKontrolerZefo()->SetFirmwareInfo(record);
     }
     return zefo;
 }
 
-std::unique_ptr<TZefo_v2> TInicjalizatorWersji::CreatePlaceholderZefo()
+std::unique_ptr<TZefo_v2> TInicjalizatorWersji::CreatePortlessNewest()
 {
-    auto zefo = std::make_unique<TZefo_v2>(nullptr, languageFile_);
+    auto zefo = generations_.Construct(generations_.Newest(), {nullptr, languageFile_, false});
     zefo->Setup(this);
-    zefo->GetKontrolerZefo()->SetDefaults();
-    Scalar(*zefo, kMajorVersionParameter).SetValue(static_cast<double>(kNewestBuiltGeneration));
-    Scalar(*zefo, kMinorVersionParameter).SetValue(0.0);
     return zefo;
 }
 
-QString TInicjalizatorWersji::NotServedMessage(std::uint32_t generation)
+std::unique_ptr<TZefo_v2> TInicjalizatorWersji::CreatePlaceholderZefo()
 {
-    return QStringLiteral("A controller of generation %1 answered. This version of the program does not serve "
-                          "that generation yet.")
-        .arg(generation);
+    auto zefo = CreatePortlessNewest();
+    zefo->GetKontrolerZefo()->SetDefaults();
+    Scalar(*zefo, par::InfoOFirmware_MajorFirmwareVersion).SetValue(static_cast<double>(generations_.Newest()));
+    Scalar(*zefo, par::InfoOFirmware_MinorFirmwareVersion).SetValue(0.0);
+    return zefo;
+}
+
+std::unique_ptr<TZefo_v2> TInicjalizatorWersji::CreatePlaybackZefo()
+{
+    auto zefo = CreatePortlessNewest();
+    zefo->GetKontrolerZefo()->SetFirmwareInfo(PlaybackRecord());
+    return zefo;
 }

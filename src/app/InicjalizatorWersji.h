@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DefinitionFactory.h"
+#include "GenerationRegistry.h"
 #include "InfoOFirmware.h"
 
 #include <QString>
@@ -24,22 +25,21 @@ class TZefo_v2;
 // the outcome is left in flags the caller evaluates afterwards, and a
 // definition object is always left behind.
 //
-// Only generation 2 has a definition so far: a controller of a later
-// generation (3 to 11) is recognised as such but not served; it is reported
-// by IsGenerationNotServed and its generation by GetRecognisedGeneration.
+// The definitions come from a generation registry (the program's own by
+// default). A controller of a supported generation that the registry has no
+// entry for is recognised as such but not served; it is reported by
+// IsGenerationNotServed and its generation by GetRecognisedGeneration. The
+// placeholder and the playback definition are of the newest generation in
+// the registry.
 class TInicjalizatorWersji : public zefo::DefinitionFactory {
 public:
     using Bytes = std::vector<std::uint8_t>;
-
-    // The newest generation this program has a definition of: it stands in
-    // as the placeholder and is the last one CreateZefo builds.
-    static constexpr std::uint32_t kNewestBuiltGeneration = 2;
 
     // The longest a turn of the event loop inside a recognition's wait
     // sleeps for want of events.
     static constexpr int kPumpMs = 5;
 
-    TInicjalizatorWersji();
+    explicit TInicjalizatorWersji(zefo::GenerationRegistry generations = zefo::GenerationRegistry::BuiltIn());
     ~TInicjalizatorWersji() override;
     TInicjalizatorWersji(const TInicjalizatorWersji&) = delete;
     TInicjalizatorWersji& operator=(const TInicjalizatorWersji&) = delete;
@@ -81,11 +81,12 @@ public:
     bool DecodeInfoOFirmware(const Bytes& reply, TInfoOFirmware& record);
     std::unique_ptr<TZefo_v2> CreateZefo(TInfoOFirmware record, std::shared_ptr<TVirtualZefoCommPort> port,
                                          bool setUp) override;
+    // Port-less, set up, with the defaults and showing firmware version
+    // <newest>.0.
     std::unique_ptr<TZefo_v2> CreatePlaceholderZefo();
-
-    // The user-facing text for a recognised generation this program does not
-    // serve yet.
-    static QString NotServedMessage(std::uint32_t generation);
+    // Port-less, set up, with the fixed identity recordings are replayed as.
+    std::unique_ptr<TZefo_v2> CreatePlaybackZefo();
+    const zefo::GenerationRegistry& GetGenerations() const { return generations_; }
 
 private:
     enum class EIdentification { Taken, EndedWithPlaceholder, NotTaken };
@@ -102,6 +103,8 @@ private:
     std::shared_ptr<TZefo_v2> ProbeHighSpeed(TVirtualZefoCommPort& port);
 
     bool IsUpdateRequired(const TInfoOFirmware& record) const;
+    // A port-less definition of the newest generation, set up.
+    std::unique_ptr<TZefo_v2> CreatePortlessNewest();
     // The placeholder becomes the current definition and is returned.
     std::shared_ptr<TZefo_v2> EndWithPlaceholder();
 
@@ -120,5 +123,6 @@ private:
     QString languageFile_;
     TInfoOFirmware record_;
     std::uint32_t maxGeneration_ = kHighestGeneration;
+    zefo::GenerationRegistry generations_;
     std::shared_ptr<TZefo_v2> zefo_;
 };

@@ -303,7 +303,9 @@ TInicjalizatorWersji::EIdentification TInicjalizatorWersji::TakeIdentification(
     if (!zefo) {
         recognised_ = false;
         bootloader_ = false;
-        generationNotServed_ = record_.generation > static_cast<std::int32_t>(kNewestBuiltGeneration);
+        // Numbers below the oldest definition are no generation of this
+        // family: nothing found rather than not served.
+        generationNotServed_ = record_.generation > static_cast<std::int32_t>(generations_.Oldest());
         port->Close();
         return EIdentification::EndedWithPlaceholder;
     }

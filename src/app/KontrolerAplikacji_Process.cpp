@@ -204,11 +204,8 @@ bool TKontrolerAplikacji::ReportFailedOutcome()
 
 void TKontrolerAplikacji::ShowNotServed()
 {
-    const QString text = TInicjalizatorWersji::NotServedMessage(recogniser->GetRecognisedGeneration());
-    if (DialogBox)
-        DialogBox->Show(kInformation, text, zefo::mb::Ok);
-    else
-        zefo::ReportException(text);
+    AddInt(static_cast<std::int32_t>(recogniser->GetRecognisedGeneration()));
+    ShowMessage(kInformation, QStringLiteral("807_V1"));
 }
 
 void TKontrolerAplikacji::EnterBootloader()

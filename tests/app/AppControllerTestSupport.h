@@ -79,6 +79,7 @@ public:
 
     QMap<QString, QString> patterns {
         {QStringLiteral("807"), QStringLiteral("807 generation %s, see %s")},
+        {QStringLiteral("807_V1"), QStringLiteral("807_V1 generation %s")},
         {QStringLiteral("809"), QStringLiteral("809 %s %s")},
         {QStringLiteral("870"), QStringLiteral("870 %s %s")},
         {QStringLiteral("802_V2"), QStringLiteral("802_V2 resets %s")},

@@ -141,11 +141,54 @@ TEST(CreatePlaceholderZefo, IsThePortlessNewestGenerationShowingItsVersion)
     ASSERT_NE(placeholder, nullptr);
     EXPECT_EQ(placeholder->GetPort(), nullptr);
     EXPECT_TRUE(placeholder->IsInitialized());
-    EXPECT_EQ(ValueOf(*placeholder, 41), double(TInicjalizatorWersji::kNewestBuiltGeneration));
+    EXPECT_EQ(ValueOf(*placeholder, 41), double(zefo::GenerationRegistry::BuiltIn().Newest()));
     EXPECT_EQ(ValueOf(*placeholder, 42), 0.0);
 }
 
-TEST(TInicjalizatorWersji, NotServedMessageNamesTheGeneration)
+namespace {
+
+// A generation this program does not have, made only for the tests below.
+class TZefo_Throwaway : public TZefo_v2 {
+public:
+    using TZefo_v2::TZefo_v2;
+};
+
+constexpr std::uint32_t kThrowawayGeneration = 7;
+
+zefo::GenerationRegistry WithThrowawayGeneration()
 {
-    EXPECT_TRUE(TInicjalizatorWersji::NotServedMessage(7).contains(QStringLiteral("generation 7")));
+    zefo::GenerationRegistry generations = zefo::GenerationRegistry::BuiltIn();
+    generations.Add(kThrowawayGeneration, zefo::ConstructDefinition<TZefo_Throwaway>);
+    return generations;
+}
+
+} // namespace
+
+TEST(CreateZefo, BuildsEveryRegisteredGenerationAndNothingForTheOthers)
+{
+    TInicjalizatorWersji recogniser(WithThrowawayGeneration());
+    for (const std::int32_t generation : {2, 3, 7}) {
+        TInfoOFirmware record;
+        record.generation = generation;
+        record.model = 4;
+        const std::unique_ptr<TZefo_v2> zefo = recogniser.CreateZefo(record, nullptr, true);
+        EXPECT_EQ(zefo != nullptr, generation != 3) << generation;
+        if (!zefo)
+            continue;
+        EXPECT_EQ(dynamic_cast<TZefo_Throwaway*>(zefo.get()) != nullptr, generation == 7) << generation;
+        EXPECT_EQ(zefo->GetKontrolerZefo()->GetFirmwareInfo().model, 4);
+    }
+}
+
+TEST(CreatePlaceholderZefo, PlaceholderAndPlaybackAreOfTheNewestRegisteredGeneration)
+{
+    TInicjalizatorWersji recogniser(WithThrowawayGeneration());
+    const std::unique_ptr<TZefo_v2> placeholder = recogniser.CreatePlaceholderZefo();
+    ASSERT_NE(dynamic_cast<TZefo_Throwaway*>(placeholder.get()), nullptr);
+    EXPECT_EQ(ValueOf(*placeholder, 41), double(kThrowawayGeneration));
+
+    const std::unique_ptr<TZefo_v2> playback = recogniser.CreatePlaybackZefo();
+    ASSERT_NE(dynamic_cast<TZefo_Throwaway*>(playback.get()), nullptr);
+    EXPECT_EQ(playback->GetPort(), nullptr);
+    EXPECT_TRUE(playback->IsInitialized());
 }

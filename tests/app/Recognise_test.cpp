@@ -100,7 +100,7 @@ protected:
     {
         ASSERT_NE(zefo, nullptr);
         EXPECT_EQ(zefo->GetPort(), nullptr);
-        EXPECT_EQ(ValueOf(*zefo, kMajorVersion), double(TInicjalizatorWersji::kNewestBuiltGeneration));
+        EXPECT_EQ(ValueOf(*zefo, kMajorVersion), double(zefo::GenerationRegistry::BuiltIn().Newest()));
     }
 
     TInicjalizatorWersji recogniser;
@@ -313,6 +313,44 @@ TEST_F(Recognise, TheGenerationInTheReplyDecidesTheOutcome)
             ExpectPlaceholder(zefo);
         else
             EXPECT_FALSE(zefo->IsConnected());
+    }
+}
+
+namespace {
+
+// A generation this program does not have, registered only by the test below.
+class TZefo_Throwaway : public TZefo_v2 {
+public:
+    using TZefo_v2::TZefo_v2;
+};
+
+} // namespace
+
+TEST_F(Recognise, AGenerationRegisteredByATestIsBuiltAndConnectedAndItsNeighbourIsNotServed)
+{
+    zefo::GenerationRegistry generations = zefo::GenerationRegistry::BuiltIn();
+    generations.Add(7, zefo::ConstructDefinition<TZefo_Throwaway>);
+    TInicjalizatorWersji withSeven(std::move(generations));
+    withSeven.SetLanguageFileName(QString());
+
+    const struct {
+        std::uint8_t generation;
+        Flags flags;
+        bool portOpen;
+    } cases[] = {{7, {.recognised = true}, true}, {6, {.notServed = true}, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "generation " << int(c.generation));
+        zefo::Gen2Controller controller;
+        controller.SetImageByte(zefo::Gen2SettingsImage::kFirmwareInfo, c.generation);
+        const auto port = PortTo(controller.Simulator());
+        const auto zefo = withSeven.Recognise(port);
+        EXPECT_EQ(Flags::Of(withSeven), c.flags);
+        EXPECT_EQ(port->IsOpen(), c.portOpen);
+        // The placeholder is of the newest registered generation too.
+        ASSERT_NE(dynamic_cast<TZefo_Throwaway*>(zefo.get()), nullptr);
+        EXPECT_EQ(zefo->IsConnected(), c.portOpen);
+        EXPECT_EQ(zefo->GetPort() != nullptr, c.portOpen);
+        EXPECT_EQ(controller.Simulator().BadFrames(), 0);
     }
 }
 
