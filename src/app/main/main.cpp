@@ -1,3 +1,4 @@
+#include "Application.h"
 #include "BrandViews.h"
 #include "DialogBox.h"
 #include "DriverErrorPresenter.h"
@@ -100,7 +101,7 @@ int Run()
 
 int main(int argc, char* argv[])
 {
-    QApplication application(argc, argv);
+    zefo::Application application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quorvantel Nolar"));
     QApplication::setApplicationVersion(QStringLiteral(ZEFO_VERSION));
     zefo::SetExceptionReporter(ShowError);
