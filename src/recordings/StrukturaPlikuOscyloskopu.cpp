@@ -1,0 +1,7 @@
+#include "StrukturaPlikuOscyloskopu.h"
+
+void TStrukturaPlikuOscyloskopu::BeginRecording(const QString&)
+{
+    if (!Started)
+        Started = true;
+}
