@@ -1,16 +1,19 @@
 // A simulated controller on a pseudo-terminal, to try the program without a
-// car: zefo-simulator --generation 2
+// car: zefo-simulator --generation N
 
-#include "Gen2Controller.h"
+#include "ControllerFactory.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -18,12 +21,23 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void RequestStop(int) { stopRequested = 1; }
 
-int Usage(const char* why)
+// "2", "2|3" or "2|3|4": the generations the simulator knows.
+std::string KnownGenerationChoice()
 {
-    if (why)
-        std::fprintf(stderr, "zefo-simulator: %s\n", why);
-    std::fprintf(stderr, "usage: zefo-simulator --generation 2 [--seed N]\n"
-                         "Serves a simulated controller on a pseudo-terminal until Ctrl-C.\n");
+    std::string choice;
+    for (const int generation : zefo::KnownGenerations())
+        choice += (choice.empty() ? "" : "|") + std::to_string(generation);
+    return choice;
+}
+
+int Usage(const std::string& why)
+{
+    if (!why.empty())
+        std::fprintf(stderr, "zefo-simulator: %s\n", why.c_str());
+    std::fprintf(stderr,
+                 "usage: zefo-simulator --generation %s [--seed N]\n"
+                 "Serves a simulated controller on a pseudo-terminal until Ctrl-C.\n",
+                 KnownGenerationChoice().c_str());
     return 2;
 }
 
@@ -48,27 +62,26 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
-            Usage(nullptr);
+            Usage({});
             return 0;
         }
         if ((arg == "--generation" || arg == "--seed") && i + 1 < argc) {
             const std::optional<long> value = Number(argv[++i]);
             if (!value)
-                return Usage(("not a number: " + std::string(argv[i])).c_str());
+                return Usage("not a number: " + std::string(argv[i]));
             if (arg == "--generation")
                 generation = value;
             else
                 seed = *value;
             continue;
         }
-        return Usage(("unknown argument: " + arg).c_str());
+        return Usage("unknown argument: " + arg);
     }
     if (!generation)
         return Usage("--generation is required");
-    if (*generation != 2) {
-        std::fprintf(stderr, "zefo-simulator: generation %ld is not served; only generation 2 is.\n", *generation);
-        return 2;
-    }
+    const std::vector<int> known = zefo::KnownGenerations();
+    if (std::find(known.begin(), known.end(), *generation) == known.end())
+        return Usage("generation " + std::to_string(*generation) + " is not simulated");
 
     struct sigaction action {};
     action.sa_handler = RequestStop;
@@ -77,10 +90,11 @@ int main(int argc, char** argv)
     sigaction(SIGTERM, &action, nullptr);
 
     try {
-        zefo::Gen2Controller controller(static_cast<std::uint32_t>(seed));
-        controller.StartThread();
-        std::printf("Port: %s\n", controller.PortName().toLocal8Bit().constData());
-        std::printf("Generation-2 controller running; Ctrl-C stops it.\n");
+        const std::unique_ptr<zefo::SimulatedController> controller =
+            zefo::MakeController(static_cast<int>(*generation), static_cast<std::uint32_t>(seed));
+        controller->StartThread();
+        std::printf("Port: %s\n", controller->PortName().toLocal8Bit().constData());
+        std::printf("Generation-%ld controller running; Ctrl-C stops it.\n", *generation);
         std::fflush(stdout);
 
         using Clock = std::chrono::steady_clock;
@@ -89,10 +103,10 @@ int main(int argc, char** argv)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
             const auto now = Clock::now();
             const auto elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(now - last);
-            controller.Advance(static_cast<std::uint32_t>(elapsed.count()));
+            controller->Advance(static_cast<std::uint32_t>(elapsed.count()));
             last += elapsed;
         }
-        controller.StopThread();
+        controller->StopThread();
     } catch (const std::exception& e) {
         std::fprintf(stderr, "zefo-simulator: %s\n", e.what());
         return 1;

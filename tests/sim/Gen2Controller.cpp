@@ -6,150 +6,55 @@
 
 namespace zefo {
 
-enum class Gen2Controller::Action : int {
-    None,
-    GasKey,
-    StartCalibration,
-    FinishCalibration,
-    AbortCalibration,
-    ClearErrors,
-    ClearMap,
-    WriteInformationArea,
-};
-
-namespace {
-
-enum class Reply { Ack, Image, Live, Bootloader, InformationArea };
-
-Gen2PayloadItem LowBit(int number) { return Gen2Bits({0, 0, 0, 0, 0, 0, 0, number}); }
-
-std::vector<Gen2PayloadItem> Bytes1(std::initializer_list<int> numbers)
-{
-    std::vector<Gen2PayloadItem> items;
-    for (const int n : numbers)
-        items.push_back(Gen2Byte(n));
-    return items;
-}
-
-// A two-byte value sent high byte first.
-std::vector<Gen2PayloadItem> HighFirst(int number) { return {Gen2Byte(number, 1), Gen2Byte(number, 0)}; }
-
-std::vector<Gen2PayloadItem> Range(int first, int last)
-{
-    std::vector<Gen2PayloadItem> items;
-    for (int n = first; n <= last; ++n)
-        items.push_back(Gen2Byte(n));
-    return items;
-}
-
-} // namespace
-
-struct Gen2Controller::Packet {
-    std::uint8_t command;
-    std::vector<std::uint8_t> thirdBytes; // accepted constant third bytes; empty: none
-    std::vector<Gen2PayloadItem> payload;
-    Reply reply = Reply::Ack;
-    Action action = Action::None;
-    std::size_t verbatim = 0; // bytes that follow the payload items as they are
-
-    std::size_t Length() const
-    {
-        return 2 + (thirdBytes.empty() ? 0 : 1) + Gen2PayloadSize(payload) + verbatim;
-    }
-};
-
-const std::vector<Gen2Controller::Packet>& Gen2Controller::Packets()
-{
-    using A = Action;
-    using R = Reply;
-    static const std::vector<Packet> packets = {
-        {0x01, {0x01}, {}, R::Live},
-        {0x02, {}, Bytes1({106, 180, 181, 182, 107}), R::Ack, A::FinishCalibration},
-        {0x03, {}, {Gen2Bits({0, 0, 0, 0, 0, 0, 172, 1310}), Gen2Bits({1068, 1067, 1066, 1065, 1064, 1063, 1062, 1061})},
-         R::Ack, A::GasKey},
-        {0x05, {0x00}, {}, R::Image, A::AbortCalibration},
-        {0x08, {0x08}, {}, R::Bootloader},
-        {0x0A, {}, Bytes1({101})},
-        {0x0B, {}, {Gen2AllBytes(405, 256)}},
-        {0x0C, {0x00, 0x01}, {}, R::Image},
-        {0x0D, {}, Bytes1({150, 151, 152, 153, 160})},
-        {0x0E, {}, Bytes1({112})},
-        {0x0F, {}, Bytes1({105})},
-        {0x10, {0x00}, {}, R::Ack, A::ClearErrors},
-        {0x12, {}, Bytes1({163})},
-        {0x13, {}, Bytes1({161})},
-        {0x17, {}, {LowBit(171)}},
-        {0x18, {}, Bytes1({162})},
-        {0x19, {}, Bytes1({180, 183, 181})},
-        {0x1A, {}, Gen2SettingsImage::SettingsBlock()},
-        {0x1B, {}, Bytes1({102})},
-        {0x1E, {}, Bytes1({107})},
-        {0x1F, {}, Bytes1({108})},
-        {0x20, {}, Range(450, 459)},
-        {0x21, {}, {LowBit(173)}},
-        {0x22, {}, HighFirst(109)},
-        {0x23, {}, Bytes1({110})},
-        {0x24, {}, Bytes1({111})},
-        {0x25, {}, {}, R::Ack, A::StartCalibration},
-        {0x26, {}, {}, R::Image},
-        {0x27, {}, Bytes1({164})},
-        {0x28, {}, {LowBit(175)}},
-        {0x29, {}, {LowBit(176)}},
-        {0x2A, {0x01, 0x02}, {}, R::Ack, A::ClearMap},
-        {0x2B, {}, Bytes1({106})},
-        {0x2D, {}, {LowBit(177)}},
-        {0x2E, {}, {LowBit(220)}},
-        {0x2F, {}, Bytes1({115})},
-        {0x30, {}, Bytes1({116})},
-        {0x31, {}, {LowBit(1091)}},
-        {0x33, {}, {LowBit(221)}},
-        {0x34, {}, {}},
-        {0x35, {}, Range(300, 307)},
-        {0x37, {}, Bytes1({118})},
-        {0x38, {}, Bytes1({119})},
-        {0x39, {}, Bytes1({120})},
-        {0x3A, {}, Bytes1({121})},
-        {0x3B, {}, {}, R::InformationArea, A::WriteInformationArea, Gen2SettingsImage::kInformationAreaSize},
-        {0x3C, {}, {}},
-        {0x3D, {}, {LowBit(170)}},
-        {0x3E, {}, {Gen2AllBytes(1210, 338)}},
-        {0x3F, {}, {Gen2AllBytes(1211, 26), Gen2AllBytes(1215, 5)}},
-        {0x40, {}, HighFirst(103)},
-        {0x41, {}, HighFirst(104)},
-        {0x42, {}, HighFirst(117)},
-        {0x43, {}, Bytes1({223})},
-        {0x44, {}, Bytes1({226})},
-        {0x45, {}, {LowBit(224)}},
-    };
-    return packets;
-}
-
 Gen2Controller::Gen2Controller(std::uint32_t seed)
-    : owned_(std::make_unique<ControllerSimulator>())
-    , simulator_(owned_.get())
-    , engine_(seed)
+    : Gen2Controller(Gen2Tables(), nullptr, seed)
 {
-    Register();
 }
 
 Gen2Controller::Gen2Controller(ControllerSimulator& simulator, std::uint32_t seed)
-    : simulator_(&simulator)
+    : Gen2Controller(Gen2Tables(), &simulator, seed)
+{
+}
+
+Gen2Controller::Gen2Controller(const ControllerTables& tables, ControllerSimulator* simulator, std::uint32_t seed)
+    : tables_(tables)
+    , owned_(simulator ? nullptr : std::make_unique<ControllerSimulator>())
+    , simulator_(simulator ? simulator : owned_.get())
+    , memory_(tables.image)
     , engine_(seed)
 {
     Register();
 }
 
-Gen2Controller::~Gen2Controller()
+Gen2Controller::~Gen2Controller() { Detach(); }
+
+void Gen2Controller::Detach()
 {
+    if (detached_)
+        return;
+    detached_ = true;
     if (owned_) {
         owned_->StopThread();
         return;
     }
     // The simulator lives on: leave it answering nothing rather than
     // calling into a destroyed controller.
+    const auto nothing = [](const Bytes&) { return std::optional<Bytes>(); };
     simulator_->SetRawReceiver({});
-    for (const Packet& packet : Packets())
-        simulator_->On(kLead, packet.command, packet.Length(), [](const Bytes&) { return std::optional<Bytes>(); });
+    for (const DevicePacket& packet : tables_.packets)
+        simulator_->On(kLead, packet.command, packet.Length(), nothing);
+    for (const auto& [command, length] : extraRequests_)
+        simulator_->On(kLead, command, length, nothing);
+}
+
+void Gen2Controller::OnRequest(std::uint8_t command, ControllerSimulator::FrameLength length,
+                               std::function<std::optional<Bytes>(const Bytes& request)> answer)
+{
+    extraRequests_.emplace_back(command, length);
+    simulator_->On(kLead, command, std::move(length), [this, answer = std::move(answer)](const Bytes& request) {
+        std::lock_guard lock(mutex_);
+        return answer(request);
+    });
 }
 
 void Gen2Controller::Register()
@@ -162,7 +67,7 @@ void Gen2Controller::Register()
             memory_.SetRawBit(n, true);
         SyncEngine();
     }
-    for (const Packet& packet : Packets())
+    for (const DevicePacket& packet : tables_.packets)
         simulator_->On(kLead, packet.command, packet.Length(),
                        [this, &packet](const Bytes& request) { return Answer(packet, request); });
     simulator_->SetRawReceiver([this](const Bytes& received) {
@@ -173,11 +78,11 @@ void Gen2Controller::Register()
     });
 }
 
-std::optional<std::size_t> Gen2Controller::RequestFrameLength(const Bytes& head)
+std::optional<std::size_t> Gen2Controller::RequestFrameLength(const Bytes& head) const
 {
     if (head.size() < 2 || head[0] != kLead)
         return std::nullopt;
-    for (const Packet& packet : Packets()) {
+    for (const DevicePacket& packet : tables_.packets) {
         if (packet.command == head[1])
             return packet.Length() + 1;
     }
@@ -195,7 +100,7 @@ std::optional<Bytes> Gen2Controller::AnswerInBootloader(Gen2Bootloader::FrameAct
     return std::nullopt;
 }
 
-std::optional<Bytes> Gen2Controller::Answer(const Packet& packet, const Bytes& request)
+std::optional<Bytes> Gen2Controller::Answer(const DevicePacket& packet, const Bytes& request)
 {
     std::lock_guard lock(mutex_);
     if (bootloader_.IsActive()) {
@@ -214,50 +119,52 @@ std::optional<Bytes> Gen2Controller::Answer(const Packet& packet, const Bytes& r
     Act(packet.action, request);
     SyncEngine();
     switch (packet.reply) {
-    case Reply::Ack:
+    case DeviceReply::Ack:
         return Bytes {};
-    case Reply::Image:
+    case DeviceReply::Image:
         return memory_.Image();
-    case Reply::Live:
-        return LiveFrameLocked();
-    case Reply::Bootloader:
+    case DeviceReply::Live:
+        return BuildLiveFrame();
+    case DeviceReply::Bootloader:
         bootloader_.Enter();
         return memory_.BootloaderReply();
-    case Reply::InformationArea:
+    case DeviceReply::InformationArea:
         return memory_.InformationArea();
     }
     return std::nullopt;
 }
 
-void Gen2Controller::Act(Action action, const Bytes& request)
+void Gen2Controller::Act(DeviceAction action, const Bytes& request)
 {
     switch (action) {
-    case Action::None:
-    case Action::GasKey:
+    case DeviceAction::None:
+    case DeviceAction::GasKey:
         break;
-    case Action::StartCalibration:
+    case DeviceAction::StartCalibration:
         calibrating_ = true;
         break;
-    case Action::FinishCalibration:
+    case DeviceAction::FinishCalibration:
         calibrating_ = false;
         memory_.SetRawBit(174, true);
         break;
-    case Action::AbortCalibration:
+    case DeviceAction::AbortCalibration:
         calibrating_ = false;
         break;
-    case Action::ClearErrors:
+    case DeviceAction::ClearErrors:
         engine_.ClearErrors();
         break;
-    case Action::ClearMap:
+    case DeviceAction::ClearMap:
         if (request.at(2) == 0x01)
             engine_.ClearPetrolMap();
         else
             engine_.ClearGasMap();
         break;
-    case Action::WriteInformationArea:
-        for (std::size_t i = 0; i < Gen2SettingsImage::kInformationAreaSize; ++i)
-            memory_.Set(Gen2SettingsImage::kInformationArea + i, request.at(2 + i));
+    case DeviceAction::WriteInformationArea: {
+        const ImageSections& at = memory_.Layout().sections;
+        for (std::size_t i = 0; i < at.informationAreaSize; ++i)
+            memory_.Set(at.informationArea + i, request.at(2 + i));
         break;
+    }
     }
 }
 
@@ -407,12 +314,12 @@ EngineState Gen2Controller::Live() const
 Bytes Gen2Controller::LiveFrame() const
 {
     std::lock_guard lock(mutex_);
-    return LiveFrameLocked();
+    return BuildLiveFrame();
 }
 
-Bytes Gen2Controller::LiveFrameLocked() const
+Bytes Gen2Controller::BuildLiveFrame() const
 {
-    return Gen2LiveFrame::Build(engine_.State(), memory_.At(Gen2SettingsImage::kStartConnectionCode));
+    return Gen2LiveFrame::Build(engine_.State(), memory_.At(memory_.Layout().sections.startConnectionCode));
 }
 
 bool Gen2Controller::IsCalibrating() const

@@ -1,23 +1,29 @@
 #pragma once
 
 #include "ControllerSimulator.h"
+#include "ControllerTables.h"
 #include "EngineModel.h"
 #include "Gen2Bootloader.h"
 #include "Gen2SettingsImage.h"
+#include "SimulatedController.h"
 
 #include <QString>
 
 #include <chrono>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace zefo {
 
 // A generation-2 controller at the far end of a pseudo-terminal: it answers
-// every request of its packet set from its own memory (Gen2SettingsImage) and
-// a small engine (EngineModel).
+// every request of its packet set (Gen2Tables) from its own memory
+// (Gen2SettingsImage) and a small engine (EngineModel). Later generations
+// derive from it with tables of their own.
 //
 // - Reads: 0xF0 0x0C 0x00 / 0x01, 0xF0 0x26 and 0xF0 0x05 0x00 return the
 //   1021-byte settings image; 0xF0 0x08 0x08 the 15-byte boot-loader
@@ -36,7 +42,7 @@ namespace zefo {
 //
 // Time in the engine moves only through Advance. Every member is safe to
 // call while the simulator serves on its own thread.
-class Gen2Controller {
+class Gen2Controller : public SimulatedController {
 public:
     static constexpr std::uint8_t kLead = 0xF0;
 
@@ -45,23 +51,22 @@ public:
     // On the given simulator, which must outlive this object; its handlers
     // fall silent when this object goes.
     explicit Gen2Controller(ControllerSimulator& simulator, std::uint32_t seed = 1);
-    ~Gen2Controller();
-    Gen2Controller(const Gen2Controller&) = delete;
-    Gen2Controller& operator=(const Gen2Controller&) = delete;
+    ~Gen2Controller() override;
 
     // The port the program opens, the simulator itself (faults, silence,
     // unplugging, the requests it took) and its ways of serving.
-    QString PortName() const { return simulator_->PortName(); }
+    QString PortName() const override { return simulator_->PortName(); }
     ControllerSimulator& Simulator() { return *simulator_; }
     bool ServeRequests(int count = 1, std::chrono::milliseconds timeout = std::chrono::seconds(2))
     {
         return simulator_->ServeRequests(count, timeout);
     }
-    void StartThread() { simulator_->StartThread(); }
-    void StopThread() { simulator_->StopThread(); }
+    void StartThread() override { simulator_->StartThread(); }
+    void StopThread() override { simulator_->StopThread(); }
 
-    // The memory. Image offsets as Gen2SettingsImage gives them; parameters
-    // by number and raw byte index (Gen2SettingsImage::Find tells where).
+    // The memory. Image offsets as the generation's layout gives them (its
+    // Gen2SettingsImage::LocationOf); parameters
+    // by number and raw byte index.
     Bytes Image() const;
     std::uint8_t ImageByte(std::size_t offset) const;
     void SetImageByte(std::size_t offset, std::uint8_t value);
@@ -75,7 +80,7 @@ public:
 
     // The engine. The working-time counters A (petrol) and B (gas) of the
     // information area count while it runs.
-    void Advance(std::uint32_t ms);
+    void Advance(std::uint32_t ms) override;
     void SetRpm(std::optional<int> rpm);
     void SetIgnition(bool on);
     // The driver's gas/petrol key, as the program's 0xF0 0x03 sets it.
@@ -90,26 +95,42 @@ public:
 
     bool IsCalibrating() const;
 
-private:
-    enum class Action : int;
-    struct Packet;
-    static const std::vector<Packet>& Packets();
+protected:
+    // A controller of a later generation: its own tables, which must outlive
+    // it, on the given simulator or (null) on a pseudo-terminal of its own.
+    Gen2Controller(const ControllerTables& tables, ControllerSimulator* simulator, std::uint32_t seed);
 
+    // Answers a request outside the packet table; the frame's total length
+    // (checksum included) is told by `length`. Called with the lock held.
+    void OnRequest(std::uint8_t command, ControllerSimulator::FrameLength length,
+                   std::function<std::optional<Bytes>(const Bytes& request)> answer);
+    // A derived controller's destructor calls this first: afterwards no
+    // request reaches the object any more.
+    void Detach();
+
+    // The data bytes of a live-data reply. Called with the lock held.
+    virtual Bytes BuildLiveFrame() const;
+    std::mutex& Mutex() const { return mutex_; }
+    const EngineModel& Engine() const { return engine_; }
+
+private:
     void Register();
-    std::optional<Bytes> Answer(const Packet& packet, const Bytes& request);
+    std::optional<Bytes> Answer(const DevicePacket& packet, const Bytes& request);
     // A request the boot loader serves instead of the firmware.
     std::optional<Bytes> AnswerInBootloader(Gen2Bootloader::FrameAction action, const Bytes& request);
-    static std::optional<std::size_t> RequestFrameLength(const Bytes& head);
-    void Act(Action action, const Bytes& request);
+    std::optional<std::size_t> RequestFrameLength(const Bytes& head) const;
+    void Act(DeviceAction action, const Bytes& request);
     void SyncEngine();
-    Bytes LiveFrameLocked() const;
 
+    const ControllerTables& tables_;
     std::unique_ptr<ControllerSimulator> owned_;
     ControllerSimulator* simulator_;
     mutable std::mutex mutex_;
     Gen2SettingsImage memory_;
     EngineModel engine_;
-    Gen2Bootloader bootloader_{&Gen2Controller::RequestFrameLength};
+    Gen2Bootloader bootloader_ {[this](const Bytes& head) { return RequestFrameLength(head); }};
+    std::vector<std::pair<std::uint8_t, ControllerSimulator::FrameLength>> extraRequests_;
+    bool detached_ = false;
     bool calibrating_ = false;
     std::uint32_t petrolMs_ = 0;
     std::uint32_t gasMs_ = 0;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace zefo {
 
@@ -67,7 +68,7 @@ void AddBit(std::map<int, Location>& table, int number, std::size_t offset, std:
 
 // Parameters of the identity sections: raw bytes in image order. The
 // two-byte years arrive high byte first.
-void AddIdentity(std::map<int, Location>& table)
+void AddIdentity(std::map<int, Location>& table, const ImageSections& sections)
 {
     struct Entry {
         int number;
@@ -77,19 +78,19 @@ void AddIdentity(std::map<int, Location>& table)
                               {38, 0}, {39, 0}, {40, 0}, {30, 0}, {31, 0}, {32, 0}};
     const Entry bootloader[] = {{56, 0}, {57, 0}, {52, 0}, {51, 0}, {50, 1}, {50, 0}, {53, 0},
                                 {54, 0}, {55, 0}, {45, 0}, {46, 0}, {47, 0}, {48, 0}, {58, 0}};
-    std::size_t offset = Gen2SettingsImage::kFirmwareInfo;
+    std::size_t offset = sections.firmwareInfo;
     for (const Entry& e : firmware)
         AddByte(table, e.number, e.rawByte, offset++);
-    offset = Gen2SettingsImage::kBootloaderInfo;
+    offset = sections.bootloaderInfo;
     for (const Entry& e : bootloader)
         AddByte(table, e.number, e.rawByte, offset++);
-    AddRange(table, 13, Gen2SettingsImage::kSerialNumber, 16);
+    AddRange(table, 13, sections.serialNumber, 16);
 }
 
-void AddInformationArea(std::map<int, Location>& table)
+void AddInformationArea(std::map<int, Location>& table, const ImageSections& sections)
 {
     const int entries[] = {610, 611, 612, 613, 614, 615, 620, 621, 622, 623, 624};
-    std::size_t offset = Gen2SettingsImage::kCounters + 5 * 4;
+    std::size_t offset = sections.informationArea + 5 * 4;
     for (const int number : entries) {
         AddRange(table, number, offset, 11);
         offset += 11;
@@ -97,15 +98,15 @@ void AddInformationArea(std::map<int, Location>& table)
     AddBit(table, 630, offset, 0x01);
     AddBit(table, 631, offset, 0x02);
     AddRange(table, 640, offset + 1, 1);
-    AddRange(table, 21, Gen2SettingsImage::kStartConnectionCode, 1);
-    AddRange(table, 15, Gen2SettingsImage::kResetCount, 1);
-    AddRange(table, 80, Gen2SettingsImage::kErrorList, 40);
+    AddRange(table, 21, sections.startConnectionCode, 1);
+    AddRange(table, 15, sections.resetCount, 1);
+    AddRange(table, 80, sections.errorList, 40);
 }
 
-void AddSettings(std::map<int, Location>& table)
+void AddSettings(std::map<int, Location>& table, const SettingsImageLayout& layout)
 {
-    std::size_t offset = Gen2SettingsImage::kSettings;
-    for (const Gen2PayloadItem& item : Gen2SettingsImage::SettingsBlock()) {
+    std::size_t offset = layout.sections.settings;
+    for (const Gen2PayloadItem& item : layout.settingsBlock) {
         switch (item.kind) {
         case Gen2PayloadItem::Kind::RawByte:
             AddByte(table, item.number, item.index, offset);
@@ -123,18 +124,6 @@ void AddSettings(std::map<int, Location>& table)
     }
 }
 
-const std::map<int, Location>& Locations()
-{
-    static const std::map<int, Location> table = [] {
-        std::map<int, Location> t;
-        AddIdentity(t);
-        AddInformationArea(t);
-        AddSettings(t);
-        return t;
-    }();
-    return table;
-}
-
 void PutLittleEndian(Bytes& image, std::size_t offset, std::uint32_t value, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)
@@ -143,9 +132,15 @@ void PutLittleEndian(Bytes& image, std::size_t offset, std::uint32_t value, std:
 
 } // namespace
 
-const std::vector<Gen2PayloadItem>& Gen2SettingsImage::SettingsBlock()
+const std::vector<Gen2PayloadItem>& Gen2SettingsImage::SettingsBlock() { return Gen2ImageLayout().settingsBlock; }
+
+const SettingsImageLayout& Gen2ImageLayout()
 {
-    static const std::vector<Gen2PayloadItem> block = [] {
+    static const SettingsImageLayout layout = [] {
+        SettingsImageLayout l;
+        // Firmware 2.5 built 2008-03-14 10:30:00 on model 1, type 1, board 1.
+        l.firmwareInfo = {2, 5, 14, 3, 0x07, 0xD8, 10, 30, 0, 1, 1, 1};
+        l.serialNumber = "ZS2-0804-0012345";
         std::vector<Gen2PayloadItem> b = {Gen2Byte(101), Gen2Byte(102), Gen2Byte(103, 1), Gen2Byte(104, 1)};
         for (const int n : {150, 151, 152, 153, 160, 161, 162, 163, 164})
             b.push_back(Gen2Byte(n));
@@ -173,31 +168,48 @@ const std::vector<Gen2PayloadItem>& Gen2SettingsImage::SettingsBlock()
         b.push_back(Gen2Byte(117, 0));
         b.push_back(Gen2Byte(223));
         b.push_back(Gen2Byte(226));
-        if (Gen2PayloadSize(b) != kSettingsSize)
+        l.settingsBlock = std::move(b);
+        if (l.Size() != Gen2SettingsImage::kSize)
             throw std::logic_error("generation-2 settings block has the wrong size");
-        return b;
+        return l;
     }();
-    return block;
+    return layout;
+}
+
+Gen2SettingsImage::LocationTable Gen2SettingsImage::BuildLocations(const SettingsImageLayout& layout)
+{
+    LocationTable table;
+    AddIdentity(table, layout.sections);
+    AddInformationArea(table, layout.sections);
+    AddSettings(table, layout);
+    return table;
 }
 
 std::optional<Gen2SettingsImage::Location> Gen2SettingsImage::Find(int number)
 {
-    const auto& table = Locations();
-    const auto found = table.find(number);
-    if (found == table.end())
-        return std::nullopt;
-    return found->second;
+    static const Gen2SettingsImage gen2;
+    return gen2.LocationOf(number);
 }
 
-Gen2SettingsImage::Gen2SettingsImage()
-    : image_(kSize, 0)
+Gen2SettingsImage::Gen2SettingsImage(const SettingsImageLayout& layout)
+    : layout_(&layout)
+    , locations_(BuildLocations(layout))
+    , image_(layout.Size(), 0)
 {
     FillDefaults();
 }
 
+std::optional<Gen2SettingsImage::Location> Gen2SettingsImage::LocationOf(int number) const
+{
+    const auto found = locations_.find(number);
+    if (found == locations_.end())
+        return std::nullopt;
+    return found->second;
+}
+
 std::uint8_t Gen2SettingsImage::RawByte(int number, std::size_t index) const
 {
-    const std::optional<Location> location = Find(number);
+    const std::optional<Location> location = LocationOf(number);
     if (location && !location->IsBit())
         return index < location->bytes.size() ? image_[location->bytes[index]] : 0;
     const auto found = outside_.find({number, index});
@@ -206,7 +218,7 @@ std::uint8_t Gen2SettingsImage::RawByte(int number, std::size_t index) const
 
 void Gen2SettingsImage::SetRawByte(int number, std::uint8_t value, std::size_t index)
 {
-    const std::optional<Location> location = Find(number);
+    const std::optional<Location> location = LocationOf(number);
     if (!location || location->IsBit()) {
         outside_[{number, index}] = value;
         return;
@@ -216,7 +228,7 @@ void Gen2SettingsImage::SetRawByte(int number, std::uint8_t value, std::size_t i
 
 bool Gen2SettingsImage::RawBit(int number) const
 {
-    const std::optional<Location> location = Find(number);
+    const std::optional<Location> location = LocationOf(number);
     if (location && location->IsBit())
         return (image_[location->bytes[0]] & location->mask) != 0;
     return RawByte(number) != 0;
@@ -224,7 +236,7 @@ bool Gen2SettingsImage::RawBit(int number) const
 
 void Gen2SettingsImage::SetRawBit(int number, bool set)
 {
-    const std::optional<Location> location = Find(number);
+    const std::optional<Location> location = LocationOf(number);
     if (!location || !location->IsBit()) {
         outside_[{number, 0}] = set ? 1 : 0;
         return;
@@ -260,7 +272,7 @@ bool Gen2SettingsImage::Store(const std::vector<Gen2PayloadItem>& items, const B
 
 std::uint32_t Gen2SettingsImage::Counter(int index) const
 {
-    const std::size_t offset = kCounters + 4 * static_cast<std::size_t>(index);
+    const std::size_t offset = layout_->sections.informationArea + 4 * static_cast<std::size_t>(index);
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < 4; ++i)
         value |= static_cast<std::uint32_t>(image_.at(offset + i)) << (8 * i);
@@ -269,32 +281,35 @@ std::uint32_t Gen2SettingsImage::Counter(int index) const
 
 void Gen2SettingsImage::SetCounter(int index, std::uint32_t halfSeconds)
 {
-    PutLittleEndian(image_, kCounters + 4 * static_cast<std::size_t>(index), halfSeconds, 4);
+    PutLittleEndian(image_, layout_->sections.informationArea + 4 * static_cast<std::size_t>(index), halfSeconds, 4);
 }
 
 Bytes Gen2SettingsImage::BootloaderReply() const
 {
-    Bytes reply(image_.begin() + kBootloaderInfo, image_.begin() + kSerialNumber);
+    const ImageSections& at = layout_->sections;
+    Bytes reply(image_.begin() + static_cast<std::ptrdiff_t>(at.bootloaderInfo),
+                image_.begin() + static_cast<std::ptrdiff_t>(at.serialNumber));
     reply.push_back(0x00);
     return reply;
 }
 
 Bytes Gen2SettingsImage::InformationArea() const
 {
-    return Bytes(image_.begin() + kInformationArea, image_.begin() + kInformationArea + kInformationAreaSize);
+    const auto from = image_.begin() + static_cast<std::ptrdiff_t>(layout_->sections.informationArea);
+    return Bytes(from, from + static_cast<std::ptrdiff_t>(layout_->sections.informationAreaSize));
 }
 
 void Gen2SettingsImage::FillDefaults()
 {
-    // Firmware 2.5 built 2008-03-14 10:30:00 on model 1, type 1, board 1.
-    const Bytes firmware = {2, 5, 14, 3, 0x07, 0xD8, 10, 30, 0, 1, 1, 1};
+    const ImageSections& at = layout_->sections;
     // Boot loader 1.2 built 2008-01-02 09:15:30, four-cylinder hardware,
     // asking for a PC program of major version 2.
     const Bytes bootloader = {1, 2, 2, 1, 0x07, 0xD8, 9, 15, 30, 1, 1, 1, 4, 2};
-    std::copy(firmware.begin(), firmware.end(), image_.begin() + kFirmwareInfo);
-    std::copy(bootloader.begin(), bootloader.end(), image_.begin() + kBootloaderInfo);
-    const char serial[] = "ZS2-0804-0012345";
-    std::copy(serial, serial + 16, image_.begin() + kSerialNumber);
+    const Bytes& firmware = layout_->firmwareInfo;
+    std::copy(firmware.begin(), firmware.end(), image_.begin() + static_cast<std::ptrdiff_t>(at.firmwareInfo));
+    std::copy(bootloader.begin(), bootloader.end(), image_.begin() + static_cast<std::ptrdiff_t>(at.bootloaderInfo));
+    const std::string& serial = layout_->serialNumber;
+    std::copy(serial.begin(), serial.end(), image_.begin() + static_cast<std::ptrdiff_t>(at.serialNumber));
 
     // Information area: 120 h on petrol, 1500 h on gas, service after 2000 h.
     const std::uint32_t hours[] = {120, 1500, 118, 1490, 2000};
@@ -308,18 +323,18 @@ void Gen2SettingsImage::FillDefaults()
                            {613, 2011, 6, 20, 16, 3}, {614, 2008, 4, 2, 9, 20},  {620, 2008, 4, 2, 9, 20},
                            {621, 2009, 5, 11, 14, 2}, {622, 2011, 6, 20, 16, 10}};
     for (const Dated& d : dates) {
-        const std::size_t at = Find(d.number)->bytes[0];
-        PutLittleEndian(image_, at, static_cast<std::uint32_t>(d.year), 2);
+        const std::size_t offset = LocationOf(d.number)->bytes[0];
+        PutLittleEndian(image_, offset, static_cast<std::uint32_t>(d.year), 2);
         const int rest[] = {d.month, d.day, d.hour, d.minute, 0};
         for (std::size_t i = 0; i < 5; ++i)
-            image_[at + 2 + i] = static_cast<std::uint8_t>(rest[i]);
+            image_[offset + 2 + i] = static_cast<std::uint8_t>(rest[i]);
     }
     SetRawBit(630, true);
     SetRawByte(640, 1);
     SetRawByte(21, 0x5A);
     // One stored error (pressure below the minimum), then the end mark.
-    std::fill_n(image_.begin() + kErrorList, 40, 0xFF);
-    image_[kErrorList] = 4;
+    std::fill_n(image_.begin() + static_cast<std::ptrdiff_t>(at.errorList), 40, 0xFF);
+    image_[at.errorList] = 4;
 
     // Settings, as raw bytes.
     struct Setting {

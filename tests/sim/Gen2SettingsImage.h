@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace zefo {
@@ -31,30 +32,62 @@ Gen2PayloadItem Gen2AllBytes(int number, std::size_t count);
 Gen2PayloadItem Gen2Bits(std::array<int, 8> fromBit7);
 std::size_t Gen2PayloadSize(const std::vector<Gen2PayloadItem>& items);
 
-// The memory of a generation-2 controller: its 1021-byte settings image
-// (identity, boot-loader information, serial number, information area,
-// connection code, reset count, stored error list and the settings), plus the
-// few values it keeps outside the image (the calibration hysteresis, the
-// fast-reading switch of the level sensor, the gas/petrol key and the
-// gas-injector activity bits).
+// Where a controller of generations 2 and later keeps each section of its
+// settings image. The settings section runs to the end of the image.
+struct ImageSections {
+    std::size_t firmwareInfo = 0;    // 12 bytes
+    std::size_t bootloaderInfo = 12; // 14 bytes
+    std::size_t serialNumber = 26;   // 16 bytes
+    std::size_t informationArea = 42;
+    std::size_t informationAreaSize = 255;
+    std::size_t startConnectionCode = 297;
+    std::size_t resetCount = 298;
+    std::size_t errorList = 299; // 40 bytes
+    std::size_t settings = 339;
+};
+
+// The settings image of one generation as data: its sections, the payload of
+// its full settings write (which the settings section holds in the same
+// order) and the identity it reports.
+struct SettingsImageLayout {
+    ImageSections sections;
+    std::vector<Gen2PayloadItem> settingsBlock;
+    // The 12 identification bytes of the running firmware: major and minor
+    // version, build day, month, year (high byte first), hour, minute,
+    // second, model, controller type, board version.
+    Bytes firmwareInfo;
+    std::string serialNumber; // 16 characters
+
+    std::size_t Size() const { return sections.settings + Gen2PayloadSize(settingsBlock); }
+};
+
+const SettingsImageLayout& Gen2ImageLayout();
+
+// The memory of a controller: its settings image (identity, boot-loader
+// information, serial number, information area, connection code, reset
+// count, stored error list and the settings) laid out as its generation's
+// layout says, plus the few values it keeps outside the image (the
+// calibration hysteresis, the fast-reading switch of the level sensor, the
+// gas/petrol key and the gas-injector activity bits).
 //
 // Not thread-safe: the owner serialises access.
 class Gen2SettingsImage {
 public:
+    // The generation-2 image.
     static constexpr std::size_t kSize = 1021;
-    static constexpr std::size_t kFirmwareInfo = 0;
-    static constexpr std::size_t kBootloaderInfo = 12;
-    static constexpr std::size_t kSerialNumber = 26;
-    static constexpr std::size_t kInformationArea = 42;
-    static constexpr std::size_t kInformationAreaSize = 255;
-    static constexpr std::size_t kStartConnectionCode = 297;
-    static constexpr std::size_t kResetCount = 298;
-    static constexpr std::size_t kErrorList = 299;
-    static constexpr std::size_t kSettings = 339;
-    static constexpr std::size_t kSettingsSize = 682;
+    static constexpr std::size_t kFirmwareInfo = ImageSections {}.firmwareInfo;
+    static constexpr std::size_t kBootloaderInfo = ImageSections {}.bootloaderInfo;
+    static constexpr std::size_t kSerialNumber = ImageSections {}.serialNumber;
+    static constexpr std::size_t kInformationArea = ImageSections {}.informationArea;
+    static constexpr std::size_t kInformationAreaSize = ImageSections {}.informationAreaSize;
+    static constexpr std::size_t kStartConnectionCode = ImageSections {}.startConnectionCode;
+    static constexpr std::size_t kResetCount = ImageSections {}.resetCount;
+    static constexpr std::size_t kErrorList = ImageSections {}.errorList;
+    static constexpr std::size_t kSettings = ImageSections {}.settings;
+    static constexpr std::size_t kSettingsSize = kSize - kSettings;
     // The five working-time counters A to E (petrol, gas, petrol and gas up
     // to the last connection, service interval), 4 bytes little-endian each,
-    // in half seconds.
+    // in half seconds, at the start of the information area.
     static constexpr std::size_t kCounters = kInformationArea;
     // The boot-loader information reply: 14 bytes as in the image, then one
     // spare byte.
@@ -69,14 +102,20 @@ public:
         bool IsBit() const { return mask != 0; }
     };
 
-    // The payload of the full settings write: the 682 bytes that the image
-    // holds from kSettings on, in the same order.
+    // The payload of the generation-2 full settings write: the 682 bytes
+    // that the image holds from kSettings on, in the same order.
     static const std::vector<Gen2PayloadItem>& SettingsBlock();
-    // nullopt for a parameter the image does not hold.
+    // Where the generation-2 image holds a parameter; nullopt for a
+    // parameter it does not hold.
     static std::optional<Location> Find(int number);
 
-    // A realistic four-cylinder LPG installation, calibrated, firmware 2.5.
-    Gen2SettingsImage();
+    // A realistic four-cylinder LPG installation, calibrated, with the
+    // layout's identity. Settings the layout adds to generation 2's read 0.
+    explicit Gen2SettingsImage(const SettingsImageLayout& layout = Gen2ImageLayout());
+
+    const SettingsImageLayout& Layout() const { return *layout_; }
+    // Where this image holds a parameter.
+    std::optional<Location> LocationOf(int number) const;
 
     const Bytes& Image() const { return image_; }
     std::uint8_t At(std::size_t offset) const { return image_.at(offset); }
@@ -101,8 +140,12 @@ public:
     Bytes InformationArea() const;
 
 private:
+    using LocationTable = std::map<int, Location>;
+    static LocationTable BuildLocations(const SettingsImageLayout& layout);
     void FillDefaults();
 
+    const SettingsImageLayout* layout_;
+    LocationTable locations_;
     Bytes image_;
     std::map<std::pair<int, std::size_t>, std::uint8_t> outside_;
 };

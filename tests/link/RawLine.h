@@ -1,0 +1,83 @@
+#pragma once
+
+// The program's end of a simulated controller's line, as plain bytes: for
+// tests of the simulated devices themselves.
+
+#include "ControllerSimulator.h"
+
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+namespace simtest {
+
+using zefo::Bytes;
+using zefo::ControllerSimulator;
+
+inline Bytes WithChecksum(Bytes frame)
+{
+    frame.push_back(ControllerSimulator::Checksum(frame, frame.size()));
+    return frame;
+}
+
+inline bool ChecksumHolds(const Bytes& frame)
+{
+    return !frame.empty() && ControllerSimulator::Checksum(frame, frame.size() - 1) == frame.back();
+}
+
+// The data bytes of a reply frame.
+inline Bytes DataOf(const Bytes& frame)
+{
+    return frame.size() < 5 ? Bytes {} : Bytes(frame.begin() + 4, frame.end() - 1);
+}
+
+class RawLine {
+public:
+    explicit RawLine(const QString& port)
+        : fd_(::open(port.toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK))
+    {
+    }
+    ~RawLine()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    RawLine(const RawLine&) = delete;
+    RawLine& operator=(const RawLine&) = delete;
+
+    bool IsOpen() const { return fd_ >= 0; }
+
+    // Writes the bytes as they are.
+    void Write(const Bytes& bytes)
+    {
+        ASSERT_EQ(::write(fd_, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    }
+    // Writes the frame with its checksum appended.
+    void Send(const Bytes& frame) { Write(WithChecksum(frame)); }
+
+    // Reads one reply frame (its length is in bytes 1 and 2), or whatever
+    // arrives when it is none; empty when nothing comes within `wait` ms.
+    Bytes ReadReply(int wait = 200)
+    {
+        Bytes got;
+        std::uint8_t buffer[2048];
+        pollfd line {fd_, POLLIN, 0};
+        auto complete = [&] { return got.size() >= 3 && got.size() >= std::size_t(got[1] << 8 | got[2]); };
+        while (!complete() && ::poll(&line, 1, got.empty() ? wait : 200) > 0) {
+            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            got.insert(got.end(), buffer, buffer + n);
+        }
+        return got;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace simtest

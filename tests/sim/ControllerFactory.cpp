@@ -1,0 +1,44 @@
+#include "ControllerFactory.h"
+
+#include "Gen2Controller.h"
+
+#include <functional>
+#include <map>
+
+namespace zefo {
+
+namespace {
+
+using Maker = std::function<std::unique_ptr<SimulatedController>(std::uint32_t seed)>;
+
+template <typename Device>
+Maker MakerOf()
+{
+    return [](std::uint32_t seed) { return std::make_unique<Device>(seed); };
+}
+
+const std::map<int, Maker>& Makers()
+{
+    static const std::map<int, Maker> makers = {
+        {2, MakerOf<Gen2Controller>()},
+    };
+    return makers;
+}
+
+} // namespace
+
+std::vector<int> KnownGenerations()
+{
+    std::vector<int> generations;
+    for (const auto& entry : Makers())
+        generations.push_back(entry.first);
+    return generations;
+}
+
+std::unique_ptr<SimulatedController> MakeController(int generation, std::uint32_t seed)
+{
+    const auto found = Makers().find(generation);
+    return found == Makers().end() ? nullptr : found->second(seed);
+}
+
+} // namespace zefo

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "Gen2SettingsImage.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace zefo {
+
+// What a simulated controller does on a request, besides storing its payload.
+enum class DeviceAction : int {
+    None,
+    GasKey,
+    StartCalibration,
+    FinishCalibration,
+    AbortCalibration,
+    ClearErrors,
+    ClearMap,
+    WriteInformationArea,
+};
+
+// What it answers to a request.
+enum class DeviceReply { Ack, Image, Live, Bootloader, InformationArea };
+
+// One request of a controller's packet set: lead byte, command, an optional
+// constant third byte, the payload it stores, then bytes it takes as they
+// are, and the checksum.
+struct DevicePacket {
+    std::uint8_t command = 0;
+    std::vector<std::uint8_t> thirdBytes; // accepted constant third bytes; empty: none
+    std::vector<Gen2PayloadItem> payload;
+    DeviceReply reply = DeviceReply::Ack;
+    DeviceAction action = DeviceAction::None;
+    std::size_t verbatim = 0; // bytes that follow the payload items as they are
+
+    // Lead and command byte included, the checksum not.
+    std::size_t Length() const { return 2 + (thirdBytes.empty() ? 0 : 1) + Gen2PayloadSize(payload) + verbatim; }
+};
+
+// Payload helpers for the packet tables.
+// One byte whose bit 0 is the one-bit parameter, the other bits 0.
+Gen2PayloadItem LowBit(int number);
+// Raw byte 0 of each parameter, in order.
+std::vector<Gen2PayloadItem> Bytes1(std::initializer_list<int> numbers);
+// A two-byte value sent high byte first.
+std::vector<Gen2PayloadItem> HighFirst(int number);
+// Raw byte 0 of the parameters first to last.
+std::vector<Gen2PayloadItem> Range(int first, int last);
+
+// Replaces the packet of the same command, or appends it.
+void PutPacket(std::vector<DevicePacket>& packets, DevicePacket packet);
+
+// What tells one generation's controller from another's, as data. A later
+// generation starts from its predecessor's tables and changes what differs.
+struct ControllerTables {
+    SettingsImageLayout image;
+    std::vector<DevicePacket> packets;
+};
+
+const ControllerTables& Gen2Tables();
+
+} // namespace zefo
