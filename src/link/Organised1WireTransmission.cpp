@@ -1,0 +1,155 @@
+#include "Organised1WireTransmission.h"
+
+namespace {
+
+constexpr std::int32_t kSetupEntries = 3;
+constexpr double kPauseSeconds = 1.0;
+
+// Marks the time spent inside an entry's Send, however it ends.
+class TSendingScope {
+public:
+    explicit TSendingScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~TSendingScope() { flag_ = false; }
+    TSendingScope(const TSendingScope&) = delete;
+    TSendingScope& operator=(const TSendingScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
+
+TOrganised1WireTransmission::TOrganised1WireTransmission(TAAdapterSetupPackets* owner) : owner(owner)
+{
+    pauseCounter.SetInterval(kPauseSeconds);
+}
+
+TOrganised1WireTransmission::~TOrganised1WireTransmission()
+{
+    // The packets are shared and may outlive this run.
+    if (running && index > 0)
+        Unsubscribe(index - 1);
+}
+
+void TOrganised1WireTransmission::AddPacket(std::shared_ptr<TVZAdapterOBDPacket> packet)
+{
+    packets.push_back(std::move(packet));
+}
+
+void TOrganised1WireTransmission::Organise()
+{
+    index = 0;
+    setupCount = kSetupEntries;
+    const std::shared_ptr<TVZAdapterOBDPacket> selection =
+        selectionOverride ? selectionOverride : owner->GetSelectionPacket();
+    packets.insert(packets.begin(), {owner->GetOpeningPacket(), selection, selection});
+    if (appendClosingPacket)
+        packets.push_back(owner->GetClosingPacket());
+}
+
+void TOrganised1WireTransmission::Start()
+{
+    if (running)
+        return;
+    running = true;
+    index = 0;
+    Advance();
+}
+
+void TOrganised1WireTransmission::Step()
+{
+    // A queue that refuses a packet reports the outcome from inside Send;
+    // the loop in Advance takes it up once Send has returned, so the entry
+    // in flight is always the finished one.
+    if (sending) {
+        outcomeDuringSend = true;
+        return;
+    }
+    Advance();
+}
+
+void TOrganised1WireTransmission::Advance()
+{
+    for (;;) {
+        if (index > 0) {
+            const std::int32_t finished = index - 1;
+            const bool last = finished == static_cast<std::int32_t>(packets.size()) - 1;
+            const bool aborts = !last && AbortsTheRun(finished);
+            if (last || aborts || !NextIsTheSameEntry(finished))
+                Unsubscribe(finished);
+            if (last) {
+                End(true);
+                return;
+            }
+            if (aborts) {
+                owner->GetClosingPacket()->Send();
+                End(false);
+                return;
+            }
+        }
+        if (index >= static_cast<std::int32_t>(packets.size()))
+            return;
+        const std::int32_t position = index++;
+        outcomeDuringSend = false;
+        {
+            TSendingScope scope(sending);
+            SendEntry(position);
+        }
+        if (!outcomeDuringSend)
+            return;
+    }
+}
+
+void TOrganised1WireTransmission::SendEntry(std::int32_t position)
+{
+    const std::shared_ptr<TVZAdapterOBDPacket>& entry = packets[static_cast<std::size_t>(position)];
+    if (!entry) {
+        pauseCounter.OnExpired.Add(this, &TOrganised1WireTransmission::Step);
+        pauseCounter.Restart();
+        return;
+    }
+    entry->SuccessEvent.Add(this, &TOrganised1WireTransmission::Step);
+    entry->FailureEvent.Add(this, &TOrganised1WireTransmission::Step);
+    entry->Send();
+}
+
+bool TOrganised1WireTransmission::NextIsTheSameEntry(std::int32_t position) const
+{
+    // The selection packet runs twice in a row. Its handler stays subscribed
+    // then: taken out and added again while the packet's event is still
+    // firing, it would move behind the later subscribers and be called a
+    // second time for the same outcome.
+    const auto next = static_cast<std::size_t>(position) + 1;
+    return next < packets.size() && packets[next] == packets[static_cast<std::size_t>(position)];
+}
+
+void TOrganised1WireTransmission::Unsubscribe(std::int32_t position)
+{
+    const std::shared_ptr<TVZAdapterOBDPacket>& entry = packets[static_cast<std::size_t>(position)];
+    if (!entry) {
+        pauseCounter.Stop();
+        pauseCounter.OnExpired.Remove(this, &TOrganised1WireTransmission::Step);
+        return;
+    }
+    entry->SuccessEvent.Remove(this, &TOrganised1WireTransmission::Step);
+    entry->FailureEvent.Remove(this, &TOrganised1WireTransmission::Step);
+}
+
+bool TOrganised1WireTransmission::AbortsTheRun(std::int32_t position)
+{
+    const std::shared_ptr<TVZAdapterOBDPacket>& entry = packets[static_cast<std::size_t>(position)];
+    if (!entry || entry->WasSuccessful())
+        return false;
+    return abortOnAnyFailure || position < setupCount;
+}
+
+void TOrganised1WireTransmission::End(bool completed)
+{
+    succeeded = completed;
+    running = false;
+    OnFinished.Fire();
+    if (completed)
+        OnSucceeded.Fire();
+    else
+        OnFailed.Fire();
+}
