@@ -14,7 +14,7 @@ namespace {
 
 // Records read from a file in one go; keeps the read buffer small while
 // sparing a file-backed stream one seek per record.
-constexpr std::size_t kRecordsPerBlock = 4096;
+constexpr std::size_t kRecordsPerBlock = 512;
 
 // A value in tenths or hundredths is multiplied by 10 or 100: 12.35 ms is
 // 124 tenths, where dividing by the double 0.1 would give 123.
@@ -87,32 +87,51 @@ std::size_t RecordLayout::SampleCount() const
     return first.values ? first.values->size() : first.bytes->size();
 }
 
-void RecordLayout::Decode(const std::uint8_t* record)
+void RecordLayout::Decode(const std::uint8_t* record) { DecodeBlock(record, 1); }
+
+// Field by field over a block of records: one dispatch per field and block,
+// and each vector grows once per block.
+void RecordLayout::DecodeBlock(const std::uint8_t* records, std::size_t count)
 {
+    std::size_t offset = 0;
     for (const RecordField& field : fields_) {
+        const std::uint8_t* in = records + offset;
+        const std::size_t width = FieldSize(field.type);
+        offset += width;
+        if (field.type == FieldType::Byte) {
+            const std::size_t first = field.bytes->size();
+            field.bytes->resize(first + count);
+            std::uint8_t* out = field.bytes->data() + first;
+            for (std::size_t r = 0; r < count; ++r, in += size_)
+                out[r] = *in;
+            continue;
+        }
+        const std::size_t first = field.values->size();
+        field.values->resize(first + count);
+        double* out = field.values->data() + first;
+        const double scale = field.scale;
         switch (field.type) {
         case FieldType::UInt8:
         case FieldType::TruncatedUInt8:
-            field.values->push_back(static_cast<double>(*record) * field.scale);
+            for (std::size_t r = 0; r < count; ++r, in += size_)
+                out[r] = static_cast<double>(*in) * scale;
             break;
         case FieldType::UInt16:
         case FieldType::UInt32:
-            field.values->push_back(static_cast<double>(LoadLittleEndian(record, FieldSize(field.type))) * field.scale);
+            for (std::size_t r = 0; r < count; ++r, in += size_)
+                out[r] = static_cast<double>(LoadLittleEndian(in, width)) * scale;
             break;
         case FieldType::Int8:
-            field.values->push_back(static_cast<double>(static_cast<std::int8_t>(*record)) * field.scale);
+            for (std::size_t r = 0; r < count; ++r, in += size_)
+                out[r] = static_cast<double>(static_cast<std::int8_t>(*in)) * scale;
             break;
-        case FieldType::Double: {
-            double value = 0.0;
-            std::memcpy(&value, record, sizeof value);
-            field.values->push_back(value);
+        case FieldType::Double:
+            for (std::size_t r = 0; r < count; ++r, in += size_)
+                std::memcpy(&out[r], in, sizeof(double));
             break;
-        }
         case FieldType::Byte:
-            field.bytes->push_back(*record);
             break;
         }
-        record += FieldSize(field.type);
     }
 }
 
@@ -191,8 +210,7 @@ void RecordLayout::ReadAll(TSerializacjaDanych& stream)
     while (left > 0) {
         const std::size_t records = std::min(left, kRecordsPerBlock);
         stream.ReadBuffer(block.data(), static_cast<std::int32_t>(records * size_));
-        for (std::size_t i = 0; i < records; ++i)
-            Decode(block.data() + i * size_);
+        DecodeBlock(block.data(), records);
         left -= records;
     }
 }

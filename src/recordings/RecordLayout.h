@@ -73,6 +73,7 @@ public:
     void ReadAll(TSerializacjaDanych& stream);
 
 private:
+    void DecodeBlock(const std::uint8_t* records, std::size_t count);
     void Reserve(std::size_t samples);
 
     std::vector<RecordField> fields_;
