@@ -10,7 +10,7 @@
 #include "IniFile.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
-#include "QMVirtualZefoInfo.h"
+#include "ParameterDumpPage.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoBitBtn.h"
 #include "QMZefoLangTranslator.h"
@@ -30,7 +30,6 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -92,35 +91,41 @@ Layout* EdgeToEdge(QWidget* owner)
 
 } // namespace
 
-// One feature tab: its names, captions and the builder of its page. A
-// builder that is null leaves the tab out: its frame does not exist yet.
+// One feature tab: its names and captions.
 struct TFormMain::TabPage {
     ETab tab;
     const char* tabName;
     const char* captionKey;
     const char* menuName;
     const char* menuCaptionKey;
-    TabBuilder build;
 };
 
 namespace {
 using Tab = TFormMain::ETab;
 } // namespace
 
-// The feature tabs in their fixed order; a later frame fills in its builder.
+// The feature tabs in their fixed order.
 const TFormMain::TabPages& TFormMain::Pages()
 {
     static const TabPages pages{{
-    {Tab::Parametry, "TabParametry", "10", "MainMenuParametry", "2_V1", &TFormMain::BuildTabParametry},
-    {Tab::AutoKalibracja, "TabAutoKalibracja", "200", "MainMenuAutoKalibracja", "2_V2", nullptr},
-    {Tab::Bledy, "TabBledy", "300", "MainMenuBledy", "2_V3", nullptr},
-    {Tab::Mapa, "TabMapa", "400", "MainMenuMapa", "2_V4", nullptr},
-    {Tab::Rejestrator, "TabRejestrator", "550", "MainMenuRejestrator", "2_V5", nullptr},
+    {Tab::Parametry, "TabParametry", "10", "MainMenuParametry", "2_V1"},
+    {Tab::AutoKalibracja, "TabAutoKalibracja", "200", "MainMenuAutoKalibracja", "2_V2"},
+    {Tab::Bledy, "TabBledy", "300", "MainMenuBledy", "2_V3"},
+    {Tab::Mapa, "TabMapa", "400", "MainMenuMapa", "2_V4"},
+    {Tab::Rejestrator, "TabRejestrator", "550", "MainMenuRejestrator", "2_V5"},
     }};
     return pages;
 }
 
-TFormMain::TFormMain(QWidget* owner) : QMainWindow(owner)
+// A frame joins the program with its line here.
+TFormMain::TabFrames TFormMain::ProgramTabFrames()
+{
+    TabFrames frames;
+    frames[static_cast<std::size_t>(Tab::Parametry)] = &zefo::BuildParameterDumpPage;
+    return frames;
+}
+
+TFormMain::TFormMain(QWidget* owner, const TabFrames& frames) : QMainWindow(owner)
 {
     setObjectName(QStringLiteral("FormMain"));
     LangTranslator = new TQMZefoLangTranslator(this);
@@ -140,7 +145,7 @@ TFormMain::TFormMain(QWidget* owner) : QMainWindow(owner)
     row->addWidget(BuildCentre(), 1);
     row->addWidget(BuildRightColumn());
     setCentralWidget(panel11);
-    BuildTabs();
+    BuildTabs(frames);
 
     tabChangeAllowed_ = true;
     CreateLogicObjects();
@@ -319,41 +324,21 @@ QWidget* TFormMain::BuildMapPanel()
     return panel5;
 }
 
-void TFormMain::BuildTabs()
+void TFormMain::BuildTabs(const TabFrames& frames)
 {
     tabs_.assign(Pages().size(), nullptr);
+    const zefo::FrameHost host{*QMVirtualZefoSource1};
     for (std::size_t i = 0; i < Pages().size(); ++i) {
-        const TabPage& page = Pages()[i];
-        QWidget* const built = page.build ? (this->*page.build)() : nullptr;
-        tabMenuItems_[i]->setVisible(built != nullptr);
-        if (!built)
+        zefo::BuiltFrame built = frames[i] ? frames[i](host) : zefo::BuiltFrame{};
+        tabMenuItems_[i]->setVisible(built.page != nullptr);
+        if (!built.page)
             continue;
-        built->setObjectName(QString::fromLatin1(page.tabName));
-        PageControl1->addTab(built, QString());
-        tabs_[i] = built;
+        built.page->setObjectName(QString::fromLatin1(Pages()[i].tabName));
+        tabs_[i] = built.page.get();
+        PageControl1->addTab(built.page.release(), QString());
+        for (auto& registration : built.registrations)
+            frameRegistrations_.push_back(std::move(registration));
     }
-}
-
-// Until the parameter pages exist, the tab shows the dump of every parameter
-// of the connected controller.
-QWidget* TFormMain::BuildTabParametry()
-{
-    auto* tab = new QWidget;
-    auto* column = new QVBoxLayout(tab);
-    auto* panel = Panel("PanelTabParametry", tab);
-    auto* inner = EdgeToEdge<QVBoxLayout>(panel);
-    ButtonParameterDump = new TQMVirtualZefoInfo(panel);
-    ButtonParameterDump->setObjectName(QStringLiteral("ButtonParameterDump"));
-    MemoParameterDump = new QTextEdit(panel);
-    MemoParameterDump->setObjectName(QStringLiteral("MemoParameterDump"));
-    MemoParameterDump->setReadOnly(true);
-    ButtonParameterDump->SetOutput(MemoParameterDump);
-    ButtonParameterDump->SetVirtualZefoSource(QMVirtualZefoSource1);
-    ButtonParameterDump->SetClearMemoAtStart(true);
-    inner->addWidget(ButtonParameterDump, 0, Qt::AlignLeft);
-    inner->addWidget(MemoParameterDump, 1);
-    column->addWidget(panel);
-    return tab;
 }
 
 // The port menu and the two status panels work for the application
@@ -392,6 +377,8 @@ void TFormMain::CreateLogicObjects()
 
 void TFormMain::RegisterIn(zefo::BrandViews& views)
 {
+    for (const auto& [which, frame] : frameRegistrations_)
+        views.Register(which, frame);
     if (GuiPortMenu)
         views.Register(zefo::EBrandView::GuiPortMenu, GuiPortMenu->AsBrandView());
     zefo::BrandView view;
@@ -465,8 +452,6 @@ void TFormMain::TranslateCaptions()
     MainMenuInformacjaosterowniku->setText(_LANG(QStringLiteral("6_V1")));
     MainMenuProgramie->setText(_LANG(QStringLiteral("6_V2")));
     MainMenuOpcje->setTitle(_LANG(QStringLiteral("7")));
-    if (ButtonParameterDump)
-        ButtonParameterDump->setText(_LANG(QStringLiteral("10")));
 }
 
 bool TFormMain::HasMapTab(ETabControlMapyType type) const

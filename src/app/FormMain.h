@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FrameBuilder.h"
+
 #include <QMainWindow>
 #include <QPointer>
 
@@ -8,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -17,9 +20,7 @@ class QMenu;
 class QSplitter;
 class QTabBar;
 class QTabWidget;
-class QTextEdit;
 class TAVirtualZefo;
-class TQMVirtualZefoInfo;
 class TQMVirtualZefoSource;
 class TQMZefoBitBtn;
 class TQMZefoLangTranslator;
@@ -57,10 +58,16 @@ public:
     // The feature tabs, in their fixed order.
     enum class ETab : std::uint8_t { Parametry, AutoKalibracja, Bledy, Mapa, Rejestrator, Count };
 
-    explicit TFormMain(QWidget* owner = nullptr);
+    // The builder of each feature tab's frame, in the fixed tab order; a tab
+    // without a builder is left out (its frame does not exist yet).
+    using TabFrames = std::array<zefo::FrameBuilder, static_cast<std::size_t>(ETab::Count)>;
+    // The frames of the program's tabs.
+    static TabFrames ProgramTabFrames();
+
+    explicit TFormMain(QWidget* owner = nullptr, const TabFrames& frames = ProgramTabFrames());
     ~TFormMain() override;
 
-    // The brand controller's hooks for this window.
+    // The brand controller's hooks for this window and for the frames it built.
     void RegisterIn(zefo::BrandViews& views);
 
     // Attach and re-layout; called after every attach.
@@ -125,8 +132,6 @@ public:
     TQMZefoPanel* PanelStatus1 = nullptr;
     QLabel* PanelStatus2 = nullptr;
     QLabel* PanelStatus3 = nullptr;
-    TQMVirtualZefoInfo* ButtonParameterDump = nullptr;
-    QTextEdit* MemoParameterDump = nullptr;
 
     TQMZefoLangTranslator* LangTranslator = nullptr;
     TQMVirtualZefoSource* QMVirtualZefoSource1 = nullptr;
@@ -145,7 +150,6 @@ protected:
 
 private:
     struct TabPage;
-    using TabBuilder = QWidget* (TFormMain::*)();
     using TabPages = std::array<TabPage, static_cast<std::size_t>(ETab::Count)>;
     static const TabPages& Pages();
 
@@ -155,8 +159,7 @@ private:
     QWidget* BuildRightColumn();
     QWidget* BuildStatusBar();
     QWidget* BuildMapPanel();
-    void BuildTabs();
-    QWidget* BuildTabParametry();
+    void BuildTabs(const TabFrames& frames);
     void TranslateCaptions();
     void RebuildMapTabs();
     bool HasMapTab(ETabControlMapyType type) const;
@@ -167,6 +170,7 @@ private:
     bool tabChangeAllowed_ = true;
 
     std::vector<AttachHandler> attachHandlers_;
+    std::vector<std::pair<zefo::EBrandView, zefo::BrandView>> frameRegistrations_;
     std::vector<QPointer<QWidget>> tabs_;
     std::vector<QAction*> tabMenuItems_;
 };

@@ -20,6 +20,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -31,6 +32,7 @@
 
 namespace {
 
+using brandtest::Brand;
 using brandtest::BrandFixture;
 
 // Keeps the logic objects of one window from leaking into the next test.
@@ -60,8 +62,9 @@ QStringList MenuNames(QMainWindow& window)
 
 TEST_F(MainWindow, ShowsTheParameterTabAndTheMainMenusCaptionedOnEveryAttach)
 {
-    MakeBrand();
+    Brand& brand = MakeBrand();
     TFormMain window;
+    window.RegisterIn(brand.Views());
     EXPECT_EQ(MenuNames(window), (QStringList{"MainMenuPort", "MainMenuOkno", "MainMenuJezyk", "MainMenuAktualizacja",
                                               "MainMenuOpcje", "MainMenuDokumentacja", "MainMenuHelp"}));
     ASSERT_EQ(window.PageControl1->count(), 1);
@@ -77,17 +80,76 @@ TEST_F(MainWindow, ShowsTheParameterTabAndTheMainMenusCaptionedOnEveryAttach)
     EXPECT_EQ(window.windowTitle(), zefo::ApplicationServices::GetFileDescription() + "  " +
                                         zefo::ApplicationServices::GetFileVersion());
 
-    KontrolerAplikacjiMarki->SetLanguageFile(Lang("Polish.lng"));
+    brand.SetLanguageFile(Lang("Polish.lng"));
     const auto definition = MakeDefinition();
-    window.SetVirtualZefo(definition);
+    brand.SetVirtualZefo(definition);
     EXPECT_EQ(window.MainMenuPort->title(), "Tak\u0142"); // "1" in the Polish file
     EXPECT_EQ(window.PageControl1->tabText(0), "Parametry");
-    EXPECT_EQ(window.ButtonParameterDump->text(), "Parametry");
+    EXPECT_EQ(window.findChild<QPushButton*>("ButtonParameterDump")->text(), "Parametry");
     EXPECT_EQ(window.MainMenuProgramie->text(), _LANG("6_V2"));
     EXPECT_EQ(window.MainMenuAktualizacjaZefo->text(), definition->GetKontrolerZefo()->GetModelName());
     EXPECT_EQ(window.GetMapTabTypes().front(), TFormMain::ETabControlMapyType::Map);
     EXPECT_EQ(window.GetMapTabTypes().at(1), TFormMain::ETabControlMapyType::Deviation);
     EXPECT_FALSE(window.ButtonAutoAdaptacja->isVisibleTo(&window)); // generation 2 has no adaptation
+}
+
+// What a frame saw of the brand's fan-out.
+struct FrameCalls {
+    QString language;
+    int attaches = 0;
+    int refreshes = 0;
+    int loads = 0;
+    int saves = 0;
+};
+
+// A later feature's frame as its own files define it: its page, the frame
+// and its view logic registered with the brand's fan-out.
+zefo::FrameBuilder CalibrationFrame(FrameCalls& calls)
+{
+    return [&calls](const zefo::FrameHost&) {
+        zefo::BuiltFrame built{std::make_unique<QWidget>(), {}};
+        zefo::BrandView frame;
+        frame.widget = built.page.get();
+        frame.setLanguageFile = [&calls](const QString& fileName) { calls.language = fileName; };
+        frame.setVirtualZefo = [&calls](const std::shared_ptr<TAVirtualZefo>&) { ++calls.attaches; };
+        frame.process = [&calls] { ++calls.refreshes; };
+        zefo::BrandView logic;
+        logic.loadSettings = [&calls](zefo::IniFile&) { ++calls.loads; };
+        logic.saveSettings = [&calls](zefo::IniFile&) { ++calls.saves; };
+        built.registrations.emplace_back(zefo::EBrandView::FrameAutoKalibracja, std::move(frame));
+        built.registrations.emplace_back(zefo::EBrandView::GuiAutoKalibracja, std::move(logic));
+        return built;
+    };
+}
+
+TEST_F(MainWindow, AFrameJoinsThroughOneBuilderLineAndTakesPartInEveryFanOut)
+{
+    Brand& brand = MakeBrand();
+    FrameCalls calls;
+    TFormMain::TabFrames frames = TFormMain::ProgramTabFrames();
+    frames[static_cast<std::size_t>(TFormMain::ETab::AutoKalibracja)] = CalibrationFrame(calls);
+    TFormMain window(nullptr, frames);
+    window.RegisterIn(brand.Views());
+    brand.Initialize();
+
+    QWidget* const tab = window.Tab(TFormMain::ETab::AutoKalibracja);
+    ASSERT_NE(tab, nullptr);
+    EXPECT_EQ(window.PageControl1->indexOf(tab), 1) << "in the fixed order, after the parameters";
+    EXPECT_EQ(tab->objectName(), "TabAutoKalibracja");
+    EXPECT_TRUE(window.TabMenuItem(TFormMain::ETab::AutoKalibracja)->isVisible());
+
+    window.show(); // the views read their settings once the window is visible
+    brand.LoadSettings();
+    brand.SetLanguageFile(Lang("Polish.lng"));
+    brand.SetVirtualZefo(MakeDefinition());
+    brand.ProcessViews();
+    brand.SaveSettings();
+    EXPECT_EQ(calls.language, Lang("Polish.lng"));
+    EXPECT_EQ(calls.attaches, 1);
+    EXPECT_EQ(calls.refreshes, 1);
+    EXPECT_EQ(calls.loads, 1);
+    EXPECT_EQ(calls.saves, 1);
+    EXPECT_EQ(window.PageControl1->tabText(1), _LANG("200"));
 }
 
 TEST_F(MainWindow, ATabChangeIsRefusedWhileTheMenusAreLocked)
@@ -227,8 +289,8 @@ TEST_F(MainWindow, ConnectedToTheSimulatorByTypedPathShowsTheControllersDataAndI
         EXPECT_EQ(window.GetVirtualZefo(), zefo);
         EXPECT_EQ(window.MainMenuAktualizacjaZefo->text(), zefo->GetKontrolerZefo()->GetModelName());
         EXPECT_FALSE(window.PanelStatus2->text().isEmpty());
-        window.ButtonParameterDump->OnClickEvent();
-        EXPECT_GT(window.MemoParameterDump->document()->blockCount(), 10);
+        window.findChild<TQMVirtualZefoInfo*>("ButtonParameterDump")->OnClickEvent();
+        EXPECT_GT(window.findChild<QTextEdit*>("MemoParameterDump")->document()->blockCount(), 10);
 
         const QString folder = QDir::currentPath() + QStringLiteral("/screenshots");
         ASSERT_TRUE(QDir().mkpath(folder));
