@@ -125,6 +125,12 @@ std::shared_ptr<TVirtualZefoInternalParam> MakeObject(const ParameterRow& row, T
         return std::make_shared<TVZPar_AktywnoscWtrGazowego>(packet, inverted);
     case ParameterKind::CurrentError:
         return std::make_shared<TVZPar_templateBladAktualny>(packet, inverted, translator);
+    case ParameterKind::ByteWithOffset:
+        return std::make_shared<TVZPar_template1ByteWithOffsetParam>(packet, row.minimum, row.maximum, row.step,
+                                                                     x.offset);
+    case ParameterKind::BitCount:
+        return std::make_shared<TVZPar_templateMultiBitValueParam>(packet, x.count, row.minimum, row.maximum, row.step,
+                                                                   x.offset);
     }
     RowError(row, "unknown kind");
 }

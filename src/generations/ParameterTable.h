@@ -61,6 +61,8 @@ enum class ParameterKind {
     RemoteBit,          // TVZPar_template1BitParamWithRemoteSetValue (packet, inverted)
     InjectorActivity,   // TVZPar_AktywnoscWtrGazowego (packet, inverted)
     CurrentError,       // TVZPar_templateBladAktualny (packet, inverted, translator), then name and help keys
+    ByteWithOffset,     // TVZPar_template1ByteWithOffsetParam (packet, min, max, step, offset)
+    BitCount,           // TVZPar_templateMultiBitValueParam (packet, count bits, min, max, step, offset)
 };
 
 // The unit kind a scalar is given (TVirtualZefoScalarParam::SetUnitKind).
@@ -135,7 +137,7 @@ struct RowExtras {
     std::optional<std::int8_t> forcedValue = std::nullopt;
     // Set through SetValue once the object is registered and configured.
     std::optional<double> initialValue = std::nullopt;
-    // Multi-byte kind with offset: value = raw x step + offset.
+    // Kinds with an offset: value = raw x step + offset.
     double offset = 0.0;
     // Map points: the step of Y (the row's step is that of X).
     double yStep = 0.0;

@@ -21,6 +21,9 @@ class TVZPar_template1ByteCustomStringParam;
 class TVZPar_template1ByteParam;
 class TVZPar_template4ByteParam;
 class TVirtualZefoTransmissionQueue_v2;
+namespace zefo::gen2 {
+struct TPayloadItem;
+}
 
 // The definition of controller generation 2 and the root of every later
 // generation's definition: its packets, its parameters by number, the
@@ -148,6 +151,11 @@ protected:
     void CreateLiveValueParameters();
     void CreateMapAndStateParameters();
     void FinishPacketSet();
+
+    // Appends the payload entries to a packet that holds its request bytes;
+    // `request` names the packet in a table fault.
+    void BindPayload(TVZTransmissionCombinedPacket_v2& packet, const std::vector<zefo::gen2::TPayloadItem>& items,
+                     const Bytes& request) const;
 
     // A later generation puts its own classes here before calling Initialize.
     void SetKontroler(std::unique_ptr<TKontrolerZefo_v2> kontroler);

@@ -48,6 +48,20 @@ struct TPayloadItem {
 
 std::size_t PayloadSize(const std::vector<TPayloadItem>& items);
 
+// Builders of payload entries.
+// All raw bytes of one holder (`count` of them, in order).
+TPayloadItem All(TRef ref, int count = 1);
+TPayloadItem All(unsigned number, int count = 1);
+// Raw byte `index` of one parameter.
+TPayloadItem Byte(unsigned number, int index);
+// Eight one-bit parameters (raw bit 0 of each), bit 7 first; 0 is a constant
+// 0 bit.
+TPayloadItem Flags(std::array<unsigned, 8> fromBit7);
+// One one-bit parameter in bit 0, the other bits 0.
+TPayloadItem LowBit(unsigned number);
+// The eight raw bits of one parameter, raw bit 7 as bit 7.
+TPayloadItem RawBits(unsigned number);
+
 // Request bytes 2..683 of the settings write 0xF0 0x1A; the settings section
 // of the image holds the same bytes.
 const std::vector<TPayloadItem>& SettingsBlock();

@@ -24,40 +24,42 @@ std::size_t PayloadSize(const std::vector<TPayloadItem>& items)
     return size;
 }
 
-} // namespace zefo::gen2
+TPayloadItem All(TRef ref, int count) { return {TPayloadItem::EKind::AllBytes, ref, count, {}}; }
+TPayloadItem All(unsigned number, int count) { return All(Par(number), count); }
+TPayloadItem Byte(unsigned number, int index) { return {TPayloadItem::EKind::Byte, Par(number), index, {}}; }
 
-namespace {
-
-using zefo::gen2::TBitRef;
-using zefo::gen2::TPayloadItem;
-using zefo::gen2::TRef;
-using Items = std::vector<TPayloadItem>;
-using Bytes = TZefo_v2::Bytes;
-
-TPayloadItem All(TRef ref, int count = 1) { return {TPayloadItem::EKind::AllBytes, ref, count, {}}; }
-TPayloadItem All(unsigned number, int count = 1) { return All(zefo::gen2::Par(number), count); }
-TPayloadItem Byte(unsigned number, int index) { return {TPayloadItem::EKind::Byte, zefo::gen2::Par(number), index, {}}; }
-
-// Eight one-bit parameters (raw bit 0 of each), bit 7 first; 0 is a constant
-// 0 bit.
 TPayloadItem Flags(std::array<unsigned, 8> fromBit7)
 {
     TPayloadItem item{TPayloadItem::EKind::Bits, {}, 1, {}};
     for (std::size_t i = 0; i < 8; ++i)
-        item.bits[i] = TBitRef{zefo::gen2::Par(fromBit7[i]), 0};
+        item.bits[i] = TBitRef{Par(fromBit7[i]), 0};
     return item;
 }
 
 TPayloadItem LowBit(unsigned number) { return Flags({0, 0, 0, 0, 0, 0, 0, number}); }
 
-// The eight raw bits of one parameter, raw bit 7 as bit 7.
 TPayloadItem RawBits(unsigned number)
 {
     TPayloadItem item{TPayloadItem::EKind::Bits, {}, 1, {}};
     for (int i = 0; i < 8; ++i)
-        item.bits[static_cast<std::size_t>(i)] = TBitRef{zefo::gen2::Par(number), 7 - i};
+        item.bits[static_cast<std::size_t>(i)] = TBitRef{Par(number), 7 - i};
     return item;
 }
+
+} // namespace zefo::gen2
+
+namespace {
+
+using zefo::gen2::All;
+using zefo::gen2::Byte;
+using zefo::gen2::Flags;
+using zefo::gen2::LowBit;
+using zefo::gen2::RawBits;
+using zefo::gen2::TBitRef;
+using zefo::gen2::TPayloadItem;
+using zefo::gen2::TRef;
+using Items = std::vector<TPayloadItem>;
+using Bytes = TZefo_v2::Bytes;
 
 Items Each(std::initializer_list<unsigned> numbers)
 {
@@ -333,6 +335,13 @@ void TZefo_v2::CreatePacketSet()
     }
 }
 
+void TZefo_v2::BindPayload(TVZTransmissionCombinedPacket_v2& packet, const std::vector<TPayloadItem>& items,
+                           const Bytes& request) const
+{
+    for (const TPayloadItem& item : items)
+        Bind(packet, item, *this, workTimeCounters_, request);
+}
+
 void TZefo_v2::FinishPacketSet()
 {
     for (const TPacketRow& row : PacketTable()) {
@@ -347,8 +356,7 @@ void TZefo_v2::FinishPacketSet()
         packet.SetAnswerPause(row.answerPause);
         for (const std::uint8_t byte : row.request)
             packet.AddByte(byte);
-        for (const TPayloadItem& item : row.payload)
-            Bind(packet, item, *this, workTimeCounters_, row.request);
+        BindPayload(packet, row.payload, row.request);
         if (row.queue == EQueue::Instruction) {
             while (packet.GetByteCount() < kInformationWriteBytes)
                 packet.AddByte(0);
