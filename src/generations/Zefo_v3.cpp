@@ -5,23 +5,6 @@
 #include "VZParByte.h"
 #include "VZParCodeTable.h"
 
-namespace {
-
-constexpr unsigned kInjectorTypeNumber = 112;
-
-struct TInjectorType {
-    std::uint8_t code;
-    const char* name;
-};
-
-// Shown as they are, not translated.
-constexpr TInjectorType kAddedInjectorTypes[] = {
-    {12, "RAIL HORIZON 2 Ohm"},
-    {13, "RAIL HORIZON 2.8 Ohm"},
-};
-
-} // namespace
-
 TZefo_v3::TZefo_v3(std::shared_ptr<TVirtualZefoCommPort> port, const QString& languageFile)
     : TZefo_v2(std::move(port), languageFile)
 {
@@ -31,11 +14,9 @@ void TZefo_v3::CreateParameters()
 {
     TZefo_v2::CreateParameters();
     SetGenerationNumber(kGeneration);
-    auto& injectorType = *FindParameter<TVZPar_template1ByteCustomStringParam>(kInjectorTypeNumber);
-    for (const TInjectorType& type : kAddedInjectorTypes)
-        injectorType.AddValue(type.code, type.code);
-    for (const TInjectorType& type : kAddedInjectorTypes)
-        injectorType.AddValueName(type.code, QString::fromLatin1(type.name));
+    // Gas-injector types.
+    AddLiteralCodes<TVZPar_template1ByteCustomStringParam>(112, {{12, 12, "RAIL HORIZON 2 Ohm"},
+                                                                 {13, 13, "RAIL HORIZON 2.8 Ohm"}});
 }
 
 void TZefo_v3::SetGenerationNumber(int generation) { par1_->SetValue(generation); }

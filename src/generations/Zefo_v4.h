@@ -1,0 +1,91 @@
+#pragma once
+
+#include "Zefo_v3.h"
+
+#include <QDate>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The definition of controller generation 4: generation 3 with the OBD data
+// the controller gathers from an OBD adapter on its 1-Wire link, the
+// enleanment and adaptation settings, the address tables of the correction
+// map and the bank of each gas injector.
+//
+// On top of the generation-2 build (CreateParameters) it adds the write
+// packets 0x46 to 0x51 and 0x53, the generation-4 parameters constructed on
+// them, and rebuilds the settings write 0xF0 0x1A with the generation-4
+// settings appended; the settings image and the live data grow to 1346 and
+// 81 bytes.
+class TZefo_v4 : public TZefo_v3 {
+public:
+    static constexpr int kGeneration = 4;
+    static constexpr std::size_t kSettingsImageSize = 1346;
+    static constexpr std::size_t kLiveDataSize = 81;
+
+    TZefo_v4(std::shared_ptr<TVirtualZefoCommPort> port, const QString& languageFile);
+    ~TZefo_v4() override;
+
+    void CreateParameters() override;
+    void Initialize(zefo::DefinitionFactory* recogniser) override;
+
+    // The generation-2 sections of the image at the places
+    // SetSettingsImageLayout gives them, then the settings. False, with
+    // nothing decoded, for an image too short for the identification
+    // sections; false, with only those decoded, for one shorter than the
+    // settings-image reply.
+    bool DecodeSettingsImage(const Bytes& data) override;
+    // The generation-2 frame, then, in a frame of the full length, the engine
+    // load, the OBD link state and the OBD and controller fuel trims.
+    void DecodeLiveData(const Bytes& data) override;
+
+    // Fills the section offsets of the settings image (settingsImageLayout_).
+    virtual void SetSettingsImageLayout();
+    virtual void DecodeStoredErrorList(const Bytes& data);
+    virtual void ReservedHook() {}
+    // Success of the adaptation clear request 0xF0 0x4F.
+    virtual void OnAdaptationClearReply() {}
+    // The OBD correction maps: six axis bytes (lowest, highest and step of
+    // the RPM axis, then of the pressure axis) and the cells of bank 1 and
+    // bank 2. A block with a zero step, an empty axis or too few cells
+    // throws std::invalid_argument and changes nothing.
+    virtual void DecodeObdCorrectionMap(const Bytes& block);
+
+    // The combined fuel trim of two trims, each read as raw / 128, as a raw
+    // trim byte; a product beyond what the byte holds is limited to 255.
+    static std::uint8_t CombinedTrimRaw(std::uint8_t first, std::uint8_t second);
+
+    // Offsets of the sections of the settings image, by role.
+    enum ImageSection : std::size_t {
+        kFirmwareInfo,
+        kBootloaderInfo,
+        kSerialNumber,
+        kCounters,
+        kStartCode,
+        kResetCount,
+        kStoredErrors,
+        kSettings,
+    };
+    std::int32_t GetSectionOffset(ImageSection section) const { return settingsImageLayout_.at(section); }
+
+protected:
+    // The application-side controller Initialize gives a definition that has
+    // none yet.
+    virtual std::unique_ptr<TKontrolerZefo_v2> MakeKontroler();
+
+private:
+    // The steps of CreateParameters after generation 3's, in order.
+    void AddGeneration4Codes();
+    void CreateGeneration4Packets();
+    void CreateGeneration4Parameters();
+    void LengthenGeneration2Replies();
+    void RebuildSettingsWrite();
+    void FinishGeneration4Packets();
+    void FinishAdaptationClearRequest();
+
+    // Stores the settings-image rows of section `section` of generation 2
+    // at the offset this generation's layout gives that section.
+    void StoreGeneration2Section(ImageSection section, const Bytes& data);
+};
