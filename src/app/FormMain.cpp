@@ -2,6 +2,7 @@
 
 #include "ApplicationServices.h"
 #include "BrandViews.h"
+#include "DialogBox.h"
 #include "FormAboutBox.h"
 #include "GuiPanelStatusZefoVer.h"
 #include "GuiPortMenu.h"
@@ -9,6 +10,7 @@
 #include "KontrolerAplikacji.h"
 #include "IniFile.h"
 #include "KontrolerAplikacjiMarki.h"
+#include "KontrolerAplikacjiMarkiOgolny.h"
 #include "KontrolerZefo_v2.h"
 #include "ParameterDumpPage.h"
 #include "QMVirtualZefoSource.h"
@@ -19,6 +21,9 @@
 #include "Zefo_v2.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -30,6 +35,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QUrl>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -59,6 +65,19 @@ constexpr int kOscilloscopeMinimumHeight = 100;
 // state and the 3D adaptation.
 constexpr unsigned kAdaptationStateParameter = 720;
 constexpr unsigned k3DAdaptationParameter = 1232;
+
+// The engine-running flag: no firmware update while it is set.
+constexpr unsigned kEngineRunningParameter = 1301;
+
+// Message-box kinds.
+constexpr std::uint8_t kWarning = 0;
+constexpr std::uint8_t kInformation = 2;
+
+void ShowMessage(std::uint8_t kind, const char* textId)
+{
+    if (DialogBox)
+        DialogBox->Show(kind, _LANG(QString::fromLatin1(textId)), zefo::mb::Ok);
+}
 
 int Scaled(int pixels, double dpi)
 {
@@ -125,7 +144,8 @@ TFormMain::TabFrames TFormMain::ProgramTabFrames()
     return frames;
 }
 
-TFormMain::TFormMain(QWidget* owner, const TabFrames& frames) : QMainWindow(owner)
+TFormMain::TFormMain(QWidget* owner, const TabFrames& frames)
+    : QMainWindow(owner), OpenUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
     setObjectName(QStringLiteral("FormMain"));
     LangTranslator = new TQMZefoLangTranslator(this);
@@ -193,9 +213,13 @@ void TFormMain::BuildMenus()
     connect(MainMenuAutopowiadamianie, &QAction::triggered, this, [this] { MainMenuAutopowiadamianieClick(); });
     MainMenuAktualizacja->addSeparator();
     MainMenuAktualizacjaZefo = item(MainMenuAktualizacja, "MainMenuAktualizacjaZefo");
+    connect(MainMenuAktualizacjaZefo, &QAction::triggered, this, [this] { MainMenuAktualizacjaZefoClick(); });
 
     MainMenuOpcje = menu("MainMenuOpcje");
-    MainMenuDokumentacja = menu("MainMenuDokumentacja");
+    // An entry of the bar itself: a click acts at once.
+    MainMenuDokumentacja = bar->addAction(QString());
+    MainMenuDokumentacja->setObjectName(QStringLiteral("MainMenuDokumentacja"));
+    connect(MainMenuDokumentacja, &QAction::triggered, this, [this] { MainMenuDokumentacjaClick(); });
 
     MainMenuHelp = menu("MainMenuHelp");
     MainMenuInformacjaosterowniku = item(MainMenuHelp, "MainMenuInformacjaosterowniku");
@@ -447,7 +471,7 @@ void TFormMain::TranslateCaptions()
     MainMenuAutopowiadamianie->setText(_LANG(QStringLiteral("1034")));
     TKontrolerZefo_v2* const kontroler = zefoV2_ ? zefoV2_->GetKontrolerZefo() : nullptr;
     MainMenuAktualizacjaZefo->setText(kontroler ? kontroler->GetModelName() : QString());
-    MainMenuDokumentacja->setTitle(_LANG(QStringLiteral("5")));
+    MainMenuDokumentacja->setText(_LANG(QStringLiteral("5")));
     MainMenuHelp->setTitle(_LANG(QStringLiteral("6")));
     MainMenuInformacjaosterowniku->setText(_LANG(QStringLiteral("6_V1")));
     MainMenuProgramie->setText(_LANG(QStringLiteral("6_V2")));
@@ -545,6 +569,32 @@ void TFormMain::SaveSettings(zefo::IniFile& ini) const
 void TFormMain::MainMenuAutopowiadamianieClick()
 {
     // The controller-firmware update logic takes the state once it exists.
+}
+
+void TFormMain::MainMenuAktualizacjaZefoClick()
+{
+    if (!zefo_ || !zefo_->IsPortOpen()) {
+        ShowMessage(kWarning, "801");
+        return;
+    }
+    TAVirtualZefoScalarParam* engineRunning = nullptr;
+    if (zefo_->GetScalarParam(kEngineRunningParameter, engineRunning) && engineRunning->GetValue() != 0.0) {
+        ShowMessage(kInformation, "1000_1");
+        return;
+    }
+    // The update window, once the program has one.
+    if (TKontrolerAplikacjiMarkiOgolny* brand = BrandController())
+        if (auto* update = qobject_cast<QDialog*>(brand->Views().Widget(zefo::EBrandView::FormAktualizacjaSter)))
+            update->exec();
+}
+
+void TFormMain::MainMenuDokumentacjaClick()
+{
+    TKontrolerAplikacjiMarkiOgolny* const brand = BrandController();
+    const QString programFolder =
+        brand ? brand->GetProgramFolder() : QCoreApplication::applicationDirPath() + QLatin1Char('/');
+    // The desktop reports a missing folder itself.
+    OpenUrl(QUrl::fromLocalFile(programFolder + QStringLiteral("Docs")));
 }
 
 void TFormMain::MainMenuProgramieClick()

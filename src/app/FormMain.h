@@ -20,6 +20,7 @@ class QMenu;
 class QSplitter;
 class QTabBar;
 class QTabWidget;
+class QUrl;
 class TAVirtualZefo;
 class TQMVirtualZefoSource;
 class TQMZefoBitBtn;
@@ -110,7 +111,8 @@ public:
     QAction* MainMenuAutopowiadamianie = nullptr;
     QAction* MainMenuAktualizacjaZefo = nullptr;
     QMenu* MainMenuOpcje = nullptr;
-    QMenu* MainMenuDokumentacja = nullptr;
+    // Opens the documentation folder beside the program.
+    QAction* MainMenuDokumentacja = nullptr;
     QMenu* MainMenuHelp = nullptr;
     QAction* MainMenuInformacjaosterowniku = nullptr;
     QAction* MainMenuProgramie = nullptr;
@@ -142,7 +144,12 @@ public:
     void PageControl1Change();
     void TabControlMapyChange();
     void MainMenuAutopowiadamianieClick();
+    void MainMenuAktualizacjaZefoClick();
+    void MainMenuDokumentacjaClick();
     void MainMenuProgramieClick();
+
+    // Opens a folder or link with the desktop; tests replace it.
+    std::function<void(const QUrl&)> OpenUrl;
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -10,11 +10,13 @@
 #include "KontrolerZefo_v2.h"
 #include "QMVirtualZefoInfo.h"
 #include "QMZefoBitBtn.h"
+#include "VirtualZefoHardParameter.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -26,6 +28,8 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QThread>
+#include <QTimer>
+#include <QUrl>
 
 #include <chrono>
 #include <functional>
@@ -56,7 +60,7 @@ QStringList MenuNames(QMainWindow& window)
 {
     QStringList names;
     for (QAction* action : window.menuBar()->actions())
-        names << action->menu()->objectName();
+        names << (action->menu() ? action->menu()->objectName() : action->objectName());
     return names;
 }
 
@@ -150,6 +154,61 @@ TEST_F(MainWindow, AFrameJoinsThroughOneBuilderLineAndTakesPartInEveryFanOut)
     EXPECT_EQ(calls.loads, 1);
     EXPECT_EQ(calls.saves, 1);
     EXPECT_EQ(window.PageControl1->tabText(1), _LANG("200"));
+}
+
+// A generation-2 definition whose link counts as open once the test says so.
+class LinkedDefinition : public TZefo_v2 {
+public:
+    explicit LinkedDefinition(const QString& languageFile) : TZefo_v2(nullptr, languageFile) { Setup(nullptr); }
+    bool IsPortOpen() override { return linkOpen; }
+
+    // The engine flag as the next live-data reply would set it.
+    void ReceiveEngineRunning(bool running)
+    {
+        FindParameter<TVirtualZefoHardParameter>(1301)->SetRawBitValue(0, running ? 1 : 0);
+        Process();
+    }
+
+    bool linkOpen = false;
+};
+
+TEST_F(MainWindow, FirmwareUpdateIsRefusedWithoutALinkAndWhileTheEngineRuns)
+{
+    Brand& brand = MakeBrand();
+    TFormMain window;
+    window.RegisterIn(brand.Views());
+    QDialog update;
+    int updatesShown = 0;
+    QObject::connect(&update, &QDialog::finished, [&updatesShown] { ++updatesShown; });
+    brand.Views().Register(zefo::EBrandView::FormAktualizacjaSter, brandtest::FormView(&update));
+    const auto definition = std::make_shared<LinkedDefinition>(Lang("English.lng"));
+    brand.SetVirtualZefo(definition);
+
+    window.MainMenuAktualizacjaZefo->trigger();
+    definition->ReceiveEngineRunning(true);
+    definition->linkOpen = true;
+    window.MainMenuAktualizacjaZefo->trigger();
+    EXPECT_EQ(presenter->Texts(), (QStringList{_LANG("801"), _LANG("1000_1")}));
+    EXPECT_EQ(updatesShown, 0);
+
+    definition->ReceiveEngineRunning(false);
+    QTimer::singleShot(0, &update, &QDialog::accept);
+    window.MainMenuAktualizacjaZefo->trigger();
+    EXPECT_EQ(updatesShown, 1);
+    EXPECT_EQ(presenter->boxes.size(), 2u);
+}
+
+TEST_F(MainWindow, DocumentationOpensTheDocsFolderBesideTheProgram)
+{
+    Brand& brand = MakeBrand();
+    TFormMain window;
+    window.RegisterIn(brand.Views());
+    QList<QUrl> opened;
+    window.OpenUrl = [&opened](const QUrl& url) { opened << url; };
+    brand.SetVirtualZefo(MakeDefinition());
+    EXPECT_EQ(window.MainMenuDokumentacja->text(), _LANG("5"));
+    window.MainMenuDokumentacja->trigger();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(programFolder + "Docs")});
 }
 
 TEST_F(MainWindow, ATabChangeIsRefusedWhileTheMenusAreLocked)
