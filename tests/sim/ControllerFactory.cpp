@@ -1,6 +1,8 @@
 #include "ControllerFactory.h"
 
 #include "Gen2Controller.h"
+#include "Gen3Controller.h"
+#include "Gen4Controller.h"
 
 #include <functional>
 #include <map>
@@ -21,6 +23,8 @@ const std::map<int, Maker>& Makers()
 {
     static const std::map<int, Maker> makers = {
         {2, MakerOf<Gen2Controller>()},
+        {3, MakerOf<Gen3Controller>()},
+        {4, MakerOf<Gen4Controller>()},
     };
     return makers;
 }

@@ -60,5 +60,10 @@ struct ControllerTables {
 };
 
 const ControllerTables& Gen2Tables();
+// Generation 2 with its own identification.
+const ControllerTables& Gen3Tables();
+// Generation 3 with the 1346-byte image, the settings writes 0x46 to 0x53
+// and the settings write 0xF0 0x1A that carries the added settings.
+const ControllerTables& Gen4Tables();
 
 } // namespace zefo

@@ -398,6 +398,16 @@ void Gen2SettingsImage::FillDefaults()
     for (std::size_t i = 0; i < 5; ++i)
         SetRawByte(1215, anchors[i], i);
     SetRawByte(183, 5); // calibration hysteresis 0.5 ms
+
+    for (const SettingsImageLayout::Default& d : layout_->addedDefaults) {
+        const std::optional<Location> location = LocationOf(d.number);
+        if (location && location->IsBit()) {
+            SetRawBit(d.number, d.raw.at(0) != 0);
+            continue;
+        }
+        for (std::size_t i = 0; i < d.raw.size(); ++i)
+            SetRawByte(d.number, d.raw[i], i);
+    }
 }
 
 } // namespace zefo

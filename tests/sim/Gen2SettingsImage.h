@@ -57,6 +57,14 @@ struct SettingsImageLayout {
     // second, model, controller type, board version.
     Bytes firmwareInfo;
     std::string serialNumber; // 16 characters
+    // Raw bytes of the settings a later generation adds (for a one-bit
+    // parameter the first byte tells the bit), set over the generation-2
+    // installation.
+    struct Default {
+        int number;
+        Bytes raw;
+    };
+    std::vector<Default> addedDefaults;
 
     std::size_t Size() const { return sections.settings + Gen2PayloadSize(settingsBlock); }
 };
