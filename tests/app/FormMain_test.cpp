@@ -94,7 +94,8 @@ TEST_F(MainWindow, ShowsTheParameterTabAndTheMainMenusCaptionedOnEveryAttach)
     EXPECT_EQ(window.MainMenuAktualizacjaZefo->text(), definition->GetKontrolerZefo()->GetModelName());
     EXPECT_EQ(window.GetMapTabTypes().front(), TFormMain::ETabControlMapyType::Map);
     EXPECT_EQ(window.GetMapTabTypes().at(1), TFormMain::ETabControlMapyType::Deviation);
-    EXPECT_FALSE(window.ButtonAutoAdaptacja->isVisibleTo(&window)); // generation 2 has no adaptation
+    // The placeholder is the newest generation, which has the adaptation switch.
+    EXPECT_TRUE(window.ButtonAutoAdaptacja->isVisibleTo(&window));
 }
 
 // What a frame saw of the brand's fan-out.

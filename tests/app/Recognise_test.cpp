@@ -290,7 +290,7 @@ TEST_F(Recognise, TheGenerationInTheReplyDecidesTheOutcome)
         bool placeholder;
     } cases[] = {
         // A later generation is known but has no definition here yet.
-        {3, {.notServed = true}, false, true},
+        {5, {.notServed = true}, false, true},
         {11, {.notServed = true}, false, true},
         // Above the highest: a port-less generation-2 definition, port open.
         {12, {.unsupported = true}, true, false},

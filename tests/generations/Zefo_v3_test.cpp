@@ -1,10 +1,12 @@
 #include "PortlessGen2TestSupport.h"
 
+#include "GenerationRegistry.h"
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v3.h"
 #include "VZParCodeTable.h"
 #include "VirtualZefoTransmissionQueue.h"
 #include "Zefo_v3.h"
+#include "Zefo_v4.h"
 
 #include <gtest/gtest.h>
 
@@ -80,6 +82,21 @@ TEST_F(Generation3, NewInjectorTypesPresetTheirSettingsOnlyWhenChosenLocally)
         ASSERT_DOUBLE_EQ(Value(112), c.type);
         EXPECT_EQ(PresetValues(), c.presets) << "type " << c.type;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(BuiltInGenerations, BuildGenerations3And4AndTheNewestIs4)
+{
+    const zefo::GenerationRegistry& generations = zefo::GenerationRegistry::BuiltIn();
+    const std::unique_ptr<TZefo_v2> third = generations.Construct(3, {});
+    const std::unique_ptr<TZefo_v2> fourth = generations.Construct(4, {});
+    EXPECT_NE(dynamic_cast<TZefo_v3*>(third.get()), nullptr);
+    EXPECT_EQ(dynamic_cast<TZefo_v4*>(third.get()), nullptr);
+    EXPECT_NE(dynamic_cast<TZefo_v4*>(fourth.get()), nullptr);
+    EXPECT_EQ(generations.Newest(), 4u);
 }
 
 } // namespace
