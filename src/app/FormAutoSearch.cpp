@@ -65,7 +65,8 @@ TFormAutoSearch::TFormAutoSearch(TKontrolerAplikacji& application_, QWidget* own
     : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint |
                          Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       application(application_), ImageLupka(new Magnifier(this)), QMZefoLabel1(new QLabel(this)),
-      LabelPortName(new QLabel(this)), ButtonExit(new QPushButton(this)), TimerAnimate(new QTimer(this))
+      LabelPortName(new QLabel(this)), ButtonExit(new QPushButton(this)), TimerAnimate(new QTimer(this)),
+      subscription(application_.Lifetime())
 {
     setObjectName(QStringLiteral("FormAutoSearch"));
     ImageLupka->setObjectName(QStringLiteral("ImageLupka"));
@@ -99,23 +100,11 @@ TFormAutoSearch::TFormAutoSearch(TKontrolerAplikacji& application_, QWidget* own
     connect(TimerAnimate, &QTimer::timeout, this, &TFormAutoSearch::TimerAnimateTimer);
     connect(ButtonExit, &QPushButton::clicked, this, &TFormAutoSearch::ButtonExitClick);
 
-    application.OnBootloaderFound.Add(this, &TFormAutoSearch::OnSearchProgress);
-    application.OnConnected.Add(this, &TFormAutoSearch::OnSearchProgress);
-    application.OnAutoSearchProbing.Add(this, &TFormAutoSearch::OnSearchProgress);
-    application.OnAutoSearchStarted.Add(TPlainClosure(this, 1, [this] { show(); }));
-    application.OnAutoSearchFinished.Add(TPlainClosure(this, 2, [this] { close(); }));
-}
-
-TFormAutoSearch::~TFormAutoSearch()
-{
-    // The program may end the application controller first.
-    if (zefo::ApplicationServices::Current() != &application)
-        return;
-    application.OnBootloaderFound.Remove(this, &TFormAutoSearch::OnSearchProgress);
-    application.OnConnected.Remove(this, &TFormAutoSearch::OnSearchProgress);
-    application.OnAutoSearchProbing.Remove(this, &TFormAutoSearch::OnSearchProgress);
-    application.OnAutoSearchStarted.Remove(TPlainClosure(this, 1, {}));
-    application.OnAutoSearchFinished.Remove(TPlainClosure(this, 2, {}));
+    subscription.Add(application.OnBootloaderFound, this, &TFormAutoSearch::OnSearchProgress);
+    subscription.Add(application.OnConnected, this, &TFormAutoSearch::OnSearchProgress);
+    subscription.Add(application.OnAutoSearchProbing, this, &TFormAutoSearch::OnSearchProgress);
+    subscription.Add(application.OnAutoSearchStarted, TPlainClosure(this, 1, [this] { show(); }));
+    subscription.Add(application.OnAutoSearchFinished, TPlainClosure(this, 2, [this] { close(); }));
 }
 
 void TFormAutoSearch::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>&)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApplicationSubscription.h"
 #include "BrandViews.h"
 #include "VCLControlWrapper.h"
 
@@ -32,7 +33,7 @@ public:
     static constexpr int kAnimateInterval = 200;
 
     TFormAutoSearch(TKontrolerAplikacji& application, QWidget* owner);
-    ~TFormAutoSearch() override;
+    ~TFormAutoSearch() override = default;
 
     void SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& zefo);
     zefo::BrandView AsBrandView();
@@ -67,6 +68,7 @@ private:
     std::vector<int> pathY;
     std::size_t pathIndex = 0;
     TVCLControlWrapper closer;
+    zefo::ApplicationSubscription subscription;
 };
 
 // The one auto-search window; empty while there is none.

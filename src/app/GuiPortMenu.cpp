@@ -37,18 +37,15 @@ bool SectionExists(const zefo::IniFile& ini)
 
 TGuiPortMenu::TGuiPortMenu(TKontrolerAplikacji& application_)
     : application(application_), receiver(std::make_unique<QObject>()), refreshTimer(std::make_unique<QTimer>()),
-      remembered(std::make_unique<TPortMenuItem>())
+      remembered(std::make_unique<TPortMenuItem>()), subscription(application_.Lifetime())
 {
     refreshTimer->setInterval(kRefreshInterval);
     QObject::connect(refreshTimer.get(), &QTimer::timeout, receiver.get(), [this] { RefreshPortList(); });
-    application.OnAutoSearchFound.Add(this, &TGuiPortMenu::OnAutoSearchFound);
+    subscription.Add(application.OnAutoSearchFound, this, &TGuiPortMenu::OnAutoSearchFound);
 }
 
 TGuiPortMenu::~TGuiPortMenu()
 {
-    // The program may end the application controller first.
-    if (zefo::ApplicationServices::Current() == &application)
-        application.OnAutoSearchFound.Remove(this, &TGuiPortMenu::OnAutoSearchFound);
     // The actions belong to the window's menu from here on.
     for (const auto& entry : entries)
         entry->DetachControls();

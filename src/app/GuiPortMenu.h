@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApplicationSubscription.h"
 #include "BrandViews.h"
 #include "PortMenuItem.h"
 
@@ -91,6 +92,7 @@ private:
     QPointer<QAction> devicePathItem;
     QPointer<QWidget> dialogParent;
     QStringList typedPaths;
+    zefo::ApplicationSubscription subscription;
 };
 
 // The main window's port menu; empty while there is none.

@@ -26,23 +26,13 @@ void SetCaption(TVCLControlWrapper& wrapper, const QString& text)
 
 } // namespace
 
-TGuiStatusPolaczenia::TGuiStatusPolaczenia(TKontrolerAplikacji& application_) : application(application_)
+TGuiStatusPolaczenia::TGuiStatusPolaczenia(TKontrolerAplikacji& application_)
+    : application(application_), subscription(application_.Lifetime())
 {
-    application.OnConnecting.Add(this, &TGuiStatusPolaczenia::ShowConnecting);
-    application.OnConnected.Add(this, &TGuiStatusPolaczenia::ShowConnected);
-    application.OnBootloaderFound.Add(this, &TGuiStatusPolaczenia::ShowConnected);
-    application.OnDisconnected.Add(this, &TGuiStatusPolaczenia::ShowDisconnected);
-}
-
-TGuiStatusPolaczenia::~TGuiStatusPolaczenia()
-{
-    // The program may end the application controller first.
-    if (zefo::ApplicationServices::Current() != &application)
-        return;
-    application.OnConnecting.Remove(this, &TGuiStatusPolaczenia::ShowConnecting);
-    application.OnConnected.Remove(this, &TGuiStatusPolaczenia::ShowConnected);
-    application.OnBootloaderFound.Remove(this, &TGuiStatusPolaczenia::ShowConnected);
-    application.OnDisconnected.Remove(this, &TGuiStatusPolaczenia::ShowDisconnected);
+    subscription.Add(application.OnConnecting, this, &TGuiStatusPolaczenia::ShowConnecting);
+    subscription.Add(application.OnConnected, this, &TGuiStatusPolaczenia::ShowConnected);
+    subscription.Add(application.OnBootloaderFound, this, &TGuiStatusPolaczenia::ShowConnected);
+    subscription.Add(application.OnDisconnected, this, &TGuiStatusPolaczenia::ShowDisconnected);
 }
 
 void TGuiStatusPolaczenia::SetPanels(QWidget* colourPanel, QWidget* textPanel)

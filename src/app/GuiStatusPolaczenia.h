@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ApplicationSubscription.h"
 #include "TColor.h"
 #include "VCLControlWrapper.h"
 
@@ -24,7 +25,7 @@ public:
     static constexpr zefo::TColor kYellow = 0xFFFF;
 
     explicit TGuiStatusPolaczenia(TKontrolerAplikacji& application);
-    virtual ~TGuiStatusPolaczenia();
+    virtual ~TGuiStatusPolaczenia() = default;
     TGuiStatusPolaczenia(const TGuiStatusPolaczenia&) = delete;
     TGuiStatusPolaczenia& operator=(const TGuiStatusPolaczenia&) = delete;
 
@@ -46,6 +47,7 @@ private:
     std::shared_ptr<TAVirtualZefo> zefo;
     const zefo::TColor connectedColour = zefo::clBtnFace;
     std::uint8_t state = kNotConnected;
+    zefo::ApplicationSubscription subscription;
 };
 
 // The main window's connection-state panel logic; empty while there is none.

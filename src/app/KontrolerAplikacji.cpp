@@ -74,6 +74,8 @@ TKontrolerAplikacji::TKontrolerAplikacji(bool ticking)
 
 TKontrolerAplikacji::~TKontrolerAplikacji()
 {
+    // Views that outlive this controller leave its event lists alone from here on.
+    lifetime.reset();
     processTimer->SetEnabled(false);
     liveDataTimer->SetEnabled(false);
     keepAwakeTimer->SetEnabled(false);

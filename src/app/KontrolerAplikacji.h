@@ -132,6 +132,10 @@ public:
     TNotifyEventList OnAutoSearchFinished;
     TNotifyEventList OnApplicationClosing;
 
+    // What a view's ApplicationSubscription holds: it expires as this
+    // controller starts to die, before its event lists go.
+    std::weak_ptr<const void> Lifetime() const { return lifetime; }
+
 protected:
     std::uint32_t GetMaxGeneration() const override;
 
@@ -192,6 +196,7 @@ private:
     zefo::SingleInstanceLock singleInstance;
     std::unique_ptr<zefo::IdleInhibitor> idleInhibitor;
     std::unique_ptr<zefo::SleepWatcher> sleepWatcher;
+    std::shared_ptr<const int> lifetime = std::make_shared<const int>(0);
 };
 
 // The one application controller: set by the entry point, reset at the end.
