@@ -89,7 +89,12 @@ TZefo_v4::TZefo_v4(std::shared_ptr<TVirtualZefoCommPort> port, const QString& la
 {
 }
 
-TZefo_v4::~TZefo_v4() = default;
+TZefo_v4::~TZefo_v4()
+{
+    // The controllers leave the adapter packets' events while those exist.
+    SetKontroler(nullptr);
+    SetMarki(nullptr);
+}
 
 void TZefo_v4::CreateParameters()
 {
@@ -97,10 +102,13 @@ void TZefo_v4::CreateParameters()
     SetGenerationNumber(kGeneration);
     AddGeneration4Codes();
     CreateGeneration4Packets();
+    CreateAdapterPackets();
     CreateGeneration4Parameters();
     LengthenGeneration2Replies();
     RebuildSettingsWrite();
     FinishGeneration4Packets();
+    FinishAdapterPackets();
+    SetUpUpdateTransmission();
 }
 
 void TZefo_v4::CreateGeneration4Packets()

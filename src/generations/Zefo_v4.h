@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Organised1WireTransmission.h"
 #include "Zefo_v3.h"
 
 #include <QDate>
@@ -8,6 +9,16 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+namespace zefo {
+
+// The local calendar date; tests install a source of their own.
+using DateSource = std::function<QDate()>;
+QDate LocalDate();
+// An empty source gives the system's date again.
+void SetLocalDateSource(DateSource source);
+
+} // namespace zefo
 
 // The definition of controller generation 4: generation 3 with the OBD data
 // the controller gathers from an OBD adapter on its 1-Wire link, the
@@ -19,7 +30,11 @@
 // them, and rebuilds the settings write 0xF0 0x1A with the generation-4
 // settings appended; the settings image and the live data grow to 1346 and
 // 81 bytes.
-class TZefo_v4 : public TZefo_v3 {
+//
+// The OBD-adapter requests are relayed by the controller (command 0x52); the
+// definition builds them and the ordered run that starts the adapter's
+// update, and supplies that run's set-up packets.
+class TZefo_v4 : public TZefo_v3, public TAAdapterSetupPackets {
 public:
     static constexpr int kGeneration = 4;
     static constexpr std::size_t kSettingsImageSize = 1346;
@@ -57,6 +72,26 @@ public:
     // trim byte; a product beyond what the byte holds is limited to 255.
     static std::uint8_t CombinedTrimRaw(std::uint8_t first, std::uint8_t second);
 
+    // --- The OBD adapter's requests ---
+    std::shared_ptr<TVZAdapterOBDPacket> GetOpeningPacket() override { return openingPacket_; }
+    std::shared_ptr<TVZAdapterOBDPacket> GetSelectionPacket() override { return selectionPacket_; }
+    std::shared_ptr<TVZAdapterOBDPacket> GetClosingPacket() override { return closingPacket_; }
+    std::shared_ptr<TVZAdapterOBDPacket> GetAdapterInfoPacket() const { return adapterInfoPacket_; }
+    std::shared_ptr<TVZAdapterOBDPacket> GetUpdateModeRequest() const { return updateModeRequest_; }
+    std::shared_ptr<TVZAdapterOBDPacket> GetUpdateModeSelectionPacket() const { return updateModeSelectionPacket_; }
+    // Carries the local date of the moment it is sent.
+    std::shared_ptr<TVZAdapterOBDPacket> GetUpdateStartPacket() const { return updateStartPacket_; }
+    std::shared_ptr<TVZAdapterOBDPacket> GetAdapterRequest4() const { return adapterRequest4_; }
+    std::shared_ptr<TVZAdapterOBDPacket> GetFaultCodePacket3() const { return faultCodePacket3_; }
+    std::shared_ptr<TVZAdapterOBDPacket> GetFaultCodePacket7() const { return faultCodePacket7_; }
+    std::shared_ptr<TVZAdapterOBDPacket> GetAdapterRequest49() const { return adapterRequest49_; }
+    // The run that starts the adapter's update: the opening packet, the
+    // update-mode selection twice and the update start; no closing packet.
+    TOrganised1WireTransmission* GetOrganised1WireTransmission() const { return updateTransmission_.get(); }
+    // Both outcomes of the adapter information request: its three version
+    // bytes into 2110 to 2112, or zeros after a failure or an error answer.
+    virtual void OnObdAdapterReply();
+
     // Offsets of the sections of the settings image, by role.
     enum ImageSection : std::size_t {
         kFirmwareInfo,
@@ -84,8 +119,28 @@ private:
     void RebuildSettingsWrite();
     void FinishGeneration4Packets();
     void FinishAdaptationClearRequest();
+    void CreateAdapterPackets();
+    void FinishAdapterPackets();
+    void SetUpUpdateTransmission();
 
     // Stores the settings-image rows of section `section` of generation 2
     // at the offset this generation's layout gives that section.
     void StoreGeneration2Section(ImageSection section, const Bytes& data);
+
+    struct TAdapterPacketRow;
+    static const std::vector<TAdapterPacketRow>& AdapterPacketRows();
+
+    std::shared_ptr<TVZAdapterOBDPacket> adapterRequest4_;
+    std::shared_ptr<TVZAdapterOBDPacket> faultCodePacket3_;
+    std::shared_ptr<TVZAdapterOBDPacket> faultCodePacket7_;
+    std::shared_ptr<TVZAdapterOBDPacket> adapterRequest49_;
+    std::shared_ptr<TVZAdapterOBDPacket> openingPacket_;
+    std::shared_ptr<TVZAdapterOBDPacket> closingPacket_;
+    std::shared_ptr<TVZAdapterOBDPacket> adapterInfoPacket_;
+    std::shared_ptr<TVZAdapterOBDPacket> selectionPacket_;
+    std::shared_ptr<TVZAdapterOBDPacket> updateModeRequest_;
+    std::shared_ptr<TVZAdapterOBDPacket> updateModeSelectionPacket_;
+    std::shared_ptr<TVZAdapterOBDPacket> updateStartPacket_;
+    // After the packets: the run leaves their events while they exist.
+    std::unique_ptr<TOrganised1WireTransmission> updateTransmission_;
 };
