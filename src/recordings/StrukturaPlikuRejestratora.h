@@ -1,0 +1,68 @@
+#pragma once
+
+#include "LoggerRecordingServices.h"
+#include "StrukturaPlikuOscyloskopu.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TZefo_v2;
+
+// A data-logger recording of version 1.0: the identification of the
+// controller it was made on, then one live-data reply frame per sample. It is
+// not converted into channel vectors: record n is read from the open file on
+// request and fed to a definition of the recorded generation, which decodes
+// it as if it had just arrived on the link.
+class TStrukturaPlikuRejestratora_v1_0 : public TStrukturaPlikuOscyloskopu {
+public:
+    static constexpr std::size_t kIdentificationSize = 16;
+    static constexpr std::size_t kHeaderBytesSize = 6;
+
+    explicit TStrukturaPlikuRejestratora_v1_0(std::shared_ptr<zefo::recordings::LoggerRecordingServices> services);
+    ~TStrukturaPlikuRejestratora_v1_0() override;
+
+    // Records are read one at a time: reading the whole file or restarting
+    // is not supported and throws std::logic_error.
+    void Read(TSerializacjaDanych& stream) override;
+    bool SaveToFile(const QString&) override { return false; }
+    void RestartRecording() override;
+
+    // Reads the rest of the header from `source`, positioned just after the
+    // version bytes, and builds the definition. A recording that cannot be
+    // replayed is told to the user and marked by HasOpenFailed.
+    virtual void Open(std::shared_ptr<TSerializacjaDanychNaPliku> source);
+    virtual int GetRecordCount();
+    virtual std::shared_ptr<TZefo_v2> GetDefinition() const { return Definition; }
+    // Feeds record n to the definition and runs its periodic step; false when
+    // there is no such record. A record that fails the frame check is not
+    // decoded: the definition keeps the values of the record before it.
+    virtual bool ReadRecord(std::uint32_t n);
+    // The whole file, unchanged, under another name; false without writing
+    // onto an existing read-only file.
+    virtual bool SaveCopyAs(const QString& fileName);
+    bool HasOpenFailed() const { return OpenFailed; }
+    bool HasInvalidFrame() const { return InvalidFrameSeen; }
+
+    std::shared_ptr<TSerializacjaDanychNaPliku> Source;
+    std::shared_ptr<TZefo_v2> Definition;
+    std::vector<std::uint8_t> HeaderBytes;
+    std::vector<std::uint8_t> RecordBuffer;
+    // File position of the first record; 0 when there is none.
+    std::uint32_t DataStart = 0;
+    bool InvalidFrameSeen = false;
+    bool OpenFailed = false;
+    QString FileName;
+
+private:
+    // Refuses the recording with the message of an identification this
+    // program cannot use.
+    void Refuse();
+    bool TakeRecordLength();
+    void Describe(const TInfoOFirmware& record);
+    void SwitchAdaptationsOn();
+
+    std::shared_ptr<zefo::recordings::LoggerRecordingServices> services_;
+};
