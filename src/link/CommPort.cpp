@@ -6,8 +6,10 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <exception>
+#include <thread>
 
 namespace {
 
@@ -21,6 +23,7 @@ constexpr std::uint32_t kLinkAfterAnswer = 50;
 constexpr std::uint32_t kReceiveGrace = 200;
 constexpr std::int32_t kLongestVariableReply = 3000;
 constexpr std::size_t kUnclaimedKept = 4;
+constexpr auto kStalledWriteWait = std::chrono::milliseconds(1);
 
 } // namespace
 
@@ -294,8 +297,12 @@ void TVirtualZefoCommPort::WriteSocket(TVirtualZefoCommPortSocket& socket)
     if (open_ && size > 0) {
         do {
             activeSocket_ = &socket;
-            if (written < size)
-                written += std::max(0, Write(socket.request_.data() + written, size - written));
+            const std::int32_t moved = Write(socket.request_.data() + written, size - written);
+            written += std::max(0, moved);
+            // A driver that takes nothing now will not take more a moment
+            // later: give the processor away for a tick instead of spinning.
+            if (moved <= 0)
+                std::this_thread::sleep_for(kStalledWriteWait);
             now = zefo::TickCount();
             // A device that vanished during the write takes nothing more.
         } while (written != size && !zefo::TickReached(now, writeDeadline) && open_);

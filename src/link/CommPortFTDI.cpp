@@ -142,12 +142,10 @@ bool TCommPort_FTDI::IsOpen()
 {
     if (disabled_)
         return false;
-    const bool open = Guarded(
-        [this] {
-            unsigned short status = 0;
-            return adapterOpen_ && ftdi_poll_modem_status(context_.get(), &status) == 0;
-        },
-        false);
+    // Every engine tick already asks the adapter for its bytes, and a driver
+    // result that says it went away closes the port; asking again here would
+    // cost a USB control transfer on every exchange started.
+    const bool open = adapterOpen_;
     SetOpenFlag(open);
     return open;
 }

@@ -164,12 +164,12 @@ TEST_F(RS232Test, WriteGivesUpAtItsDeadlineWhenTheLineIsBlocked)
     auto stepping = std::make_shared<SteppingClock>(kStart + 1000);
     zefo::SetClock(stepping);
 
-    // Nobody reads the far end: a long request fills the terminal's buffers.
-    auto filler = Exchange(Bytes(300000, 0x55), 73, kLiveHeader);
-    filler->SetTimeoutPause(0);
-    filler->Start();
-    Tick();
-    ASSERT_TRUE(filler->IsFailed());
+    // Nobody reads the far end: fill the terminal's buffers.
+    const Bytes filler(4096, 0x55);
+    std::size_t filled = 0;
+    while (port_->Write(filler.data(), static_cast<std::int32_t>(filler.size())) > 0 && filled < 1000)
+        ++filled;
+    ASSERT_LT(filled, 1000u) << "the line never blocked";
 
     // A 6-byte request at 9600 Bd: write deadline T + 306, then the
     // time-out pause of 50 ms.

@@ -466,4 +466,36 @@ TEST_F(EngineTest, DriverProblemsAreReportedOnceAndTheEngineGoesOn)
     EXPECT_FALSE(socket->IsFailed());
 }
 
+// A device that never takes a byte, counting how often it is asked.
+class StalledPort : public TVirtualZefoCommPort {
+public:
+    std::int32_t Read(std::uint8_t*, std::int32_t) override { return 0; }
+    std::int32_t BytesAvailable() override { return 0; }
+    std::int32_t Write(const std::uint8_t*, std::int32_t) override
+    {
+        ++writes;
+        return 0;
+    }
+    bool IsOpen() override { return GetOpenFlag(); }
+    int writes = 0;
+};
+
+TEST(StalledWriteTest, WaitsATickBetweenAttemptsUntilTheWriteGivesUp)
+{
+    zefo::ResetClock();
+    StalledPort port;
+    port.SetBaud(9600);
+    ASSERT_TRUE(port.Open());
+    auto socket = port.CreateSocket();
+    socket->SetRequest(kLiveRequest);
+    socket->SetAnswerLength(73);
+    socket->SetAnswerHeader(kLiveHeader);
+    socket->Start();
+    port.OnTimer();
+    EXPECT_TRUE(socket->IsFailed());
+    // 300 ms and 4 byte times of attempts; a loop that spins tries millions
+    // of times.
+    EXPECT_LE(port.writes, 305);
+}
+
 } // namespace
