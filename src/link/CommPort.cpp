@@ -23,6 +23,8 @@ constexpr std::uint32_t kLinkAfterAnswer = 50;
 constexpr std::uint32_t kReceiveGrace = 200;
 constexpr std::int32_t kLongestVariableReply = 3000;
 constexpr std::size_t kUnclaimedKept = 4;
+// Bytes nobody waits for are kept up to a few of the longest replies.
+constexpr std::size_t kUnclaimedBound = 4 * 3000;
 constexpr auto kStalledWriteWait = std::chrono::milliseconds(1);
 
 } // namespace
@@ -90,8 +92,8 @@ void TVirtualZefoCommPortSocket::Start()
 
 void TVirtualZefoCommPortSocket::Release()
 {
-    if (busy_ && port_ && port_->activeSocket_ == this)
-        port_->linkFreeTime_ = zefo::TickCount();
+    if (busy_ && port_)
+        port_->Abandon(*this);
     pending_ = false;
     busy_ = false;
 }
@@ -144,6 +146,8 @@ TVirtualZefoCommPort::~TVirtualZefoCommPort()
         timer_->stop();
     for (TVirtualZefoCommPortSocket* socket : sockets_)
         socket->port_ = nullptr;
+    if (orphan_)
+        orphan_->port_ = nullptr;
 }
 
 void TVirtualZefoCommPort::RemoveSocket(TVirtualZefoCommPortSocket* socket)
@@ -163,6 +167,11 @@ bool TVirtualZefoCommPort::Open()
 {
     waiting_.clear();
     fifo_.clear();
+    if (activeSocket_ == orphan_.get())
+        activeSocket_ = nullptr;
+    orphan_.reset();
+    // Nothing of an earlier exchange is on a freshly opened line.
+    linkFreeTime_ = zefo::TickCount() - 1;
     open_ = true;
     return true;
 }
@@ -269,18 +278,76 @@ double TVirtualZefoCommPort::LineTime(std::int32_t factorTenths, std::int32_t by
     return static_cast<double>(factorTenths) * bytes * 100.0 / bytesPerSecond_;
 }
 
+void TVirtualZefoCommPort::Abandon(TVirtualZefoCommPortSocket& socket)
+{
+    const bool awaited = std::find(waiting_.begin(), waiting_.end(), &socket) != waiting_.end();
+    if (awaited && socket.requestLength_ > 0) {
+        // The controller answers a request it has taken whether or not anyone
+        // still listens, and a half-duplex controller garbles a request that
+        // meets its reply: the exchange keeps the line, on the port's own
+        // account, until its reply is in or its deadline has passed.
+        if (orphan_)
+            RemoveWaiting(orphan_.get());
+        orphan_.reset(new TVirtualZefoCommPortSocket(this));
+        orphan_->TakeExchangeOf(socket);
+        std::replace(waiting_.begin(), waiting_.end(), &socket, orphan_.get());
+        if (activeSocket_ == &socket)
+            activeSocket_ = orphan_.get();
+        return;
+    }
+    // Nothing of this exchange is on the line: a request not yet written, or
+    // a listener that wrote nothing.
+    if (activeSocket_ == &socket)
+        linkFreeTime_ = zefo::TickCount();
+}
+
+void TVirtualZefoCommPortSocket::TakeExchangeOf(const TVirtualZefoCommPortSocket& socket)
+{
+    answer_ = socket.answer_;
+    expectedHeader_ = socket.expectedHeader_;
+    variableLength_ = socket.variableLength_;
+    requestLength_ = socket.requestLength_;
+    expectedAnswerLength_ = socket.expectedAnswerLength_;
+    busy_ = true;
+    firstByteDeadline_ = socket.firstByteDeadline_;
+    answerDeadline_ = socket.answerDeadline_;
+    timeoutPause_ = socket.timeoutPause_;
+    answerPause_ = socket.answerPause_;
+}
+
+bool TVirtualZefoCommPort::IsReplyOwed() const
+{
+    return std::any_of(waiting_.begin(), waiting_.end(),
+                       [](const auto* socket) { return socket->requestLength_ > 0; });
+}
+
 void TVirtualZefoCommPort::WritePass()
 {
     const std::uint32_t now = zefo::TickCount();
-    if (!zefo::TickPassed(now, linkFreeTime_))
+    if (!zefo::TickPassed(now, linkFreeTime_) || IsReplyOwed())
         return;
     // Keep a free link's mark near the present so that wrapping comparisons
     // still hold after a long idle spell.
     linkFreeTime_ = now - 1;
+    // One request on the line at a time; listeners, which write nothing,
+    // start together. The search starts behind the socket written last, so
+    // that every client gets its turn.
     const std::size_t count = sockets_.size();
-    for (std::size_t i = 0; i < count && i < sockets_.size(); ++i) {
-        if (sockets_[i]->pending_)
-            WriteSocket(*sockets_[i]);
+    for (std::size_t n = 0; n < count && n < sockets_.size(); ++n) {
+        const std::size_t i = (nextWriter_ + n) % sockets_.size();
+        TVirtualZefoCommPortSocket& socket = *sockets_[i];
+        if (!socket.pending_)
+            continue;
+        const bool writes = !socket.request_.empty();
+        // Nothing is awaited now, so whatever came before the request cannot
+        // be its reply.
+        if (writes && open_)
+            DiscardReceived();
+        WriteSocket(socket);
+        if (writes) {
+            nextWriter_ = i + 1;
+            return;
+        }
     }
 }
 
@@ -340,6 +407,8 @@ void TVirtualZefoCommPort::ReadDevice()
     const std::int32_t got = Read(readBuffer_.data(), available);
     if (got > 0)
         fifo_.insert(fifo_.end(), readBuffer_.begin(), readBuffer_.begin() + std::min(got, available));
+    if (waiting_.empty() && fifo_.size() > kUnclaimedBound)
+        fifo_.erase(fifo_.begin(), fifo_.end() - static_cast<std::ptrdiff_t>(kUnclaimedBound));
 }
 
 void TVirtualZefoCommPort::DiscardReceived()
@@ -382,13 +451,16 @@ void TVirtualZefoCommPort::MatchReply()
     const auto receiving = std::find_if(waiting_.begin(), waiting_.end(),
                                         [](const auto* socket) { return !socket->answer_.empty(); });
     TVirtualZefoCommPortSocket* current = receiving != waiting_.end() ? *receiving : nullptr;
-    if (!current && !fifo_.empty())
+    // A byte that begins no awaited reply goes at once: noise in front of a
+    // reply would otherwise delay it by a tick per byte.
+    while (!current && !fifo_.empty()) {
         current = FindReplyOwner(zefo::TickCount());
-    if (!current) {
-        if (fifo_.size() >= kUnclaimedKept)
-            fifo_.erase(fifo_.begin());
-        return;
+        if (current || fifo_.size() < kUnclaimedKept)
+            break;
+        fifo_.erase(fifo_.begin());
     }
+    if (!current)
+        return;
     if (fifo_.empty())
         return;
 
@@ -403,6 +475,7 @@ void TVirtualZefoCommPort::MatchReply()
         linkFreeTime_ = now + static_cast<std::uint32_t>(current->answerPause_);
         current->Finish(false);
         RemoveWaiting(current);
+        DropOrphanIfDone();
     }
 }
 
@@ -421,6 +494,16 @@ void TVirtualZefoCommPort::ExpireWaiting()
             ++it;
         }
     }
+    DropOrphanIfDone();
+}
+
+void TVirtualZefoCommPort::DropOrphanIfDone()
+{
+    if (!orphan_ || orphan_->busy_)
+        return;
+    if (activeSocket_ == orphan_.get())
+        activeSocket_ = nullptr;
+    orphan_.reset();
 }
 
 void TVirtualZefoCommPort::RemoveWaiting(const TVirtualZefoCommPortSocket* socket)

@@ -45,6 +45,8 @@ private:
     explicit TVirtualZefoCommPortSocket(TVirtualZefoCommPort* port);
 
     void Finish(bool failed);
+    // Takes over the line state of an exchange its owner abandoned.
+    void TakeExchangeOf(const TVirtualZefoCommPortSocket& socket);
 
     std::vector<std::uint8_t> request_;
     std::vector<std::uint8_t> answer_;
@@ -117,6 +119,10 @@ protected:
 private:
     friend class TVirtualZefoCommPortSocket;
 
+    // Gives up a socket's exchange; see TVirtualZefoCommPortSocket::Release.
+    void Abandon(TVirtualZefoCommPortSocket& socket);
+    bool IsReplyOwed() const;
+    void DropOrphanIfDone();
     void WritePass();
     void WriteSocket(TVirtualZefoCommPortSocket& socket);
     void ReadDevice();
@@ -143,6 +149,9 @@ private:
     std::vector<std::uint8_t> readBuffer_;
     std::vector<std::uint8_t> fifo_;
     std::list<TVirtualZefoCommPortSocket*> waiting_;
+    // The exchange of a socket released while its reply was still due.
+    std::unique_ptr<TVirtualZefoCommPortSocket> orphan_;
+    std::size_t nextWriter_ = 0;
     bool inTimer_ = false;
     bool timerParked_ = false;
     QString lastError_;

@@ -4,6 +4,8 @@
 
 #include <QTemporaryDir>
 
+#include <thread>
+
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -164,12 +166,25 @@ TEST_F(RS232Test, WriteGivesUpAtItsDeadlineWhenTheLineIsBlocked)
     auto stepping = std::make_shared<SteppingClock>(kStart + 1000);
     zefo::SetClock(stepping);
 
-    // Nobody reads the far end: fill the terminal's buffers.
+    // Nobody reads the far end: fill the terminal's buffers. The terminal
+    // moves bytes between its buffers in the background, so the line counts
+    // as blocked only once several rounds of writes have moved nothing.
     const Bytes filler(4096, 0x55);
-    std::size_t filled = 0;
-    while (port_->Write(filler.data(), static_cast<std::int32_t>(filler.size())) > 0 && filled < 1000)
-        ++filled;
-    ASSERT_LT(filled, 1000u) << "the line never blocked";
+    int quietRounds = 0;
+    for (int round = 0; round < 10000 && quietRounds < 3; ++round) {
+        bool moved = false;
+        for (int refused = 0; refused < 1000;) {
+            if (port_->Write(filler.data(), static_cast<std::int32_t>(filler.size())) > 0) {
+                moved = true;
+                refused = 0;
+            } else {
+                ++refused;
+            }
+        }
+        quietRounds = moved ? 0 : quietRounds + 1;
+        std::this_thread::yield();
+    }
+    ASSERT_EQ(quietRounds, 3) << "the line never blocked";
 
     // A 6-byte request at 9600 Bd: write deadline T + 306, then the
     // time-out pause of 50 ms.

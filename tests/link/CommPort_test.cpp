@@ -127,29 +127,39 @@ TEST_F(EngineTest, TimeOutKeepsThePartialAnswer)
     EXPECT_EQ(socket->GetAnswer().size(), 10u);
 }
 
-TEST_F(EngineTest, UnclaimedBytesAreDroppedOnePerTickDownToThree)
+TEST_F(EngineTest, NoiseInFrontOfAReplyIsDroppedAtOnce)
 {
     auto socket = Exchange(kLiveRequest, 73, kLiveHeader);
     socket->Start();
     Tick();
-    sim_.SendRaw({0x01, 0x02, 0x03, 0x04, 0x05, 0x06});
-    const std::size_t expected[] = {5, 4, 3, 3};
-    for (const std::size_t backlog : expected) {
-        Tick();
-        EXPECT_EQ(port_->GetReceivedBacklog(), backlog);
-    }
+    sim_.SendRaw(Filled(600, 0x01));
+    Tick();
+    // Fewer than a header's worth may still begin a reply.
+    EXPECT_LT(port_->GetReceivedBacklog(), 4u);
 
-    // The three left before the reply are dropped one per tick until the
-    // header lines up.
     ASSERT_TRUE(sim_.ServeRequests(1));
-    for (int i = 0; i < 3; ++i) {
-        Tick();
-        EXPECT_TRUE(socket->IsBusy());
-    }
     Tick();
     EXPECT_FALSE(socket->IsBusy());
     EXPECT_FALSE(socket->IsFailed());
     EXPECT_EQ(socket->GetAnswer(), zefo::ControllerSimulator::ReplyFrame(0xF0, 0x01, kLiveData));
+}
+
+TEST_F(EngineTest, NoiseWhileNobodyWaitsIsBoundedAndTheNextExchangeSucceeds)
+{
+    // More noise than the terminal holds at once, taken in as it comes.
+    for (int i = 0; i < 100; ++i) {
+        sim_.SendRaw(Bytes(2000, 0x55));
+        Tick();
+    }
+    EXPECT_LE(port_->GetReceivedBacklog(), 12000u);
+
+    auto socket = Exchange(kLiveRequest, 73, kLiveHeader);
+    socket->Start();
+    Tick();
+    ASSERT_TRUE(sim_.ServeRequests(1));
+    Tick();
+    EXPECT_FALSE(socket->IsBusy());
+    EXPECT_FALSE(socket->IsFailed());
 }
 
 TEST_F(EngineTest, DiscardedBytesNoLongerStandInFrontOfAReply)
@@ -172,7 +182,7 @@ TEST_F(EngineTest, DiscardedBytesNoLongerStandInFrontOfAReply)
     EXPECT_FALSE(socket->IsFailed());
 }
 
-TEST_F(EngineTest, RepliesGoToTheSocketWhoseHeaderTheyCarry)
+TEST_F(EngineTest, OneRequestIsOnTheLineAtATime)
 {
     sim_.On(0xF0, 0x02, 3, [](const Bytes&) { return std::optional<Bytes>(Bytes {0xAA}); });
     auto live = Exchange(kLiveRequest, 73, kLiveHeader);
@@ -180,17 +190,18 @@ TEST_F(EngineTest, RepliesGoToTheSocketWhoseHeaderTheyCarry)
     live->Start();
     other->Start();
 
-    // Both requests go out in the same pass, in the order of the sockets.
-    Tick();
-    ASSERT_TRUE(sim_.ServeRequests(2));
-    ASSERT_EQ(sim_.Requests().size(), 2u);
-    EXPECT_EQ(sim_.Requests()[0][1], 0x01);
-    EXPECT_EQ(sim_.Requests()[1][1], 0x02);
+    TickAt(kStart);
+    ASSERT_TRUE(sim_.ServeRequests(1));
+    EXPECT_EQ(sim_.Requests(), std::vector<Bytes> {kLiveRequest});
 
-    // The live data reply came first; the second waits in the backlog.
-    Tick();
+    // The second request waits for the first reply and its answer pause.
+    TickAt(kStart + 1);
     EXPECT_FALSE(live->IsBusy());
     EXPECT_EQ(live->GetAnswer().size(), 73u);
+    TickAt(kStart + 21);
+    EXPECT_EQ(sim_.Requests().size(), 1u);
+    TickAt(kStart + 22);
+    ASSERT_TRUE(sim_.ServeRequests(1));
     Tick();
     EXPECT_FALSE(other->IsBusy());
     EXPECT_FALSE(other->IsFailed());
@@ -303,22 +314,54 @@ TEST_F(EngineTest, PollReportsTheBusyStateBeforeItsTick)
     EXPECT_FALSE(socket->Poll());
 }
 
-TEST_F(EngineTest, ReleaseOfTheActiveSocketFreesTheLinkAtOnce)
+TEST_F(EngineTest, AReleasedExchangeKeepsTheLineUntilItsReplyIsIn)
 {
     auto first = Exchange(kLiveRequest, 73, kLiveHeader);
     first->Start();
     TickAt(kStart);
     first->Release();
-    EXPECT_EQ(port_->GetLinkFreeTime(), kStart);
+    EXPECT_FALSE(first->IsBusy());
 
     auto second = Exchange(kLiveRequest, 73, kLiveHeader);
     second->Start();
     TickAt(kStart + 1);
-    ASSERT_TRUE(sim_.ServeRequests(2));
-    // The released socket still waits in the list and takes the first reply.
-    Tick();
-    EXPECT_EQ(first->GetAnswer().size(), 73u);
+    ASSERT_TRUE(sim_.ServeRequests(1));
+    EXPECT_EQ(sim_.Requests().size(), 1u);
+
+    // The reply to the abandoned request goes to nobody, then the line is
+    // free after its answer pause.
+    TickAt(kStart + 2);
+    EXPECT_TRUE(first->GetAnswer().empty());
     EXPECT_TRUE(second->GetAnswer().empty());
+    EXPECT_EQ(port_->GetReceivedBacklog(), 0u);
+    TickAt(kStart + 23);
+    ASSERT_TRUE(sim_.ServeRequests(1));
+    Tick();
+    EXPECT_FALSE(second->IsBusy());
+    EXPECT_FALSE(second->IsFailed());
+}
+
+TEST_F(EngineTest, AReleasedExchangeWithoutReplyKeepsTheLineUntilItsDeadline)
+{
+    sim_.InjectFault(Fault::Drop);
+    auto first = Exchange(kLiveRequest, 73, kLiveHeader, 200);
+    first->Start();
+    TickAt(kStart);
+    ASSERT_TRUE(sim_.ServeRequests(1));
+    first->Release();
+
+    auto second = Exchange(kLiveRequest, 73, kLiveHeader);
+    second->Start();
+    const std::uint32_t deadline = first->GetFirstByteDeadline();
+    TickAt(deadline);
+    // Past the deadline the time-out pause of the abandoned exchange follows.
+    TickAt(deadline + 1);
+    TickAt(deadline + 101);
+    EXPECT_EQ(sim_.Requests().size(), 1u);
+    TickAt(deadline + 102);
+    ASSERT_TRUE(sim_.ServeRequests(1));
+    Tick();
+    EXPECT_FALSE(second->IsFailed());
 }
 
 TEST_F(EngineTest, ReleaseOfAListenerThatWroteNothingFreesTheLinkAtOnce)
@@ -451,7 +494,8 @@ TEST_F(EngineTest, DriverProblemsAreReportedOnceAndTheEngineGoesOn)
 
     socket->Start();
     port.throwStd = true;
-    port.OnTimer();  // writes the request, then fails reading
+    port.OnTimer();  // fails reading the device before the write
+    port.OnTimer();  // the request is still due and goes out now
     ASSERT_TRUE(sim_.ServeRequests(1));
     port.throwOther = true;
     port.OnTimer();
