@@ -3,6 +3,7 @@
 
 #include "ApplicationServices.h"
 #include "IniFile.h"
+#include "LanguageFile.h"
 #include "QMZefoLangTranslator.h"
 #include "ValueUnits.h"
 
@@ -23,46 +24,7 @@ namespace {
 const QString kMain = QStringLiteral("Main");
 const QString kProgramOptions = QStringLiteral("ProgramOptions");
 
-struct LanguageRow {
-    const char* name; // contained in the language file's name
-    int charset;      // Windows font charset
-    QLocale::Language language;
-    QLocale::Script script;
-    QLocale::Territory territory;
-};
-
-// The first row whose name the file name contains (case-sensitive) decides.
-constexpr std::array<LanguageRow, 19> kLanguages{{
-    {"Chinese.lng", 134, QLocale::Chinese, QLocale::AnyScript, QLocale::China},
-    {"Czech.lng", 238, QLocale::Czech, QLocale::AnyScript, QLocale::Czechia},
-    {"Deutsch.lng", 0, QLocale::German, QLocale::AnyScript, QLocale::Germany},
-    {"English.lng", 0, QLocale::English, QLocale::AnyScript, QLocale::UnitedKingdom},
-    {"Greek.lng", 161, QLocale::Greek, QLocale::AnyScript, QLocale::Greece},
-    {"Indonesian.lng", 0, QLocale::Indonesian, QLocale::AnyScript, QLocale::Indonesia},
-    {"Italian.lng", 0, QLocale::Italian, QLocale::AnyScript, QLocale::Italy},
-    {"Korean.lng", 129, QLocale::Korean, QLocale::AnyScript, QLocale::SouthKorea},
-    {"Latvian.lng", 186, QLocale::Latvian, QLocale::AnyScript, QLocale::Latvia},
-    {"lietuviu LT.lng", 186, QLocale::Lithuanian, QLocale::AnyScript, QLocale::Lithuania},
-    {"Magyar.lng", 238, QLocale::Hungarian, QLocale::AnyScript, QLocale::Hungary},
-    {"Polish.lng", 238, QLocale::Polish, QLocale::AnyScript, QLocale::Poland},
-    {"Portuguese.lng", 0, QLocale::Portuguese, QLocale::AnyScript, QLocale::Portugal},
-    {"Russian.lng", 204, QLocale::Russian, QLocale::AnyScript, QLocale::Russia},
-    {"Spanish.lng", 0, QLocale::Spanish, QLocale::AnyScript, QLocale::Spain},
-    {"Srpski.lng", 238, QLocale::Serbian, QLocale::LatinScript, QLocale::Serbia},
-    {"Thai.lng", 222, QLocale::Thai, QLocale::AnyScript, QLocale::Thailand},
-    {"Turkish.lng", 162, QLocale::Turkish, QLocale::AnyScript, QLocale::Turkey},
-    {"USA.lng", 0, QLocale::English, QLocale::AnyScript, QLocale::UnitedStates},
-}};
-
 constexpr int kDefaultCharset = 1;
-
-const LanguageRow* FindLanguage(const QString& fileName)
-{
-    for (const LanguageRow& row : kLanguages)
-        if (fileName.contains(QLatin1String(row.name), Qt::CaseSensitive))
-            return &row;
-    return nullptr;
-}
 
 // The number format of a language that is not in the table: the one in
 // force when the program started.
@@ -141,14 +103,14 @@ Qt::WindowStates WindowStateFromStored(int stored)
 
 int TKontrolerAplikacjiMarkiOgolny::CharsetOfLanguageFile(const QString& fileName)
 {
-    const LanguageRow* row = FindLanguage(fileName);
+    const zefo::LanguageFileRow* row = zefo::FindLanguageFileRow(fileName);
     return row ? row->charset : kDefaultCharset;
 }
 
 QLocale TKontrolerAplikacjiMarkiOgolny::LocaleOfLanguageFile(const QString& fileName)
 {
-    const LanguageRow* row = FindLanguage(fileName);
-    QLocale locale = row ? QLocale(row->language, row->script, row->territory) : StartLocale();
+    const zefo::LanguageFileRow* row = zefo::FindLanguageFileRow(fileName);
+    QLocale locale = row ? QLocale(QString::fromLatin1(row->locale)) : StartLocale();
     // Numbers are shown without thousands separators.
     locale.setNumberOptions(locale.numberOptions() | QLocale::OmitGroupSeparator);
     return locale;

@@ -38,34 +38,6 @@ void ConvertLineBreakEscapes(std::vector<QString>& lines)
         line.replace(QLatin1String("\\n"), QLatin1String("\n"));
 }
 
-struct LanguageCodePage {
-    const char* nameInFile;
-    const char* codePage;
-};
-
-// The languages whose font charset the brand sets from the file name, each
-// with the Windows code page of that charset.
-constexpr std::array<LanguageCodePage, 19> kLanguageCodePages{{
-    {"Chinese.lng", "GBK"},             // GB2312 charset
-    {"Czech.lng", "Windows-1250"},      // East European
-    {"Deutsch.lng", "Windows-1252"},    // ANSI
-    {"English.lng", "Windows-1252"},
-    {"Greek.lng", "Windows-1253"},
-    {"Indonesian.lng", "Windows-1252"},
-    {"Italian.lng", "Windows-1252"},
-    {"Korean.lng", "windows-949"},      // Hangeul
-    {"Latvian.lng", "Windows-1257"},    // Baltic
-    {"lietuviu LT.lng", "Windows-1257"},
-    {"Magyar.lng", "Windows-1250"},
-    {"Polish.lng", "Windows-1250"},
-    {"Portuguese.lng", "Windows-1252"},
-    {"Russian.lng", "Windows-1251"},    // Cyrillic
-    {"Spanish.lng", "Windows-1252"},
-    {"Srpski.lng", "Windows-1250"},
-    {"Thai.lng", "windows-874"},
-    {"Turkish.lng", "Windows-1254"},
-    {"USA.lng", "Windows-1252"},
-}};
 
 } // namespace
 
@@ -127,13 +99,18 @@ std::optional<QString> FindLanguageText(const std::vector<QString>& lines, QStri
     return std::nullopt;
 }
 
+const LanguageFileRow* FindLanguageFileRow(const QString& fileName)
+{
+    for (const LanguageFileRow& row : kLanguageFileRows)
+        if (fileName.contains(QLatin1String(row.nameInFile), Qt::CaseSensitive))
+            return &row;
+    return nullptr;
+}
+
 QByteArray LanguageFileCodePage(const QString& fileName, const QByteArray& fallback)
 {
-    for (const LanguageCodePage& entry : kLanguageCodePages) {
-        if (fileName.contains(QLatin1String(entry.nameInFile), Qt::CaseSensitive))
-            return entry.codePage;
-    }
-    return fallback;
+    const LanguageFileRow* row = FindLanguageFileRow(fileName);
+    return row ? QByteArray(row->codePage) : fallback;
 }
 
 void RequireKnownCodePage(const QByteArray& codePage, const char* who)

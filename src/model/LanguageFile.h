@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LanguageFileTable.h"
+
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
@@ -49,10 +51,13 @@ std::optional<std::vector<QString>> ReadLanguageFile(const QString& path, const 
 // finds the first line that begins with "=".
 std::optional<QString> FindLanguageText(const std::vector<QString>& lines, QStringView key);
 
-// The code page of a language file, from its name: the first language name in
-// the table in LanguageFile.cpp that the file name contains
-// (case-sensitive) gives the Windows code page of that language's font
-// charset, e.g. "Polish.lng" Windows-1250, "Russian.lng" Windows-1251,
+// The row of the language table (src/resources/LanguageFiles.txt) that a
+// language file's name names: the first whose name the file name contains
+// (case-sensitive); null when none does.
+const LanguageFileRow* FindLanguageFileRow(const QString& fileName);
+
+// The code page of a language file, from its name's row of the language
+// table, e.g. "Polish.lng" Windows-1250, "Russian.lng" Windows-1251,
 // "English.lng" Windows-1252. A name that contains none gives `fallback`.
 QByteArray LanguageFileCodePage(const QString& fileName, const QByteArray& fallback = "Windows-1252");
 

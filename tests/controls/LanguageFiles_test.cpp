@@ -3,6 +3,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
+#include <QStringDecoder>
 
 #include <gtest/gtest.h>
 
@@ -65,4 +67,15 @@ TEST(ShippedLanguageFiles, AllHoldTheSameKeysAndTheKeysTheProgramUses)
                             "HelpForError_13_14_16", "HelpForError_15", "HelpForError_18_19", "Par1500_V1",
                             "Par1511_V1", "10", "410", "440", "470", "475", "480", "801", "1000_1"})
         EXPECT_EQ(english.count(key), 1u) << key;
+}
+
+TEST(LanguageTable, EveryRowNamesACodePageAndANumberFormatTheSystemKnows)
+{
+    for (const zefo::LanguageFileRow& row : zefo::kLanguageFileRows) {
+        EXPECT_TRUE(QString::fromLatin1(row.nameInFile).endsWith(".lng")) << row.nameInFile;
+        EXPECT_TRUE(QStringDecoder(row.codePage).isValid()) << row.nameInFile << " " << row.codePage;
+        EXPECT_NE(QLocale(QString::fromLatin1(row.locale)).language(), QLocale::C) << row.nameInFile;
+        EXPECT_EQ(zefo::FindLanguageFileRow(QStringLiteral("/x/Lang/") + row.nameInFile), &row) << row.nameInFile;
+    }
+    EXPECT_EQ(zefo::FindLanguageFileRow(QStringLiteral("Klingon.lng")), nullptr);
 }
