@@ -2,81 +2,18 @@
 
 #include "Gen2Controller.h"
 #include "Gen2LiveFrame.h"
+#include "RawLine.h"
 
 #include <gtest/gtest.h>
-
-#include <fcntl.h>
-#include <poll.h>
-#include <unistd.h>
 
 #include <numeric>
 
 namespace {
 
-using zefo::Bytes;
-using zefo::ControllerSimulator;
+using namespace simtest;
 using zefo::Gen2Controller;
 
-Bytes WithChecksum(Bytes frame)
-{
-    frame.push_back(ControllerSimulator::Checksum(frame, frame.size()));
-    return frame;
-}
-
-bool ChecksumHolds(const Bytes& frame)
-{
-    return !frame.empty() && ControllerSimulator::Checksum(frame, frame.size() - 1) == frame.back();
-}
-
-Bytes DataOf(const Bytes& frame) { return Bytes(frame.begin() + 4, frame.end() - 1); }
-
-// The program's end of the line, as plain bytes.
-class Gen2WireTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        fd_ = ::open(controller_.PortName().toLocal8Bit().constData(), O_RDWR | O_NOCTTY | O_NONBLOCK);
-        ASSERT_GE(fd_, 0);
-    }
-    void TearDown() override
-    {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-
-    // Sends a request and returns the whole reply (empty when none came).
-    Bytes Exchange(const Bytes& request)
-    {
-        Send(request);
-        if (!controller_.ServeRequests(1, std::chrono::milliseconds(500)))
-            return {};
-        return ReadAll();
-    }
-    void Send(const Bytes& request)
-    {
-        const Bytes frame = WithChecksum(request);
-        ASSERT_EQ(::write(fd_, frame.data(), frame.size()), static_cast<ssize_t>(frame.size()));
-    }
-    // Reads one reply frame, or whatever arrives when it is none.
-    Bytes ReadAll()
-    {
-        Bytes got;
-        std::uint8_t buffer[2048];
-        pollfd line {fd_, POLLIN, 0};
-        auto complete = [&] { return got.size() >= 3 && got.size() >= std::size_t(got[1] << 8 | got[2]); };
-        while (!complete() && ::poll(&line, 1, got.empty() ? 20 : 200) > 0) {
-            const ssize_t n = ::read(fd_, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            got.insert(got.end(), buffer, buffer + n);
-        }
-        return got;
-    }
-    Bytes ReadImage() { return DataOf(Exchange({0xF0, 0x0C, 0x00})); }
-
-    Gen2Controller controller_ {7};
-    int fd_ = -1;
-};
+using Gen2WireTest = DeviceWireTest<Gen2Controller>;
 
 TEST_F(Gen2WireTest, ReadsAnswerWithTheirFrameLengthHeaderAndState)
 {
@@ -253,16 +190,15 @@ TEST_F(Gen2WireTest, LiveFrameFollowsTheEngine)
 TEST_F(Gen2WireTest, RecogniserProbeGetsOneImageAndStrangeBytesNone)
 {
     const Bytes probe = {0xF0, 0x0C, 0x00, 0xFC, 0xAA, 0x0C, 0x00, 0xB6};
-    ASSERT_EQ(::write(fd_, probe.data(), probe.size()), 8);
+    line_.Write(probe);
     ASSERT_TRUE(controller_.ServeRequests(1, std::chrono::milliseconds(500)));
-    EXPECT_EQ(ReadAll().size(), 1026u);
+    EXPECT_EQ(line_.ReadReply(20).size(), 1026u);
 
     // An unknown third byte and the 57600 Bd probe get no answer.
-    Send({0xF0, 0x0C, 0x02});
-    const Bytes fast = {0xAC, 0x00, 0x00, 0x04, 0x00, 0x00, 0xAB, 0x5B};
-    ASSERT_EQ(::write(fd_, fast.data(), fast.size()), 8);
+    line_.Send({0xF0, 0x0C, 0x02});
+    line_.Write({0xAC, 0x00, 0x00, 0x04, 0x00, 0x00, 0xAB, 0x5B});
     controller_.ServeRequests(1, std::chrono::milliseconds(100));
-    EXPECT_TRUE(ReadAll().empty());
+    EXPECT_TRUE(line_.ReadReply(20).empty());
     EXPECT_EQ(controller_.Simulator().BadFrames(), 0);
 }
 

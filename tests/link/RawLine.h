@@ -9,6 +9,8 @@
 
 #include <QString>
 
+#include <chrono>
+
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
@@ -78,6 +80,26 @@ public:
 
 private:
     int fd_ = -1;
+};
+
+// A simulated device served from the test, one request at a time, and the
+// program's end of its line.
+template <typename Device>
+class DeviceWireTest : public ::testing::Test {
+protected:
+    // The whole reply to a request frame (checksum appended here); empty
+    // when none came.
+    Bytes Exchange(const Bytes& request)
+    {
+        line_.Send(request);
+        if (!controller_.ServeRequests(1, std::chrono::milliseconds(500)))
+            return {};
+        return line_.ReadReply(20);
+    }
+    Bytes ReadImage() { return DataOf(Exchange({0xF0, 0x0C, 0x00})); }
+
+    Device controller_ {7};
+    RawLine line_ {controller_.PortName()};
 };
 
 } // namespace simtest

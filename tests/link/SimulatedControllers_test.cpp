@@ -20,25 +20,6 @@ using zefo::Gen4Controller;
 using zefo::ObdAdapter;
 using Fault = zefo::ObdAdapter::Fault;
 
-// A device served from the test, one request at a time.
-template <typename Device>
-class WireTest : public ::testing::Test {
-protected:
-    // The whole reply to a request frame (checksum appended here); empty
-    // when none came.
-    Bytes Exchange(const Bytes& request)
-    {
-        line_.Send(request);
-        if (!device_.ServeRequests(1, std::chrono::milliseconds(500)))
-            return {};
-        return line_.ReadReply(20);
-    }
-    Bytes ReadImage() { return DataOf(Exchange({0xF0, 0x0C, 0x00})); }
-
-    Device device_ {7};
-    RawLine line_ {device_.PortName()};
-};
-
 TEST(ControllerFactory, BuildsEveryKnownGenerationAndNothingElse)
 {
     const std::vector<int> known = zefo::KnownGenerations();
@@ -88,7 +69,7 @@ TEST(Gen3Controller, DiffersFromGeneration2OnlyInItsIdentity)
     EXPECT_EQ(zefo::Gen3Controller().LiveFrame().size(), 68u);
 }
 
-using Gen4WireTest = WireTest<Gen4Controller>;
+using Gen4WireTest = DeviceWireTest<Gen4Controller>;
 
 TEST_F(Gen4WireTest, AnswersTheLongerImageAndLiveData)
 {
@@ -108,10 +89,10 @@ TEST_F(Gen4WireTest, AnswersTheLongerImageAndLiveData)
     obd.obdTrims = {160, 144, 100, 128};
     obd.engineSpeed = 800;
     obd.controllerTrims = {1, 2, 3, 4};
-    device_.SetObd(obd);
+    controller_.SetObd(obd);
     const Bytes live = DataOf(Exchange({0xF0, 0x01, 0x01}));
     ASSERT_EQ(live.size(), 81u);
-    EXPECT_EQ(Bytes(live.begin(), live.begin() + 68), zefo::Gen2LiveFrame::Build(device_.Live(), live[0]));
+    EXPECT_EQ(Bytes(live.begin(), live.begin() + 68), zefo::Gen2LiveFrame::Build(controller_.Live(), live[0]));
     EXPECT_EQ(Bytes(live.begin() + 68, live.end()),
               (Bytes {55, 0x01, 0x85, 160, 144, 100, 128, 0x80, 0x0C, 1, 2, 3, 4}));
 
@@ -119,7 +100,7 @@ TEST_F(Gen4WireTest, AnswersTheLongerImageAndLiveData)
     EXPECT_EQ(Exchange({0xF0, 0x4F, 0xFF}), (Bytes {0xF0, 0x00, 0x05, 0x4F, 0x44}));
     const Bytes cleared = DataOf(Exchange({0xF0, 0x01, 0x01}));
     EXPECT_EQ(Bytes(cleared.begin() + 77, cleared.end()), (Bytes {128, 128, 128, 128}));
-    EXPECT_EQ(device_.AdaptationClears(), 1);
+    EXPECT_EQ(controller_.AdaptationClears(), 1);
 }
 
 TEST_F(Gen4WireTest, WritesLandWhereTheImageKeepsThem)
@@ -156,13 +137,13 @@ TEST_F(Gen4WireTest, WritesLandWhereTheImageKeepsThem)
     }
 
     // The three switches share the flags byte with generation 2's four.
-    const std::uint8_t before = device_.ImageByte(630) & 0x0F;
+    const std::uint8_t before = controller_.ImageByte(630) & 0x0F;
     for (const std::uint8_t command : {0x4C, 0x4D, 0x50})
         EXPECT_EQ(Exchange({0xF0, command, 0x00}).size(), 5u);
-    EXPECT_EQ(device_.ImageByte(630), before);
+    EXPECT_EQ(controller_.ImageByte(630), before);
     for (const std::uint8_t command : {0x4C, 0x4D, 0x50})
         EXPECT_EQ(Exchange({0xF0, command, 0x01}).size(), 5u);
-    EXPECT_EQ(device_.ImageByte(630), 0x70 | before);
+    EXPECT_EQ(controller_.ImageByte(630), 0x70 | before);
 }
 
 // The full settings write carries the 1007 bytes of the settings section.
@@ -181,7 +162,7 @@ TEST_F(Gen4WireTest, FullSettingsWriteFillsTheWholeSettingsSection)
     Bytes stored(image.begin() + 339, image.end());
     stored[630 - 339] &= 0x7F;
     EXPECT_EQ(stored, settings);
-    EXPECT_EQ(device_.Setting(721, 1), settings[1006]);
+    EXPECT_EQ(controller_.Setting(721, 1), settings[1006]);
 }
 
 // An adapter request: header, payload; Send appends the checksum.
@@ -222,9 +203,9 @@ TEST_F(Gen4WireTest, AdapterEchoesTheSubCommandAndAnswersEach)
         SCOPED_TRACE(static_cast<int>(c.request[9]));
         EXPECT_EQ(Exchange(c.request), c.reply);
     }
-    EXPECT_EQ(device_.Adapter().SubCommands(), (std::vector<std::uint8_t> {125, 64, 126, 4, 3, 7, 49, 127, 64}));
-    EXPECT_EQ(device_.Adapter().Requests()[7].payload, kStartData);
-    EXPECT_EQ(device_.Adapter().BadHeaders(), 0);
+    EXPECT_EQ(controller_.Adapter().SubCommands(), (std::vector<std::uint8_t> {125, 64, 126, 4, 3, 7, 49, 127, 64}));
+    EXPECT_EQ(controller_.Adapter().Requests()[7].payload, kStartData);
+    EXPECT_EQ(controller_.Adapter().BadHeaders(), 0);
     // The frames the program builds with its defaults, as bytes.
     EXPECT_EQ(WithChecksum(AdapterFrame(0x7D)), (Bytes {0xF0, 0x52, 0x06, 0x00, 0x00, 0x01, 0x20, 0x03, 0x00, 0x7D, 0xE9}));
 }
@@ -243,15 +224,15 @@ TEST_F(Gen4WireTest, AdapterTakesNoRequestWithABrokenHeader)
     };
     for (const Bytes& frame : broken)
         EXPECT_EQ(Exchange(frame), Bytes {}) << frame.size();
-    EXPECT_EQ(device_.Adapter().BadHeaders(), 8);
-    EXPECT_TRUE(device_.Adapter().Requests().empty());
+    EXPECT_EQ(controller_.Adapter().BadHeaders(), 8);
+    EXPECT_TRUE(controller_.Adapter().Requests().empty());
     // A good request after them is answered.
     EXPECT_EQ(Exchange(AdapterFrame(ObdAdapter::kVersion)).size(), 10u);
 }
 
 TEST_F(Gen4WireTest, AdapterFaultsSpoilTheNextAnswersOnly)
 {
-    ObdAdapter& adapter = device_.Adapter();
+    ObdAdapter& adapter = controller_.Adapter();
     adapter.InjectFault(ObdAdapter::kUpdateMode, Fault::Error81);
     EXPECT_EQ(Exchange(AdapterFrame(ObdAdapter::kUpdateMode)), WithChecksum({0xF0, 0x00, 0x08, 0x52, 0x00, 0xFE, 0x81}));
     EXPECT_FALSE(adapter.IsInUpdateMode());
@@ -283,7 +264,7 @@ TEST_F(Gen4WireTest, AdapterTakesFirmwareSegmentsOnlyAfterAStartAnswered3)
     Bytes image(544);
     for (std::size_t i = 0; i < image.size(); ++i)
         image[i] = static_cast<std::uint8_t>(i * 31 + 5);
-    ObdAdapter& adapter = device_.Adapter();
+    ObdAdapter& adapter = controller_.Adapter();
 
     const Bytes first = SegmentFrame(image, 0);
     EXPECT_EQ(Bytes(first.begin(), first.begin() + 10),
@@ -313,6 +294,17 @@ TEST_F(Gen4WireTest, AdapterTakesFirmwareSegmentsOnlyAfterAStartAnswered3)
     EXPECT_EQ(Exchange(AdapterFrame(ObdAdapter::kUpdate, 0, kStartData, 0x00, 24000)),
               WithChecksum({0xF0, 0x00, 0x08, 0x52, 0x00, 0xFF, 0x02}));
     EXPECT_FALSE(adapter.IsUpdating());
+}
+
+// The boot loader knows the generation-4 requests as requests, not as
+// firmware bytes: one of them makes it leave while the old firmware is whole.
+TEST_F(Gen4WireTest, AdapterRequestLeavesAnUntouchedBootloader)
+{
+    EXPECT_EQ(Exchange({0xF0, 0x08, 0x08}).size(), 20u);
+    ASSERT_TRUE(controller_.Bootloader().IsActive());
+    EXPECT_EQ(Exchange(AdapterFrame(ObdAdapter::kVersion)), WithChecksum({0xF0, 0x00, 0x0A, 0x52, 0x00, 0xFD, 2, 15, 3}));
+    EXPECT_FALSE(controller_.Bootloader().IsActive());
+    EXPECT_EQ(controller_.Bootloader().SegmentsReceived(), 0u);
 }
 
 } // namespace

@@ -53,6 +53,8 @@ void Gen2Controller::OnRequest(std::uint8_t command, ControllerSimulator::FrameL
     extraRequests_.emplace_back(command, length);
     simulator_->On(kLead, command, std::move(length), [this, answer = std::move(answer)](const Bytes& request) {
         std::lock_guard lock(mutex_);
+        if (std::optional<Bytes> fromBootloader; BootloaderServes(request, fromBootloader))
+            return fromBootloader;
         return answer(request);
     });
 }
@@ -86,7 +88,22 @@ std::optional<std::size_t> Gen2Controller::RequestFrameLength(const Bytes& head)
         if (packet.command == head[1])
             return packet.Length() + 1;
     }
+    for (const auto& [command, length] : extraRequests_) {
+        if (command == head[1])
+            return length(head);
+    }
     return std::nullopt;
+}
+
+bool Gen2Controller::BootloaderServes(const Bytes& request, std::optional<Bytes>& answer)
+{
+    if (!bootloader_.IsActive())
+        return false;
+    const Gen2Bootloader::FrameAction action = bootloader_.OnFrame(request);
+    if (action == Gen2Bootloader::FrameAction::Leave)
+        return false;
+    answer = AnswerInBootloader(action, request);
+    return true;
 }
 
 std::optional<Bytes> Gen2Controller::AnswerInBootloader(Gen2Bootloader::FrameAction action, const Bytes& request)
@@ -103,11 +120,8 @@ std::optional<Bytes> Gen2Controller::AnswerInBootloader(Gen2Bootloader::FrameAct
 std::optional<Bytes> Gen2Controller::Answer(const DevicePacket& packet, const Bytes& request)
 {
     std::lock_guard lock(mutex_);
-    if (bootloader_.IsActive()) {
-        const Gen2Bootloader::FrameAction action = bootloader_.OnFrame(request);
-        if (action != Gen2Bootloader::FrameAction::Leave)
-            return AnswerInBootloader(action, request);
-    }
+    if (std::optional<Bytes> answer; BootloaderServes(request, answer))
+        return answer;
     std::size_t from = 2;
     if (!packet.thirdBytes.empty()) {
         if (std::find(packet.thirdBytes.begin(), packet.thirdBytes.end(), request.at(2)) == packet.thirdBytes.end())

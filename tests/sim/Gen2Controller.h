@@ -101,7 +101,8 @@ protected:
     Gen2Controller(const ControllerTables& tables, ControllerSimulator* simulator, std::uint32_t seed);
 
     // Answers a request outside the packet table; the frame's total length
-    // (checksum included) is told by `length`. Called with the lock held.
+    // (checksum included) is told by `length`. `answer` runs with the lock
+    // held, and only when the boot loader does not serve the request.
     void OnRequest(std::uint8_t command, ControllerSimulator::FrameLength length,
                    std::function<std::optional<Bytes>(const Bytes& request)> answer);
     // A derived controller's destructor calls this first: afterwards no
@@ -116,6 +117,9 @@ protected:
 private:
     void Register();
     std::optional<Bytes> Answer(const DevicePacket& packet, const Bytes& request);
+    // While in the boot loader: true when it serves the request itself
+    // (its answer in `answer`), false when the request makes it leave.
+    bool BootloaderServes(const Bytes& request, std::optional<Bytes>& answer);
     // A request the boot loader serves instead of the firmware.
     std::optional<Bytes> AnswerInBootloader(Gen2Bootloader::FrameAction action, const Bytes& request);
     std::optional<std::size_t> RequestFrameLength(const Bytes& head) const;
