@@ -282,9 +282,13 @@ TEST_F(Gen4WireTest, AdapterTakesFirmwareSegmentsOnlyAfterAStartAnswered3)
     EXPECT_EQ(adapter.Segments().size(), 2u);
     EXPECT_EQ(adapter.Firmware(), image);
 
-    // A segment fault, then the closing request ends the update.
+    // Answers other than the acknowledgement, then the closing request ends the update.
     adapter.InjectSegmentFault(Fault::Silent);
     EXPECT_EQ(Exchange(SegmentFrame(image, 0)), Bytes {});
+    adapter.SetSegmentAnswer({0x80, 0x00});
+    EXPECT_EQ(Exchange(SegmentFrame(image, 0)), WithChecksum({0xF0, 0x00, 0x09, 0x52, 0x00, 0xFF, 0x80, 0x00}));
+    adapter.SetSegmentAnswer({});
+    EXPECT_EQ(Exchange(SegmentFrame(image, 0)), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0xFF}));
     EXPECT_EQ(Exchange(AdapterFrame(ObdAdapter::kSession, 0)).size(), 7u);
     EXPECT_FALSE(adapter.IsUpdating());
     EXPECT_FALSE(adapter.IsSessionOpen());

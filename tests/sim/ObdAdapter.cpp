@@ -87,7 +87,7 @@ Bytes ObdAdapter::Serve(const Request& request)
         if (!updating_)
             return {kErrorAnswer};
         segments_.push_back(request.payload);
-        return {kSegmentAcknowledged};
+        return segmentAnswer_;
     }
     switch (request.subCommand) {
     case kSession:
@@ -163,6 +163,12 @@ void ObdAdapter::SetAnswer(std::uint8_t subCommand, Bytes answer)
 {
     std::lock_guard lock(mutex_);
     answers_[subCommand] = std::move(answer);
+}
+
+void ObdAdapter::SetSegmentAnswer(Bytes answer)
+{
+    std::lock_guard lock(mutex_);
+    segmentAnswer_ = std::move(answer);
 }
 
 std::vector<ObdAdapter::Request> ObdAdapter::Requests() const

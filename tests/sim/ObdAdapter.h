@@ -82,6 +82,9 @@ public:
     // The answer bytes of a sub-command (after the echo); for 127 the
     // update start's answer.
     void SetAnswer(std::uint8_t subCommand, Bytes answer);
+    // The answer bytes to a firmware segment taken during an update
+    // (default kSegmentAcknowledged alone).
+    void SetSegmentAnswer(Bytes answer);
 
     std::vector<Request> Requests() const;
     std::vector<std::uint8_t> SubCommands() const;
@@ -116,6 +119,7 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::uint8_t, Bytes> answers_;
+    Bytes segmentAnswer_ {kSegmentAcknowledged};
     std::map<FaultKey, PendingFault> faults_;
     std::vector<Request> requests_;
     std::vector<Bytes> segments_;
