@@ -213,10 +213,10 @@ using SteppingClockHolder = ClockHolder<SteppingClock>;
 // A wire test whose time moves only as the program reads the clock.
 class SteppedWireTest : protected SteppingClockHolder, public WireTest {};
 
-// A generation-2 definition of type Z on a real RS-232 port at the simulated
-// controller's pseudo-terminal, connected before each test; the controller
+// A definition of type Z on a real RS-232 port at the pseudo-terminal of a
+// simulated controller of type C, connected before each test; the controller
 // serves on its own thread once the test starts it.
-template <typename Z>
+template <typename Z, typename C = zefo::Gen2Controller>
 class Gen2OnWire : public ::testing::Test {
 protected:
     template <typename... A>
@@ -255,7 +255,7 @@ protected:
         return RunUntil([this] { return !zefo_.GetQueue().IsBusy() && !zefo_.GetSecondQueue().IsBusy(); });
     }
 
-    zefo::Gen2Controller controller_;
+    C controller_;
     std::shared_ptr<TCommPort_RS232> port_;
     Z zefo_;
     std::chrono::seconds patience_{5};
