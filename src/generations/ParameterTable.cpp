@@ -166,6 +166,9 @@ void Configure(TVirtualZefoInternalParam& object, const ParameterRow& row, TVirt
             WithCodeTable(object, row, [&](auto& table) { table.AddValue(entry.code, entry.value); });
         AddNames(object, row, x.values->names);
     }
+    if ((x.flags & kNoDefault) != 0)
+        As<TVZPar_template1ByteCustomParam>(object, row, "only a one-byte code table goes without a default")
+            .ForgetDefaultValue();
     if (x.units != Units::None)
         As<TVirtualZefoScalarParam>(object, row, "its kind has no units")
             .SetUnitKind(static_cast<std::uint8_t>(x.units));

@@ -77,6 +77,9 @@ enum RowFlags : std::uint8_t {
     kWriteDefaultOnUnknown = 2,
     // Bit kinds: a clear raw bit reads 1.
     kInverted = 4,
+    // One-byte code kinds: no default, so a code missing from the table keeps
+    // the value last shown (and a write-back of the default sends nothing).
+    kNoDefault = 8,
 };
 
 enum class NameKind { Key, Literal };

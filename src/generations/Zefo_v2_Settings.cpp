@@ -112,19 +112,20 @@ const zefo::ParameterRow kSettingsRows[] = {
     {151, "Par_Centralka_ProgLED2", ParameterKind::Byte, 0.02, 0, 5.1, {0xF0, 0x0D}},
     {152, "Par_Centralka_ProgLED3", ParameterKind::Byte, 0.02, 0, 5.1, {0xF0, 0x0D}},
     {153, "Par_Centralka_ProgLED4", ParameterKind::Byte, 0.02, 0, 5.1, {0xF0, 0x0D}},
-    // -1.0 stands for "no default" in the next five rows: the first entry
-    // would otherwise become the default, shown for a code missing from the
-    // list and, with the write flag, written to the controller.
+    // No default for the sensor kinds: the first entry would otherwise become
+    // the default, shown for a code missing from the list and, with the write
+    // flag, written to the controller. The gas level kind shows -1.0 for such
+    // a code; the others keep the value they showed last.
     {160, "Par_CzujnikPoziomuGazu_Rodzaj", ParameterKind::GasLevelSensorKind, 0, 0, 0, {0xF0, 0x0D},
      {.count = 8, .values = &kListE, .defaultValue = -1.0}},
     {161, "Par_CzujnikTempReduktora_Rodzaj", ParameterKind::ByteCode, 0, 0, 0, {0xF0, 0x13},
-     {.values = &kListF, .flags = zefo::kWriteDefaultOnUnknown, .defaultValue = -1.0}},
+     {.values = &kListF, .flags = zefo::kWriteDefaultOnUnknown | zefo::kNoDefault}},
     {162, "Par_CzujnikTempGazu_Rodzaj", ParameterKind::ByteCode, 0, 0, 0, {0xF0, 0x18},
-     {.values = &kListF, .flags = zefo::kWriteDefaultOnUnknown, .defaultValue = -1.0}},
+     {.values = &kListF, .flags = zefo::kWriteDefaultOnUnknown | zefo::kNoDefault}},
     {163, "Par_CzujnikCisnienia_RodzajCzujnikaGazu", ParameterKind::ByteCode, 0, 0, 0, {0xF0, 0x12},
-     {.values = &kListG, .flags = zefo::kWriteDefaultOnUnknown | zefo::kInactiveAtStart, .defaultValue = -1.0}},
+     {.values = &kListG, .flags = zefo::kWriteDefaultOnUnknown | zefo::kInactiveAtStart | zefo::kNoDefault}},
     {164, "Par_CzujnikCisnienia_RodzajCzujnikaKolektora", ParameterKind::ByteCode, 0, 0, 0, {0xF0, 0x27},
-     {.values = &kListG, .flags = zefo::kWriteDefaultOnUnknown | zefo::kInactiveAtStart, .defaultValue = -1.0}},
+     {.values = &kListG, .flags = zefo::kWriteDefaultOnUnknown | zefo::kInactiveAtStart | zefo::kNoDefault}},
     {170, "Par_Wtrysk_WtrBenzTypuRenix", ParameterKind::BitCode, 0, 0, 0, {0xF0, 0x3D},
      {.count = 1, .values = &kListH}},
     {171, "Par_Silnik_SilnySygnalObrotow", ParameterKind::BitCode, 0, 0, 0, {0xF0, 0x17},

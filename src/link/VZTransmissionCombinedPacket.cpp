@@ -176,10 +176,13 @@ void TVZTransmissionCombinedPacket::BuildPayload(std::vector<std::uint8_t>& out)
             accumulator = entry.parameter->GetRawByte(static_cast<unsigned>(entry.index));
             bits = 8;
             break;
-        case ParameterBit:
-            accumulator = (accumulator << 1) | (entry.parameter->GetRawBit(static_cast<unsigned>(entry.index)) ? 1u : 0u);
+        case ParameterBit: {
+            // Only an element of exactly 1 is a set bit, as the parameters read it.
+            const bool set = entry.parameter->GetRawBit(static_cast<unsigned>(entry.index)) == 1;
+            accumulator = (accumulator << 1) | (set ? 1u : 0u);
             ++bits;
             break;
+        }
         default:
             break;
         }

@@ -32,6 +32,15 @@ public:
         defaultValue = value;
         defaultSet = 1;
     }
+    // A code the table lacks is the controller's own setting: both kinds keep
+    // it when they encode, unless they write a default back in its place.
+    bool KeepsUnknownCode() const { return writeDefault != 1 || defaultSet != 1; }
+
+    void ForgetDefault()
+    {
+        defaultValue = -1.0;
+        defaultSet = 0;
+    }
 
     std::vector<std::uint8_t> codes;
     std::vector<double> values;

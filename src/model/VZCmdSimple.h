@@ -3,6 +3,7 @@
 #include "VirtualZefoCommandHandler.h"
 
 #include <cstdint>
+#include <memory>
 
 class TVirtualZefoTransmissionPacket;
 
@@ -35,4 +36,5 @@ private:
 
     std::uint8_t busy_ = 0;
     TVirtualZefoTransmissionPacket* packet_;
+    std::weak_ptr<const void> packetAlive_;
 };

@@ -186,7 +186,7 @@ void TVZPar_templateMultiBitParam::DecodeValues()
 
 void TVZPar_templateMultiBitParam::EncodeValues()
 {
-    if (table_.HasCode(CodeOfRawBits()))
+    if (table_.HasCode(CodeOfRawBits()) || table_.KeepsUnknownCode())
         return;
     if (const auto code = table_.LastCodeOf(values.at(0), [this](std::uint8_t c) { return Fits(c); }))
         WriteCode(*code);

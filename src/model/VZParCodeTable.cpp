@@ -40,10 +40,9 @@ void TVZPar_template1ByteCustomParam::DecodeValues()
 void TVZPar_template1ByteCustomParam::EncodeValues()
 {
     std::uint8_t& b0 = rawBytes.at(0);
-    // A code the table lacks stays as the controller reported it unless the
-    // kind is told to write its default back: re-encoding before a settings
-    // write must not replace a setting the user never touched.
-    if (table_.HasCode(b0) || table_.writeDefault != 1)
+    // Re-encoding before a settings write must not replace a setting the user
+    // never touched.
+    if (table_.HasCode(b0) || table_.KeepsUnknownCode())
         return;
     if (const auto code = table_.LastCodeOf(values.at(0), zefo::AnyCode))
         b0 = *code;

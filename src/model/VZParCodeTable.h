@@ -24,6 +24,9 @@ public:
     virtual void CopyConversionFrom(const TVZPar_template1ByteCustomParam& other) { table_ = other.table_; }
     virtual void SetWriteDefaultOnUnknown(std::uint8_t flag) { table_.writeDefault = flag; }
     virtual void SetDefaultValue(double value) { table_.SetDefaultValue(value); }
+    // No default at all: a code the table lacks keeps the value last shown,
+    // and a write-back of the default finds no code and sends nothing.
+    void ForgetDefaultValue() { table_.ForgetDefault(); }
     virtual void GetValueTable(std::vector<std::uint8_t>& codes, std::vector<double>& values) const;
 
 protected:

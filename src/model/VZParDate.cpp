@@ -142,11 +142,15 @@ TVZParConv_SekNaHHMMSS::TVZParConv_SekNaHHMMSS(TVirtualZefoScalarParam* source, 
     if (!source_)
         throw std::invalid_argument("TVZParConv_SekNaHHMMSS: no source");
     values.assign(4, 0.0);
+    sourceAlive_ = source_->LifetimeToken();
     source_->ChangeEvent.Add(this, &TVZParConv_SekNaHHMMSS::DecodeRawData);
 }
 
 TVZParConv_SekNaHHMMSS::~TVZParConv_SekNaHHMMSS()
 {
+    // The definition destroys its parameters in any order.
+    if (sourceAlive_.expired())
+        return;
     source_->ChangeEvent.Remove(this, &TVZParConv_SekNaHHMMSS::DecodeRawData);
 }
 

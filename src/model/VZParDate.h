@@ -3,6 +3,7 @@
 #include "VirtualZefoScalarParam.h"
 
 #include <cstdint>
+#include <memory>
 
 // A date and time of day in seven raw bytes: the year as an unsigned 16-bit
 // little-endian number, then month, day, hour, minute and second, one byte
@@ -87,7 +88,7 @@ private:
 // data of its own; cycle, sending and parameter blocks are the source's.
 class TVZParConv_SekNaHHMMSS : public TVirtualZefoScalarParam {
 public:
-    // The source must outlive the converter.
+    // The source must outlive every use of the converter but its destruction.
     TVZParConv_SekNaHHMMSS(TVirtualZefoScalarParam* source, std::int32_t sourceIndex);
     ~TVZParConv_SekNaHHMMSS() override;
 
@@ -108,5 +109,6 @@ private:
     void ReadSource();
 
     TVirtualZefoScalarParam* source_;
+    std::weak_ptr<const void> sourceAlive_;
     std::int32_t sourceIndex_;
 };

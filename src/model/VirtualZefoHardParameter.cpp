@@ -95,7 +95,7 @@ void TVirtualZefoHardParameter::PutRawBit(unsigned index, std::uint8_t& target, 
     const std::uint8_t bit = rawBits.at(index);
     if (!IsSingleBitMask(mask))
         return;
-    target = bit ? std::uint8_t(target | mask) : std::uint8_t(target & ~mask);
+    target = bit == 1 ? std::uint8_t(target | mask) : std::uint8_t(target & ~mask);
 }
 
 int TVirtualZefoHardParameter::GetRawValue() const { return rawBytes.at(0); }
@@ -136,8 +136,8 @@ void TVirtualZefoHardParameter::LoadFromStream(TSerializacjaDanych& stream)
     std::vector<std::uint8_t> bits(rawBits.size()), bytes(rawBytes.size());
     stream.ReadBuffer(bits.data(), bitCount);
     stream.ReadBuffer(bytes.data(), byteCount);
-    for (auto& bit : bits)
-        bit = bit ? 1 : 0;
+    // Bit elements are kept as the file holds them: only an element of exactly
+    // 1 counts as set, so turning a stray 2 into 1 would change a setting.
     rawBits = std::move(bits);
     rawBytes = std::move(bytes);
     newData_ = 1;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Lifetime.h"
 #include "VirtZefoParamBucket.h"
 
 #include <cstdint>
@@ -44,6 +45,9 @@ public:
     void RevertEdit();
     void CommitEdit();
 
+    // Expires when the parameter is destroyed (see zefo::Lifetime).
+    std::weak_ptr<const void> LifetimeToken() const { return lifetime_.Token(); }
+
     bool IsEditing() const { return editing_ != 0; }
     bool IsLocked() const { return lock_ != 0; }
     TAVirtualZefo* GetOwner() const { return owner_; }
@@ -82,4 +86,5 @@ private:
     std::uint8_t encode_ = 1;
     TVirtualZefoTransmissionPacket* packet_ = nullptr;
     std::weak_ptr<const void> packetAlive_;
+    zefo::Lifetime lifetime_;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Lifetime.h"
 #include "VirtualZefoEvent.h"
 
 #include <cstdint>
@@ -22,9 +23,8 @@ public:
     virtual void OnSocketDone(TVirtualZefoCommPortSocket* socket) = 0;
     virtual bool WasSuccessful() = 0;
 
-    // Expires when the packet is destroyed, so a subscriber that outlives or
-    // predeceases the packet can tell whether unsubscribing is still safe.
-    std::weak_ptr<const void> LifetimeToken() const { return lifetime_; }
+    // Expires when the packet is destroyed (see zefo::Lifetime).
+    std::weak_ptr<const void> LifetimeToken() const { return lifetime_.Token(); }
 
     // Set: every send becomes a pending entry of its own in the queue.
     std::uint8_t alwaysAppend = 0;
@@ -35,5 +35,5 @@ public:
     TVirtualZefoEvent ResendEvent;
 
 private:
-    std::shared_ptr<const void> lifetime_ = std::make_shared<char>(0);
+    zefo::Lifetime lifetime_;
 };

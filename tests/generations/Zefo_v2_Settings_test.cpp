@@ -387,17 +387,22 @@ TEST(Zefo_v2Settings, CylinderCountShowsFourForAnUnknownCodeWithoutWritingIt)
     EXPECT_EQ(cylinders.GetRawByte(0), 9) << "the raw byte, saved with the settings, stays the controller's";
 }
 
-TEST(Zefo_v2Settings, SensorKindsWithUnknownCodesReadMinusOneAndWriteNothing)
+// The gas level kind shows -1.0 for a code it lacks; the other sensor kinds
+// keep the kind they showed last. None writes anything back.
+TEST(Zefo_v2Settings, SensorKindsWithUnknownCodesWriteNothing)
 {
     PortlessZefo zefo;
-    for (const unsigned number : {160u, 161u, 162u, 163u, 164u}) {
+    auto& gasLevel = ParameterOf<TVirtualZefoScalarParam>(zefo, 160);
+    Receive(gasLevel, {}, tabletest::BitsOf(4, 8));
+    EXPECT_EQ(gasLevel.GetValue(), -1.0);
+    for (const unsigned number : {161u, 162u, 163u, 164u}) {
         SCOPED_TRACE(number);
-        auto& kind = ParameterOf<TVirtualZefoHardParameter>(zefo, number);
-        if (number == 160)
-            Receive(kind, {}, tabletest::BitsOf(4, 8));
-        else
-            Receive(kind, {99});
-        EXPECT_EQ(dynamic_cast<TVirtualZefoScalarParam&>(kind).GetValue(), -1.0);
+        auto& kind = ParameterOf<TVirtualZefoScalarParam>(zefo, number);
+        const std::uint8_t known = number < 163 ? 3 : 4;
+        Receive(kind, {known});
+        Receive(kind, {99});
+        EXPECT_EQ(kind.GetValue(), known);
+        EXPECT_EQ(kind.GetRawByte(0), 99) << "the raw byte, saved with the settings, stays the controller's";
     }
     EXPECT_TRUE(zefo.GetQueue().IsEmpty());
 }

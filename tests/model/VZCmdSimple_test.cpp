@@ -94,4 +94,10 @@ TEST(SimpleCommand, NeedsAPacketAndLeavesItCleanly)
     EXPECT_EQ(packet.SuccessEvent.GetCount(), 0);
     EXPECT_EQ(packet.FailureEvent.GetCount(), 0);
     packet.FailureEvent.Fire(); // must not reach the destroyed command
+
+    // A packet destroyed first is not touched by the command's destructor.
+    auto early = std::make_unique<RecordingPacket>();
+    auto survivor = std::make_unique<TVZCmd_templateSimple>(early.get());
+    early.reset();
+    EXPECT_NO_THROW(survivor.reset());
 }

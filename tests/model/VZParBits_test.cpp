@@ -185,7 +185,7 @@ TEST(MultiBitCodeTable, DecodesReceivedCodes)
     }
 }
 
-TEST(MultiBitCodeTable, WritesTheFirstCodeAndEncodesTheLast)
+TEST(MultiBitCodeTable, WritesTheFirstCodeAndKeepsAnUnknownCodeOnEncode)
 {
     RecordingPacket packet;
     TVZPar_templateMultiBitParam p(&packet, 2);
@@ -196,17 +196,36 @@ TEST(MultiBitCodeTable, WritesTheFirstCodeAndEncodesTheLast)
     EXPECT_EQ(packet.sends, 1);
     packet.SuccessEvent.Fire();
 
-    Receive(p, {1, 1}); // code 3
+    // Code 3 is not in the table: the default is shown, but the encode before
+    // a request that carries these bits (a write of another parameter of the
+    // packet) sends the controller's own code back.
+    Receive(p, {1, 1});
     EXPECT_EQ(p.GetValue(), 5.0);
     p.EncodeRawData();
-    EXPECT_EQ(RawBits(p), (Bits{0, 1}));
+    EXPECT_EQ(RawBits(p), (Bits{1, 1}));
 
     p.SetValue(7.0); // not in the table: nothing written, still sent
     EXPECT_EQ(p.GetValue(), 5.0);
-    EXPECT_EQ(RawBits(p), (Bits{0, 1}));
+    EXPECT_EQ(RawBits(p), (Bits{1, 1}));
     EXPECT_EQ(packet.sends, 2);
     p.SetValueAt(1, 5.0); // ignored
     EXPECT_EQ(packet.sends, 2);
+}
+
+// A kind told to write its default back mends an unknown code with the last
+// code of the value, as the one-byte table does.
+TEST(MultiBitCodeTable, EncodeWritesTheLastCodeOnlyWhenTheDefaultIsWrittenBack)
+{
+    TVZPar_templateMultiBitParam p(nullptr, 2);
+    p.AddValue(1, 5.0);
+    p.AddValue(2, 5.0);
+    p.SetWriteDefaultOnUnknown(1);
+    Receive(p, {1, 1}); // writes the default at once, with its first code
+    EXPECT_EQ(RawBits(p), (Bits{1, 0}));
+    p.SetRawBitValue(0, 1);
+    p.SetRawBitValue(1, 1);
+    p.EncodeRawData();
+    EXPECT_EQ(RawBits(p), (Bits{0, 1}));
 }
 
 // A code wider than the raw bits would be written as its low bits, which is

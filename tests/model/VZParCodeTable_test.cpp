@@ -129,6 +129,24 @@ TEST(OneByteCodeTable, EncodeKeepsAnUnknownCodeUnlessTheDefaultIsWrittenBack)
     EXPECT_EQ(p.GetRawByte(0), 1);
 }
 
+TEST(OneByteCodeTable, WithoutADefaultAnUnknownCodeKeepsTheLastValueAndWritesNothing)
+{
+    RecordingPacket packet;
+    TVZPar_template1ByteCustomParam p(&packet);
+    p.SetWriteDefaultOnUnknown(1);
+    p.AddValue(4, 1.0);
+    p.AddValue(7, 2.0);
+    p.ForgetDefaultValue();
+    p.SetRawByte(0, 7);
+    p.DecodeRawData();
+    p.SetRawByte(0, 9);
+    p.DecodeRawData();
+    EXPECT_EQ(p.GetValue(), 2.0);
+    EXPECT_EQ(packet.sends, 0);
+    p.EncodeRawData();
+    EXPECT_EQ(p.GetRawByte(0), 9);
+}
+
 TEST(OneByteCodeTable, RemovingTheDefaultsEntryKeepsTheDefault)
 {
     TVZPar_template1ByteCustomParam p(nullptr);

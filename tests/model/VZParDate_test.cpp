@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -241,6 +242,19 @@ TEST(SekNaHHMMSS, SetsWriteTheSourceAndReadItBack)
     Counter counter;
     EXPECT_THROW(counter.conv.SetValueAt(4, 1.0), std::out_of_range);
     EXPECT_FALSE(counter.source.IsEditing());
+}
+
+TEST(SekNaHHMMSS, EitherTheSourceOrTheConverterMayBeDestroyedFirst)
+{
+    auto source = std::make_unique<TVZPar_template4ByteParam>(nullptr, 0.0, 4294967296.0, 0.5);
+    auto converter = std::make_unique<TVZParConv_SekNaHHMMSS>(source.get(), 0);
+    converter.reset();
+    EXPECT_EQ(source->ChangeEvent.GetCount(), 0);
+    source->ChangeEvent.Fire();
+
+    converter = std::make_unique<TVZParConv_SekNaHHMMSS>(source.get(), 0);
+    source.reset();
+    EXPECT_NO_THROW(converter.reset());
 }
 
 TEST(SekNaHHMMSS, ParameterBlocksAreTheSources)

@@ -135,3 +135,23 @@ TEST(HardParameter, ParameterBlocks)
     EXPECT_THROW(two.LoadFromStream(cut), EReadError);
     EXPECT_EQ(two.GetRawByte(0), 7);
 }
+
+// A bit element counts as set only when it holds exactly 1: one of another
+// value is kept as the file holds it, read and sent as clear, and saved back
+// unchanged.
+TEST(HardParameter, BitElementsOtherThanZeroOrOneLoadAsRead)
+{
+    TSerializacjaDanych block;
+    block.SetBytes(QByteArray::fromHex("020000000000000002ff"));
+    RawParameter p(0, 2);
+    p.LoadFromStream(block);
+    EXPECT_EQ(p.GetRawBit(0), 2);
+    EXPECT_EQ(p.GetRawBit(1), 0xFF);
+    std::uint8_t target = 0xFF;
+    p.PutRawBit(0, target, 0x01);
+    EXPECT_EQ(target, 0xFE);
+
+    TSerializacjaDanych saved;
+    p.SaveToStream(saved);
+    EXPECT_EQ(saved.GetBytes(), block.GetBytes());
+}
