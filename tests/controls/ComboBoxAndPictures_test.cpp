@@ -18,7 +18,7 @@ namespace {
 constexpr unsigned kCylinders = 102;       // values 1..4
 constexpr unsigned kSwitchOffTime = 108;   // byte, no value names
 constexpr unsigned kOpenTime = 111;        // byte, step 0.1
-constexpr unsigned kReducerSensor = 161;   // literal names, -1 for unknown codes
+constexpr unsigned kReducerSensor = 161;   // literal names, keeps its value for unknown codes
 constexpr unsigned kSynchronous = 172;     // one bit
 constexpr unsigned kCalibrationStart = 185; // command
 constexpr unsigned kNotInGeneration2 = 2000;
@@ -84,9 +84,9 @@ TEST_F(Gen2Form, ComboBoxKeepsItsSelectionForAValueWithoutName)
     ReceiveByte(kReducerSensor, 2);
     Cycle();
     EXPECT_EQ(box->currentText(), "CT-1K7");
-    ReceiveByte(kReducerSensor, 99); // an unknown code reads -1, which has no name
+    ReceiveByte(kReducerSensor, 99); // an unknown code keeps the kind shown last
     Cycle();
-    EXPECT_EQ(Value(kReducerSensor), -1.0);
+    EXPECT_EQ(Value(kReducerSensor), 2.0);
     EXPECT_EQ(box->currentText(), "CT-1K7");
     box->SetValue(3.0);
     Cycle();
