@@ -212,6 +212,11 @@ bool TZefo_v2::RequestLiveData()
         return false;
     if (!IsPortOpen() || !liveDataPacket_)
         return false;
+    // One live-data request at a time: a mark that comes while the last one
+    // is still queued or on the line is skipped, or every mark of a lost
+    // reply would queue another identical request.
+    if (secondQueue_->Contains(liveDataPacket_.get()) || secondQueue_->IsInFlight(liveDataPacket_.get()))
+        return false;
     liveDataPacket_->Send();
     return true;
 }

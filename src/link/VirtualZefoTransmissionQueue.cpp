@@ -59,9 +59,36 @@ void TVirtualZefoTransmissionQueue::SetSocket(TVirtualZefoCommPortSocket* socket
 
 void TVirtualZefoTransmissionQueue::SetSockets(std::vector<TVirtualZefoCommPortSocket*> sockets)
 {
+    // An exchange keeps its place on a socket the queue goes on using; one
+    // on a socket taken away can no longer end, so it fails now.
+    std::vector<bool> busy(sockets.size(), false);
+    std::vector<TVirtualZefoTransmissionPacket*> current(sockets.size(), nullptr);
+    std::vector<TVirtualZefoTransmissionPacket*> orphaned;
+    for (std::size_t i = 0; i < sockets_.size(); ++i) {
+        if (!busy_[i])
+            continue;
+        const auto kept = std::find(sockets.begin(), sockets.end(), sockets_[i]);
+        if (sockets_[i] && kept != sockets.end()) {
+            const auto at = static_cast<std::size_t>(kept - sockets.begin());
+            busy[at] = true;
+            current[at] = current_[i];
+            continue;
+        }
+        if (sockets_[i])
+            sockets_[i]->Release();
+        orphaned.push_back(current_[i]);
+    }
     sockets_ = std::move(sockets);
-    busy_.assign(sockets_.size(), false);
-    current_.assign(sockets_.size(), nullptr);
+    busy_ = std::move(busy);
+    current_ = std::move(current);
+    CancelAll(orphaned);
+}
+
+void TVirtualZefoTransmissionQueue::CancelAll(const std::vector<TVirtualZefoTransmissionPacket*>& packets)
+{
+    TQuietOutcomes quiet(FailureEvent, SuccessEvent);
+    for (TVirtualZefoTransmissionPacket* packet : packets)
+        packet->Cancel();
 }
 
 bool TVirtualZefoTransmissionQueue::Enqueue(TVirtualZefoTransmissionPacket* packet, unsigned priority)
@@ -118,6 +145,15 @@ bool TVirtualZefoTransmissionQueue::Contains(TVirtualZefoTransmissionPacket* pac
 {
     return std::any_of(pending_.begin(), pending_.end(),
                        [packet](const TPendingEntry& entry) { return entry.packet == packet; });
+}
+
+bool TVirtualZefoTransmissionQueue::IsInFlight(const TVirtualZefoTransmissionPacket* packet) const
+{
+    for (std::size_t i = 0; i < current_.size(); ++i) {
+        if (busy_[i] && current_[i] == packet)
+            return true;
+    }
+    return false;
 }
 
 void TVirtualZefoTransmissionQueue::Process()
@@ -231,13 +267,15 @@ void TVirtualZefoTransmissionQueue::Clear()
     const std::vector<TPendingEntry> dropped = std::exchange(pending_, {});
     for (const TPendingEntry& entry : dropped)
         entry.packet->FailureEvent.Fire();
+    std::vector<TVirtualZefoTransmissionPacket*> inFlight;
     for (std::size_t i = 0; i < sockets_.size(); ++i) {
         if (sockets_[i])
             sockets_[i]->Release();
-        TVirtualZefoTransmissionPacket* const inFlight = busy_[i] ? current_[i] : nullptr;
+        if (busy_[i])
+            inFlight.push_back(current_[i]);
         current_[i] = nullptr;
         busy_[i] = false;
-        if (inFlight)
-            inFlight->Cancel();
     }
+    for (TVirtualZefoTransmissionPacket* packet : inFlight)
+        packet->Cancel();
 }

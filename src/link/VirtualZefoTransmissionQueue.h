@@ -34,6 +34,8 @@ public:
     virtual bool Poll();
     virtual TVirtualZefoTransmissionPacket* GetCurrentPacket();
     virtual bool Contains(TVirtualZefoTransmissionPacket* packet);
+    // True while the packet's exchange is on one of the queue's sockets.
+    bool IsInFlight(const TVirtualZefoTransmissionPacket* packet) const;
 
     // True when the packet was refused. A locked queue reports the outcome
     // to the packet itself; a full queue leaves that to the caller.
@@ -55,6 +57,8 @@ private:
     };
 
     void Dispatch(std::size_t index);
+    // Fails each packet once, the queue's own outcome events kept quiet.
+    void CancelAll(const std::vector<TVirtualZefoTransmissionPacket*>& packets);
     void RepeatOutcomes(TVirtualZefoTransmissionPacket* packet);
 
     bool locked_ = false;

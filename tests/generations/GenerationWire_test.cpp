@@ -236,6 +236,43 @@ TEST_F(Gen2WireManualClock, AFailedLiveDataExchangeFailsTheInformationAreaWrite)
         EXPECT_EQ(request, (Bytes{0xF0, 0x01, 0x01, 0xF2}));
 }
 
+TEST_F(Gen2WireManualClock, ALostLiveReplyLeavesOneLiveRequestPendingAtEveryMark)
+{
+    controller_.Simulator().InjectFault(zefo::ControllerSimulator::Fault::Drop);
+    ASSERT_TRUE(zefo_.RequestLiveData());
+    Step();
+    ASSERT_TRUE(controller_.ServeRequests(1));
+    // Marks every 100 ms: only the first mark after the lost reply's
+    // time-out finds no live-data request pending.
+    int sent = 0;
+    for (int mark = 1; mark <= 10; ++mark) {
+        clock_->Advance(100);
+        sent += zefo_.RequestLiveData() ? 1 : 0;
+        Step();
+    }
+    EXPECT_EQ(sent, 1);
+    ASSERT_TRUE(controller_.ServeRequests(1));
+    EXPECT_EQ(controller_.Simulator().Requests().size(), 2u);
+}
+
+TEST_F(Gen2WireManualClock, ADisconnectFailsTheExchangeOnTheLineOnce)
+{
+    TVZTransmissionCombinedPacket_v2& live = zefo_.Packet({0xF0, 0x01, 0x01});
+    int failures = 0;
+    live.FailureEvent.Add(TVirtualZefoClosure(&failures, 0, [&] { ++failures; }));
+    live.Send();
+    Step();
+    ASSERT_TRUE(controller_.ServeRequests(1));
+    ASSERT_TRUE(zefo_.GetQueue().IsInFlight(&live));
+
+    zefo_.Disconnect();
+    EXPECT_EQ(failures, 1);
+    EXPECT_FALSE(zefo_.GetQueue().IsBusy());
+    clock_->Advance(1000);
+    Step();
+    EXPECT_EQ(failures, 1);
+}
+
 // --- A controller that falls silent ---------------------------------------------------------
 
 // Time moves only as the program reads the clock.

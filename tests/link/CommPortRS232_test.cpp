@@ -4,8 +4,6 @@
 
 #include <QTemporaryDir>
 
-#include <thread>
-
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -154,11 +152,18 @@ TEST_F(RS232Test, WriteToAnUnpluggedCableIsAShortWrite)
 class SteppingClock final : public zefo::Clock {
 public:
     explicit SteppingClock(std::uint32_t start) : next_(start) {}
-    std::uint32_t NowMs() const override { return next_++; }
+    std::uint32_t NowMs() const override
+    {
+        const std::uint32_t now = next_;
+        next_ += step_;
+        return now;
+    }
     std::uint32_t Peek() const { return next_; }
+    void SetStep(std::uint32_t step) { step_ = step; }
 
 private:
     mutable std::uint32_t next_;
+    std::uint32_t step_ = 1;
 };
 
 TEST_F(RS232Test, WriteGivesUpAtItsDeadlineWhenTheLineIsBlocked)
@@ -166,25 +171,16 @@ TEST_F(RS232Test, WriteGivesUpAtItsDeadlineWhenTheLineIsBlocked)
     auto stepping = std::make_shared<SteppingClock>(kStart + 1000);
     zefo::SetClock(stepping);
 
-    // Nobody reads the far end: fill the terminal's buffers. The terminal
-    // moves bytes between its buffers in the background, so the line counts
-    // as blocked only once several rounds of writes have moved nothing.
-    const Bytes filler(4096, 0x55);
-    int quietRounds = 0;
-    for (int round = 0; round < 10000 && quietRounds < 3; ++round) {
-        bool moved = false;
-        for (int refused = 0; refused < 1000;) {
-            if (port_->Write(filler.data(), static_cast<std::int32_t>(filler.size())) > 0) {
-                moved = true;
-                refused = 0;
-            } else {
-                ++refused;
-            }
-        }
-        quietRounds = moved ? 0 : quietRounds + 1;
-        std::this_thread::yield();
-    }
-    ASSERT_EQ(quietRounds, 3) << "the line never blocked";
+    // Nobody reads the far end: a long request fills the terminal's buffers.
+    // Its write gives up after some 300 s of ticks; a second a read takes
+    // them by in a few hundred stalled attempts.
+    stepping->SetStep(1000);
+    auto filler = Exchange(Bytes(300000, 0x55), 73, kLiveHeader);
+    filler->SetTimeoutPause(0);
+    filler->Start();
+    Tick();
+    ASSERT_TRUE(filler->IsFailed());
+    stepping->SetStep(1);
 
     // A 6-byte request at 9600 Bd: write deadline T + 306, then the
     // time-out pause of 50 ms.

@@ -197,6 +197,28 @@ TEST_F(ExchangeTest, ClearCancelsTheExchangeInFlightAndFailsTheWaitingOnes)
     EXPECT_EQ(queueFailure.count, 0);
 }
 
+TEST_F(ExchangeTest, TakingTheSocketAwayFailsTheExchangeOnItOnce)
+{
+    CountingPacket other(&queue_, {0xF0, kLive, 0x01}, 68);
+    EventCounter queueFailure(queue_.FailureEvent);
+    live_.Send();
+    Round();
+    ASSERT_TRUE(queue_.IsInFlight(&live_));
+
+    // Kept sockets keep their exchange.
+    queue_.SetSocket(socket_.get());
+    EXPECT_TRUE(queue_.IsInFlight(&live_));
+    EXPECT_EQ(live_.failures, 0);
+
+    queue_.SetSocket(nullptr);
+    EXPECT_EQ(live_.failures, 1);
+    EXPECT_EQ(queueFailure.count, 0);
+    queue_.Clear();
+    EXPECT_EQ(live_.failures, 1);
+    EXPECT_FALSE(queue_.IsInFlight(&live_));
+    EXPECT_EQ(other.failures, 0);
+}
+
 TEST_F(ExchangeTest, TwentySocketsStartTogetherAndCompleteOneACall)
 {
     std::vector<std::shared_ptr<TVirtualZefoCommPortSocket>> sockets;
@@ -250,14 +272,14 @@ TEST_F(ExchangeTest, AQueueMayDieBeforeThePacketsItServed)
     CountingPacket packet(queue.get(), {0xF0, kLive, 0x01}, 68);
     packet.Send();
     queue->Process(); // the queue now repeats this packet's outcomes
-    queue->SetSocket(nullptr);
+    queue->SetSocket(nullptr); // fails the exchange taken off the line
     queue.reset();
     socket_->Release();
     packet.SetQueue(nullptr);
     packet.CompleteWithReply(Bytes(73, 0));
     packet.Cancel();
     EXPECT_EQ(packet.successes, 1);
-    EXPECT_EQ(packet.failures, 1);
+    EXPECT_EQ(packet.failures, 2);
 }
 
 } // namespace
