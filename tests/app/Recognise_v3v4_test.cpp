@@ -1,0 +1,52 @@
+// Controllers of generations 3 and 4 recognised end to end: the recogniser on
+// a real serial port against the simulated controller of that generation.
+
+#include "CommPortRS232.h"
+#include "ControllerFactory.h"
+#include "InicjalizatorWersji.h"
+#include "RecogniserTestSupport.h"
+#include "SimulatedController.h"
+#include "Zefo_v3.h"
+#include "Zefo_v4.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using apptest::Flags;
+using apptest::ValueOf;
+
+constexpr unsigned kMajorVersion = 41;
+
+TEST(RecogniseLaterGenerations, ControllersOfGenerations3And4GetTheirOwnDefinition)
+{
+    for (const std::uint32_t generation : {3u, 4u}) {
+        SCOPED_TRACE(generation);
+        const std::unique_ptr<zefo::SimulatedController> controller = zefo::MakeController(generation, 1);
+        ASSERT_NE(controller, nullptr);
+        controller->StartThread();
+        auto port = std::make_shared<TCommPort_RS232>();
+        port->SetPortName(controller->PortName());
+
+        TInicjalizatorWersji recogniser;
+        recogniser.SetLanguageFileName(QString());
+        const std::shared_ptr<TZefo_v2> zefo = recogniser.Recognise(port);
+        ASSERT_NE(zefo, nullptr);
+        EXPECT_EQ(Flags::Of(recogniser), Flags {.recognised = true});
+        EXPECT_EQ(recogniser.GetRecognisedGeneration(), generation);
+        EXPECT_TRUE(port->IsOpen());
+        EXPECT_EQ(zefo->GetPort(), port);
+        // The reply became the definition's first settings image.
+        zefo->Refresh();
+        EXPECT_EQ(ValueOf(*zefo, kMajorVersion), double(generation));
+        EXPECT_NE(dynamic_cast<TZefo_v3*>(zefo.get()), nullptr);
+        EXPECT_EQ(dynamic_cast<TZefo_v4*>(zefo.get()) != nullptr, generation == 4);
+        if (generation == 4) {
+            EXPECT_EQ(ValueOf(*zefo, 710), 90.0) << "a setting beyond generation 2's image";
+        }
+        zefo->Disconnect();
+        controller->StopThread();
+    }
+}
+
+} // namespace
