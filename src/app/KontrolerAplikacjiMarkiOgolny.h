@@ -62,7 +62,7 @@ public:
     // The application-data folder + GetSettingsSubfolder, created when
     // missing; the program folder when there is no application-data folder.
     QString GetSettingsFolder() override;
-    // The Windows font charset of the current language (table in the .cpp).
+    // The Windows font charset of the current language (the language table).
     int GetCharset() override;
     // Every translator takes the file, every control its charset; the unit
     // system and the number format follow the language.
