@@ -5,6 +5,7 @@
 #include "CzytnikPlikuRejestratora.h"
 #include "Gen2Controller.h"
 #include "Gen2LiveFrame.h"
+#include "Gen4Controller.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
 #include "VirtualZefoInterfaces.h"
@@ -22,6 +23,7 @@ namespace {
 
 constexpr int kMajorVersionParameter = 41;
 constexpr int kEngineSpeedParameter = 1030;
+constexpr int kAdaptationParameter = 720;
 
 QByteArray ToBytes(const Bytes& bytes) { return QByteArray(reinterpret_cast<const char*>(bytes.data()), bytes.size()); }
 
@@ -44,20 +46,25 @@ protected:
         return ToBytes(zefo::ControllerSimulator::ReplyFrame(0xF0, 0x0C, controller.Image())).left(16);
     }
 
+    static QByteArray Header(const QByteArray& identification,
+                             const QByteArray& version = QByteArray::fromHex("0100"))
+    {
+        return QByteArray("Plik rejestratora") + version + QByteArray::fromHex("a1a2a3a4a5a6") + identification;
+    }
     QByteArray Header(int generation = 2, const QByteArray& version = QByteArray::fromHex("0100"))
     {
-        return QByteArray("Plik rejestratora") + version + QByteArray::fromHex("a1a2a3a4a5a6")
-               + Identification(generation);
+        return Header(Identification(generation), version);
     }
 
     // One live-data frame per sample, the engine speeding up by 100 rpm each.
-    QByteArray Frames(int count)
+    QByteArray Frames(int count) { return Frames(controller, count); }
+    QByteArray Frames(zefo::Gen2Controller& from, int count)
     {
         QByteArray frames;
         for (int i = 0; i < count; ++i) {
-            controller.SetRpm(1000 + 100 * i);
-            controller.Advance(100);
-            const Bytes frame = zefo::ControllerSimulator::ReplyFrame(0xF0, 0x01, controller.LiveFrame());
+            from.SetRpm(1000 + 100 * i);
+            from.Advance(100);
+            const Bytes frame = zefo::ControllerSimulator::ReplyFrame(0xF0, 0x01, from.LiveFrame());
             rpm.push_back(zefo::Gen2LiveFrame::DecodeEngineSpeed(frame[4 + zefo::Gen2LiveFrame::kEngineSpeed],
                                                                  frame[5 + zefo::Gen2LiveFrame::kEngineSpeed]));
             frames += ToBytes(frame);
@@ -72,11 +79,15 @@ protected:
         return path;
     }
 
-    double EngineSpeed(TStrukturaPlikuRejestratora_v1_0& recording)
+    static double Value(TStrukturaPlikuRejestratora_v1_0& recording, unsigned number)
     {
         TAVirtualZefoScalarParam* parameter = nullptr;
-        EXPECT_TRUE(recording.GetDefinition()->GetScalarParam(kEngineSpeedParameter, parameter));
+        EXPECT_TRUE(recording.GetDefinition()->GetScalarParam(number, parameter)) << number;
         return parameter ? parameter->GetValue() : -1.0;
+    }
+    static double EngineSpeed(TStrukturaPlikuRejestratora_v1_0& recording)
+    {
+        return Value(recording, kEngineSpeedParameter);
     }
 
     QTemporaryDir dir;
@@ -114,6 +125,29 @@ TEST_F(LoggerRecording, ReplaysAnyRecordIntoTheRecordedGenerationsDefinition)
                                 + recording->GetDefinition()->GetKontrolerZefo()->GetModelName() + " "
                                 + _LANG("1010_4") + " 2." + QString::number(controller.Setting(42));
     EXPECT_EQ(recording->Description, description);
+}
+
+TEST_F(LoggerRecording, ALaterGenerationReplaysThroughItsOwnDefinitionAndFrameLength)
+{
+    zefo::Gen4Controller generation4;
+    const QByteArray identification
+        = ToBytes(zefo::ControllerSimulator::ReplyFrame(0xF0, 0x0C, generation4.Image())).left(16);
+    reader = std::make_unique<TCzytnikPlikuRejestratora>(std::make_shared<RecogniserServices>());
+
+    ASSERT_TRUE(reader->Open(File(Header(identification) + Frames(generation4, 3))));
+    TStrukturaPlikuRejestratora_v1_0* recording = reader->GetStruktura();
+    ASSERT_NE(recording, nullptr);
+    EXPECT_EQ(recording->RecordBuffer.size(), 86u);
+    EXPECT_EQ(recording->GetRecordCount(), 3);
+    EXPECT_EQ(Value(*recording, kAdaptationParameter), 1.0);
+    ASSERT_TRUE(recording->ReadRecord(2));
+    EXPECT_EQ(EngineSpeed(*recording), rpm[2]);
+    EXPECT_FALSE(recording->HasInvalidFrame());
+
+    // Frames of another generation's length are not this controller's.
+    EXPECT_TRUE(reader->Open(File(Header(identification) + Frames(2))));
+    EXPECT_EQ(reader->GetStruktura(), nullptr);
+    EXPECT_EQ(shown.Keys(), QStringList {"581"});
 }
 
 TEST_F(LoggerRecording, ARecordingWithoutRecordsAndACutLastRecord)
