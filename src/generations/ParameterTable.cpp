@@ -21,6 +21,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 namespace zefo {
 
 namespace {
@@ -194,6 +196,21 @@ ValueList NamedLiterals(std::initializer_list<ValueAndName> entries) { return Na
 
 ValueList Codes(std::initializer_list<CodeEntry> entries) { return ValueList{entries, {}}; }
 
+void MergeRows(ParameterRows& rows, std::span<const ParameterRow> changes)
+{
+    for (const ParameterRow& change : changes) {
+        const auto same = std::find_if(rows.begin(), rows.end(),
+                                       [&](const ParameterRow& row) { return row.number == change.number; });
+        if (same != rows.end()) {
+            *same = change;
+            continue;
+        }
+        const auto higher = std::find_if(rows.begin(), rows.end(),
+                                         [&](const ParameterRow& row) { return row.number > change.number; });
+        rows.insert(higher, change);
+    }
+}
+
 ValueList IdentityCodes(std::uint8_t first, std::uint8_t last)
 {
     ValueList list;
@@ -215,3 +232,12 @@ zefo::TableObjects TZefo_v2::CreateFromTable(std::span<const zefo::ParameterRow>
     }
     return made;
 }
+
+zefo::TableObjects TZefo_v2::CreateGroup(zefo::ParameterGroup group, std::span<const zefo::ParameterRow> rows)
+{
+    zefo::ParameterRows extended(rows.begin(), rows.end());
+    ExtendParameterRows(group, extended);
+    return CreateFromTable(extended);
+}
+
+void TZefo_v2::ExtendParameterRows(zefo::ParameterGroup, zefo::ParameterRows&) const {}

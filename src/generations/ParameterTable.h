@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -160,6 +161,23 @@ struct ParameterRow {
     std::vector<std::uint8_t> request = {};
     RowExtras extras = {};
 };
+
+using ParameterRows = std::vector<ParameterRow>;
+
+// The parameter groups of a definition, in the order they are built.
+enum class ParameterGroup {
+    Identity,
+    Settings,
+    Corrections,
+    InformationArea,
+    LiveValues,
+    MapsAndStates,
+};
+
+// A row of `changes` replaces the row of the same number in `rows`; any other
+// is inserted before the first row of a higher number (or at the end), so a
+// table in ascending order stays so.
+void MergeRows(ParameterRows& rows, std::span<const ParameterRow> changes);
 
 // The objects one table made, by number.
 class TableObjects {

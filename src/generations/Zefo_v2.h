@@ -1,6 +1,7 @@
 #pragma once
 
 #include "AZefo_v2.h"
+#include "PacketTable.h"
 #include "ParameterTable.h"
 #include "VZTransmissionCombinedPacket_v2.h"
 #include "VirtZefoParamBucket.h"
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -21,9 +23,6 @@ class TVZPar_template1ByteCustomStringParam;
 class TVZPar_template1ByteParam;
 class TVZPar_template4ByteParam;
 class TVirtualZefoTransmissionQueue_v2;
-namespace zefo::gen2 {
-struct TPayloadItem;
-}
 
 // The definition of controller generation 2 and the root of every later
 // generation's definition: its packets, its parameters by number, the
@@ -41,6 +40,11 @@ struct TPayloadItem;
 //     finishes every packet and subscribes the reply handlers.
 // Every packet and parameter is owned here through one shared pointer; the
 // registry only refers to them.
+//
+// A later generation derives from its parent and changes the tables through
+// the virtual table accessors (PacketRows, ExtendParameterRows, the decode
+// rows, the settings-image layout and blocks): each starts from the parent's
+// answer and adds or replaces what the generation changes.
 class TZefo_v2 : public TVirtualZefoBase, public TAZefo_v2 {
 public:
     using Bytes = std::vector<std::uint8_t>;
@@ -48,6 +52,7 @@ public:
     static constexpr std::uint8_t kLeadByte = 0xF0;
     static constexpr int kSecondQueueSockets = 20;
     static constexpr unsigned kPacketPriority = 10;
+    static constexpr std::size_t kWorkTimeCounters = 5;
 
     TZefo_v2(std::shared_ptr<TVirtualZefoCommPort> port, const QString& languageFile);
     ~TZefo_v2() override;
@@ -122,7 +127,30 @@ public:
     template <typename T>
     T* FindParameter(unsigned number) const;
 
+    // The section lengths of this generation's settings image; its size is
+    // the reply length of the image reads.
+    virtual zefo::layout::SettingsImageLayout GetSettingsImageLayout() const;
+
 protected:
+    // --- The generation's tables ---
+    // Each answers a fresh copy; an override calls its parent's first and
+    // adds or replaces rows. They are read while the parameters are built
+    // (packet rows, parameter rows) and on the first decoding (decode rows).
+
+    // Payload of the settings write; the settings section of the image holds
+    // the same bytes.
+    virtual zefo::layout::Items SettingsBlock() const;
+    // Payload of the information-area write; the image's information area
+    // begins with the same bytes.
+    virtual zefo::layout::Items InformationBlock() const;
+    virtual zefo::PacketRows PacketRows() const;
+    virtual zefo::layout::DecodeRows SettingsImageRows() const;
+    virtual zefo::layout::DecodeRows LiveDataRows() const;
+    virtual zefo::layout::DecodeRows BootloaderInfoRows() const;
+    // The rows of one parameter group before they are built; a generation
+    // adds its rows or replaces its parent's (zefo::MergeRows).
+    virtual void ExtendParameterRows(zefo::ParameterGroup group, zefo::ParameterRows& rows) const;
+
     // --- Building helpers for the per-group builders ---
 
     // Makes a main-queue packet and files it under its request bytes.
@@ -140,6 +168,8 @@ protected:
     // Builds the objects of a table of rows in order, each registered at
     // once and then configured from its row (ParameterTable.h).
     zefo::TableObjects CreateFromTable(std::span<const zefo::ParameterRow> rows);
+    // The group's rows as this generation extends them, built.
+    zefo::TableObjects CreateGroup(zefo::ParameterGroup group, std::span<const zefo::ParameterRow> rows);
 
     // --- One builder per group, in the order CreateParameters calls them ---
     void CreatePacketSet();
@@ -154,7 +184,7 @@ protected:
 
     // Appends the payload entries to a packet that holds its request bytes;
     // `request` names the packet in a table fault.
-    void BindPayload(TVZTransmissionCombinedPacket_v2& packet, const std::vector<zefo::gen2::TPayloadItem>& items,
+    void BindPayload(TVZTransmissionCombinedPacket_v2& packet, const zefo::layout::Items& items,
                      const Bytes& request) const;
 
     // A later generation puts its own classes here before calling Initialize.
@@ -188,10 +218,22 @@ private:
                      int requests, Busy busy, Step step);
     std::uint32_t WaitLimitMs(const TVZTransmissionCombinedPacket_v2& packet, int requests) const;
 
+    // The decode rows, taken from the table accessors on first use.
+    struct DecodeTables {
+        zefo::layout::DecodeRows settingsImage;
+        zefo::layout::DecodeRows liveData;
+        zefo::layout::DecodeRows bootloaderInfo;
+    };
+    const DecodeTables& GetDecodeTables() const;
+    static std::size_t ReplyLengthOf(const TVZTransmissionCombinedPacket_v2* packet);
+
     std::uint8_t leadByte_ = kLeadByte;
     std::vector<std::shared_ptr<TVirtualZefoCommPortSocket>> secondSockets_;
     std::unique_ptr<TVirtualZefoTransmissionQueue_v2> secondQueue_;
     std::map<Bytes, std::shared_ptr<TVZTransmissionCombinedPacket_v2>> packets_;
+    // The rows the packet set is built from, kept between its two steps.
+    zefo::PacketRows packetRows_;
+    mutable std::optional<DecodeTables> decodeTables_;
     // Declared after the packets: parameters leave their packets' events
     // while the packets still exist.
     std::vector<std::shared_ptr<TVirtualZefoInternalParam>> objects_;

@@ -72,7 +72,7 @@ const zefo::ParameterRow kInformationAreaRows[] = {
 void TZefo_v2::CreateCorrectionParameters()
 {
     static_assert(std::size(kWorkTimeNames) == std::tuple_size_v<decltype(workTimeCounters_)>);
-    CreateFromTable(kCorrectionRows);
+    CreateGroup(zefo::ParameterGroup::Corrections, kCorrectionRows);
     TVirtualZefoTransmissionPacket* const informationArea = &Packet({0xF0, 0x3B});
     for (std::size_t i = 0; i < workTimeCounters_.size(); ++i) {
         auto& counter = workTimeCounters_[i];
@@ -81,5 +81,5 @@ void TZefo_v2::CreateCorrectionParameters()
         Register(std::make_shared<TVZParConv_SekNaHHMMSS>(counter.get(), 0),
                  kFirstWorkTimeNumber + static_cast<unsigned>(i), kWorkTimeNames[i]);
     }
-    CreateFromTable(kInformationAreaRows);
+    CreateGroup(zefo::ParameterGroup::InformationArea, kInformationAreaRows);
 }

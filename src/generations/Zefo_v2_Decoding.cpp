@@ -2,9 +2,11 @@
 
 #include "VZParByte.h"
 #include "VirtualZefoHardParameter.h"
+#include "WireRequests.h"
 #include "Zefo_v2_Layout.h"
 
-#include <numeric>
+#include <algorithm>
+
 
 // Decoding of the settings image, the live-data frame and the boot-loader
 // information reply into the parameters' raw data. Each layout is a table of
@@ -14,55 +16,9 @@ namespace zefo::gen2 {
 
 namespace {
 
-using Rows = std::vector<TDecodeRow>;
+using namespace zefo::layout;
+using Rows = DecodeRows;
 using EKind = TDecodeRow::EKind;
-
-constexpr std::array<std::size_t, 8> SectionOffsets()
-{
-    std::array<std::size_t, 8> offsets{};
-    std::size_t offset = 0;
-    for (std::size_t i = 0; i < offsets.size(); ++i) {
-        offsets[i] = offset;
-        offset += static_cast<std::size_t>(kImageSectionSizes[i]);
-    }
-    return offsets;
-}
-
-constexpr std::array<std::size_t, 8> kSection = SectionOffsets();
-static_assert(kSection[7] + kImageSectionSizes[7] == kSettingsImageSize);
-
-TDecodeRow ByteRow(std::size_t offset, unsigned number, int index = 0)
-{
-    return {static_cast<std::uint16_t>(offset), Par(number), EKind::Byte, static_cast<std::uint16_t>(index), 0};
-}
-
-TDecodeRow BitRow(std::size_t offset, unsigned number, std::uint8_t mask)
-{
-    return {static_cast<std::uint16_t>(offset), Par(number), EKind::Bit, 0, mask};
-}
-
-// One data byte to each of `numbers`, from `offset` on.
-void Bytes1(Rows& rows, std::size_t offset, std::initializer_list<unsigned> numbers)
-{
-    for (const unsigned number : numbers)
-        rows.push_back(ByteRow(offset++, number));
-}
-
-// The bits of one data byte, mask 0x80 first, to `numbers`; 0 skips a bit.
-void Bits(Rows& rows, std::size_t offset, std::array<unsigned, 8> fromBit7)
-{
-    for (std::size_t i = 0; i < 8; ++i) {
-        if (fromBit7[i] != 0)
-            rows.push_back(BitRow(offset, fromBit7[i], static_cast<std::uint8_t>(0x80 >> i)));
-    }
-}
-
-// `count` raw bytes of one parameter, raw byte `firstIndex` first.
-void Run(Rows& rows, std::size_t offset, unsigned number, int count, int firstIndex = 0)
-{
-    for (int i = 0; i < count; ++i)
-        rows.push_back(ByteRow(offset + static_cast<std::size_t>(i), number, firstIndex + i));
-}
 
 // Data bytes 0..11 of the image and of the boot-loader reply: version,
 // compile date and time with the two-byte year high byte first, model, type
@@ -85,59 +41,39 @@ Rows BootloaderRowsAt(std::size_t offset)
     return rows;
 }
 
-void Append(Rows& rows, const Rows& more) { rows.insert(rows.end(), more.begin(), more.end()); }
+std::size_t At(const SettingsImageLayout& layout, ESection section)
+{
+    return static_cast<std::size_t>(layout.Offset(section));
+}
 
 } // namespace
 
-std::vector<TDecodeRow> RowsOfPayload(const std::vector<TPayloadItem>& items, std::size_t first)
+layout::DecodeRows SettingsImageRowsFor(const layout::SettingsImageLayout& layout,
+                                        const std::vector<TPayloadItem>& information,
+                                        const std::vector<TPayloadItem>& settings)
 {
-    Rows rows;
-    std::size_t offset = first;
-    for (const TPayloadItem& item : items) {
-        switch (item.kind) {
-        case TPayloadItem::EKind::AllBytes:
-            for (int i = 0; i < item.count; ++i)
-                rows.push_back({static_cast<std::uint16_t>(offset + static_cast<std::size_t>(i)), item.ref,
-                                EKind::Byte, static_cast<std::uint16_t>(i), 0});
-            break;
-        case TPayloadItem::EKind::Byte:
-            rows.push_back({static_cast<std::uint16_t>(offset), item.ref, EKind::Byte,
-                            static_cast<std::uint16_t>(item.count), 0});
-            break;
-        case TPayloadItem::EKind::Bits:
-            for (std::size_t i = 0; i < 8; ++i) {
-                const TBitRef& bit = item.bits[i];
-                if (!bit.IsConstant())
-                    rows.push_back({static_cast<std::uint16_t>(offset), bit.ref, EKind::Bit,
-                                    static_cast<std::uint16_t>(bit.index), static_cast<std::uint8_t>(0x80 >> i)});
-            }
-            break;
-        }
-        offset += item.Size();
+    Rows all = IdentityRows(At(layout, ESection::FirmwareInfo), {41, 42, 37, 36, 35, 38, 39, 40, 30, 31, 32});
+    Append(all, BootloaderRowsAt(At(layout, ESection::BootloaderInfo)));
+    Run(all, At(layout, ESection::SerialNumber), 13, 16);
+    Append(all, RowsOfPayload(information, At(layout, ESection::InformationArea)));
+    all.push_back(ByteRow(At(layout, ESection::StartCode), 21));
+    all.push_back(ByteRow(At(layout, ESection::ResetCount), 15));
+    Run(all, At(layout, ESection::StoredErrors), 80, 40);
+    // The settings as the settings write sends them, except that the image
+    // carries only the two low bits of the level-sensor kind 160 and the
+    // others read as cleared.
+    for (TDecodeRow row : RowsOfPayload(settings, At(layout, ESection::Settings))) {
+        if (!row.ref.counter && row.ref.number == 160 && row.index >= 2)
+            row.kind = EKind::Clear;
+        all.push_back(row);
     }
-    return rows;
+    return all;
 }
 
 const std::vector<TDecodeRow>& SettingsImageRows()
 {
-    static const Rows rows = [] {
-        Rows all = IdentityRows(kSection[0], {41, 42, 37, 36, 35, 38, 39, 40, 30, 31, 32});
-        Append(all, BootloaderRowsAt(kSection[1]));
-        Run(all, kSection[2], 13, 16);
-        Append(all, RowsOfPayload(InformationBlock(), kSection[3]));
-        all.push_back(ByteRow(kSection[4], 21));
-        all.push_back(ByteRow(kSection[5], 15));
-        Run(all, kSection[6], 80, 40);
-        // The settings as the settings write sends them, except that the
-        // image carries only the two low bits of the level-sensor kind 160
-        // and the others read as cleared.
-        for (TDecodeRow row : RowsOfPayload(SettingsBlock(), kSection[7])) {
-            if (!row.ref.counter && row.ref.number == 160 && row.index >= 2)
-                row.kind = EKind::Clear;
-            all.push_back(row);
-        }
-        return all;
-    }();
+    static_assert(std::size(kImageSectionSizes) == kSectionCount);
+    static const Rows rows = SettingsImageRowsFor(ImageLayout(), InformationBlock(), SettingsBlock());
     return rows;
 }
 
@@ -182,47 +118,9 @@ const std::vector<TDecodeRow>& BootloaderInfoRows()
     return rows;
 }
 
-TVirtualZefoHardParameter* Resolve(const TZefo_v2& zefo, const TCounters& counters, TRef ref)
-{
-    if (ref.counter)
-        return ref.number < counters.size() ? counters[ref.number].get() : nullptr;
-    return zefo.FindParameter<TVirtualZefoHardParameter>(ref.number);
-}
-
-void Store(const TZefo_v2& zefo, const TCounters& counters, const std::vector<TDecodeRow>& rows,
-           const std::vector<std::uint8_t>& data)
-{
-    for (const TDecodeRow& row : rows) {
-        TVirtualZefoHardParameter* const target = row.offset < data.size() ? Resolve(zefo, counters, row.ref) : nullptr;
-        if (!target)
-            continue;
-        const std::uint8_t byte = data[row.offset];
-        switch (row.kind) {
-        case EKind::Byte:
-            if (row.index < target->GetRawByteCount())
-                target->SetRawByte(row.index, byte);
-            break;
-        case EKind::Bit:
-            if (row.index < target->GetRawBitCount())
-                target->SetRawBit(row.index, byte, row.mask);
-            break;
-        case EKind::Clear:
-            if (row.index < target->GetRawBitCount())
-                target->SetRawBit(row.index, 0, 1);
-            break;
-        }
-    }
-}
-
 } // namespace zefo::gen2
 
 namespace {
-
-const TZefo_v2::Bytes kSettingsImageRequest{0xF0, 0x0C, 0x00};
-const TZefo_v2::Bytes kAllSettingsRequest{0xF0, 0x26};
-const TZefo_v2::Bytes kCalibrationAbortRequest{0xF0, 0x05, 0x00};
-const TZefo_v2::Bytes kMainQueueLiveDataRequest{0xF0, 0x01, 0x01};
-const TZefo_v2::Bytes kBootloaderInfoRequest{0xF0, 0x08, 0x08};
 
 TZefo_v2::Bytes ReplyDataOf(const TVZTransmissionCombinedPacket_v2* packet)
 {
@@ -231,45 +129,62 @@ TZefo_v2::Bytes ReplyDataOf(const TVZTransmissionCombinedPacket_v2* packet)
 
 } // namespace
 
-void TZefo_v2::OnSettingsReply() { DecodeSettingsImage(ReplyDataOf(FindPacket(kAllSettingsRequest))); }
+void TZefo_v2::OnSettingsReply() { DecodeSettingsImage(ReplyDataOf(FindPacket(zefo::request::AllSettings))); }
 
-void TZefo_v2::OnSettingsImageReply() { DecodeSettingsImage(ReplyDataOf(FindPacket(kSettingsImageRequest))); }
+void TZefo_v2::OnSettingsImageReply() { DecodeSettingsImage(ReplyDataOf(FindPacket(zefo::request::SettingsImage))); }
 
-void TZefo_v2::OnCalibrationAbortReply() { DecodeSettingsImage(ReplyDataOf(FindPacket(kCalibrationAbortRequest))); }
+void TZefo_v2::OnCalibrationAbortReply() { DecodeSettingsImage(ReplyDataOf(FindPacket(zefo::request::CalibrationAbort))); }
+
+zefo::layout::DecodeRows TZefo_v2::SettingsImageRows() const
+{
+    return zefo::gen2::SettingsImageRowsFor(GetSettingsImageLayout(), InformationBlock(), SettingsBlock());
+}
+
+zefo::layout::DecodeRows TZefo_v2::LiveDataRows() const { return zefo::gen2::LiveDataRows(); }
+
+zefo::layout::DecodeRows TZefo_v2::BootloaderInfoRows() const { return zefo::gen2::BootloaderInfoRows(); }
+
+const TZefo_v2::DecodeTables& TZefo_v2::GetDecodeTables() const
+{
+    if (!decodeTables_)
+        decodeTables_ = DecodeTables{SettingsImageRows(), LiveDataRows(), BootloaderInfoRows()};
+    return *decodeTables_;
+}
+
+std::size_t TZefo_v2::ReplyLengthOf(const TVZTransmissionCombinedPacket_v2* packet)
+{
+    return packet ? static_cast<std::size_t>(std::max(packet->GetReplyLength(), 0)) : 0;
+}
 
 bool TZefo_v2::DecodeSettingsImage(const Bytes& data)
 {
-    const TVZTransmissionCombinedPacket_v2* const measure = FindPacket(kSettingsImageRequest);
-    const std::size_t expected =
-        measure ? static_cast<std::size_t>(measure->GetReplyLength()) : zefo::gen2::kSettingsImageSize;
+    const zefo::layout::SettingsImageLayout layout = GetSettingsImageLayout();
+    const TVZTransmissionCombinedPacket_v2* const measure = FindPacket(zefo::request::SettingsImage);
+    const std::size_t expected = measure ? ReplyLengthOf(measure) : static_cast<std::size_t>(layout.Size());
     if (data.size() < expected)
         return false;
-    std::int32_t offset = 0;
-    for (std::size_t i = 0; i < settingsImageLayout_.size(); ++i) {
-        settingsImageLayout_[i] = offset;
-        offset += zefo::gen2::kImageSectionSizes[i];
-    }
-    zefo::gen2::Store(*this, workTimeCounters_, zefo::gen2::SettingsImageRows(), data);
+    settingsImageLayout_ = layout.Offsets();
+    zefo::layout::Store(*this, GetDecodeTables().settingsImage, data);
     return true;
 }
 
 void TZefo_v2::OnLiveDataReply() { DecodeLiveData(ReplyDataOf(liveDataPacket_.get())); }
 
-void TZefo_v2::OnMainQueueLiveDataReply() { DecodeLiveData(ReplyDataOf(FindPacket(kMainQueueLiveDataRequest))); }
+void TZefo_v2::OnMainQueueLiveDataReply() { DecodeLiveData(ReplyDataOf(FindPacket(zefo::request::LiveData))); }
 
 void TZefo_v2::DecodeLiveData(const Bytes& data)
 {
-    const std::size_t expected =
-        liveDataPacket_ ? static_cast<std::size_t>(liveDataPacket_->GetReplyLength()) : zefo::gen2::kLiveDataSize;
+    const std::size_t expected = liveDataPacket_ ? ReplyLengthOf(liveDataPacket_.get()) : zefo::gen2::kLiveDataSize;
     if (data.size() < expected)
         return;
-    zefo::gen2::Store(*this, workTimeCounters_, zefo::gen2::LiveDataRows(), data);
+    zefo::layout::Store(*this, GetDecodeTables().liveData, data);
 }
 
 void TZefo_v2::OnBootloaderInfoReply()
 {
-    const Bytes data = ReplyDataOf(FindPacket(kBootloaderInfoRequest));
-    if (data.size() != zefo::gen2::kBootloaderInfoSize)
+    const TVZTransmissionCombinedPacket_v2* const packet = FindPacket(zefo::request::BootloaderInfo);
+    const Bytes data = ReplyDataOf(packet);
+    if (data.size() != ReplyLengthOf(packet))
         return;
-    zefo::gen2::Store(*this, workTimeCounters_, zefo::gen2::BootloaderInfoRows(), data);
+    zefo::layout::Store(*this, GetDecodeTables().bootloaderInfo, data);
 }

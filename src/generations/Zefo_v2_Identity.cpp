@@ -52,6 +52,6 @@ const zefo::ParameterRow kIdentityRows[] = {
 
 void TZefo_v2::CreateIdentityParameters()
 {
-    const zefo::TableObjects made = CreateFromTable(kIdentityRows);
+    const zefo::TableObjects made = CreateGroup(zefo::ParameterGroup::Identity, kIdentityRows);
     par1_ = made.Get<TVZPar_template1ByteParam>(1);
 }

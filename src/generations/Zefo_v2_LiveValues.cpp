@@ -57,4 +57,4 @@ const zefo::ParameterRow kLiveValueRows[] = {
 
 } // namespace
 
-void TZefo_v2::CreateLiveValueParameters() { CreateFromTable(kLiveValueRows); }
+void TZefo_v2::CreateLiveValueParameters() { CreateGroup(zefo::ParameterGroup::LiveValues, kLiveValueRows); }

@@ -85,6 +85,6 @@ const zefo::ParameterRow kMapAndStateRows[] = {
 
 void TZefo_v2::CreateMapAndStateParameters()
 {
-    const zefo::TableObjects made = CreateFromTable(kMapAndStateRows);
+    const zefo::TableObjects made = CreateGroup(zefo::ParameterGroup::MapsAndStates, kMapAndStateRows);
     par1310_ = made.Get<TVZPar_template1BitParamWithRemoteSetValue>(1310);
 }

@@ -161,7 +161,7 @@ const zefo::ParameterRow kSettingsRows[] = {
 
 void TZefo_v2::CreateSettingsParameters()
 {
-    const zefo::TableObjects made = CreateFromTable(kSettingsRows);
+    const zefo::TableObjects made = CreateGroup(zefo::ParameterGroup::Settings, kSettingsRows);
     par161_ = made.Get<TVZPar_template1ByteCustomStringParam>(161);
     par162_ = made.Get<TVZPar_template1ByteCustomStringParam>(162);
     par164_ = made.Get<TVZPar_template1ByteCustomStringParam>(164);

@@ -142,7 +142,7 @@ void TZefo_v4::StoreGeneration2Section(ImageSection section, const Bytes& data)
         row.offset = static_cast<std::uint16_t>(row.offset + shift);
         rows.push_back(row);
     }
-    zefo::gen2::Store(*this, workTimeCounters_, rows, data);
+    zefo::layout::Store(*this, rows, data);
 }
 
 bool TZefo_v4::DecodeSettingsImage(const Bytes& data)
@@ -159,7 +159,7 @@ bool TZefo_v4::DecodeSettingsImage(const Bytes& data)
     if (data.size() < expected)
         return false;
     DecodeStoredErrorList(data);
-    zefo::gen2::Store(*this, workTimeCounters_,
+    zefo::layout::Store(*this,
                       zefo::gen2::RowsOfPayload(zefo::gen4::SettingsBlock(),
                                                 static_cast<std::size_t>(GetSectionOffset(kSettings))),
                       data);
@@ -184,7 +184,7 @@ void TZefo_v4::DecodeLiveData(const Bytes& data)
     const std::size_t expected = request ? static_cast<std::size_t>(request->GetReplyLength()) : kLiveDataSize;
     if (data.size() < expected || data.size() < kLiveDataSize)
         return;
-    zefo::gen2::Store(*this, workTimeCounters_, zefo::gen4::LiveDataRows(), data);
+    zefo::layout::Store(*this, zefo::gen4::LiveDataRows(), data);
     const auto raw = [this](unsigned number) -> TVirtualZefoHardParameter& {
         TVirtualZefoHardParameter* const found = FindParameter<TVirtualZefoHardParameter>(number);
         if (!found)
@@ -192,7 +192,7 @@ void TZefo_v4::DecodeLiveData(const Bytes& data)
         return *found;
     };
     if (raw(kObdActive).GetRawBit(0) != 0) {
-        zefo::gen2::Store(*this, workTimeCounters_, zefo::gen4::ActiveObdRows(), data);
+        zefo::layout::Store(*this, zefo::gen4::ActiveObdRows(), data);
         for (const TCombinedTrim& trim : kCombinedTrims)
             raw(trim.result).SetRawByte(0, CombinedTrimRaw(raw(trim.shortTerm).GetRawByte(0),
                                                            raw(trim.longTerm).GetRawByte(0)));

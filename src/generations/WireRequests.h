@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Request bytes (lead byte first) of the packets that code outside the
+// packet table finds by request: the packet table files each packet under
+// these bytes, and everyone else asks for it with the same constant.
+namespace zefo::request {
+
+using Request = std::vector<std::uint8_t>;
+
+// Live data; the second queue's packet carries the same bytes.
+inline const Request LiveData{0xF0, 0x01, 0x01};
+inline const Request CalibrationAbort{0xF0, 0x05, 0x00};
+inline const Request BootloaderInfo{0xF0, 0x08, 0x08};
+inline const Request SettingsImage{0xF0, 0x0C, 0x00};
+inline const Request SettingsWrite{0xF0, 0x1A};
+inline const Request AllSettings{0xF0, 0x26};
+inline const Request InformationWrite{0xF0, 0x3B};
+
+} // namespace zefo::request
