@@ -2,50 +2,38 @@
 
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v3.h"
+#include "WireRequests.h"
 #include "Zefo_v4_Layout.h"
 
-// Construction of generation 4: the parameters and the controller packets
-// on top of generation 3's tables.
+#include <algorithm>
+
+// Construction of generation 4: its tables on top of generation 3's, the
+// adaptation clear request and the codes it adds to generation 3's lists.
 
 namespace zefo::gen4 {
 
 namespace {
 
-using gen2::All;
-using gen2::Flags;
-using gen2::LowBit;
-using Items = std::vector<TPayloadItem>;
-
-bool IsGeneration2FlagByte(const TPayloadItem& item)
-{
-    return item.kind == TPayloadItem::EKind::Bits && item.bits[4].ref.number == 224;
-}
+using layout::All;
+using layout::Flags;
+using layout::LowBit;
 
 } // namespace
 
-const std::vector<TPayloadItem>& SettingsBlock()
+const layout::Items& AddedSettings()
 {
-    static const Items block = [] {
-        Items items = gen2::SettingsBlock();
-        for (TPayloadItem& item : items) {
-            if (IsGeneration2FlagByte(item))
-                item = Flags({0, 725, 720, 715, 224, 170, 221, 220});
-        }
-        const Items added = {
-            All(700),
-            All(701),
-            All(705, 256),
-            All(710),
-            All(702),
-            All(706, 61),
-            All(723),
-            Flags({2018, 2017, 2016, 2015, 2014, 2013, 2012, 2011}),
-            All(721, 2),
-        };
-        items.insert(items.end(), added.begin(), added.end());
-        return items;
-    }();
-    return block;
+    static const layout::Items items = {
+        All(700),
+        All(701),
+        All(705, 256),
+        All(710),
+        All(702),
+        All(706, 61),
+        All(723),
+        Flags({2018, 2017, 2016, 2015, 2014, 2013, 2012, 2011}),
+        All(721, 2),
+    };
+    return items;
 }
 
 const std::vector<TWritePacket>& WritePackets()
@@ -73,14 +61,13 @@ namespace {
 
 const TZefo_v2::Bytes kAdaptationClearRequest{TZefo_v2::kLeadByte, 0x4F};
 constexpr std::uint8_t kAdaptationClearData = 0xFF;
-constexpr std::int32_t kSettingsWriteTimeoutMs = 500;
 
-TZefo_v2::Bytes RequestOf(std::uint8_t command) { return {TZefo_v2::kLeadByte, command}; }
-
-// The generation-2 requests whose replies grow with generation 4.
-const TZefo_v2::Bytes kLiveDataRequest{0xF0, 0x01, 0x01};
-const TZefo_v2::Bytes kImageRequests[] = {{0xF0, 0x05, 0x00}, {0xF0, 0x26}, {0xF0, 0x0C, 0x00}, {0xF0, 0x0C, 0x01}};
-const TZefo_v2::Bytes kSettingsWriteRequest{0xF0, 0x1A};
+// Generation 2's flag byte of the settings block, which generation 4 widens
+// by the three flags 725, 720 and 715.
+bool IsWidenedFlagByte(const zefo::layout::TPayloadItem& item)
+{
+    return item.kind == zefo::layout::TPayloadItem::EKind::Bits && item.bits[4].ref.number == 224;
+}
 
 } // namespace
 
@@ -101,66 +88,56 @@ void TZefo_v4::CreateParameters()
     TZefo_v3::CreateParameters();
     SetGenerationNumber(kGeneration);
     AddGeneration4Codes();
-    CreateGeneration4Packets();
+    CreateAdaptationClearRequest();
     CreateAdapterPackets();
-    CreateGeneration4Parameters();
-    LengthenGeneration2Replies();
-    RebuildSettingsWrite();
-    FinishGeneration4Packets();
     FinishAdapterPackets();
     SetUpUpdateTransmission();
 }
 
-void TZefo_v4::CreateGeneration4Packets()
+zefo::layout::SettingsImageLayout TZefo_v4::GetSettingsImageLayout() const
 {
-    for (const zefo::gen4::TWritePacket& write : zefo::gen4::WritePackets()) {
-        // The adaptation clear request comes in command order.
-        if (write.command == 0x50)
-            AddPacket(kAdaptationClearRequest);
-        AddPacket(RequestOf(write.command));
+    zefo::layout::SettingsImageLayout layout = TZefo_v3::GetSettingsImageLayout();
+    layout.sectionSizes[static_cast<std::size_t>(zefo::layout::ESection::Settings)] =
+        static_cast<std::int32_t>(zefo::layout::PayloadSize(SettingsBlock()));
+    return layout;
+}
+
+zefo::layout::Items TZefo_v4::SettingsBlock() const
+{
+    zefo::layout::Items items = TZefo_v3::SettingsBlock();
+    std::replace_if(items.begin(), items.end(), IsWidenedFlagByte,
+                    zefo::layout::Flags({0, 725, 720, 715, 224, 170, 221, 220}));
+    const zefo::layout::Items& added = zefo::gen4::AddedSettings();
+    items.insert(items.end(), added.begin(), added.end());
+    return items;
+}
+
+zefo::PacketRows TZefo_v4::PacketRows() const
+{
+    zefo::PacketRows rows = TZefo_v3::PacketRows();
+    // Both live-data packets, the second queue's and the main queue's.
+    for (zefo::PacketRow& row : rows) {
+        if (row.request == zefo::request::LiveData)
+            row.replyLength = static_cast<std::int32_t>(kLiveDataSize);
+    }
+    for (const zefo::gen4::TWritePacket& write : zefo::gen4::WritePackets())
+        zefo::PutRow(rows, zefo::WritePacket({kLeadByte, write.command}, write.payload));
+    return rows;
+}
+
+void TZefo_v4::ExtendParameterRows(zefo::ParameterGroup group, zefo::ParameterRows& rows) const
+{
+    TZefo_v3::ExtendParameterRows(group, rows);
+    // Behind every earlier parameter, in their own order.
+    if (group == zefo::ParameterGroup::MapsAndStates) {
+        const std::vector<zefo::ParameterRow>& added = Generation4Rows();
+        rows.insert(rows.end(), added.begin(), added.end());
     }
 }
 
-void TZefo_v4::LengthenGeneration2Replies()
+void TZefo_v4::CreateAdaptationClearRequest()
 {
-    const auto lengthen = [](TVZTransmissionCombinedPacket_v2& packet, std::size_t length) {
-        packet.SetReplyLength(static_cast<std::int32_t>(length));
-        packet.BuildFrame();
-    };
-    lengthen(*GetLiveDataPacket(), kLiveDataSize);
-    lengthen(Packet(kLiveDataRequest), kLiveDataSize);
-    for (const Bytes& request : kImageRequests)
-        lengthen(Packet(request), kSettingsImageSize);
-}
-
-void TZefo_v4::RebuildSettingsWrite()
-{
-    TVZTransmissionCombinedPacket_v2& write = Packet(kSettingsWriteRequest);
-    write.ClearPayload();
-    for (const std::uint8_t byte : kSettingsWriteRequest)
-        write.AddByte(byte);
-    BindPayload(write, zefo::gen4::SettingsBlock(), kSettingsWriteRequest);
-    write.SetReplyTimeout(kSettingsWriteTimeoutMs);
-    write.Finish();
-}
-
-void TZefo_v4::FinishGeneration4Packets()
-{
-    for (const zefo::gen4::TWritePacket& write : zefo::gen4::WritePackets()) {
-        if (write.command == 0x50)
-            FinishAdaptationClearRequest();
-        const Bytes request = RequestOf(write.command);
-        TVZTransmissionCombinedPacket_v2& packet = Packet(request);
-        for (const std::uint8_t byte : request)
-            packet.AddByte(byte);
-        BindPayload(packet, write.payload, request);
-        packet.Finish();
-    }
-}
-
-void TZefo_v4::FinishAdaptationClearRequest()
-{
-    TVZTransmissionCombinedPacket_v2& clear = Packet(kAdaptationClearRequest);
+    TVZTransmissionCombinedPacket_v2& clear = *AddPacket(kAdaptationClearRequest);
     clear.SetVariableLength(true);
     clear.SuccessEvent.Add(this, &TZefo_v4::OnAdaptationClearReply);
     for (const std::uint8_t byte : kAdaptationClearRequest)

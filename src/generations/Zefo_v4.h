@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace zefo {
@@ -46,18 +47,17 @@ public:
     void CreateParameters() override;
     void Initialize(zefo::DefinitionFactory* recogniser) override;
 
-    // The generation-2 sections of the image at the places
-    // SetSettingsImageLayout gives them, then the settings. False, with
-    // nothing decoded, for an image too short for the identification
-    // sections; false, with only those decoded, for one shorter than the
-    // settings-image reply.
+    // The identification sections of the image, then the stored errors and
+    // the settings. False, with nothing decoded, for an image too short for
+    // the identification sections; false, with only those decoded, for one
+    // shorter than the settings-image reply.
     bool DecodeSettingsImage(const Bytes& data) override;
     // The generation-2 frame, then, in a frame of the full length, the engine
     // load, the OBD link state and the OBD and controller fuel trims.
     void DecodeLiveData(const Bytes& data) override;
 
-    // Fills the section offsets of the settings image (settingsImageLayout_).
-    virtual void SetSettingsImageLayout();
+    // The settings section grows by the generation-4 settings.
+    zefo::layout::SettingsImageLayout GetSettingsImageLayout() const override;
     virtual void DecodeStoredErrorList(const Bytes& data);
     virtual void ReservedHook() {}
     // Success of the adaptation clear request 0xF0 0x4F.
@@ -92,40 +92,42 @@ public:
     // bytes into 2110 to 2112, or zeros after a failure or an error answer.
     virtual void OnObdAdapterReply();
 
-    // Offsets of the sections of the settings image, by role.
-    enum ImageSection : std::size_t {
-        kFirmwareInfo,
-        kBootloaderInfo,
-        kSerialNumber,
-        kCounters,
-        kStartCode,
-        kResetCount,
-        kStoredErrors,
-        kSettings,
-    };
-    std::int32_t GetSectionOffset(ImageSection section) const { return settingsImageLayout_.at(section); }
+    // Where a section of the settings image begins.
+    std::int32_t GetSectionOffset(zefo::layout::ESection section) const
+    {
+        return GetSettingsImageLayout().Offset(section);
+    }
 
 protected:
     // The application-side controller Initialize gives a definition that has
     // none yet.
     virtual std::unique_ptr<TKontrolerZefo_v2> MakeKontroler();
 
+    // The generation-4 tables on top of generation 3's.
+    zefo::layout::Items SettingsBlock() const override;
+    zefo::PacketRows PacketRows() const override;
+    zefo::layout::DecodeRows SettingsImageRows() const override;
+    zefo::layout::DecodeRows LiveDataRows() const override;
+    void ExtendParameterRows(zefo::ParameterGroup group, zefo::ParameterRows& rows) const override;
+
 private:
     // The steps of CreateParameters after generation 3's, in order.
     void AddGeneration4Codes();
-    void CreateGeneration4Packets();
-    void CreateGeneration4Parameters();
-    void LengthenGeneration2Replies();
-    void RebuildSettingsWrite();
-    void FinishGeneration4Packets();
-    void FinishAdaptationClearRequest();
+    // The generation-4 parameters, behind all earlier ones.
+    static const std::vector<zefo::ParameterRow>& Generation4Rows();
+    void CreateAdaptationClearRequest();
     void CreateAdapterPackets();
     void FinishAdapterPackets();
     void SetUpUpdateTransmission();
 
-    // Stores the settings-image rows of section `section` of generation 2
-    // at the offset this generation's layout gives that section.
-    void StoreGeneration2Section(ImageSection section, const Bytes& data);
+    // The settings-image rows split as DecodeSettingsImage stores them:
+    // the identification sections, and the settings.
+    struct TImageRows {
+        zefo::layout::DecodeRows identification;
+        zefo::layout::DecodeRows settings;
+    };
+    const TImageRows& GetImageRows() const;
+    mutable std::optional<TImageRows> imageRows_;
 
     struct TAdapterPacketRow;
     static const std::vector<TAdapterPacketRow>& AdapterPacketRows();

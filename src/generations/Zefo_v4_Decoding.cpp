@@ -2,6 +2,7 @@
 
 #include "VZParVector.h"
 #include "VirtualZefoHardParameter.h"
+#include "WireRequests.h"
 #include "Zefo_v4_Layout.h"
 
 #include <algorithm>
@@ -15,23 +16,22 @@ namespace zefo::gen4 {
 
 namespace {
 
-using gen2::Par;
-using EKind = TDecodeRow::EKind;
-using Rows = std::vector<TDecodeRow>;
+using layout::BitRow;
+using layout::ByteRow;
+using layout::TDecodeRow;
+using Rows = layout::DecodeRows;
 
-TDecodeRow ByteRow(std::uint16_t offset, unsigned number, std::uint16_t index = 0)
+// Raw bit `index` of a parameter from the data byte's bits under `mask`.
+TDecodeRow BitRowTo(std::size_t offset, unsigned number, std::uint8_t mask, int index)
 {
-    return {offset, Par(number), EKind::Byte, index, 0};
-}
-
-TDecodeRow BitRow(std::uint16_t offset, unsigned number, std::uint8_t mask, std::uint16_t index = 0)
-{
-    return {offset, Par(number), EKind::Bit, index, mask};
+    TDecodeRow row = BitRow(offset, number, mask);
+    row.index = static_cast<std::uint16_t>(index);
+    return row;
 }
 
 } // namespace
 
-const std::vector<TDecodeRow>& LiveDataRows()
+const layout::DecodeRows& LiveDataRows()
 {
     static const Rows rows = {
         ByteRow(68, 719),
@@ -48,13 +48,13 @@ const std::vector<TDecodeRow>& LiveDataRows()
     return rows;
 }
 
-const std::vector<TDecodeRow>& ActiveObdRows()
+const layout::DecodeRows& ActiveObdRows()
 {
     static const Rows rows = [] {
         Rows all{BitRow(70, 650, 0x80)};
         // The fault count, raw bit 6 from mask 0x40 down to bit 0 from 0x01.
-        for (std::uint16_t bit = 7; bit-- > 0;)
-            all.push_back(BitRow(70, 651, static_cast<std::uint8_t>(1u << bit), bit));
+        for (int bit = 7; bit-- > 0;)
+            all.push_back(BitRowTo(70, 651, static_cast<std::uint8_t>(1u << bit), bit));
         for (const TDecodeRow& row : {ByteRow(71, 653), ByteRow(72, 654), ByteRow(73, 660), ByteRow(74, 661),
                                       ByteRow(75, 655, 0), ByteRow(76, 655, 1)})
             all.push_back(row);
@@ -81,20 +81,8 @@ struct TCombinedTrim {
 };
 constexpr TCombinedTrim kCombinedTrims[] = {{665, 653, 654}, {666, 660, 661}};
 
-// The generation-2 section sizes give the offsets generation 2 decodes its
-// sections at.
-constexpr std::array<std::size_t, 8> Generation2SectionOffsets()
-{
-    std::array<std::size_t, 8> offsets{};
-    for (std::size_t i = 1; i < offsets.size(); ++i)
-        offsets[i] = offsets[i - 1] + static_cast<std::size_t>(zefo::gen2::kImageSectionSizes[i - 1]);
-    return offsets;
-}
-constexpr std::array<std::size_t, 8> kGeneration2Sections = Generation2SectionOffsets();
-
 constexpr std::size_t kStoredErrorCount = 40;
 constexpr unsigned kStoredErrorList = 80;
-const TZefo_v2::Bytes kSettingsImageRequest{0xF0, 0x0C, 0x00};
 
 // The OBD correction-map block's header: lowest, highest and step of the
 // RPM axis, then of the pressure axis.
@@ -119,57 +107,63 @@ std::uint8_t TZefo_v4::CombinedTrimRaw(std::uint8_t first, std::uint8_t second)
     return static_cast<std::uint8_t>(std::min(product, 255u));
 }
 
-void TZefo_v4::SetSettingsImageLayout()
+zefo::layout::DecodeRows TZefo_v4::SettingsImageRows() const
 {
-    const auto& sizes = zefo::gen2::kImageSectionSizes;
-    settingsImageLayout_[kFirmwareInfo] = 0;
-    for (std::size_t section = kBootloaderInfo; section <= kStartCode; ++section)
-        settingsImageLayout_[section] = settingsImageLayout_[section - 1] + sizes[section - 1];
-    settingsImageLayout_[kResetCount] = settingsImageLayout_[kStartCode] + 1;
-    settingsImageLayout_[kStoredErrors] = settingsImageLayout_[kStartCode] + 2;
-    settingsImageLayout_[kSettings] = settingsImageLayout_[kStoredErrors] + static_cast<std::int32_t>(kStoredErrorCount);
+    zefo::layout::DecodeRows rows = TZefo_v3::SettingsImageRows();
+    // The image carries all eight bits of the level-sensor kind 160.
+    for (zefo::layout::TDecodeRow& row : rows) {
+        if (!row.ref.counter && row.ref.number == 160 && row.kind == zefo::layout::TDecodeRow::EKind::Clear)
+            row.kind = zefo::layout::TDecodeRow::EKind::Bit;
+    }
+    return rows;
 }
 
-void TZefo_v4::StoreGeneration2Section(ImageSection section, const Bytes& data)
+zefo::layout::DecodeRows TZefo_v4::LiveDataRows() const
 {
-    const std::size_t from = kGeneration2Sections[section];
-    const std::size_t to = from + static_cast<std::size_t>(zefo::gen2::kImageSectionSizes[section]);
-    const std::int64_t shift = static_cast<std::int64_t>(GetSectionOffset(section)) - static_cast<std::int64_t>(from);
-    std::vector<zefo::gen2::TDecodeRow> rows;
-    for (zefo::gen2::TDecodeRow row : zefo::gen2::SettingsImageRows()) {
-        if (row.offset < from || row.offset >= to)
-            continue;
-        row.offset = static_cast<std::uint16_t>(row.offset + shift);
-        rows.push_back(row);
+    zefo::layout::DecodeRows rows = TZefo_v3::LiveDataRows();
+    zefo::layout::Append(rows, zefo::gen4::LiveDataRows());
+    return rows;
+}
+
+const TZefo_v4::TImageRows& TZefo_v4::GetImageRows() const
+{
+    if (!imageRows_) {
+        using zefo::layout::ESection;
+        const zefo::layout::SettingsImageLayout layout = GetSettingsImageLayout();
+        const auto storedErrors = static_cast<std::size_t>(layout.Offset(ESection::StoredErrors));
+        const auto settings = static_cast<std::size_t>(layout.Offset(ESection::Settings));
+        TImageRows split;
+        for (const zefo::layout::TDecodeRow& row : SettingsImageRows()) {
+            if (row.offset < storedErrors)
+                split.identification.push_back(row);
+            else if (row.offset >= settings)
+                split.settings.push_back(row);
+        }
+        imageRows_ = std::move(split);
     }
-    zefo::layout::Store(*this, rows, data);
+    return *imageRows_;
 }
 
 bool TZefo_v4::DecodeSettingsImage(const Bytes& data)
 {
-    SetSettingsImageLayout();
-    if (data.size() < static_cast<std::size_t>(GetSectionOffset(kResetCount)) + 1)
+    using zefo::layout::ESection;
+    if (data.size() < static_cast<std::size_t>(GetSectionOffset(ESection::ResetCount)) + 1)
         return false;
-    for (const ImageSection section :
-         {kFirmwareInfo, kBootloaderInfo, kSerialNumber, kCounters, kStartCode, kResetCount})
-        StoreGeneration2Section(section, data);
-    const TVZTransmissionCombinedPacket_v2* const imageRequest = FindPacket(kSettingsImageRequest);
-    const std::size_t expected =
-        imageRequest ? static_cast<std::size_t>(imageRequest->GetReplyLength()) : kSettingsImageSize;
+    zefo::layout::Store(*this, GetImageRows().identification, data);
+    const TVZTransmissionCombinedPacket_v2* const imageRequest = FindPacket(zefo::request::SettingsImage);
+    const std::size_t expected = imageRequest ? static_cast<std::size_t>(imageRequest->GetReplyLength())
+                                              : static_cast<std::size_t>(GetSettingsImageLayout().Size());
     if (data.size() < expected)
         return false;
     DecodeStoredErrorList(data);
-    zefo::layout::Store(*this,
-                      zefo::gen2::RowsOfPayload(zefo::gen4::SettingsBlock(),
-                                                static_cast<std::size_t>(GetSectionOffset(kSettings))),
-                      data);
+    zefo::layout::Store(*this, GetImageRows().settings, data);
     return true;
 }
 
 void TZefo_v4::DecodeStoredErrorList(const Bytes& data)
 {
     TVirtualZefoHardParameter* const errors = FindParameter<TVirtualZefoHardParameter>(kStoredErrorList);
-    const std::size_t first = static_cast<std::size_t>(GetSectionOffset(kStoredErrors));
+    const std::size_t first = static_cast<std::size_t>(GetSectionOffset(zefo::layout::ESection::StoredErrors));
     if (!errors || data.size() < first + kStoredErrorCount)
         return;
     const std::size_t count = std::min(kStoredErrorCount, static_cast<std::size_t>(errors->GetRawByteCount()));
@@ -179,12 +173,13 @@ void TZefo_v4::DecodeStoredErrorList(const Bytes& data)
 
 void TZefo_v4::DecodeLiveData(const Bytes& data)
 {
+    // The generation-2 values, the engine load, the OBD link state and the
+    // controller's own trims (LiveDataRows).
     TZefo_v3::DecodeLiveData(data);
     const TVZTransmissionCombinedPacket_v2* const request = GetLiveDataPacket();
     const std::size_t expected = request ? static_cast<std::size_t>(request->GetReplyLength()) : kLiveDataSize;
     if (data.size() < expected || data.size() < kLiveDataSize)
         return;
-    zefo::layout::Store(*this, zefo::gen4::LiveDataRows(), data);
     const auto raw = [this](unsigned number) -> TVirtualZefoHardParameter& {
         TVirtualZefoHardParameter* const found = FindParameter<TVirtualZefoHardParameter>(number);
         if (!found)

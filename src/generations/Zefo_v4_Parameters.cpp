@@ -38,7 +38,9 @@ zefo::ParameterRow Flag(unsigned number, const char* name, std::vector<std::uint
     return {number, name, ParameterKind::Bit, 0, 0, 0, std::move(request)};
 }
 
-const std::vector<zefo::ParameterRow>& Generation4Rows()
+} // namespace
+
+const std::vector<zefo::ParameterRow>& TZefo_v4::Generation4Rows()
 {
     static const std::vector<zefo::ParameterRow> rows = {
         // No. Name                         Kind                        Step     Min   Max    Request  Extras
@@ -104,8 +106,6 @@ const std::vector<zefo::ParameterRow>& Generation4Rows()
     return rows;
 }
 
-} // namespace
-
 void TZefo_v4::AddGeneration4Codes()
 {
     // Gas-level sensor kinds.
@@ -118,5 +118,3 @@ void TZefo_v4::AddGeneration4Codes()
     // Gas-injector types.
     AddLiteralCodes<TVZPar_template1ByteCustomStringParam>(112, {{14, 14.0, "Lovato JLP 4"}});
 }
-
-void TZefo_v4::CreateGeneration4Parameters() { CreateFromTable(Generation4Rows()); }
