@@ -5,6 +5,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 // The span of an edit without a range of its own.
@@ -14,6 +15,23 @@ constexpr double kBelowEveryMinimum = -9999999.0;
 constexpr double kAboveEveryMaximum = 9999999.0;
 
 enum : int { VkReturn = 13, VkPrior = 33, VkNext = 34, VkEnd = 35, VkHome = 36 };
+
+// Page Up and Page Down with the parameter's own step: `steps` whole steps,
+// truncated and held to what a count can be (a fraction, a negative or not a
+// number is none). A page that runs past the parameter's limits ends where the
+// value stops moving, so a huge page does not freeze the view.
+void StepPage(TAVirtualZefoScalarParam& parameter, double steps, void (TAVirtualZefoScalarParam::*step)())
+{
+    if (!(steps >= 1.0))
+        return;
+    const double count = std::min(std::trunc(steps), 2147483647.0);
+    for (double i = 0; i < count; ++i) {
+        const double before = parameter.GetValue();
+        (parameter.*step)();
+        if (parameter.GetValue() == before)
+            return;
+    }
+}
 
 int KeyCode(int qtKey)
 {
@@ -93,7 +111,6 @@ void TQMZefoRXSpinEdit::OnKeyDownEvent(int key)
     if (OnKeyDownVZ)
         OnKeyDownVZ(this);
     if (TAVirtualZefoScalarParam* parameter = binding_.Handler()) {
-        const int steps = static_cast<int>(pageUpDownIncrement_);
         const double pageStep = GetIncrement() * pageUpDownIncrement_;
         switch (KeyCode(key)) {
         case VkReturn:
@@ -107,16 +124,14 @@ void TQMZefoRXSpinEdit::OnKeyDownEvent(int key)
             break;
         case VkPrior:
             if (incrementByZefo_) {
-                for (int i = 0; i < steps; ++i)
-                    parameter->Increment();
+                StepPage(*parameter, pageUpDownIncrement_, &TAVirtualZefoScalarParam::Increment);
             } else {
                 binding_.Write(units_.convertFromGuiUserValue(GetValue()) + pageStep);
             }
             break;
         case VkNext:
             if (incrementByZefo_) {
-                for (int i = 0; i < steps; ++i)
-                    parameter->Decrement();
+                StepPage(*parameter, pageUpDownIncrement_, &TAVirtualZefoScalarParam::Decrement);
             } else {
                 binding_.Write(units_.convertFromGuiUserValue(GetValue()) - pageStep);
             }

@@ -6,6 +6,10 @@
 
 namespace {
 
+// Grid indices far past any curve saturate here, with room left for the
+// neighbour and difference arithmetic of the callers.
+constexpr double kFarIndex = 1073741823.0; // INT32_MAX / 2
+
 // Tags that tell the curve's and the point's handlers apart in event lists.
 enum HandlerTag : std::size_t { CurveYChanged = 1, PointValuesReplaced = 2 };
 
@@ -35,6 +39,9 @@ TLibLinia::~TLibLinia()
 
 void TLibLinia::SetResolutionX(std::int32_t n, double firstX, double lastX)
 {
+    // One point has no step between points; the curve stays as it was.
+    if (n < 2)
+        throw std::invalid_argument("TLibLinia: a curve needs at least 2 points");
     xStart = firstX;
     xEnd = lastX;
     count = n;
@@ -91,7 +98,10 @@ void TLibLinia::SetValues(const std::vector<double>& newValues)
 
 std::int32_t TLibLinia::XToIndex(double x) const
 {
-    return static_cast<std::int32_t>(std::floor((x - xStart) / xStep + 0.5));
+    const double index = std::floor((x - xStart) / xStep + 0.5);
+    if (std::isnan(index))
+        throw std::domain_error("TLibLinia: no grid index for this x");
+    return static_cast<std::int32_t>(std::clamp(index, -kFarIndex, kFarIndex));
 }
 
 double TLibLinia::IndexToX(std::uint32_t i) const { return i * xStep + xStart; }

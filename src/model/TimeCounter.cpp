@@ -2,8 +2,12 @@
 
 #include "Clock.h"
 #include "ExceptionReport.h"
+#include "RawRounding.h"
 
 #include <QTimer>
+
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -26,7 +30,13 @@ TVirtualZefoTimeCounter::TVirtualZefoTimeCounter()
 
 TVirtualZefoTimeCounter::~TVirtualZefoTimeCounter() { timer->stop(); }
 
-void TVirtualZefoTimeCounter::SetInterval(double seconds) { timer->setInterval(static_cast<int>(seconds * 1000)); }
+void TVirtualZefoTimeCounter::SetInterval(double seconds)
+{
+    // Whole milliseconds held to what the timer takes: a negative interval or
+    // one that is not a number is none at all, a huge one the longest there is.
+    const double milliseconds = std::trunc(seconds * 1000);
+    timer->setInterval(static_cast<int>(zefo::raw::Saturate(milliseconds, 0, std::numeric_limits<int>::max())));
+}
 
 double TVirtualZefoTimeCounter::GetInterval() const { return timer->interval() * 0.001; }
 

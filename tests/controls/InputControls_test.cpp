@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <cmath>
+
 using gen2form::Gen2Form;
 
 namespace {
@@ -82,6 +84,22 @@ TEST_F(SpinEdit, PageKeysStepByTheParametersStepOrByTheEditsIncrement)
     Key(*spin, Qt::Key_PageUp); // the shown value plus 10 x 0.1
     EXPECT_DOUBLE_EQ(Value(kReducerTemp), 51.0);
     EXPECT_EQ(spin->text(), "51");
+}
+
+// A page of more steps than a count holds ends at the parameter's limit; a
+// page that is not a number, or negative, steps nothing.
+TEST_F(SpinEdit, AHugePageStopsAtTheParametersLimit)
+{
+    TQMZefoRXSpinEdit* spin = Bound(50);
+    spin->SetIncrementByZefo(true);
+    spin->SetPageUpDownIncrement(1e13);
+    Key(*spin, Qt::Key_PageUp);
+    EXPECT_EQ(Value(kReducerTemp), 100.0);
+    for (const double page : {static_cast<double>(NAN), -1e13}) {
+        spin->SetPageUpDownIncrement(page);
+        Key(*spin, Qt::Key_PageDown);
+        EXPECT_EQ(Value(kReducerTemp), 100.0) << page;
+    }
 }
 
 TEST_F(SpinEdit, TypedNumbersReachTheParameterOnEnterAndEscapeRestoresIt)

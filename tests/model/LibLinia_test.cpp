@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -56,6 +58,35 @@ TEST(LibLinia, GridIndexAndPosition)
     EXPECT_EQ(curve.GetCount(), 256);
     EXPECT_DOUBLE_EQ(curve.GetValue(255), 0.0);
     EXPECT_THROW(curve.GetValue(256), std::out_of_range);
+}
+
+// Positions far off the grid saturate instead of overflowing the index, and
+// the outer segments still extend to them.
+TEST(LibLinia, FarPositionsSaturateAndNoPositionIsRefused)
+{
+    TLibLinia curve;
+    curve.SetResolutionX(3, 0.0, 2.0);
+    curve.SetResolutionY(11, 0.0, 10.0);
+    curve.SetValues({0.0, 1.0, 3.0});
+    EXPECT_EQ(curve.XToIndex(1e13), 1073741823);
+    EXPECT_EQ(curve.XToIndex(-1e13), -1073741823);
+    EXPECT_EQ(curve.XToIndex(INFINITY), 1073741823);
+    EXPECT_DOUBLE_EQ(curve.Interpolate(1e13), 1.0 + 2.0 * (1e13 - 1.0));
+    EXPECT_DOUBLE_EQ(curve.Interpolate(-1e13), -1e13);
+    EXPECT_EQ(curve.GetPointAt(1e13), nullptr);
+    EXPECT_THROW(curve.XToIndex(NAN), std::domain_error);
+}
+
+TEST(LibLinia, ACurveOfFewerThanTwoPointsIsRefused)
+{
+    TLibLinia curve;
+    curve.SetResolutionX(3, 0.0, 2.0);
+    for (const std::int32_t n : {1, 0, -4}) {
+        EXPECT_THROW(curve.SetResolutionX(n, 5.0, 9.0), std::invalid_argument) << n;
+        EXPECT_EQ(curve.GetCount(), 3);
+        EXPECT_DOUBLE_EQ(curve.GetXStep(), 1.0);
+        EXPECT_EQ(curve.XToIndex(1.2), 1);
+    }
 }
 
 TEST(LibLinia, InterpolateExtendsTheOuterSegments)

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 
@@ -52,6 +53,15 @@ TEST_F(TimeCounter, IntervalIsTruncatedToMilliseconds)
     EXPECT_DOUBLE_EQ(counter.GetInterval(), 0.001);
     counter.SetInterval(2.5);
     EXPECT_DOUBLE_EQ(counter.GetInterval(), 2.5);
+
+    // Intervals no timer holds are held to the nearest it does.
+    struct Case {
+        double seconds, held;
+    };
+    for (const Case& c : {Case{1e13, 2147483.647}, Case{-5.0, 0.0}, Case{NAN, 0.0}, Case{-1e300, 0.0}}) {
+        counter.SetInterval(c.seconds);
+        EXPECT_DOUBLE_EQ(counter.GetInterval(), c.held) << c.seconds;
+    }
 }
 
 TEST_F(TimeCounter, ExpiresOnTheFirstQueryStrictlyAfterTheInterval)
