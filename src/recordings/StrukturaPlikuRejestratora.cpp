@@ -7,7 +7,6 @@
 #include "VirtualZefoInterfaces.h"
 #include "Zefo_v2.h"
 
-#include <QFileInfo>
 
 #include <stdexcept>
 
