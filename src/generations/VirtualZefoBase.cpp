@@ -7,6 +7,8 @@
 #include "VirtualZefoParamWithString.h"
 #include "VirtualZefoTransmissionQueue.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr std::int32_t kSocketTimeoutPause = 500;
@@ -190,19 +192,21 @@ void TVirtualZefoBase::LoadParameters(TSerializacjaDanych& stream)
     while (stream.GetRemaining() > 0) {
         const std::int32_t number = stream.ReadInt();
         const std::int32_t length = stream.ReadInt();
+        const std::int64_t blockStart = stream.GetPosition();
         TVirtualZefoInternalParam* object = nullptr;
         // Negative numbers turn into numbers beyond the capacity and are not found.
-        if (registry_->FindByNumber(static_cast<unsigned>(number), object)) {
+        if (registry_->FindByNumber(static_cast<unsigned>(number), object))
             object->LoadFromStream(stream);
-            continue;
-        }
-        const std::int32_t remaining = stream.GetRemaining();
+        // The next record starts where this one says it ends, whatever the
+        // object read: a block written by a parameter of another kind must
+        // not throw the rest of the file off.
+        const std::int64_t end = stream.GetSize();
         if (length < 0) {
             // A damaged record: stepping back would read the same bytes
             // again, possibly for ever. Nothing after it can be trusted.
-            stream.Skip(remaining);
+            stream.SetPosition(static_cast<std::int32_t>(end));
             return;
         }
-        stream.Skip(length <= remaining ? length : remaining);
+        stream.SetPosition(static_cast<std::int32_t>(std::min(blockStart + length, end)));
     }
 }

@@ -283,6 +283,29 @@ TEST_F(BaseDefinition, RecordsOfUnknownNumbersAreSkippedByTheirLength)
     EXPECT_EQ(stream.GetRemaining(), 0);
 }
 
+// A record whose block another kind of parameter wrote (a file of another
+// version) is left at its stated end, whatever the object found under its
+// number read of it.
+TEST_F(BaseDefinition, EveryRecordIsLeftAtItsStatedEnd)
+{
+    TSerializacjaDanych lookalike; // a block that reads like a record of 5
+    Record(lookalike, 5, ByteBlock(0xEE));
+    TSerializacjaDanych stream;
+    Record(stream, 5, ByteBlock(0x42));
+    Record(stream, 9, Contents(lookalike)); // a command reads none of its block
+    Bytes longer = ByteBlock(0x21);
+    longer.insert(longer.end(), {7, 0, 0, 0}); // bytes 11 does not read
+    Record(stream, 11, longer);
+    Record(stream, 7, {0, 0, 0, 0, 2, 0, 0, 0, 0x34, 0x12});
+    stream.SetPosition(0);
+    zefo.LoadParameters(stream);
+    zefo.Process();
+    EXPECT_EQ(zefo.byte5.GetValue(), 0x42);
+    EXPECT_EQ(zefo.word7.GetValue(), 0x1234);
+    EXPECT_EQ(zefo.named.GetRawByte(0), 0x21);
+    EXPECT_EQ(stream.GetRemaining(), 0);
+}
+
 TEST_F(BaseDefinition, DamagedRecordLengthsEndTheLoadAfterTheGoodRecords)
 {
     struct Case {
