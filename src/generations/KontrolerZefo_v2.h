@@ -274,11 +274,50 @@ protected:
 
     // True when the definition's port is open.
     bool IsLinkUp() const;
+
+    // --- State a derived controller reads or steers ---
+    bool IsFileMode() const { return fileMode_; }
+    bool IsLiveDataReceived() const { return liveDataReceived_; }
+    void SetSettingsWritePending(bool pending) { settingsWritePending_ = pending; }
+    // The two maps collected from the live data (petrol, gas).
+    std::array<TCollectedMap, 2>& GetCollectedMaps() { return maps_; }
+    const std::shared_ptr<TVirtualZefoCommPort>& GetOwnCommPort() const { return ownCommPort_; }
+    TVZTransmissionCombinedPacket_v2* GetOwnPacket() const { return ownPacket_.get(); }
+    // Once marked, this connection's work times are not written again.
+    bool AreWorkTimesMarked() const { return workTimesMarked_; }
+    void SetWorkTimesMarked(bool marked) { workTimesMarked_ = marked; }
+    bool IsReferenceCodeKept() const { return referenceCodeKept_; }
+    // The upload's state, for a generation that runs an upload of its own.
+    std::uint8_t GetTransferState() const { return transferState_; }
+    bool IsTransferArmed() const { return transferArmed_; }
+    void SetFirmwareUpdateState(bool running, bool succeeded)
+    {
+        updateRunning_ = running;
+        succeeded_ = succeeded;
+    }
+    void SetSegmentProgress(std::uint32_t sent, std::uint32_t count)
+    {
+        sentSegments_ = sent;
+        segmentCount_ = count;
+    }
     static bool IsCollected(const TCollectedMap& map);
     static void Take(TCollectedMap& map, std::vector<double>& values, std::vector<double>& cells);
     static void CollectPoints(TCollectedMap& map);
     void MarkWorkTimes();
     static TWorkTime SplitSeconds(int seconds);
+
+private:
+    using THandler = void (TKontrolerZefo_v2::*)();
+    // Adds the handler and remembers it for the destructor.
+    void Hook(TVirtualZefoEvent& event, THandler handler);
+    void Unhook(TVirtualZefoEvent& event, THandler handler);
+    void HookPacket(const std::vector<std::uint8_t>& request, THandler handler);
+    void HookParameter(unsigned number, bool valueSet, THandler handler);
+
+    // One value shared by every controller.
+    static int responseTimeout_;
+    // Everything this object subscribed to on the definition's side.
+    std::vector<std::pair<TVirtualZefoEvent*, TVirtualZefoClosure>> subscriptions_;
 
     TZefo_v2* definition_ = nullptr;
     zefo::DefinitionFactory* recogniser_ = nullptr;
@@ -320,17 +359,4 @@ protected:
 
     std::array<TCollectedMap, 2> maps_;
     std::shared_ptr<TVZTransmissionCombinedPacket_v2> ownPacket_;
-
-private:
-    using THandler = void (TKontrolerZefo_v2::*)();
-    // Adds the handler and remembers it for the destructor.
-    void Hook(TVirtualZefoEvent& event, THandler handler);
-    void Unhook(TVirtualZefoEvent& event, THandler handler);
-    void HookPacket(const std::vector<std::uint8_t>& request, THandler handler);
-    void HookParameter(unsigned number, bool valueSet, THandler handler);
-
-    // One value shared by every controller.
-    static int responseTimeout_;
-    // Everything this object subscribed to on the definition's side.
-    std::vector<std::pair<TVirtualZefoEvent*, TVirtualZefoClosure>> subscriptions_;
 };

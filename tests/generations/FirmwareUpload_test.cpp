@@ -61,8 +61,8 @@ private:
 // Shows what the tests watch of the upload, and counts the end hook.
 class WatchedKontroler : public TKontrolerZefo_v2 {
 public:
-    std::uint8_t TransferState() const { return transferState_; }
-    bool IsTransferArmed() const { return transferArmed_; }
+    std::uint8_t TransferState() const { return GetTransferState(); }
+    using TKontrolerZefo_v2::IsTransferArmed;
     void OnFirmwareTransferIdle() override { ++idleCalls; }
     int idleCalls = 0;
 };

@@ -20,7 +20,8 @@ using Image = zefo::Gen2SettingsImage;
 
 class KontrolerForTest : public TKontrolerZefo_v2 {
 public:
-    using TKontrolerZefo_v2::workTimesMarked_;
+    using TKontrolerZefo_v2::AreWorkTimesMarked;
+    using TKontrolerZefo_v2::SetWorkTimesMarked;
 };
 
 class ZefoForTest : public TZefo_v2 {
@@ -279,7 +280,7 @@ TEST_F(IdentityOnWire, WorkTimesSinceTheLastConnectionThenTheConnectionIsMarkedI
     zefo_.k->GetGasWorkTime(h, m, s);
     EXPECT_EQ((std::vector<int>{h, m, s}), (std::vector<int>{1, 1, 1}));
 
-    ASSERT_TRUE(RunUntil([&] { return zefo_.k->workTimesMarked_; }));
+    ASSERT_TRUE(RunUntil([&] { return zefo_.k->AreWorkTimesMarked(); }));
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(Counter(2), 2u * 7384);
     EXPECT_EQ(Counter(3), 2u * 3761);
@@ -295,7 +296,7 @@ TEST_F(IdentityOnWire, ClearingErrorsAndClearingTheRpmMapReachTheController)
         controller_.SetSetting(1210, static_cast<std::uint8_t>(40 + i % 100), i);
     controller_.StartThread();
     ASSERT_TRUE(zefo_.ReadSettingsImageAndWait());
-    zefo_.k->workTimesMarked_ = true;
+    zefo_.k->SetWorkTimesMarked(true);
     ASSERT_NE(controller_.Live().errors, 0);
 
     zefo_.k->ClearErrors();
@@ -326,7 +327,7 @@ TEST_F(IdentityOnWire, TheGasPetrolToggleReachesTheController)
     controller_.Advance(60000); // past the simulated controller's 30 s to gas after start
     controller_.StartThread();
     ASSERT_TRUE(zefo_.ReadSettingsImageAndWait());
-    zefo_.k->workTimesMarked_ = true;
+    zefo_.k->SetWorkTimesMarked(true);
     auto* const valve = zefo_.FindParameter<TVirtualZefoScalarParam>(1310);
     ASSERT_NE(valve, nullptr);
     // The toggle turns the valve state the live data last reported.

@@ -63,9 +63,10 @@ public:
 #undef ZEFO_RECORD
 #undef ZEFO_RECORD_ONLY
 
-    using TKontrolerZefo_v2::referenceCodeKept_;
-    using TKontrolerZefo_v2::workTimesMarked_;
-    using TKontrolerZefo_v2::settingsWritePending_;
+    using TKontrolerZefo_v2::IsReferenceCodeKept;
+    using TKontrolerZefo_v2::AreWorkTimesMarked;
+    using TKontrolerZefo_v2::SetWorkTimesMarked;
+    using TKontrolerZefo_v2::SetSettingsWritePending;
 
 private:
     Log& log_;
@@ -248,7 +249,7 @@ protected:
         kontroler_ = zefo_.recorder;
         // The once-per-connection write of the work-time counters is shown
         // on its own; here it would only add traffic.
-        kontroler_->workTimesMarked_ = true;
+        kontroler_->SetWorkTimesMarked(true);
         kontroler_->DisconnectedEvent.Add(&disconnects_, &Disconnects::Count);
         disconnects_.zefo = &zefo_;
     }
@@ -367,7 +368,7 @@ TEST_F(KontrolerOnWire, ARestartedControllerIsNoticedAtTheNextLiveDataReply)
 {
     controller_.StartThread();
     ASSERT_TRUE(zefo_.ReadSettingsImageAndWait());
-    ASSERT_TRUE(kontroler_->referenceCodeKept_);
+    ASSERT_TRUE(kontroler_->IsReferenceCodeKept());
     EXPECT_TRUE(kontroler_->IsLinkReady());
 
     ASSERT_TRUE(zefo_.RequestLiveData());
@@ -409,7 +410,7 @@ TEST(KontrolerZefo_v2ConnectionCode, ASettingsReplyWithTheLinkDownCapturesNothin
     ASSERT_NE(startCode, nullptr);
     startCode->SetRawByte(0, 0x33);
     zefo.recorder->CaptureStartConnectionCode();
-    EXPECT_FALSE(zefo.recorder->referenceCodeKept_);
+    EXPECT_FALSE(zefo.recorder->IsReferenceCodeKept());
 }
 
 // --- Link-state flags ---------------------------------------------------------------------
@@ -457,7 +458,7 @@ TEST_F(KontrolerSettingsWrite, LoadedSettingsAreSentAndAPendingWriteIsReportedOn
     controller_.StartThread();
     gentest::EventCounter written;
     kontroler_->SettingsWrittenEvent.Add(&written, &gentest::EventCounter::Count);
-    kontroler_->settingsWritePending_ = true;
+    kontroler_->SetSettingsWritePending(true);
 
     TSerializacjaDanych stream;
     Records(stream);
@@ -497,7 +498,7 @@ TEST_F(KontrolerSilentWrite, AFailedWriteLeavesItPending)
     controller_.StartThread();
     gentest::EventCounter written;
     kontroler_->SettingsWrittenEvent.Add(&written, &gentest::EventCounter::Count);
-    kontroler_->settingsWritePending_ = true;
+    kontroler_->SetSettingsWritePending(true);
     kontroler_->AfterParametersLoaded();
     ASSERT_TRUE(RunUntil([&] { return !zefo_.GetQueue().IsBusy(); }));
     EXPECT_FALSE(zefo_.Packet({0xF0, 0x1A}).WasSuccessful());
@@ -509,7 +510,7 @@ TEST(KontrolerZefo_v2SettingsWrite, WithoutALinkNothingIsSent)
 {
     RecordingZefo zefo(nullptr, false);
     zefo.Setup(nullptr);
-    zefo.recorder->settingsWritePending_ = true;
+    zefo.recorder->SetSettingsWritePending(true);
     zefo.recorder->AfterParametersLoaded();
     EXPECT_FALSE(zefo.GetQueue().Contains(&zefo.Packet({0xF0, 0x1A})));
     EXPECT_TRUE(zefo.recorder->IsSettingsWritePending());
@@ -520,23 +521,21 @@ TEST(KontrolerZefo_v2SettingsWrite, WithoutALinkNothingIsSent)
 TEST(KontrolerZefo_v2Firmware, ProgressRunsFromOneToAHundredAndAnAbortOnlyStopsARunningUpdate)
 {
     struct Progress : TKontrolerZefo_v2 {
-        using TKontrolerZefo_v2::segmentCount_;
-        using TKontrolerZefo_v2::sentSegments_;
-        using TKontrolerZefo_v2::succeeded_;
-        using TKontrolerZefo_v2::updateRunning_;
+        using TKontrolerZefo_v2::SetFirmwareUpdateState;
+        using TKontrolerZefo_v2::SetSegmentProgress;
     } k;
     EXPECT_TRUE(k.IsFirmwareUpdateIdle());
-    k.segmentCount_ = 4;
+    k.SetSegmentProgress(0, 4);
     EXPECT_DOUBLE_EQ(k.GetFirmwareUpdateProgress(), 1.0);
-    k.sentSegments_ = 2;
+    k.SetSegmentProgress(2, 4);
     EXPECT_DOUBLE_EQ(k.GetFirmwareUpdateProgress(), 50.5);
-    k.sentSegments_ = 4;
+    k.SetSegmentProgress(4, 4);
     EXPECT_DOUBLE_EQ(k.GetFirmwareUpdateProgress(), 100.0);
 
-    k.succeeded_ = true;
+    k.SetFirmwareUpdateState(false, true);
     k.AbortFirmwareUpdate();
     EXPECT_TRUE(k.IsFirmwareUpdateSucceeded()) << "nothing runs, nothing to abort";
-    k.updateRunning_ = true;
+    k.SetFirmwareUpdateState(true, true);
     EXPECT_TRUE(k.IsFirmwareUpdateRunning());
     k.AbortFirmwareUpdate();
     EXPECT_FALSE(k.IsFirmwareUpdateRunning());
