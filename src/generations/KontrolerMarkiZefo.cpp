@@ -26,6 +26,8 @@ constexpr HardwareTypeSet kInjectorHeaterTypes{1, 3, 8};
 constexpr HardwareTypeSet kAutoCalibrationOptionTypes{2, 3, 6, 7, 8};
 constexpr HardwareTypeSet kHalfSequenceEnleanmentTypes{3, 8};
 constexpr HardwareTypeSet kObdAdapterTypes{6, 7};
+constexpr HardwareTypeSet kEngineLoadLimitTypes{3, 8};
+constexpr HardwareTypeSet kAdditionalInjectionCutOffTypes{3, 8};
 constexpr HardwareTypeSet kVlm2Types{2, 3, 8};
 constexpr HardwareTypeSet kPressureCorrectionTypes{2, 3, 4, 6, 7, 8};
 
@@ -168,6 +170,13 @@ void TKontrolerMarkiZefo_v4::AddBrandInjectorTypes()
 bool TKontrolerMarkiZefo_v4::HasHalfSequenceEnleanment() const { return CurrentTypeIn(kHalfSequenceEnleanmentTypes); }
 
 bool TKontrolerMarkiZefo_v4::HasObdAdapter() const { return CurrentTypeIn(kObdAdapterTypes); }
+
+bool TKontrolerMarkiZefo_v4::HasEngineLoadLimit() const { return CurrentTypeIn(kEngineLoadLimitTypes); }
+
+bool TKontrolerMarkiZefo_v4::HasAdditionalInjectionCutOff() const
+{
+    return CurrentTypeIn(kAdditionalInjectionCutOffTypes);
+}
 
 void TKontrolerMarkiZefo_v5::AddBrandInjectorTypes()
 {

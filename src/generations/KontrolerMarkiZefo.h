@@ -94,6 +94,10 @@ public:
     void AddBrandInjectorTypes() override;
     virtual bool HasHalfSequenceEnleanment() const;
     virtual bool HasObdAdapter() const;
+    // Parameters 710 and 719, the maximum engine load on gas.
+    virtual bool HasEngineLoadLimit() const;
+    // Parameter 700, the additional-injection cut-off threshold.
+    virtual bool HasAdditionalInjectionCutOff() const;
 };
 
 class TKontrolerMarkiZefo_v5 : public TKontrolerMarkiZefo_v4 {

@@ -202,7 +202,18 @@ public:
     virtual void ReadParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation,
                                      const TInfoOFirmware& fileFirmware);
 
+    // Passes over the setting blocks of a file written by `generation`, from
+    // the stream's position on; false when they are not all there. Later
+    // generations pass over their own blocks behind the parent's.
+    virtual bool PassOverParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation);
+
 protected:
+    // True when the stream holds the PC-version record and every setting
+    // block complete; the position is kept.
+    bool HoldsParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation);
+    // Passes over one parameter block (its two counts and its data); false
+    // when the counts are negative or reach past the end of the stream.
+    static bool PassOverParameterBlock(TSerializacjaDanych& stream);
     // The two branches of LoadSettings behind the header.
     std::int32_t LoadCurrentSettings(TSerializacjaDanych& stream, TInfoOFirmware& fileFirmware);
     std::int32_t LoadOldSettings(TSerializacjaDanych& stream, TInfoOFirmware& fileFirmware);
@@ -306,13 +317,15 @@ protected:
     void MarkWorkTimes();
     static TWorkTime SplitSeconds(int seconds);
 
-private:
     using THandler = void (TKontrolerZefo_v2::*)();
-    // Adds the handler and remembers it for the destructor.
+    // Adds the handler and remembers it for the destructor; a derived
+    // controller passes its own handlers through static_cast<THandler>.
     void Hook(TVirtualZefoEvent& event, THandler handler);
     void Unhook(TVirtualZefoEvent& event, THandler handler);
     void HookPacket(const std::vector<std::uint8_t>& request, THandler handler);
     void HookParameter(unsigned number, bool valueSet, THandler handler);
+
+private:
 
     // One value shared by every controller.
     static int responseTimeout_;

@@ -168,19 +168,6 @@ std::unique_ptr<TVirtualZefoScalarParam> ConverterLike(TVirtualZefoInternalParam
     throw std::runtime_error("Settings file: no conversion for an identification record");
 }
 
-// Reads a record's two counts and passes over its data; false when the
-// counts are negative or reach past the end of the stream.
-bool PassOverRecord(TSerializacjaDanych& stream)
-{
-    if (stream.GetRemaining() < 8)
-        return false;
-    const std::int64_t bits = stream.ReadInt();
-    const std::int64_t bytes = stream.ReadInt();
-    if (bits < 0 || bytes < 0 || bits + bytes > stream.GetRemaining())
-        return false;
-    stream.Skip(static_cast<std::int32_t>(bits + bytes));
-    return true;
-}
 
 // Reads identification records 1 to 12 into the firmware record; returns the
 // decoded model, type, board version and cylinder variant as they are, for
@@ -203,23 +190,6 @@ std::array<double, 4> ReadIdentityRecords(const TZefo_v2& definition, TSerializa
     return model;
 }
 
-// True when the stream, from its position on, holds the PC-version record
-// and every setting block complete; the position is kept.
-bool HoldsParameterBlocks(TSerializacjaDanych& stream)
-{
-    const auto start = static_cast<std::int32_t>(stream.GetPosition());
-    bool complete = PassOverRecord(stream);
-    for (std::size_t i = 0; complete && i < kSettingBlocks.size(); ++i) {
-        if (kSettingBlocks[i] != kGasLevelSensorKind) {
-            complete = PassOverRecord(stream);
-        } else {
-            complete = stream.GetRemaining() >= kGasLevelRecordSize;
-            stream.Skip(kGasLevelRecordSize);
-        }
-    }
-    stream.SetPosition(start);
-    return complete;
-}
 
 bool SuitsController(TKontrolerZefo_v2& kontroler, const std::array<double, 4>& fileModel,
                      const TInfoOFirmware& fileFirmware)
@@ -308,6 +278,41 @@ void TKontrolerZefo_v2::SaveSettings(TSerializacjaDanych& stream)
     WriteParameterBlocks(stream);
 }
 
+bool TKontrolerZefo_v2::PassOverParameterBlock(TSerializacjaDanych& stream)
+{
+    if (stream.GetRemaining() < 8)
+        return false;
+    const std::int64_t bits = stream.ReadInt();
+    const std::int64_t bytes = stream.ReadInt();
+    if (bits < 0 || bytes < 0 || bits + bytes > stream.GetRemaining())
+        return false;
+    stream.Skip(static_cast<std::int32_t>(bits + bytes));
+    return true;
+}
+
+bool TKontrolerZefo_v2::HoldsParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation)
+{
+    const auto start = static_cast<std::int32_t>(stream.GetPosition());
+    const bool complete = PassOverParameterBlock(stream) && PassOverParameterBlocks(stream, generation);
+    stream.SetPosition(start);
+    return complete;
+}
+
+bool TKontrolerZefo_v2::PassOverParameterBlocks(TSerializacjaDanych& stream, std::uint8_t /*generation*/)
+{
+    for (const int number : kSettingBlocks) {
+        if (number != kGasLevelSensorKind) {
+            if (!PassOverParameterBlock(stream))
+                return false;
+            continue;
+        }
+        if (stream.GetRemaining() < kGasLevelRecordSize)
+            return false;
+        stream.Skip(kGasLevelRecordSize);
+    }
+    return true;
+}
+
 void TKontrolerZefo_v2::WriteParameterBlocks(TSerializacjaDanych& stream)
 {
     for (const int number : kSettingBlocks) {
@@ -361,7 +366,7 @@ std::int32_t TKontrolerZefo_v2::LoadCurrentSettings(TSerializacjaDanych& stream,
     const std::array<double, 4> fileModel = ReadIdentityRecords(*definition_, stream, fileFirmware);
     // A file cut short is refused before anything of it, or of the
     // controller's identity, changes.
-    if (!HoldsParameterBlocks(stream))
+    if (!HoldsParameterBlocks(stream, generation))
         return kLoadNotSettingsFile;
 
     if (!IsLinkUp())

@@ -1,6 +1,7 @@
 #include "KontrolerZefo_v2.h"
 
 #include "KontrolerMarkiZefo.h"
+#include "ParameterRules.h"
 #include "VZParBits.h"
 #include "VZParByte.h"
 #include "VZParCodeTable.h"
@@ -102,16 +103,10 @@ constexpr double kZeroInjectionTime = 0.00001;
 
 // --- Defaults ---
 
-struct Default {
-    unsigned number;
-    double value;
-    bool everyElement = false;
-};
-
 // In the order they are set: later rows may overwrite what an earlier row's
 // presets did (160 and 112 preset the LED thresholds and 111, 116, 119, 226).
 // The maps take the value in every element.
-constexpr Default kDefaults[] = {
+constexpr zefo::rules::Default kDefaults[] = {
     // Current errors, then the stored error list.
     {1507, 0}, {1506, 0}, {1505, 0}, {1504, 0}, {1503, 0}, {1502, 0}, {1501, 0}, {1500, 0},
     {1511, 0}, {1510, 0}, {1509, 0}, {1508, 0},
@@ -133,18 +128,6 @@ constexpr Default kDefaults[] = {
     // Correction maps.
     {1210, 0, true}, {1211, 0, true}, {1215, -128, true},
     {223, 0}, {226, 2},
-};
-
-// Unlocks the main queue however the defaults end.
-class QueueAcceptingAsSuccess {
-public:
-    explicit QueueAcceptingAsSuccess(TVirtualZefoTransmissionQueue& queue) : queue_(queue) { queue_.LockAsSuccess(); }
-    ~QueueAcceptingAsSuccess() { queue_.Unlock(); }
-    QueueAcceptingAsSuccess(const QueueAcceptingAsSuccess&) = delete;
-    QueueAcceptingAsSuccess& operator=(const QueueAcceptingAsSuccess&) = delete;
-
-private:
-    TVirtualZefoTransmissionQueue& queue_;
 };
 
 template <typename List>
@@ -182,25 +165,6 @@ std::uint8_t VariantHardwareType(TKontrolerZefo_v2& kontroler)
     return type <= 8 ? type : 0;
 }
 
-void SetParameterActive(TZefo_v2& definition, unsigned number, bool active)
-{
-    auto* const object = definition.FindParameter<TVirtualZefoInternalParam>(number);
-    if (!object)
-        return;
-    if (active)
-        definition.GetRegistry().ActivateParameter(object, number);
-    else
-        definition.GetRegistry().DeactivateParameter(object, number);
-}
-
-// Sets each parameter to its value, in order.
-void SetValues(TZefo_v2& definition, std::span<const unsigned> numbers, std::span<const double> values)
-{
-    for (std::size_t i = 0; i < numbers.size() && i < values.size(); ++i)
-        if (auto* const param = definition.FindParameter<TVirtualZefoScalarParam>(numbers[i]))
-            param->SetValue(values[i]);
-}
-
 } // namespace
 
 // --- Hardware type ---
@@ -210,11 +174,11 @@ void TKontrolerZefo_v2::UpdateVersionDependentParameters()
     if (!definition_)
         return;
     for (const ActivityRule& rule : kActivityRules)
-        SetParameterActive(*definition_, rule.number, rule.activeFor.Contains(VariantHardwareType(*this)));
+        zefo::rules::SetParameterActive(*definition_, rule.number, rule.activeFor.Contains(VariantHardwareType(*this)));
 
     if (auto* positiveLine = definition_->FindParameter<TVZPar_template1BitParam>(177)) {
         const bool on = kPositiveLineTypes.Contains(VariantHardwareType(*this));
-        SetParameterActive(*definition_, 177, on);
+        zefo::rules::SetParameterActive(*definition_, 177, on);
         // Hardware that cannot switch petrol injectors by the positive line
         // always gets 0 written, whatever was asked.
         positiveLine->SetForcedValue(on ? 0 : 1, 0);
@@ -260,13 +224,13 @@ void TKontrolerZefo_v2::UpdateVersionDependentParameters()
     if (auto* secondProbe = definition_->FindParameter<TVZPar_template1ByteParam>(1041)) {
         const bool on = kSecondProbeTypes.Contains(VariantHardwareType(*this));
         secondProbe->SetStep(on ? kSecondProbeVoltageStep : 0.0);
-        SetParameterActive(*definition_, 1041, on);
+        zefo::rules::SetParameterActive(*definition_, 1041, on);
     }
 
     if (auto* controlMode = definition_->FindParameter<TVZPar_template1ByteCustomStringParam>(223)) {
         const TKontrolerMarkiZefo_v2* hooks = definition_->GetMarki();
         const bool on = hooks && hooks->HasInjectorControlMode();
-        SetParameterActive(*definition_, 223, on);
+        zefo::rules::SetParameterActive(*definition_, 223, on);
         if (on)
             Refill(*controlMode, {{0, 0}, {1, 1}, {2, 2}});
         else
@@ -275,7 +239,7 @@ void TKontrolerZefo_v2::UpdateVersionDependentParameters()
 
     if (auto* heater = definition_->FindParameter<TVZPar_templateMultiBitStringParam>(224)) {
         const bool on = HasInjectorHeater();
-        SetParameterActive(*definition_, 224, on);
+        zefo::rules::SetParameterActive(*definition_, 224, on);
         if (on)
             Refill(*heater, {{0, 0}, {1, 1}});
         else
@@ -334,7 +298,7 @@ void TKontrolerZefo_v2::OnGasLevelSensorKindChanged()
     const double kind = std::trunc(kindParam->GetValue());
     if (!(kind >= 0 && kind < static_cast<double>(std::size(kLedThresholds))))
         return;
-    SetValues(*definition_, kLedThresholdNumbers, kLedThresholds[static_cast<std::size_t>(kind)]);
+    zefo::rules::SetValues(*definition_, kLedThresholdNumbers, kLedThresholds[static_cast<std::size_t>(kind)]);
 }
 
 void TKontrolerZefo_v2::OnInjectorTypeChanged()
@@ -346,7 +310,7 @@ void TKontrolerZefo_v2::OnInjectorTypeChanged()
     const double code = std::trunc(typeParam->GetValue());
     if (!(code >= 0 && code < static_cast<double>(std::size(kInjectorPresets))))
         return;
-    SetValues(*definition_, kInjectorPresetNumbers, kInjectorPresets[static_cast<std::size_t>(code)]);
+    zefo::rules::SetValues(*definition_, kInjectorPresetNumbers, kInjectorPresets[static_cast<std::size_t>(code)]);
 }
 
 // --- Live values ---
@@ -376,16 +340,6 @@ void TKontrolerZefo_v2::SetDefaults()
         return;
     // Nothing of this reaches the controller: every packet asked to send
     // reports success at once.
-    const QueueAcceptingAsSuccess accepting(definition_->GetQueue());
-    for (const Default& entry : kDefaults) {
-        auto* const param = definition_->FindParameter<TVirtualZefoScalarParam>(entry.number);
-        if (!param)
-            continue;
-        if (!entry.everyElement) {
-            param->SetValue(entry.value);
-            continue;
-        }
-        for (int i = 0; i < param->GetValueCount(); ++i)
-            param->SetValueAt(static_cast<unsigned>(i), entry.value);
-    }
+    const zefo::rules::QueueAcceptingAsSuccess accepting(definition_->GetQueue());
+    zefo::rules::ApplyDefaults(*definition_, kDefaults);
 }

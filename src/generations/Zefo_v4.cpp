@@ -1,7 +1,7 @@
 #include "Zefo_v4.h"
 
 #include "KontrolerMarkiZefo.h"
-#include "KontrolerZefo_v3.h"
+#include "KontrolerZefo_v4.h"
 #include "WireRequests.h"
 #include "Zefo_v4_Layout.h"
 
@@ -155,4 +155,4 @@ void TZefo_v4::Initialize(zefo::DefinitionFactory* recogniser)
     TZefo_v3::Initialize(recogniser);
 }
 
-std::unique_ptr<TKontrolerZefo_v2> TZefo_v4::MakeKontroler() { return std::make_unique<TKontrolerZefo_v3>(); }
+std::unique_ptr<TKontrolerZefo_v2> TZefo_v4::MakeKontroler() { return std::make_unique<TKontrolerZefo_v4>(); }

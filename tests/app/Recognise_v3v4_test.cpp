@@ -6,6 +6,7 @@
 #include "InicjalizatorWersji.h"
 #include "RecogniserTestSupport.h"
 #include "SimulatedController.h"
+#include "VirtualZefoScalarParam.h"
 #include "Zefo_v3.h"
 #include "Zefo_v4.h"
 
@@ -42,7 +43,11 @@ TEST(RecogniseLaterGenerations, ControllersOfGenerations3And4GetTheirOwnDefiniti
         EXPECT_NE(dynamic_cast<TZefo_v3*>(zefo.get()), nullptr);
         EXPECT_EQ(dynamic_cast<TZefo_v4*>(zefo.get()) != nullptr, generation == 4);
         if (generation == 4) {
-            EXPECT_EQ(ValueOf(*zefo, 710), 90.0) << "a setting beyond generation 2's image";
+            // Read from the definition itself: the application side hides 710
+            // on hardware without the engine-load limit.
+            const auto* const loadLimit = zefo->FindParameter<TVirtualZefoScalarParam>(710);
+            ASSERT_NE(loadLimit, nullptr);
+            EXPECT_EQ(loadLimit->GetValue(), 90.0) << "a setting beyond generation 2's image";
         }
         zefo->Disconnect();
         controller->StopThread();

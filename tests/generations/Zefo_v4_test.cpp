@@ -145,6 +145,10 @@ TEST_F(Generation4, AddsSensorKindsAnInjectorTypeAndNamesTheAdapter)
 
 TEST_F(Generation4, WritePacketsCarryTheirSettings)
 {
+    // Without OBD support the application side holds the adaptation and
+    // bank bits; the packets are shown here with them free.
+    for (const unsigned held : {720u, 2011u, 2012u, 2013u, 2014u, 2015u, 2016u, 2017u, 2018u})
+        Param<TVZPar_template1BitParam>(held).EnableForcedValue(0);
     for (const unsigned bank : {2011u, 2018u})
         Param(bank).SetValue(1);
     EXPECT_EQ(Request({0xF0, 0x51}), (Bytes{0xF0, 0x51, 0x81, 0xC2}));

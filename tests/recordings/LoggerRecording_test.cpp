@@ -9,6 +9,7 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
 #include "VirtualZefoInterfaces.h"
+#include "VirtualZefoScalarParam.h"
 #include "Zefo_v2.h"
 
 #include <QFileInfo>
@@ -139,7 +140,11 @@ TEST_F(LoggerRecording, ALaterGenerationReplaysThroughItsOwnDefinitionAndFrameLe
     ASSERT_NE(recording, nullptr);
     EXPECT_EQ(recording->RecordBuffer.size(), 86u);
     EXPECT_EQ(recording->GetRecordCount(), 3);
-    EXPECT_EQ(Value(*recording, kAdaptationParameter), 1.0);
+    // Read from the definition itself: the application side hides 720 on
+    // hardware without an OBD adapter.
+    const auto* const adaptation = recording->GetDefinition()->FindParameter<TVirtualZefoScalarParam>(kAdaptationParameter);
+    ASSERT_NE(adaptation, nullptr);
+    EXPECT_EQ(adaptation->GetValue(), 1.0);
     ASSERT_TRUE(recording->ReadRecord(2));
     EXPECT_EQ(EngineSpeed(*recording), rpm[2]);
     EXPECT_FALSE(recording->HasInvalidFrame());

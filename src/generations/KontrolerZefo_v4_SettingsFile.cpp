@@ -1,0 +1,130 @@
+#include "KontrolerZefo_v4.h"
+
+#include "SerializacjaDanych.h"
+#include "VirtualZefoHardParameter.h"
+#include "Zefo_v4.h"
+
+#include <stdexcept>
+#include <string>
+
+// The generation-4 blocks of the controller settings file, behind the
+// generation-2 blocks: five parameter blocks, then single raw bits and bytes
+// one byte each. Nothing marks their start; a file carries them when its
+// generation number is 4 or more.
+
+namespace {
+
+constexpr std::uint8_t kFirstGenerationWithBlocks = 4;
+
+// One item of the layout.
+struct TItem {
+    enum class Kind { Block, AddressTable, Bits, Bytes, RpmTable };
+    Kind kind;
+    unsigned number;
+    unsigned first; // first raw bit or byte
+    unsigned count; // raw bits or bytes, one file byte each
+};
+
+using K = TItem::Kind;
+constexpr TItem kItems[] = {
+    {K::Block, 700, 0, 0},
+    {K::Block, 701, 0, 0},
+    {K::AddressTable, 705, 0, 0},
+    {K::Block, 710, 0, 0},
+    {K::Block, 702, 0, 0},
+    {K::Bits, 160, 2, 6}, // bits 0 and 1 are in the generation-2 blocks
+    {K::RpmTable, 706, 0, 61},
+    {K::Bits, 715, 0, 1},
+    {K::Bytes, 723, 0, 1},
+    {K::Bits, 725, 0, 1},
+    {K::Bits, 720, 0, 1},
+    {K::Bits, 2011, 0, 1},
+    {K::Bits, 2012, 0, 1},
+    {K::Bits, 2013, 0, 1},
+    {K::Bits, 2014, 0, 1},
+    {K::Bits, 2015, 0, 1},
+    {K::Bits, 2016, 0, 1},
+    {K::Bits, 2017, 0, 1},
+    {K::Bits, 2018, 0, 1},
+    {K::Bytes, 721, 0, 2},
+};
+
+bool IsBlock(const TItem& item) { return item.kind == K::Block || item.kind == K::AddressTable; }
+
+TVirtualZefoHardParameter& Need(TZefo_v2& definition, unsigned number)
+{
+    if (auto* const parameter = definition.FindParameter<TVirtualZefoHardParameter>(number))
+        return *parameter;
+    throw std::logic_error("Settings file: no parameter " + std::to_string(number));
+}
+
+} // namespace
+
+void TKontrolerZefo_v4::WriteParameterBlocks(TSerializacjaDanych& stream)
+{
+    TKontrolerZefo_v3::WriteParameterBlocks(stream);
+    TZefo_v2& definition = *GetDefinition();
+    for (const TItem& item : kItems) {
+        TVirtualZefoHardParameter& parameter = Need(definition, item.number);
+        if (IsBlock(item)) {
+            parameter.SaveToStream(stream);
+            continue;
+        }
+        for (unsigned i = item.first; i < item.first + item.count; ++i)
+            stream.WriteByte(item.kind == K::Bits ? parameter.GetRawBit(i) : parameter.GetRawByte(i));
+    }
+}
+
+bool TKontrolerZefo_v4::PassOverParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation)
+{
+    if (!TKontrolerZefo_v3::PassOverParameterBlocks(stream, generation))
+        return false;
+    if (generation < kFirstGenerationWithBlocks)
+        return true;
+    for (const TItem& item : kItems) {
+        if (IsBlock(item)) {
+            if (!PassOverParameterBlock(stream))
+                return false;
+            continue;
+        }
+        if (stream.GetRemaining() < static_cast<std::int32_t>(item.count))
+            return false;
+        stream.Skip(static_cast<std::int32_t>(item.count));
+    }
+    return true;
+}
+
+void TKontrolerZefo_v4::ReadParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation,
+                                            const TInfoOFirmware& fileFirmware)
+{
+    TKontrolerZefo_v3::ReadParameterBlocks(stream, generation, fileFirmware);
+    if (generation < kFirstGenerationWithBlocks)
+        return;
+    // The address tables belong to the hardware that wrote the file, unless
+    // the brand offers the RPM correction anyway.
+    const bool takeTables = HasRpmCorrection() || ClassifyFirmware(fileFirmware) == GetHardwareType();
+    TZefo_v2& definition = *GetDefinition();
+    for (const TItem& item : kItems) {
+        TVirtualZefoHardParameter& parameter = Need(definition, item.number);
+        const bool skipped = !takeTables && (item.kind == K::AddressTable || item.kind == K::RpmTable);
+        switch (item.kind) {
+        case K::Block:
+        case K::AddressTable:
+            skipped ? parameter.SkipInStream(stream) : parameter.LoadFromStream(stream);
+            break;
+        case K::Bits:
+            for (unsigned i = item.first; i < item.first + item.count; ++i)
+                parameter.SetRawBitValue(i, stream.ReadByte());
+            break;
+        case K::Bytes:
+        case K::RpmTable:
+            if (skipped) {
+                stream.Skip(static_cast<std::int32_t>(item.count));
+                break;
+            }
+            for (unsigned i = item.first; i < item.first + item.count; ++i)
+                parameter.SetRawByte(i, stream.ReadByte());
+            break;
+        }
+    }
+}

@@ -1,0 +1,49 @@
+#include "ParameterRules.h"
+
+#include "VirtualZefoScalarParam.h"
+#include "VirtualZefoTransmissionQueue.h"
+#include "Zefo_v2.h"
+
+namespace zefo::rules {
+
+void SetParameterActive(TZefo_v2& definition, unsigned number, bool active)
+{
+    auto* const object = definition.FindParameter<TVirtualZefoInternalParam>(number);
+    if (!object)
+        return;
+    if (active)
+        definition.GetRegistry().ActivateParameter(object, number);
+    else
+        definition.GetRegistry().DeactivateParameter(object, number);
+}
+
+void SetValues(TZefo_v2& definition, std::span<const unsigned> numbers, std::span<const double> values)
+{
+    for (std::size_t i = 0; i < numbers.size() && i < values.size(); ++i)
+        if (auto* const param = definition.FindParameter<TVirtualZefoScalarParam>(numbers[i]))
+            param->SetValue(values[i]);
+}
+
+void ApplyDefaults(TZefo_v2& definition, std::span<const Default> defaults)
+{
+    for (const Default& entry : defaults) {
+        auto* const param = definition.FindParameter<TVirtualZefoScalarParam>(entry.number);
+        if (!param)
+            continue;
+        if (!entry.everyElement) {
+            param->SetValue(entry.value);
+            continue;
+        }
+        for (int i = 0; i < param->GetValueCount(); ++i)
+            param->SetValueAt(static_cast<unsigned>(i), entry.value);
+    }
+}
+
+QueueAcceptingAsSuccess::QueueAcceptingAsSuccess(TVirtualZefoTransmissionQueue& queue) : queue_(queue)
+{
+    queue_.LockAsSuccess();
+}
+
+QueueAcceptingAsSuccess::~QueueAcceptingAsSuccess() { queue_.Unlock(); }
+
+} // namespace zefo::rules

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <span>
+
+class TVirtualZefoTransmissionQueue;
+class TZefo_v2;
+
+// Small steps the application-side controllers of every generation take on
+// their definition's parameters. A parameter the definition lacks is left
+// out, so a smaller definition (a test's, a playback copy's) runs the rules
+// it can.
+namespace zefo::rules {
+
+// A setting's default; a map takes the value in every element.
+struct Default {
+    unsigned number;
+    double value;
+    bool everyElement = false;
+};
+
+// Makes the parameter findable by number for the views, or hides it.
+void SetParameterActive(TZefo_v2& definition, unsigned number, bool active);
+// Sets each parameter to its value, in order.
+void SetValues(TZefo_v2& definition, std::span<const unsigned> numbers, std::span<const double> values);
+// Sets the defaults in order; what the setters send is sent on.
+void ApplyDefaults(TZefo_v2& definition, std::span<const Default> defaults);
+
+// Lets every packet asked to send report success at once, without reaching
+// the controller, for the life of the scope; unlocks however the scope ends.
+class QueueAcceptingAsSuccess {
+public:
+    explicit QueueAcceptingAsSuccess(TVirtualZefoTransmissionQueue& queue);
+    ~QueueAcceptingAsSuccess();
+    QueueAcceptingAsSuccess(const QueueAcceptingAsSuccess&) = delete;
+    QueueAcceptingAsSuccess& operator=(const QueueAcceptingAsSuccess&) = delete;
+
+private:
+    TVirtualZefoTransmissionQueue& queue_;
+};
+
+} // namespace zefo::rules
