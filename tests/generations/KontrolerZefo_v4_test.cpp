@@ -161,13 +161,15 @@ TEST_F(KontrolerV4, TrimsReceivedFromTheControllerAreNotCombined)
     EXPECT_EQ(zefo.Param(665).GetRawByte(0), 7);
 }
 
-TEST_F(KontrolerV4, WithoutObdSupportTheObdParametersHideAndTheirBitsAreHeld)
+TEST(KontrolerV4OnLink, WithoutObdSupportTheObdParametersHideAndTheirBitsAreHeld)
 {
+    gen4test::LinkedZefo_v4 linked;
+    Zefo_v4ForTests& zefo = *linked.zefo;
     const unsigned sample[] = {650, 684, 720, 751, 2011, 2112};
     for (const bool obd : {false, true}) {
         SCOPED_TRACE(obd);
         zefo.marki->obd = obd;
-        K().UpdateVersionDependentParameters();
+        zefo.kontroler->UpdateVersionDependentParameters();
         TVirtualZefoInternalParam* found = nullptr;
         for (const unsigned number : sample)
             EXPECT_EQ(zefo.GetRegistry().FindByNumber(number, found), obd) << number;
@@ -176,6 +178,16 @@ TEST_F(KontrolerV4, WithoutObdSupportTheObdParametersHideAndTheirBitsAreHeld)
         EXPECT_EQ(zefo.Param(720).GetRawBit(0), obd ? 1 : 0);
         EXPECT_EQ(zefo.Param(2013).GetRawBit(0), obd ? 0 : 1);
     }
+}
+
+TEST_F(KontrolerV4, WithoutALinkTheObdParametersHideButNothingIsHeld)
+{
+    zefo.marki->obd = false;
+    K().UpdateVersionDependentParameters();
+    TVirtualZefoInternalParam* found = nullptr;
+    EXPECT_FALSE(zefo.GetRegistry().FindByNumber(720, found));
+    zefo.Param(720).SetValue(1);
+    EXPECT_EQ(zefo.Param(720).GetRawBit(0), 1);
 }
 
 TEST_F(KontrolerV4, FeatureParametersFollowTheBrand)

@@ -140,11 +140,9 @@ TEST_F(LoggerRecording, ALaterGenerationReplaysThroughItsOwnDefinitionAndFrameLe
     ASSERT_NE(recording, nullptr);
     EXPECT_EQ(recording->RecordBuffer.size(), 86u);
     EXPECT_EQ(recording->GetRecordCount(), 3);
-    // Read from the definition itself: the application side hides 720 on
-    // hardware without an OBD adapter.
-    const auto* const adaptation = recording->GetDefinition()->FindParameter<TVirtualZefoScalarParam>(kAdaptationParameter);
-    ASSERT_NE(adaptation, nullptr);
-    EXPECT_EQ(adaptation->GetValue(), 1.0);
+    // A generation-4 definition: it holds the adaptation switch (hidden from
+    // look-ups on hardware without an OBD adapter).
+    EXPECT_NE(recording->GetDefinition()->FindParameter<TVirtualZefoScalarParam>(kAdaptationParameter), nullptr);
     ASSERT_TRUE(recording->ReadRecord(2));
     EXPECT_EQ(EngineSpeed(*recording), rpm[2]);
     EXPECT_FALSE(recording->HasInvalidFrame());
