@@ -184,15 +184,33 @@ private:
     }
 };
 
+// Lets the simulator judge a dropped reply on the program's clock.
+inline void UseProgramClock(zefo::ControllerSimulator& sim)
+{
+    sim.SetClock([] { return zefo::TickCount(); });
+}
+
+// Fails the test when the controller found a fault on the line.
+inline void ExpectNoLineFaults(zefo::ControllerSimulator& sim)
+{
+    EXPECT_EQ(sim.TakeReports(), std::vector<std::string>{}) << "the simulated controller reported the line";
+}
+
 // A definition on a real RS-232 port at the simulator's pseudo-terminal.
 class WireTest : public ::testing::Test {
 protected:
     WireTest() : port_(std::make_shared<TCommPort_RS232>())
     {
+        UseProgramClock(sim_);
         port_->SetPortName(sim_.PortName());
         port_->SetBaud(9600);
     }
     void SetUp() override { ASSERT_TRUE(port_->Open()) << port_->GetLastError().toStdString(); }
+    void TearDown() override
+    {
+        sim_.StopThread();
+        ExpectNoLineFaults(sim_);
+    }
     ~WireTest() override { sim_.StopThread(); }
 
     // A controller that answers the all-settings and settings-image requests.
@@ -223,6 +241,7 @@ protected:
     explicit Gen2OnWire(A&&... zefoArgs)
         : port_(std::make_shared<TCommPort_RS232>()), zefo_{port_, std::forward<A>(zefoArgs)...}
     {
+        UseProgramClock(controller_.Simulator());
         port_->SetPortName(controller_.PortName());
         port_->SetBaud(57600);
     }
@@ -232,6 +251,11 @@ protected:
         zefo_.Setup(nullptr);
         zefo_.Connect();
         ASSERT_TRUE(zefo_.IsPortOpen());
+    }
+    void TearDown() override
+    {
+        controller_.StopThread();
+        ExpectNoLineFaults(controller_.Simulator());
     }
     ~Gen2OnWire() override { controller_.StopThread(); }
 

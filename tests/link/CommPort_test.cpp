@@ -51,6 +51,8 @@ TEST_F(EngineTest, WrittenRequestReachesTheControllerAndItsReplyIsCollected)
 
 TEST_F(EngineTest, WorkedTimingExampleAt9600Baud)
 {
+    // The test writes the reply itself, at the moments it needs.
+    sim_.On(0xF0, 0x07, 5, [](const Bytes&) { return std::nullopt; });
     // A 6-byte request expecting a 68-byte reply with 200 ms extra answer time.
     const Bytes request = WithChecksum({0xF0, 0x07, 0x01, 0x02, 0x03});
     const Bytes reply = zefo::ControllerSimulator::ReplyFrame(0xF0, 0x07, Filled(63, 0x40));
@@ -59,6 +61,7 @@ TEST_F(EngineTest, WorkedTimingExampleAt9600Baud)
 
     const std::uint32_t T = kStart;
     TickAt(T);
+    ASSERT_TRUE(sim_.ServeRequests(1));
     EXPECT_EQ(socket->GetFirstByteDeadline(), T + 705);
     EXPECT_EQ(socket->GetAnswerDeadline(), T + 10789);
     EXPECT_EQ(port_->GetLinkFreeTime(), T + 10839);

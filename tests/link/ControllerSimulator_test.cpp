@@ -46,6 +46,56 @@ TEST_F(SimulatorTest, RepliesFromItsTableAndIgnoresBadChecksums)
     TickAt(port_->GetLinkFreeTime() + 1);
     EXPECT_FALSE(sim_.ServeRequests(1, std::chrono::milliseconds(50)));
     EXPECT_EQ(sim_.BadFrames(), 1);
+    EXPECT_EQ(sim_.TakeReports(), std::vector<std::string> {"malformed frame F0 01 01 00"});
+}
+
+TEST_F(SimulatorTest, ReportsWhatAHalfDuplexControllerCannotTake)
+{
+    struct Case {
+        const char* name;
+        std::optional<Fault> fault;
+        Bytes first;
+        // Program time between the first write and the second; none: one write.
+        std::optional<std::uint32_t> gapMs;
+        std::vector<std::string> reports;
+    };
+    const Bytes twice = [] {
+        Bytes bytes = kRequest;
+        bytes.insert(bytes.end(), kRequest.begin(), kRequest.end());
+        return bytes;
+    }();
+    const Case cases[] = {
+        {"malformed", {}, {0xF0, 0x01, 0x01, 0x00}, {}, {"malformed frame F0 01 01 00"}},
+        {"no handler", {}, WithChecksum({0xF0, 0x09, 0x00}), {}, {"unexpected request F0 09 00 F9"}},
+        {"two in one write", {}, twice, {}, {"request F0 01 01 F2 while the reply to F0 01 01 F2 was still owed"}},
+        {"held back", Fault::Delay, kRequest, 1000, {"request F0 01 01 F2 while a held-back reply was still owed"}},
+        {"soon after a drop", Fault::Drop, kRequest, 100,
+         {"request F0 01 01 F2 before the time-out of a dropped reply could have passed"}},
+        {"after a drop's time-out", Fault::Drop, kRequest, 700, {}},
+    };
+    const auto put = [this](const Bytes& bytes) {
+        ASSERT_EQ(port_->Write(bytes.data(), static_cast<std::int32_t>(bytes.size())),
+                  static_cast<std::int32_t>(bytes.size()));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fault)
+            sim_.InjectFault(*c.fault, 60000);
+        put(c.first);
+        sim_.ServeRequests(2, std::chrono::milliseconds(20));
+        if (c.gapMs) {
+            clock_->Advance(*c.gapMs);
+            put(kRequest);
+            sim_.ServeRequests(1, std::chrono::milliseconds(20));
+        }
+        EXPECT_EQ(sim_.TakeReports(), c.reports);
+        sim_.FlushDelayed();
+        port_->DiscardReceived();
+        clock_->Advance(1000);
+        // A pumped controller looks at the line only when pumped: let it see
+        // the line empty before the next case writes.
+        sim_.ServeRequests(0);
+    }
 }
 
 TEST_F(SimulatorTest, FaultsSpoilTheNextReplyOnly)

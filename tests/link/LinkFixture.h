@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace linktest {
@@ -39,12 +40,19 @@ protected:
         : clock_(InstallClock(std::make_shared<zefo::ManualClock>(kStart)))
         , port_(std::make_unique<TCommPort_RS232>())
     {
+        sim_.SetClock([] { return zefo::TickCount(); });
         port_->SetPortName(sim_.PortName());
         port_->SetBaud(9600);
     }
     ~LinkTest() override { zefo::ResetClock(); }
 
     void SetUp() override { ASSERT_TRUE(port_->Open()) << port_->GetLastError().toStdString(); }
+    // The controller must have found nothing wrong on the line.
+    void TearDown() override
+    {
+        sim_.StopThread();
+        EXPECT_EQ(sim_.TakeReports(), std::vector<std::string> {}) << "the simulated controller reported the line";
+    }
 
     template <typename C>
     static std::shared_ptr<C> InstallClock(std::shared_ptr<C> clock)

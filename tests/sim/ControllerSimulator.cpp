@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <poll.h>
 #include <pty.h>
 #include <stdexcept>
@@ -19,6 +20,8 @@ namespace {
 
 using SteadyClock = std::chrono::steady_clock;
 
+constexpr int kLookIntervalMs = 20;
+
 [[noreturn]] void ThrowErrno(const char* what)
 {
     throw std::runtime_error(std::string("controller simulator: ") + what + ": " + std::strerror(errno));
@@ -30,6 +33,25 @@ int BytesWaiting(int fd)
     return fd >= 0 && ::ioctl(fd, FIONREAD, &waiting) == 0 ? waiting : 0;
 }
 
+std::uint32_t SteadyMs()
+{
+    return static_cast<std::uint32_t>(
+        std::chrono::duration_cast<std::chrono::milliseconds>(SteadyClock::now().time_since_epoch()).count());
+}
+
+std::string Hex(const Bytes& bytes, std::size_t count)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    std::string text;
+    for (std::size_t i = 0; i < bytes.size() && i < count; ++i) {
+        if (i > 0)
+            text += ' ';
+        text += digits[bytes[i] >> 4];
+        text += digits[bytes[i] & 0x0F];
+    }
+    return text;
+}
+
 int MsUntil(SteadyClock::time_point deadline)
 {
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - SteadyClock::now());
@@ -38,7 +60,7 @@ int MsUntil(SteadyClock::time_point deadline)
 
 } // namespace
 
-ControllerSimulator::ControllerSimulator()
+ControllerSimulator::ControllerSimulator() : clock_(SteadyMs)
 {
     if (::openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0)
         ThrowErrno("openpty");
@@ -60,6 +82,7 @@ ControllerSimulator::ControllerSimulator()
     wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
     if (wake_ < 0)
         ThrowErrno("eventfd");
+    lookedAt_ = clock_();
 }
 
 ControllerSimulator::~ControllerSimulator()
@@ -215,15 +238,55 @@ int ControllerSimulator::BadFrames() const
     return badFrames_;
 }
 
+void ControllerSimulator::SetClock(MsClock clock)
+{
+    std::lock_guard lock(mutex_);
+    clock_ = clock ? std::move(clock) : MsClock(SteadyMs);
+    lookedAt_ = clock_();
+}
+
+std::vector<std::string> ControllerSimulator::Reports() const
+{
+    std::lock_guard lock(mutex_);
+    return reports_;
+}
+
+std::vector<std::string> ControllerSimulator::TakeReports()
+{
+    std::lock_guard lock(mutex_);
+    return std::exchange(reports_, {});
+}
+
+void ControllerSimulator::Report(std::string what)
+{
+    reports_.push_back(std::move(what));
+}
+
+void ControllerSimulator::CheckNothingOwed(const Bytes& request)
+{
+    if (!held_.empty())
+        Report("request " + Hex(request, 4) + " while a held-back reply was still owed");
+    if (droppedAt_ && static_cast<std::int32_t>(clock_() - *droppedAt_) < static_cast<std::int32_t>(kShortestAnswerWaitMs))
+        Report("request " + Hex(request, 4) + " before the time-out of a dropped reply could have passed");
+    droppedAt_.reset();
+}
+
 void ControllerSimulator::ReadLine()
 {
     std::uint8_t buffer[512];
+    bool got = false;
     while (master_ >= 0) {
-        const ssize_t got = ::read(master_, buffer, sizeof buffer);
-        if (got <= 0)
-            return;
-        inbox_.insert(inbox_.end(), buffer, buffer + got);
+        const ssize_t count = ::read(master_, buffer, sizeof buffer);
+        if (count <= 0)
+            break;
+        got = true;
+        inbox_.insert(inbox_.end(), buffer, buffer + count);
     }
+    // Everything read now came after the line was last seen empty.
+    const std::uint32_t now = clock_();
+    if (got)
+        batchMs_ = now - lookedAt_;
+    lookedAt_ = now;
 }
 
 void ControllerSimulator::ParseFrames()
@@ -241,9 +304,13 @@ void ControllerSimulator::ParseFrames()
         const auto found = handlers_.find({inbox_[0], inbox_[1]});
         if (found == handlers_.end()) {
             // Not the start of a request we know: resynchronise byte by byte.
+            if (!skipping_)
+                Report("unexpected request " + Hex(inbox_, 8));
+            skipping_ = true;
             inbox_.erase(inbox_.begin());
             continue;
         }
+        skipping_ = false;
         const Entry entry = found->second;
         const std::optional<std::size_t> length = entry.length(inbox_);
         if (!length || inbox_.size() < *length)
@@ -252,13 +319,19 @@ void ControllerSimulator::ParseFrames()
         inbox_.erase(inbox_.begin(), inbox_.begin() + static_cast<std::ptrdiff_t>(*length));
         if (frame.size() < 3 || Checksum(frame, frame.size() - 1) != frame.back()) {
             ++badFrames_;
+            Report("malformed frame " + Hex(frame, 8));
             continue;
         }
-        Answer(frame, entry);
+        CheckNothingOwed(frame);
+        if (Answer(frame, entry) && !inbox_.empty() && batchMs_ < kShortestAnswerWaitMs) {
+            // These bytes were on the line before the reply was, and came
+            // too soon after the request to follow a time-out of its own.
+            Report("request " + Hex(inbox_, 4) + " while the reply to " + Hex(frame, 4) + " was still owed");
+        }
     }
 }
 
-void ControllerSimulator::Answer(const Bytes& request, const Entry& entry)
+bool ControllerSimulator::Answer(const Bytes& request, const Entry& entry)
 {
     requests_.push_back(request);
     std::optional<std::pair<Fault, int>> fault;
@@ -268,20 +341,21 @@ void ControllerSimulator::Answer(const Bytes& request, const Entry& entry)
     }
     if (fault && fault->first == Fault::Unplug) {
         CloseLine();
-        return;
+        return false;
     }
     const std::optional<Bytes> data = entry.handler(request);
     if (!data || silent_)
-        return;
+        return false;
     Bytes reply = ReplyFrame(request[0], request[1], *data);
     if (fault) {
         const int value = fault->second;
         switch (fault->first) {
         case Fault::Drop:
-            return;
+            droppedAt_ = clock_();
+            return true;
         case Fault::Delay:
             held_.push_back({SteadyClock::now() + std::chrono::milliseconds(value), reply});
-            return;
+            return true;
         case Fault::Garble: {
             const std::size_t at = value < 0 ? reply.size() - 1 : static_cast<std::size_t>(value);
             if (at < reply.size())
@@ -296,6 +370,7 @@ void ControllerSimulator::Answer(const Bytes& request, const Entry& entry)
         }
     }
     WriteLine(reply);
+    return true;
 }
 
 void ControllerSimulator::WriteLine(const Bytes& bytes)
@@ -354,12 +429,13 @@ void ControllerSimulator::CloseLine()
     slave_ = -1;
     inbox_.clear();
     held_.clear();
+    droppedAt_.reset();
 }
 
 int ControllerSimulator::PollTimeoutMs() const
 {
     if (held_.empty())
-        return -1;
+        return std::numeric_limits<int>::max();
     const auto earliest = std::min_element(held_.begin(), held_.end(),
                                            [](const Held& a, const Held& b) { return a.due < b.due; });
     return MsUntil(earliest->due);
@@ -373,7 +449,10 @@ void ControllerSimulator::ThreadLoop()
         {
             std::lock_guard lock(mutex_);
             fds[1].fd = master_;
-            timeout = PollTimeoutMs();
+            // Looking at the line now and then keeps the time since it was
+            // last seen empty short, which is what tells a burst of requests
+            // from requests the program sent after time-outs of its own.
+            timeout = std::min(PollTimeoutMs(), kLookIntervalMs);
         }
         ::poll(fds, 2, timeout);
         std::uint64_t wakes = 0;

@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -27,6 +28,13 @@ using Bytes = std::vector<std::uint8_t>;
 // Either pump it from the test (ServeRequests, deterministic: a reply is
 // readable at the port when the call returns) or let it serve on its own
 // thread (StartThread) for real-time runs.
+//
+// It is strict, as a half-duplex controller needs the program to be: it
+// reports a malformed frame, a request it has no handler for and a request
+// that arrives while it still owes a reply (one not yet written, or held
+// back; a dropped reply counts as owed until the program's shortest answer
+// time-out could have passed). Wire-test fixtures fail a test that leaves a
+// report behind.
 class ControllerSimulator {
 public:
     // Total frame length (checksum included) once the leading bytes tell it;
@@ -39,6 +47,11 @@ public:
     // parser goes on). For data that are not request frames, such as a boot
     // loader's blocks; it answers them with SendRaw.
     using RawReceiver = std::function<std::size_t(const Bytes& received)>;
+    // Milliseconds on the clock the program's time-outs run on.
+    using MsClock = std::function<std::uint32_t()>;
+
+    // The shortest time the program waits for a reply to begin.
+    static constexpr std::uint32_t kShortestAnswerWaitMs = 500;
 
     // What happens to the replies of the next requests, one fault per request.
     enum class Fault {
@@ -88,6 +101,14 @@ public:
     std::vector<Bytes> Requests() const;
     int BadFrames() const;
 
+    // The program's clock, for the time a dropped reply stays owed; the
+    // steady clock until set.
+    void SetClock(MsClock clock);
+    // What the controller found wrong on the line, oldest first.
+    std::vector<std::string> Reports() const;
+    // The reports, which are then forgotten: for a test that provokes them.
+    std::vector<std::string> TakeReports();
+
 private:
     struct Entry {
         FrameLength length;
@@ -98,9 +119,13 @@ private:
         Bytes bytes;
     };
 
+    void Report(std::string what);
+    // A request has just come: does it meet a reply still owed?
+    void CheckNothingOwed(const Bytes& request);
     void ReadLine();
     void ParseFrames();
-    void Answer(const Bytes& request, const Entry& entry);
+    // True when the request was owed a reply (written, held or dropped).
+    bool Answer(const Bytes& request, const Entry& entry);
     void WriteLine(const Bytes& bytes);
     void WriteDue(bool all);
     void CloseLine();
@@ -119,6 +144,16 @@ private:
     std::vector<Held> held_;
     std::vector<Bytes> requests_;
     int badFrames_ = 0;
+    std::vector<std::string> reports_;
+    MsClock clock_;
+    std::optional<std::uint32_t> droppedAt_;
+    // Program time when the line was last seen empty, and how long before
+    // the last read that was: the bytes of one read came within that span,
+    // so two requests in it were sent less than that apart.
+    std::uint32_t lookedAt_ = 0;
+    std::uint32_t batchMs_ = 0;
+    // Inside a run of bytes that begin no known request.
+    bool skipping_ = false;
     bool silent_ = false;
     bool threaded_ = false;
     bool stopRequested_ = false;
