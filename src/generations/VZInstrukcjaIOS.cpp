@@ -45,8 +45,26 @@ void TVZInstrukcjaIOS::Send()
         FailureEvent.Fire();
         return;
     }
+    missedWindows_ = 0;
+    WaitForNextWindow();
+}
+
+void TVZInstrukcjaIOS::WaitForNextWindow()
+{
     awaitingChained_ = true;
-    chained_->Send();
+    chained_->SendIfNotQueued();
+}
+
+bool TVZInstrukcjaIOS::HasSendsLeft() const { return GetSendCount() + missedWindows_ < GetMaxRetries(); }
+
+bool TVZInstrukcjaIOS::Resend()
+{
+    // A write sent again on its own would miss the window it needs.
+    if (!chained_ || chainedAlive_.expired() || !HasSendsLeft())
+        return false;
+    WaitForNextWindow();
+    ResendEvent.Fire();
+    return true;
 }
 
 void TVZInstrukcjaIOS::OnChainedSuccess()
@@ -86,9 +104,15 @@ void TVZInstrukcjaIOS::Transmit(TVirtualZefoCommPortSocket* socket)
 void TVZInstrukcjaIOS::OnSocketDone(TVirtualZefoCommPortSocket* socket)
 {
     if (skipped_) {
+        skipped_ = false;
+        ++missedWindows_;
+        if (HasSendsLeft() && !chainedAlive_.expired()) {
+            WaitForNextWindow();
+            return;
+        }
         // Nothing was written: the information area is not stored, and
         // saying otherwise would hide it.
-        skipped_ = false;
+        missedWindows_ = 0;
         FailureEvent.Fire();
         return;
     }
@@ -99,5 +123,6 @@ void TVZInstrukcjaIOS::Cancel()
 {
     awaitingChained_ = false;
     skipped_ = false;
+    missedWindows_ = 0;
     TVZTransmissionCombinedPacket_v2::Cancel();
 }

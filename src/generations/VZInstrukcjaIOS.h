@@ -13,7 +13,9 @@ class TVirtualZefoTransmissionQueue;
 // a send first sends its owner's main-queue live-data packet; when that one
 // succeeds, the connection code is checked and this packet is queued ahead of
 // everything else. A transfer later than kWindowMs after that live-data reply
-// does not happen and the send fails.
+// does not happen; like a write whose reply is missing or bad, it waits for
+// the next live-data window, and every window used or missed counts against
+// the send limit. Only when that is spent does the send fail.
 class TVZInstrukcjaIOS : public TVZTransmissionCombinedPacket_v2 {
 public:
     static constexpr unsigned kPriority = 15;
@@ -33,9 +35,14 @@ public:
     void Cancel() override;
 
 private:
+    bool Resend() override;
+
     void OnChainedSuccess();
     void OnChainedFailure();
     void Unsubscribe();
+    bool HasSendsLeft() const;
+    // Asks for a fresh live-data exchange to go out behind.
+    void WaitForNextWindow();
 
     TZefo_v2* owner_ = nullptr;
     TVZTransmissionCombinedPacket_v2* chained_ = nullptr;
@@ -45,4 +52,6 @@ private:
     std::uint32_t stamp_ = 0;
     // The last dispatch came too late and left the socket untouched.
     bool skipped_ = false;
+    // Windows missed since the last send asked for by a caller.
+    std::int32_t missedWindows_ = 0;
 };

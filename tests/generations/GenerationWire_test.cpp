@@ -192,14 +192,14 @@ protected:
     }
 };
 
-TEST_F(Gen2WireManualClock, AnInformationAreaWriteTooLateAfterItsLiveDataFails)
+TEST_F(Gen2WireManualClock, AnInformationAreaWriteTooLateAfterItsLiveDataWaitsForTheNextWindow)
 {
     TVZTransmissionCombinedPacket_v2& live = zefo_.Packet({0xF0, 0x01, 0x01});
     TVZTransmissionCombinedPacket_v2& write = zefo_.Packet({0xF0, 0x3B});
     int liveReplies = 0;
-    int failures = 0;
+    int successes = 0;
     live.SuccessEvent.Add(TVirtualZefoClosure(&liveReplies, 0, [&] { ++liveReplies; }));
-    write.FailureEvent.Add(TVirtualZefoClosure(&failures, 0, [&] { ++failures; }));
+    write.SuccessEvent.Add(TVirtualZefoClosure(&successes, 0, [&] { ++successes; }));
 
     write.Send();
     Step();
@@ -208,15 +208,56 @@ TEST_F(Gen2WireManualClock, AnInformationAreaWriteTooLateAfterItsLiveDataFails)
     for (int i = 0; i < 200 && liveReplies == 0; ++i)
         Step();
     ASSERT_EQ(liveReplies, 1);
-    // The queue is held up past the window before it takes the write.
+    // The queue is held up past the window before it takes the write: a new
+    // live-data exchange opens the next window.
     clock_->Advance(TVZInstrukcjaIOS::kWindowMs + 1);
-    for (int i = 0; i < 10 && failures == 0; ++i)
+    const auto serveNext = [this] {
+        for (int i = 0; i < 20 && !controller_.ServeRequests(1, std::chrono::milliseconds(1)); ++i) {
+            Step();
+            clock_->Advance(10);
+        }
+    };
+    serveNext();
+    ASSERT_EQ(controller_.Simulator().Requests().size(), 2u);
+    EXPECT_EQ(controller_.Simulator().Requests()[1], (Bytes{0xF0, 0x01, 0x01, 0xF2}));
+    serveNext();
+    for (int i = 0; i < 10 && successes == 0; ++i)
         Step();
-    EXPECT_EQ(failures, 1);
-    EXPECT_FALSE(write.WasSuccessful());
-    EXPECT_FALSE(zefo_.GetQueue().IsBusy());
-    EXPECT_FALSE(controller_.ServeRequests(1, std::chrono::milliseconds(100)));
-    EXPECT_EQ(controller_.Simulator().Requests().size(), 1u) << "only the live-data request went out";
+    EXPECT_EQ(successes, 1);
+    EXPECT_TRUE(zefo_.IsPortOpen());
+    ASSERT_EQ(controller_.Simulator().Requests().size(), 3u);
+    EXPECT_EQ(controller_.Simulator().Requests()[2][1], 0x3B);
+}
+
+TEST_F(Gen2WireManualClock, AnUnansweredInformationAreaWriteGoesAgainBehindFreshLiveData)
+{
+    TVZTransmissionCombinedPacket_v2& write = zefo_.Packet({0xF0, 0x3B});
+    int successes = 0;
+    write.SuccessEvent.Add(TVirtualZefoClosure(&successes, 0, [&] { ++successes; }));
+    zefo::ControllerSimulator& sim = controller_.Simulator();
+
+    write.Send();
+    // Live data, the write (its reply lost), live data again, the write again.
+    const std::optional<zefo::ControllerSimulator::Fault> faults[] = {
+        {}, zefo::ControllerSimulator::Fault::Drop, {}, {}};
+    for (const auto& fault : faults) {
+        if (fault)
+            sim.InjectFault(*fault);
+        const std::size_t before = sim.Requests().size();
+        for (int i = 0; i < 300 && !controller_.ServeRequests(1, std::chrono::milliseconds(1)); ++i) {
+            Step();
+            clock_->Advance(10);
+        }
+        ASSERT_EQ(sim.Requests().size(), before + 1);
+    }
+    for (int i = 0; i < 10 && successes == 0; ++i)
+        Step();
+    EXPECT_EQ(successes, 1);
+    EXPECT_TRUE(zefo_.IsPortOpen());
+    std::vector<std::uint8_t> commands;
+    for (const Bytes& request : sim.Requests())
+        commands.push_back(request[1]);
+    EXPECT_EQ(commands, (std::vector<std::uint8_t>{0x01, 0x3B, 0x01, 0x3B}));
 }
 
 TEST_F(Gen2WireManualClock, AFailedLiveDataExchangeFailsTheInformationAreaWrite)
