@@ -142,6 +142,8 @@ zefo::IniFile& TKontrolerAplikacjiMarkiOgolny::Ini()
 void TKontrolerAplikacjiMarkiOgolny::SaveSettings()
 {
     zefo::IniFile& ini = Ini();
+    // Every view's section goes to disk in one replacement of the file.
+    zefo::IniFile::Batch batch(ini);
     const zefo::ApplicationServices* application = zefo::ApplicationServices::Current();
     const QString languageFile = application ? application->GetLanguageFileName() : translator_->GetLanguageFileName();
     ini.WriteString(kMain, QStringLiteral("Language"), GetProgramFolder() + FileNamePart(languageFile));
@@ -156,6 +158,7 @@ void TKontrolerAplikacjiMarkiOgolny::SaveSettings()
         if (view.saveSettings)
             view.saveSettings(ini);
     });
+    batch.Commit();
 }
 
 void TKontrolerAplikacjiMarkiOgolny::LoadSettings()

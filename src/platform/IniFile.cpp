@@ -85,9 +85,35 @@ void IniFile::WriteFloat(const QString& section, const QString& key, double valu
 void IniFile::Write(const QString& section, const QString& key, const QString& text)
 {
     settings_->setValue(KeyPath(section, key), text);
+    if (openBatches_ == 0)
+        Sync();
+}
+
+void IniFile::Sync()
+{
     settings_->sync();
     if (settings_->status() == QSettings::AccessError)
         throw std::runtime_error("Unable to write to " + fileName_.toStdString());
+}
+
+IniFile::Batch::Batch(IniFile& ini) : ini_(ini) { ++ini_.openBatches_; }
+
+IniFile::Batch::~Batch()
+{
+    if (!open_)
+        return;
+    --ini_.openBatches_;
+    if (ini_.openBatches_ == 0)
+        ini_.settings_->sync(); // the error, if any, is the one already on its way
+}
+
+void IniFile::Batch::Commit()
+{
+    if (!open_)
+        return;
+    open_ = false;
+    if (--ini_.openBatches_ == 0)
+        ini_.Sync();
 }
 
 } // namespace zefo

@@ -8,6 +8,8 @@
 
 #include <sys/stat.h>
 
+#include <stdexcept>
+
 using zefo::IniFile;
 
 namespace {
@@ -102,4 +104,54 @@ TEST_F(IniFileTest, WriteReplacesTheFileWholeAndAFailedWriteThrows)
     // A folder that cannot exist: its parent is a file.
     IniFile nowhere(path + QStringLiteral("/Settings.ini"));
     EXPECT_THROW(nowhere.WriteInteger(QStringLiteral("Main"), QStringLiteral("A"), 1), std::runtime_error);
+}
+
+// Saving every view's section is one replacement of the file, on disk when
+// the outermost batch commits.
+TEST_F(IniFileTest, ABatchReplacesTheFileOnceWhenItCommits)
+{
+    IniFile ini(path);
+    ini.WriteInteger(QStringLiteral("Main"), QStringLiteral("A"), 1);
+    const ino_t before = Inode(path);
+    {
+        IniFile::Batch outer(ini);
+        for (int i = 0; i < 50; ++i)
+            ini.WriteInteger(QStringLiteral("View"), QStringLiteral("Key%1").arg(i), i);
+        {
+            IniFile::Batch inner(ini);
+            ini.WriteBool(QStringLiteral("Inner"), QStringLiteral("Flag"), true);
+            inner.Commit();
+        }
+        EXPECT_EQ(Inode(path), before) << "nothing written before the outermost batch commits";
+        EXPECT_FALSE(ReadAll(path).contains("Key0"));
+        outer.Commit();
+        EXPECT_NE(Inode(path), before);
+        const IniFile again(path);
+        EXPECT_EQ(again.ReadInteger(QStringLiteral("View"), QStringLiteral("Key49"), 0), 49);
+        EXPECT_TRUE(again.ReadBool(QStringLiteral("Inner"), QStringLiteral("Flag"), false));
+        EXPECT_EQ(again.ReadInteger(QStringLiteral("Main"), QStringLiteral("A"), 0), 1);
+    }
+    // Writes after the batch are written one by one again.
+    ini.WriteInteger(QStringLiteral("Main"), QStringLiteral("A"), 2);
+    EXPECT_EQ(IniFile(path).ReadInteger(QStringLiteral("Main"), QStringLiteral("A"), 0), 2);
+}
+
+TEST_F(IniFileTest, ABatchThatCannotBeWrittenThrowsAndAnAbandonedOneStillWrites)
+{
+    IniFile ini(path);
+    ini.WriteInteger(QStringLiteral("Main"), QStringLiteral("A"), 1);
+
+    // A folder that cannot exist: its parent is a file.
+    IniFile nowhere(path + QStringLiteral("/Settings.ini"));
+    IniFile::Batch failing(nowhere);
+    nowhere.WriteInteger(QStringLiteral("Main"), QStringLiteral("A"), 1);
+    EXPECT_THROW(failing.Commit(), std::runtime_error);
+
+    try {
+        IniFile::Batch abandoned(ini);
+        ini.WriteInteger(QStringLiteral("Main"), QStringLiteral("A"), 3);
+        throw std::logic_error("a view failed to save");
+    } catch (const std::logic_error&) {
+    }
+    EXPECT_EQ(IniFile(path).ReadInteger(QStringLiteral("Main"), QStringLiteral("A"), 0), 3);
 }
