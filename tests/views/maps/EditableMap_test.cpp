@@ -166,6 +166,21 @@ TEST(EditableMap, FeatheredChangeTakesTheNearestBorderCellOfAWideSelection)
     EXPECT_EQ(map.GetPoint(12, 5)->GetY(), 0.0);
 }
 
+TEST(EditableMap, FeatheredChangeFollowsTheGridWhenCoordinatesRepeat)
+{
+    // Every point still at X = Z = 0: the spread follows the selected cell's
+    // place in the grid, not the first point found at its coordinates.
+    TEditableMap map;
+    map.SetResolutionX(0.0, 1.0, Columns);
+    map.SetResolutionZ(0.0, 1.0, Rows);
+    map.SetResolutionY(-50.0, 50.0);
+    for (std::int32_t i = 0; i < Columns * Rows; ++i)
+        map.CreatePoint();
+    map.SelectRange(10, 6, 10, 6);
+    map.IncreaseSelected(8.0);
+    ExpectFeatheredAround(map, 10, 6, 1.0);
+}
+
 TEST(EditableMap, FeatheredChangeWithoutSelectionChangesNothingAndStillNotifies)
 {
     TEditableMap map;
