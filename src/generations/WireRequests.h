@@ -15,6 +15,7 @@ inline const Request LiveData{0xF0, 0x01, 0x01};
 inline const Request CalibrationAbort{0xF0, 0x05, 0x00};
 inline const Request BootloaderInfo{0xF0, 0x08, 0x08};
 inline const Request SettingsImage{0xF0, 0x0C, 0x00};
+inline const Request SettingsImagePart1{0xF0, 0x0C, 0x01};
 inline const Request SettingsWrite{0xF0, 0x1A};
 inline const Request AllSettings{0xF0, 0x26};
 inline const Request InformationWrite{0xF0, 0x3B};

@@ -78,6 +78,9 @@ public:
     // store raw bytes and bits; the decoding pass of Process converts them.
     virtual void OnSettingsReply();
     virtual void OnSettingsImageReply();
+    // The reply of the second image read (0xF0 0x0C 0x01), decoded as the
+    // first one is, before the application side reads its start code.
+    virtual void OnSettingsImagePart1Reply();
     virtual void OnCalibrationAbortReply();
     // False when the data is too short for an image.
     virtual bool DecodeSettingsImage(const Bytes& data);

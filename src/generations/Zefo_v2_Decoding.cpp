@@ -133,6 +133,11 @@ void TZefo_v2::OnSettingsReply() { DecodeSettingsImage(ReplyDataOf(FindPacket(ze
 
 void TZefo_v2::OnSettingsImageReply() { DecodeSettingsImage(ReplyDataOf(FindPacket(zefo::request::SettingsImage))); }
 
+void TZefo_v2::OnSettingsImagePart1Reply()
+{
+    DecodeSettingsImage(ReplyDataOf(FindPacket(zefo::request::SettingsImagePart1)));
+}
+
 void TZefo_v2::OnCalibrationAbortReply() { DecodeSettingsImage(ReplyDataOf(FindPacket(zefo::request::CalibrationAbort))); }
 
 zefo::layout::DecodeRows TZefo_v2::SettingsImageRows() const

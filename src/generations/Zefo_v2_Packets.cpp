@@ -168,7 +168,7 @@ zefo::PacketRows TZefo_v2::PacketRows() const
         WritePacket({0xF0, 0x0A}, Each({101})),
         WritePacket({0xF0, 0x0B}, {All(405, 256)}),
         ReadPacket({0xF0, 0x0C, 0x00}, kImage, &Z::OnSettingsImageReply),
-        ReadPacket({0xF0, 0x0C, 0x01}, kImage),
+        ReadPacket({0xF0, 0x0C, 0x01}, kImage, &Z::OnSettingsImagePart1Reply),
         WritePacket({0xF0, 0x0D}, Join({Range(150, 153), {RawBits(160)}})),
         WritePacket({0xF0, 0x0E}, Each({112})),
         WritePacket({0xF0, 0x0F}, Each({105})),

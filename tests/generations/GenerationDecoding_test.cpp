@@ -118,19 +118,16 @@ TEST_F(Gen2Decoding, TheLevelSensorKindTakesOnlyItsTwoLowBitsFromTheImage)
     }
 }
 
-TEST_F(Gen2Decoding, AllThreeSettingsRepliesAreDecodedAlike)
+TEST_F(Gen2Decoding, AllFourSettingsRepliesAreDecodedAlike)
 {
     std::uint8_t value = 1;
-    for (const Bytes& request : {Bytes{0xF0, 0x26}, Bytes{0xF0, 0x0C, 0x00}, Bytes{0xF0, 0x05, 0x00}}) {
+    for (const Bytes& request :
+         {Bytes{0xF0, 0x26}, Bytes{0xF0, 0x0C, 0x00}, Bytes{0xF0, 0x05, 0x00}, Bytes{0xF0, 0x0C, 0x01}}) {
         Bytes image(1021, 0);
         image[339] = ++value;
         ReplyTo(request, image);
-        EXPECT_EQ(RawByte(101), value);
+        EXPECT_EQ(RawByte(101), value) << int(request[1]) << " " << int(request.back());
     }
-    Bytes image(1021, 0);
-    image[339] = 0x99;
-    ReplyTo({0xF0, 0x0C, 0x01}, image);
-    EXPECT_EQ(RawByte(101), value) << "the second image request has no reader";
 }
 
 // --- Live data ---------------------------------------------------------------------

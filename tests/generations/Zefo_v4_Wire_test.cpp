@@ -94,6 +94,25 @@ TEST_F(Gen4Wire, TheSettingsImageAndTheLiveDataLandInTheGeneration4Values)
     EXPECT_EQ(Param(804).GetRawByte(0), 4);
 }
 
+TEST_F(Gen4Wire, TheSecondImageReadIsDecodedAndItsStartCodeWatched)
+{
+    controller_.SetImageByte(297, 0x21);
+    controller_.StartThread();
+    ASSERT_TRUE(Exchange(zefo_.Packet({0xF0, 0x0C, 0x01})));
+    zefo_.Process();
+    EXPECT_DOUBLE_EQ(Value(41), 4);
+    EXPECT_DOUBLE_EQ(Value(21), 0x21);
+    EXPECT_DOUBLE_EQ(Value(710), 90);
+
+    // A controller restarted under the open link answers with another code.
+    gentest::EventCounter lost;
+    zefo_.GetKontrolerZefo()->DisconnectedEvent.Add(&lost, &gentest::EventCounter::Count);
+    controller_.SetImageByte(297, 0x22);
+    ASSERT_TRUE(zefo_.RequestLiveData());
+    EXPECT_TRUE(RunUntil([&lost] { return lost.count > 0; }));
+    zefo_.GetKontrolerZefo()->DisconnectedEvent.Remove(&lost, &gentest::EventCounter::Count);
+}
+
 TEST_F(Gen4Wire, Generation4WritesReachTheController)
 {
     controller_.StartThread();
