@@ -53,25 +53,6 @@ enum ETransferState : std::uint8_t {
     kStateFinishing = 4,
 };
 
-// Blocks the thread for `ms` on the process clock: a real sleep on the
-// machine's clock; a manual clock is moved on, as the sleep would have
-// moved it; any other clock is read until it has moved on, and a clock that
-// never moves ends the pause after as many reads.
-void PauseBlocking(std::uint32_t ms)
-{
-    zefo::Clock& clock = zefo::GetClock();
-    if (dynamic_cast<zefo::SteadyClock*>(&clock)) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-        return;
-    }
-    if (auto* manual = dynamic_cast<zefo::ManualClock*>(&clock)) {
-        manual->Advance(ms);
-        return;
-    }
-    const std::uint32_t until = clock.NowMs() + ms;
-    for (std::uint32_t reads = 0; reads < ms && !zefo::TickReached(clock.NowMs(), until); ++reads) {
-    }
-}
 
 // Segment k: its 272 image bytes and their sum modulo 256.
 Bytes SegmentFrame(const Bytes& image, std::uint32_t k)
@@ -83,13 +64,6 @@ Bytes SegmentFrame(const Bytes& image, std::uint32_t k)
     return frame;
 }
 
-// Runs the queue's processing while it has work, for at most the bound;
-// a queue still busy then is emptied so that nothing of it lingers.
-void DrainQueue(TVirtualZefoTransmissionQueue& queue)
-{
-    if (!zefo::WaitWhile([&queue] { return queue.Poll(); }, [&queue] { queue.Process(); }, kQueueWaitMs))
-        queue.Clear();
-}
 
 } // namespace
 
@@ -122,10 +96,10 @@ void TKontrolerZefo_v2::StartFirmwareUpdate(double expectedModel, std::vector<st
     TVirtualZefoTransmissionQueue& mainQueue = definition_->GetQueue();
     TVirtualZefoTransmissionQueue& secondQueue = definition_->GetSecondQueue();
     if (definition_->IsPortOpen()) {
-        DrainQueue(mainQueue);
-        DrainQueue(secondQueue);
+        zefo::DrainQueue(mainQueue, kQueueWaitMs);
+        zefo::DrainQueue(secondQueue, kQueueWaitMs);
     }
-    PauseBlocking(kSettleMs);
+    zefo::PauseBlocking(kSettleMs);
 
     image_ = std::move(image);
     segmentCount_ = static_cast<std::uint32_t>(image_.size() / kFirmwareSegmentSize);
@@ -177,7 +151,7 @@ bool TKontrolerZefo_v2::RequestBootloaderInfo()
     definition_->GetSecondQueue().Clear();
     TVZTransmissionCombinedPacket_v2& info = definition_->Packet(kBootloaderInfoRequest);
     info.Send();
-    DrainQueue(mainQueue);
+    zefo::DrainQueue(mainQueue, kQueueWaitMs);
     return info.WasSuccessful();
 }
 
@@ -292,6 +266,6 @@ void TKontrolerZefo_v2::FinishFirmwareTransfer()
         queue->Unlock();
     }
     definition_->Disconnect();
-    PauseBlocking(kReleaseMs);
+    zefo::PauseBlocking(kReleaseMs);
     OnFirmwareTransferIdle();
 }

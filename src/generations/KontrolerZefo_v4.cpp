@@ -31,6 +31,11 @@ void TKontrolerZefo_v4::Attach(TZefo_v2* definition, zefo::DefinitionFactory* re
 {
     TKontrolerZefo_v3::Attach(definition, recogniser);
     definitionV4_ = dynamic_cast<TZefo_v4*>(definition);
+    if (definitionV4_) {
+        TVZAdapterOBDPacket& request = *definitionV4_->GetUpdateModeRequest();
+        Hook(request.SuccessEvent, static_cast<THandler>(&TKontrolerZefo_v4::OnAdapterUpdateModeAccepted));
+        Hook(request.FailureEvent, static_cast<THandler>(&TKontrolerZefo_v4::OnAdapterUpdateModeRejected));
+    }
     // A trim written here, not one a reply brought, changes the resulting
     // correction at once.
     for (const TTrimPair& pair : kLocallySetTrims) {
@@ -42,12 +47,20 @@ void TKontrolerZefo_v4::Attach(TZefo_v2* definition, zefo::DefinitionFactory* re
 void TKontrolerZefo_v4::Process()
 {
     TKontrolerZefo_v3::Process();
+    if (!definitionV4_)
+        return;
     // The corrections below are written to the controller; without one (a
     // recording, a settings file worked on offline) the data stay as read.
-    if (!definitionV4_ || !IsLinkUp())
-        return;
-    KeepFirstInjectionTimeEntryZero();
-    KeepAdaptationOffUncalibrated();
+    if (IsLinkUp()) {
+        KeepFirstInjectionTimeEntryZero();
+        KeepAdaptationOffUncalibrated();
+    }
+    if (adapterUploadPreparing_)
+        definitionV4_->GetQueue().Process();
+    if (adapterModeRequested_)
+        AdapterUpdateModeTick();
+    adapterInfoSettled_ = true;
+    WysylajSegmentyFirmwareNa1Wire();
 }
 
 void TKontrolerZefo_v4::KeepFirstInjectionTimeEntryZero()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include "AdapterSegmentTransfer.h"
 #include "KontrolerZefo_v3.h"
+#include "TimeCounter.h"
 
 #include <vector>
 
@@ -44,8 +46,46 @@ public:
     virtual void SetRpmAxisTable(std::vector<double> axis);
     virtual std::vector<double> GetRpmAxis();
 
+    // --- The OBD adapter's update mode ---
+    // Asks for the update mode (true) or leaves it (false). With the
+    // ignition off the mode is left at once.
+    virtual void SetAdapterUpdateMode(bool on);
+    // True while a request, the information read after an acceptance, or the
+    // tick after it is under way; a caller waits for false.
+    virtual bool IsAdapterUpdateModeActive();
+    // True once the adapter accepted the update mode.
+    virtual bool IsAdapterUpdateModeRequested();
+    virtual void LeaveAdapterUpdateMode();
+
+    // --- The OBD adapter's firmware upload ---
+    // Starts an upload of `image` through the controller; refused, before
+    // anything is switched or sent, for an image that is no whole number of
+    // segments (see CheckFirmwareImage), without an own port or an open
+    // link, or while an upload runs.
+    virtual void StartAdapterFirmwareUpdate(std::vector<std::uint8_t> image);
+    virtual bool IsAdapterUpdateIdle();
+    virtual bool IsAdapterUpdateRunning();
+    // The caller's abort: ends a preparing or sending upload as failed.
+    virtual void FinishAdapterUpdateIfSending();
+    // Percent: 1 before the first segment is answered, 100 after the last.
+    virtual double GetAdapterUpdateProgress();
+    virtual bool IsAdapterUpdateSucceeded();
+
 protected:
     TZefo_v4* GetDefinitionV4() const { return definitionV4_; }
+
+    // The steps of the upload and of the update mode.
+    virtual void HandleAdapterUpdateReply();
+    virtual void BuildAdapterSegmentPackets();
+    virtual void ResetAdapterUpdate();
+    virtual void ArmAdapterTransfer(const TOpisSposobuTransmisji1Wire& description);
+    // One step of the segment transfer; Process runs it on every tick.
+    // Throws std::runtime_error("Error! WysylajSegmentyFirmwareNa1Wire") on
+    // any error, after ending the transfer as failed.
+    virtual void WysylajSegmentyFirmwareNa1Wire();
+    virtual void FinishAdapterUpdate();
+    virtual void OnAdapterUpdateModeAccepted();
+    virtual void OnAdapterUpdateModeRejected();
 
 private:
     // The rules Process runs on every tick, in order.
@@ -53,6 +93,25 @@ private:
     void KeepAdaptationOffUncalibrated();
     // Run when a trim is written locally.
     void CombineLocallySetTrims();
+    // The update-mode step of Process.
+    void AdapterUpdateModeTick();
+    void OnAdapterInfoRequestDone();
+    static THandler AdapterInfoHandler();
+    bool IsIgnitionOn();
 
     TZefo_v4* definitionV4_ = nullptr;
+
+    bool adapterUploadPreparing_ = false;
+    bool adapterUploadRunning_ = false;
+    bool adapterSegmentsSending_ = false;
+    bool adapterUploadSucceeded_ = false;
+    std::deque<std::vector<std::uint8_t>> adapterSegments_;
+    TAdapterSegmentTransfer adapterTransfer_;
+
+    bool adapterInfoSettled_ = false;
+    bool adapterInfoPending_ = false;
+    TVirtualZefoTimeCounter adapterModeRetryCounter_;
+    TVirtualZefoTimeCounter adapterModeTimeoutCounter_;
+    bool adapterModeRequested_ = false;
+    bool adapterModeAccepted_ = false;
 };

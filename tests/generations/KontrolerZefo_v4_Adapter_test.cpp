@@ -1,0 +1,206 @@
+// The OBD adapter's update mode and firmware upload against the simulated
+// generation-4 controller and its adapter, over a real RS-232 port on a
+// pseudo-terminal.
+
+#include "GenerationsTestSupport.h"
+#include "KontrolerZefo_v4TestSupport.h"
+
+#include "Gen4Controller.h"
+#include "ObdAdapter.h"
+#include "VirtualZefoTransmissionQueue_v2.h"
+
+#include <chrono>
+#include <functional>
+#include <thread>
+
+namespace {
+
+using gen4test::Zefo_v4ForTests;
+using zefo::ObdAdapter;
+using Bytes = std::vector<std::uint8_t>;
+using Subs = std::vector<std::uint8_t>;
+
+Bytes Image(std::size_t size)
+{
+    Bytes image(size);
+    for (std::size_t i = 0; i < size; ++i)
+        image[i] = static_cast<std::uint8_t>(i * 5 + 1);
+    return image;
+}
+
+// Real time, plus the time a test skips ahead.
+class SkippingClock final : public zefo::Clock {
+public:
+    std::uint32_t NowMs() const override
+    {
+        const auto real = std::chrono::steady_clock::now() - start_;
+        return 10000 + skipped_ +
+               static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(real).count());
+    }
+    void Skip(std::uint32_t ms) { skipped_ += ms; }
+
+private:
+    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+    std::uint32_t skipped_ = 0;
+};
+
+class AdapterUpdate : public ::testing::Test {
+protected:
+    AdapterUpdate() : clock_(std::make_shared<SkippingClock>()), installed_(clock_)
+    {
+        controller_.SetIgnition(true);
+        controller_.StartThread();
+        port_->SetPortName(controller_.PortName());
+        port_->SetBaud(9600);
+        EXPECT_TRUE(port_->Open());
+        zefo_ = std::make_unique<Zefo_v4ForTests>(port_);
+        zefo_->Connect();
+        K().SetCommPort(port_);
+        zefo_->Param(1300).SetRawBitValue(0, 1);
+        zefo_->Param(1300).DecodeRawData();
+    }
+    ~AdapterUpdate() override
+    {
+        zefo_.reset();
+        controller_.StopThread();
+    }
+
+    TKontrolerZefo_v4& K() { return *zefo_->kontroler; }
+    ObdAdapter& Adapter() { return controller_.Adapter(); }
+
+    // Ticks of the definition, each followed by a real moment for the
+    // simulator's thread and a skip of the clock, until `done` holds.
+    bool RunUntil(const std::function<bool()>& done, int limit = 20000)
+    {
+        for (int i = 0; i < limit; ++i) {
+            if (done())
+                return true;
+            // Live data would keep the link watchdog fresh; these tests ask
+            // for none.
+            K().RestartLinkWatchdog();
+            zefo_->Process();
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            clock_->Skip(5);
+        }
+        return done();
+    }
+    bool RunToIdle()
+    {
+        return RunUntil([this] { return K().IsAdapterUpdateIdle(); });
+    }
+
+    std::shared_ptr<SkippingClock> clock_;
+    gentest::ScopedClock installed_;
+    zefo::Gen4Controller controller_;
+    std::shared_ptr<TCommPort_RS232> port_ = std::make_shared<TCommPort_RS232>();
+    std::unique_ptr<Zefo_v4ForTests> zefo_;
+};
+
+TEST_F(AdapterUpdate, AnImageGoesSegmentBySegmentAfterTheUpdateStart)
+{
+    const Bytes image = Image(544);
+    K().StartAdapterFirmwareUpdate(image);
+    EXPECT_TRUE(K().IsAdapterUpdateRunning());
+    EXPECT_EQ(zefo_->Param(1310).GetValue(), 0.0) << "on petrol during the upload";
+    ASSERT_TRUE(RunToIdle());
+    RunUntil([] { return false; }, 300);
+    EXPECT_TRUE(K().IsAdapterUpdateSucceeded());
+    EXPECT_EQ(K().GetAdapterUpdateProgress(), 100.0);
+    EXPECT_EQ(Adapter().Firmware(), image);
+    EXPECT_EQ(Adapter().SubCommands(), (Subs{64, 126, 126, 127, 127, 127, 64}));
+    EXPECT_FALSE(zefo_->GetQueue().IsLocked());
+    EXPECT_FALSE(zefo_->GetSecondQueue().IsLocked());
+    EXPECT_EQ(Adapter().BadHeaders(), 0);
+}
+
+TEST_F(AdapterUpdate, AnImageOfNoWholeSegmentsIsRefusedBeforeAnythingChanges)
+{
+    for (const std::size_t size : {std::size_t{0}, std::size_t{545}}) {
+        SCOPED_TRACE(size);
+        const double valve = zefo_->Param(1310).GetValue();
+        EXPECT_FALSE(TKontrolerZefo_v2::CheckFirmwareImage(Image(size)).isEmpty());
+        K().StartAdapterFirmwareUpdate(Image(size));
+        EXPECT_TRUE(K().IsAdapterUpdateIdle());
+        EXPECT_EQ(zefo_->Param(1310).GetValue(), valve);
+        EXPECT_EQ(K().GetAdapterUpdateProgress(), 1.0);
+    }
+    RunUntil([] { return false; }, 200);
+    EXPECT_TRUE(Adapter().Requests().empty());
+}
+
+TEST_F(AdapterUpdate, AStartAnswerOtherThanReadyEndsTheUploadWithOneClosingRequest)
+{
+    Adapter().SetAnswer(ObdAdapter::kUpdate, {2});
+    K().StartAdapterFirmwareUpdate(Image(544));
+    ASSERT_TRUE(RunToIdle());
+    RunUntil([] { return false; }, 300);
+    EXPECT_FALSE(K().IsAdapterUpdateSucceeded());
+    EXPECT_EQ(Adapter().SubCommands(), (Subs{64, 126, 126, 127, 64}));
+    EXPECT_TRUE(Adapter().Segments().empty());
+}
+
+TEST_F(AdapterUpdate, TheCallersAbortEndsASendingUploadAndALateOutcomeArmsNothing)
+{
+    K().StartAdapterFirmwareUpdate(Image(272 * 4));
+    ASSERT_TRUE(RunUntil([this] { return Adapter().Segments().size() == 1; }));
+    K().FinishAdapterUpdateIfSending();
+    EXPECT_TRUE(K().IsAdapterUpdateIdle());
+    EXPECT_FALSE(K().IsAdapterUpdateSucceeded());
+    EXPECT_FALSE(zefo_->GetQueue().IsLocked());
+    RunUntil([] { return false; }, 2000);
+    EXPECT_LE(Adapter().Segments().size(), 2u) << "no segment after the abort's tick";
+    EXPECT_EQ(Adapter().SubCommands().back(), 64);
+    EXPECT_TRUE(K().IsAdapterUpdateIdle());
+}
+
+TEST_F(AdapterUpdate, AnAbortWhilePreparingIgnoresTheLateStartAnswer)
+{
+    K().StartAdapterFirmwareUpdate(Image(544));
+    K().FinishAdapterUpdateIfSending();
+    EXPECT_TRUE(K().IsAdapterUpdateIdle());
+    RunUntil([] { return false; }, 2000);
+    EXPECT_TRUE(K().IsAdapterUpdateIdle());
+    EXPECT_TRUE(Adapter().Segments().empty());
+    EXPECT_FALSE(zefo_->GetQueue().IsLocked());
+}
+
+TEST_F(AdapterUpdate, AnUnpluggedCableEndsTheUploadAsFailed)
+{
+    K().StartAdapterFirmwareUpdate(Image(272 * 4));
+    ASSERT_TRUE(RunUntil([this] { return Adapter().Segments().size() == 1; }));
+    controller_.Simulator().Unplug();
+    ASSERT_TRUE(RunToIdle());
+    EXPECT_FALSE(K().IsAdapterUpdateSucceeded());
+    EXPECT_FALSE(zefo_->GetQueue().IsLocked());
+}
+
+TEST_F(AdapterUpdate, AnAcceptedUpdateModeReadsTheAdaptersVersion)
+{
+    Adapter().SetVersion(3, 7, 2);
+    K().SetAdapterUpdateMode(true);
+    EXPECT_TRUE(K().IsAdapterUpdateModeActive());
+    ASSERT_TRUE(RunUntil([this] { return !K().IsAdapterUpdateModeActive(); }));
+    RunUntil([] { return false; }, 300);
+    EXPECT_TRUE(K().IsAdapterUpdateModeRequested());
+    EXPECT_EQ(zefo_->Param(2110).GetRawByte(0), 3);
+    EXPECT_EQ(zefo_->Param(2111).GetRawByte(0), 7);
+    EXPECT_EQ(zefo_->Param(2112).GetRawByte(0), 2);
+    EXPECT_EQ(Adapter().SubCommands(), (Subs{64, 126, 125, 64}));
+}
+
+TEST_F(AdapterUpdate, AnErrorAnswerToTheUpdateModeIsNoAcceptance)
+{
+    Adapter().InjectFault(ObdAdapter::kUpdate - 1, ObdAdapter::Fault::Error81, ObdAdapter::kAlways);
+    K().SetAdapterUpdateMode(true);
+    const std::uint32_t start = clock_->NowMs();
+    ASSERT_TRUE(RunUntil([this] { return !K().IsAdapterUpdateModeActive(); }, 60000));
+    EXPECT_GE(clock_->NowMs() - start, 35000u);
+    RunUntil([] { return false; }, 300);
+    EXPECT_FALSE(K().IsAdapterUpdateModeRequested());
+    const Subs subs = Adapter().SubCommands();
+    EXPECT_EQ(std::count(subs.begin(), subs.end(), 125), 0) << "no version read";
+    EXPECT_GE(std::count(subs.begin(), subs.end(), 126), 7) << "asked again every 5 s for 35 s";
+    EXPECT_EQ(subs.back(), 64) << "left with the closing request";
+}
+
+} // namespace
