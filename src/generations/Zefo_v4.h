@@ -26,11 +26,11 @@ void SetLocalDateSource(DateSource source);
 // enleanment and adaptation settings, the address tables of the correction
 // map and the bank of each gas injector.
 //
-// On top of the generation-2 build (CreateParameters) it adds the write
-// packets 0x46 to 0x51 and 0x53, the generation-4 parameters constructed on
-// them, and rebuilds the settings write 0xF0 0x1A with the generation-4
-// settings appended; the settings image and the live data grow to 1346 and
-// 81 bytes.
+// Its tables extend generation 3's: the write packets 0x46 to 0x51 and
+// 0x53 and the generation-4 parameters constructed on them, the
+// generation-4 settings appended to the settings block (the settings write
+// 0xF0 0x1A and the image's settings section), so that the settings image
+// grows to 1346 bytes, and the live data to 81 bytes.
 //
 // The OBD-adapter requests are relayed by the controller (command 0x52); the
 // definition builds them and the ordered run that starts the adapter's
@@ -38,7 +38,6 @@ void SetLocalDateSource(DateSource source);
 class TZefo_v4 : public TZefo_v3, public TAAdapterSetupPackets {
 public:
     static constexpr int kGeneration = 4;
-    static constexpr std::size_t kSettingsImageSize = 1346;
     static constexpr std::size_t kLiveDataSize = 81;
 
     TZefo_v4(std::shared_ptr<TVirtualZefoCommPort> port, const QString& languageFile);
@@ -121,9 +120,10 @@ private:
     void SetUpUpdateTransmission();
 
     // The settings-image rows split as DecodeSettingsImage stores them:
-    // the identification sections, and the settings.
+    // the identification sections, the stored errors and the settings.
     struct TImageRows {
         zefo::layout::DecodeRows identification;
+        zefo::layout::DecodeRows storedErrors;
         zefo::layout::DecodeRows settings;
     };
     const TImageRows& GetImageRows() const;

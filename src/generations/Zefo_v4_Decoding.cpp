@@ -81,9 +81,6 @@ struct TCombinedTrim {
 };
 constexpr TCombinedTrim kCombinedTrims[] = {{665, 653, 654}, {666, 660, 661}};
 
-constexpr std::size_t kStoredErrorCount = 40;
-constexpr unsigned kStoredErrorList = 80;
-
 // The OBD correction-map block's header: lowest, highest and step of the
 // RPM axis, then of the pressure axis.
 constexpr std::size_t kObdMapHeaderSize = 6;
@@ -136,7 +133,9 @@ const TZefo_v4::TImageRows& TZefo_v4::GetImageRows() const
         for (const zefo::layout::TDecodeRow& row : SettingsImageRows()) {
             if (row.offset < storedErrors)
                 split.identification.push_back(row);
-            else if (row.offset >= settings)
+            else if (row.offset < settings)
+                split.storedErrors.push_back(row);
+            else
                 split.settings.push_back(row);
         }
         imageRows_ = std::move(split);
@@ -162,13 +161,7 @@ bool TZefo_v4::DecodeSettingsImage(const Bytes& data)
 
 void TZefo_v4::DecodeStoredErrorList(const Bytes& data)
 {
-    TVirtualZefoHardParameter* const errors = FindParameter<TVirtualZefoHardParameter>(kStoredErrorList);
-    const std::size_t first = static_cast<std::size_t>(GetSectionOffset(zefo::layout::ESection::StoredErrors));
-    if (!errors || data.size() < first + kStoredErrorCount)
-        return;
-    const std::size_t count = std::min(kStoredErrorCount, static_cast<std::size_t>(errors->GetRawByteCount()));
-    for (std::size_t i = 0; i < count; ++i)
-        errors->SetRawByte(static_cast<unsigned>(i), data[first + i]);
+    zefo::layout::Store(*this, GetImageRows().storedErrors, data);
 }
 
 void TZefo_v4::DecodeLiveData(const Bytes& data)
