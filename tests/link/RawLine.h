@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <chrono>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -87,6 +89,13 @@ private:
 template <typename Device>
 class DeviceWireTest : public ::testing::Test {
 protected:
+    // A test that provokes reports takes them itself.
+    void TearDown() override
+    {
+        EXPECT_EQ(controller_.Simulator().TakeReports(), std::vector<std::string> {})
+            << "the simulated controller reported the line";
+    }
+
     // The whole reply to a request frame (checksum appended here); empty
     // when none came.
     Bytes Exchange(const Bytes& request)

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <memory>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
@@ -225,6 +226,14 @@ TEST_F(Gen4WireTest, AdapterTakesNoRequestWithABrokenHeader)
     for (const Bytes& frame : broken)
         EXPECT_EQ(Exchange(frame), Bytes {}) << frame.size();
     EXPECT_EQ(controller_.Adapter().BadHeaders(), 8);
+    const std::vector<std::string> reasons = {"second command byte not 1", "flag neither 0 nor 1",
+                                              "no time for the adapter", "unknown command",
+                                              "unknown sub-command", "firmware segment without sub-command 127",
+                                              "firmware segment not 272 bytes", "shorter than its header"};
+    std::vector<std::string> reports;
+    for (const std::string& reason : reasons)
+        reports.push_back("OBD-adapter request " + reason);
+    EXPECT_EQ(controller_.Simulator().TakeReports(), reports);
     EXPECT_TRUE(controller_.Adapter().Requests().empty());
     // A good request after them is answered.
     EXPECT_EQ(Exchange(AdapterFrame(ObdAdapter::kVersion)).size(), 10u);

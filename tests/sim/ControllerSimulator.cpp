@@ -259,6 +259,7 @@ std::vector<std::string> ControllerSimulator::TakeReports()
 
 void ControllerSimulator::Report(std::string what)
 {
+    std::lock_guard lock(mutex_);
     reports_.push_back(std::move(what));
 }
 

@@ -108,6 +108,9 @@ public:
     std::vector<std::string> Reports() const;
     // The reports, which are then forgotten: for a test that provokes them.
     std::vector<std::string> TakeReports();
+    // A device behind the simulator reports what it finds wrong in a
+    // request it took (a malformed inner frame, say).
+    void Report(std::string what);
 
 private:
     struct Entry {
@@ -119,7 +122,6 @@ private:
         Bytes bytes;
     };
 
-    void Report(std::string what);
     // A request has just come: does it meet a reply still owed?
     void CheckNothingOwed(const Bytes& request);
     void ReadLine();

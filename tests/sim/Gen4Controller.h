@@ -63,7 +63,7 @@ private:
     void RegisterObd();
     std::optional<Bytes> ClearAdaptation(const Bytes& request);
 
-    ObdAdapter adapter_;
+    ObdAdapter adapter_ {[this](const std::string& what) { Simulator().Report(what); }};
     ObdLiveData obd_;
     int adaptationClears_ = 0;
 };

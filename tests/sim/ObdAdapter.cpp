@@ -1,5 +1,6 @@
 #include "ObdAdapter.h"
 
+#include <string>
 #include <utility>
 
 namespace zefo {
@@ -23,8 +24,9 @@ std::uint16_t LittleEndian(const Bytes& bytes, std::size_t at)
 
 } // namespace
 
-ObdAdapter::ObdAdapter()
-    : answers_ {
+ObdAdapter::ObdAdapter(Reporter report)
+    : report_(std::move(report))
+    , answers_ {
           {kStoredCodes, {0x01, 0x71, 0x01, 0x72}}, // two stored codes: P0171, P0172
           {kNoData, {}},
           {kPendingCodes, {}},
@@ -44,39 +46,58 @@ std::optional<std::size_t> ObdAdapter::FrameLength(const Bytes& head)
     return 4 + std::size_t {LittleEndian(head, 2)} + 1;
 }
 
-std::optional<ObdAdapter::Request> ObdAdapter::ParseHeader(const Bytes& frame)
+const char* ObdAdapter::HeaderFault(const Bytes& frame) const
 {
-    if (frame.size() < kHeaderSize + 1 || frame[5] != kSecondCommand || frame[8] > 1)
-        return std::nullopt;
+    if (frame.size() < kHeaderSize + 1)
+        return "shorter than its header";
+    if (frame[5] != kSecondCommand)
+        return "second command byte not 1";
+    if (frame[8] > 1)
+        return "flag neither 0 nor 1";
+    if (LittleEndian(frame, 6) == 0)
+        return "no time for the adapter";
+    const std::uint8_t command = frame[4];
+    const std::uint8_t subCommand = frame[9];
+    if (command == kSegmentCommand) {
+        if (subCommand != kUpdate)
+            return "firmware segment without sub-command 127";
+        if (frame.size() != kHeaderSize + kSegmentSize + 1)
+            return "firmware segment not 272 bytes";
+        return nullptr;
+    }
+    if (command != kPlainCommand)
+        return "unknown command";
+    if (answers_.count(subCommand) == 0)
+        return "unknown sub-command";
+    return nullptr;
+}
+
+ObdAdapter::Request ObdAdapter::ParseHeader(const Bytes& frame)
+{
     Request request;
     request.command = frame[4];
     request.timeoutMs = LittleEndian(frame, 6);
     request.flag = frame[8] == 1;
     request.subCommand = frame[9];
     request.payload.assign(frame.begin() + kHeaderSize, frame.end() - 1);
-    if (request.timeoutMs == 0)
-        return std::nullopt;
-    if (request.command == kSegmentCommand)
-        return request.subCommand == kUpdate && request.payload.size() == kSegmentSize ? std::optional(request)
-                                                                                       : std::nullopt;
-    if (request.command != kPlainCommand)
-        return std::nullopt;
     return request;
 }
 
 std::optional<Bytes> ObdAdapter::Answer(const Bytes& frame)
 {
     std::lock_guard lock(mutex_);
-    const std::optional<Request> request = ParseHeader(frame);
-    if (!request || (request->command == kPlainCommand && answers_.count(request->subCommand) == 0)) {
+    if (const char* fault = HeaderFault(frame)) {
         ++badHeaders_;
+        if (report_)
+            report_(std::string("OBD-adapter request ") + fault);
         return std::nullopt;
     }
-    requests_.push_back(*request);
-    if (const std::optional<Fault> fault = TakeFault(*request))
-        return Spoil(*request, *fault);
-    Bytes reply = {0x00, static_cast<std::uint8_t>(request->subCommand | kEchoBit)};
-    const Bytes answer = Serve(*request);
+    const Request request = ParseHeader(frame);
+    requests_.push_back(request);
+    if (const std::optional<Fault> fault = TakeFault(request))
+        return Spoil(request, *fault);
+    Bytes reply = {0x00, static_cast<std::uint8_t>(request.subCommand | kEchoBit)};
+    const Bytes answer = Serve(request);
     reply.insert(reply.end(), answer.begin(), answer.end());
     return reply;
 }

@@ -4,10 +4,11 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace zefo {
@@ -22,7 +23,7 @@ namespace zefo {
 // waits for the adapter), flag (0 or 1), sub-command, payload, checksum.
 // Reply data: one byte the program ignores (0x00), the sub-command with bit 7
 // set, then the adapter's answer. A header that breaks these rules is
-// counted (BadHeaders) and not answered.
+// counted (BadHeaders), reported and not answered.
 //
 // Sub-commands: 64 opens (flag 1) or closes (flag 0) a session; 125 answers
 // the version (major, minor, board); 126 asks for the update mode and is
@@ -64,7 +65,10 @@ public:
         Bytes payload;
     };
 
-    ObdAdapter();
+    // Told what is wrong with a request the adapter cannot take.
+    using Reporter = std::function<void(const std::string& what)>;
+
+    explicit ObdAdapter(Reporter report = {});
 
     // Total length of the request frame that `head` begins (checksum
     // included), once its length bytes have arrived.
@@ -112,12 +116,15 @@ private:
         int times;
     };
 
-    static std::optional<Request> ParseHeader(const Bytes& frame);
+    // Why the adapter cannot take the frame; null when it can.
+    const char* HeaderFault(const Bytes& frame) const;
+    static Request ParseHeader(const Bytes& frame);
     std::optional<Fault> TakeFault(const Request& request);
     Bytes Serve(const Request& request);
     static std::optional<Bytes> Spoil(const Request& request, Fault fault);
 
     mutable std::mutex mutex_;
+    const Reporter report_;
     std::map<std::uint8_t, Bytes> answers_;
     Bytes segmentAnswer_ {kSegmentAcknowledged};
     std::map<FaultKey, PendingFault> faults_;
