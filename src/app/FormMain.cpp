@@ -13,6 +13,7 @@
 #include "KontrolerAplikacjiMarkiOgolny.h"
 #include "KontrolerZefo_v2.h"
 #include "ParameterDumpPage.h"
+#include "ParameterNumbers.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoBitBtn.h"
 #include "QMZefoLangTranslator.h"
@@ -63,11 +64,11 @@ constexpr int kOscilloscopeMinimumHeight = 100;
 
 // Parameters whose presence shows the auto-adaptation button: the adaptation
 // state and the 3D adaptation.
-constexpr unsigned kAdaptationStateParameter = 720;
-constexpr unsigned k3DAdaptationParameter = 1232;
+constexpr unsigned kAdaptationStateParameter = zefo::par::Sterownik_StanAdaptacji_Wlaczony;
+constexpr unsigned k3DAdaptationParameter = zefo::par::Mapa_Adaptacja3dWlaczona;
 
 // The engine-running flag: no firmware update while it is set.
-constexpr unsigned kEngineRunningParameter = 1301;
+constexpr unsigned kEngineRunningParameter = zefo::par::Silnik_Pracuje;
 
 // Message-box kinds.
 constexpr std::uint8_t kWarning = 0;

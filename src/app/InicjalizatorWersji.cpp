@@ -4,6 +4,7 @@
 #include "ParameterNumbers.h"
 #include "VirtZefoParamBucket.h"
 #include "VirtualZefoInterfaces.h"
+#include "WireRequests.h"
 #include "Zefo_v2.h"
 
 #include <algorithm>
@@ -12,7 +13,6 @@
 
 namespace {
 
-const TZefo_v2::Bytes kSettingsImageRequest {0xF0, 0x0C, 0x00};
 
 namespace par = zefo::par;
 
@@ -89,7 +89,7 @@ bool TInicjalizatorWersji::DecodeInfoOFirmware(const Bytes& reply, TInfoOFirmwar
 {
     TZefo_v2 decoder(nullptr, languageFile_);
     decoder.Setup(this);
-    TVZTransmissionCombinedPacket_v2& imagePacket = decoder.Packet(kSettingsImageRequest);
+    TVZTransmissionCombinedPacket_v2& imagePacket = decoder.Packet(zefo::request::SettingsImage);
     if (!imagePacket.IsReplyHeaderValid(reply)) {
         unsupportedGeneration_ = false;
         otherFamily_ = false;

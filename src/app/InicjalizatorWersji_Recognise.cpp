@@ -7,6 +7,7 @@
 #include "CommPort.h"
 #include "FlagScope.h"
 #include "KontrolerZefo_v2.h"
+#include "WireRequests.h"
 #include "Zefo_v2.h"
 
 #include <QCoreApplication>
@@ -40,8 +41,6 @@ const Bytes kHighSpeedAnswer {0xAB, 0x00, 0x00};
 constexpr std::int32_t kExtraAnswerTime = 200;
 constexpr std::int32_t kListenerPause = 10;
 
-const Bytes kSettingsImageRequest {0xF0, 0x0C, 0x00};
-const Bytes kBootloaderInfoRequest {0xF0, 0x08, 0x08};
 constexpr std::size_t kReplyHeaderSize = 4;
 
 // Answer byte 15 is the board version; 2 marks the generation-11 variant.
@@ -261,7 +260,7 @@ bool TInicjalizatorWersji::TakeBootloader(const std::shared_ptr<TVirtualZefoComm
     const auto zefo = std::make_shared<TZefo_v2>(nullptr, languageFile_);
     zefo_ = zefo;
     zefo->Setup(this);
-    TVZTransmissionCombinedPacket_v2& packet = zefo->Packet(kBootloaderInfoRequest);
+    TVZTransmissionCombinedPacket_v2& packet = zefo->Packet(zefo::request::BootloaderInfo);
     if (!packet.IsReplyValid(listener.GetAnswer())) {
         zefo_.reset();
         return false;
@@ -311,7 +310,7 @@ TInicjalizatorWersji::EIdentification TInicjalizatorWersji::TakeIdentification(
     }
 
     TKontrolerZefo_v2& kontroler = *zefo->GetKontrolerZefo();
-    TVZTransmissionCombinedPacket_v2& imagePacket = zefo->Packet(kSettingsImageRequest);
+    TVZTransmissionCombinedPacket_v2& imagePacket = zefo->Packet(zefo::request::SettingsImage);
     if (IsUpdateRequired(record_)) {
         zefo->Connect();
         kontroler.SetDefaults();

@@ -12,6 +12,7 @@
 #include "InicjalizatorWersji.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
+#include "ParameterNumbers.h"
 #include "PortAutoSearch.h"
 #include "VirtualZefoInterfaces.h"
 #include "Zefo_v2.h"
@@ -26,8 +27,8 @@ namespace {
 constexpr std::uint8_t kWarning = 0;
 constexpr std::uint8_t kInformation = 2;
 
-constexpr unsigned kResetsSinceLastConnection = 15;
-constexpr unsigned kServiceOverdue = 1511;
+constexpr unsigned kResetsSinceLastConnection = zefo::par::Sterownik_IloscResetowOdOstatniegoPolaczenia;
+constexpr unsigned kServiceOverdue = zefo::par::Bledy_BladBrakPrzegladu;
 // The auto-search goes over the port lists this many times.
 constexpr int kAutoSearchRounds = 2;
 

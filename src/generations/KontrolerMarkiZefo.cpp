@@ -1,6 +1,7 @@
 #include "KontrolerMarkiZefo.h"
 
 #include "KontrolerZefo_v2.h"
+#include "ParameterNumbers.h"
 #include "VZParCodeTable.h"
 #include "Zefo_v2.h"
 
@@ -14,8 +15,8 @@ using zefo::HardwareTypeSet;
 using Change = BrandInjectorType::Change;
 
 constexpr std::uint8_t kNoHardwareType = 0xFF;
-constexpr unsigned kInjectorTypeNumber = 112;
-constexpr unsigned kCylinderVariantNumber = 48;
+constexpr unsigned kInjectorTypeNumber = zefo::par::Wtrysk_RodzajWtr;
+constexpr unsigned kCylinderVariantNumber = zefo::par::InfoOBootloader_WykonanieIloscCylindrow;
 
 // Hardware types the brand serves and offers each feature for.
 constexpr HardwareTypeSet kServedTypes{1, 3, 8};

@@ -2,10 +2,12 @@
 
 #include "CommPort.h"
 #include "KontrolerMarkiZefo.h"
+#include "ParameterNumbers.h"
 #include "VZTransmissionCombinedPacket_v2.h"
 #include "VirtZefoParamBucket.h"
 #include "VirtualZefoScalarParam.h"
 #include "VirtualZefoTransmissionQueue_v2.h"
+#include "WireRequests.h"
 #include "Zefo_v2.h"
 
 #include <algorithm>
@@ -13,19 +15,16 @@
 
 namespace {
 
-const std::vector<std::uint8_t> kBootloaderInfoRequest{0xF0, 0x08, 0x08};
-const std::vector<std::uint8_t> kLiveDataRequest{0xF0, 0x01, 0x01};
-const std::vector<std::uint8_t> kCalibrationAbortRequest{0xF0, 0x05, 0x00};
-const std::vector<std::uint8_t> kAllSettingsRequest{0xF0, 0x26};
-const std::vector<std::uint8_t> kSettingsReadRequest{0xF0, 0x0C, 0x01};
-const std::vector<std::uint8_t> kSettingsImageRequest{0xF0, 0x0C, 0x00};
-const std::vector<std::uint8_t> kSettingsBlockRequest{0xF0, 0x1A};
 
-constexpr unsigned kConnectionCode = 20;
-constexpr unsigned kStartConnectionCode = 21;
+constexpr unsigned kConnectionCode = zefo::par::Sterownik_KodPolaczenia;
+constexpr unsigned kStartConnectionCode = zefo::par::Sterownik_KodPolaczeniaStartowy;
 constexpr unsigned kOwnPacketPriority = 10;
 // The identity parameters whose change may mean another controller.
-constexpr unsigned kIdentityChanges[] = {47, 46, 45, 41, 42};
+constexpr unsigned kIdentityChanges[] = {
+    zefo::par::InfoOBootloader_WersjaPlytki,         zefo::par::InfoOBootloader_TypSterownika,
+    zefo::par::InfoOBootloader_ModelSterownika,      zefo::par::InfoOFirmware_MajorFirmwareVersion,
+    zefo::par::InfoOFirmware_MinorFirmwareVersion,
+};
 // Transfer state of an upload that is being wound up.
 constexpr std::uint8_t kTransferFinishing = 4;
 
@@ -82,19 +81,19 @@ void TKontrolerZefo_v2::Attach(TZefo_v2* definition, zefo::DefinitionFactory* re
     ownPacket_->SetOption(0);
 
     using K = TKontrolerZefo_v2;
-    HookPacket(kBootloaderInfoRequest, &K::OnBootloaderInfoReceived);
+    HookPacket(zefo::request::BootloaderInfo, &K::OnBootloaderInfoReceived);
     if (TVZTransmissionCombinedPacket_v2* live = definition_->GetLiveDataPacket()) {
         Hook(live->SuccessEvent, &K::OnLiveDataReceived);
         Hook(live->SuccessEvent, &K::CheckConnectionCode);
     }
-    HookPacket(kLiveDataRequest, &K::OnLiveDataReceived);
-    HookPacket(kLiveDataRequest, &K::CheckConnectionCode);
-    for (const auto* request : {&kCalibrationAbortRequest, &kAllSettingsRequest, &kSettingsReadRequest,
-                                &kSettingsImageRequest})
+    HookPacket(zefo::request::LiveData, &K::OnLiveDataReceived);
+    HookPacket(zefo::request::LiveData, &K::CheckConnectionCode);
+    for (const auto* request : {&zefo::request::CalibrationAbort, &zefo::request::AllSettings, &zefo::request::SettingsImagePart1,
+                                &zefo::request::SettingsImage})
         HookPacket(*request, &K::CaptureStartConnectionCode);
-    HookPacket(kSettingsImageRequest, &K::OnSettingsImageReceived);
-    HookPacket(kBootloaderInfoRequest, &K::OnControllerIdentified);
-    HookPacket(kSettingsImageRequest, &K::OnControllerIdentified);
+    HookPacket(zefo::request::SettingsImage, &K::OnSettingsImageReceived);
+    HookPacket(zefo::request::BootloaderInfo, &K::OnControllerIdentified);
+    HookPacket(zefo::request::SettingsImage, &K::OnControllerIdentified);
 
     TVirtualZefoTransmissionQueue& mainQueue = definition_->GetQueue();
     Hook(mainQueue.FailureEvent, &K::OnTransmissionFailed);
@@ -102,14 +101,14 @@ void TKontrolerZefo_v2::Attach(TZefo_v2* definition, zefo::DefinitionFactory* re
     Hook(mainQueue.SuccessEvent, &K::RestartLinkWatchdog);
     Hook(definition_->GetSecondQueue().SuccessEvent, &K::RestartLinkWatchdog);
 
-    HookParameter(112, true, &K::OnInjectorTypeChanged);
+    HookParameter(zefo::par::Wtrysk_RodzajWtr, true, &K::OnInjectorTypeChanged);
     for (const unsigned number : kIdentityChanges)
         HookParameter(number, false, &K::OnFirmwareInfoChanged);
     FirmwareInfoChangedEvent.Add(this, &K::UpdateVersionDependentParameters);
     if (TKontrolerMarkiZefo_v2* hooks = definition_->GetMarki())
         FirmwareInfoChangedEvent.Add(hooks, &TKontrolerMarkiZefo_v2::AddBrandInjectorTypes);
-    HookParameter(48, true, &K::OnCylinderVariantChanged);
-    HookParameter(48, false, &K::OnCylinderVariantChanged);
+    HookParameter(zefo::par::InfoOBootloader_WykonanieIloscCylindrow, true, &K::OnCylinderVariantChanged);
+    HookParameter(zefo::par::InfoOBootloader_WykonanieIloscCylindrow, false, &K::OnCylinderVariantChanged);
     HookParameter(106, true, &K::OnWorkingPressureChanged);
     HookParameter(107, true, &K::OnMinimumPressureChanged);
     HookParameter(160, true, &K::OnGasLevelSensorKindChanged);
@@ -270,7 +269,7 @@ void TKontrolerZefo_v2::AfterParametersLoaded()
 {
     if (!IsLinkUp())
         return;
-    TVZTransmissionCombinedPacket_v2* const settings = definition_->FindPacket(kSettingsBlockRequest);
+    TVZTransmissionCombinedPacket_v2* const settings = definition_->FindPacket(zefo::request::SettingsWrite);
     if (!settings)
         return;
     settings->Send();
@@ -282,7 +281,7 @@ void TKontrolerZefo_v2::OnSettingsWritten()
 {
     if (!settingsWritePending_)
         return;
-    if (TVZTransmissionCombinedPacket_v2* const settings = definition_->FindPacket(kSettingsBlockRequest))
+    if (TVZTransmissionCombinedPacket_v2* const settings = definition_->FindPacket(zefo::request::SettingsWrite))
         Unhook(settings->SuccessEvent, &TKontrolerZefo_v2::OnSettingsWritten);
     settingsWritePending_ = false;
     SettingsWrittenEvent.Fire();

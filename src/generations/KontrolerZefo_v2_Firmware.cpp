@@ -3,9 +3,11 @@
 #include "BoundedWait.h"
 #include "Clock.h"
 #include "CommPort.h"
+#include "ParameterNumbers.h"
 #include "VZTransmissionCombinedPacket_v2.h"
 #include "VirtualZefoScalarParam.h"
 #include "VirtualZefoTransmissionQueue_v2.h"
+#include "WireRequests.h"
 #include "Zefo_v2.h"
 
 #include <chrono>
@@ -18,7 +20,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-const Bytes kBootloaderInfoRequest{0xF0, 0x08, 0x08};
 // The settings-image read of a port of its own, checksum included; a boot
 // loader answers it with its information frame.
 const Bytes kIdentificationRequest{0xF0, 0x0C, 0x01, 0xFD};
@@ -26,7 +27,7 @@ const Bytes kIdentificationRequest{0xF0, 0x0C, 0x01, 0xFD};
 const Bytes kIdentificationHeader{0xF0, 0x00, 0x00};
 constexpr std::int32_t kIdentificationExtraMs = 500;
 
-constexpr unsigned kBootloaderModel = 45;
+constexpr unsigned kBootloaderModel = zefo::par::InfoOBootloader_ModelSterownika;
 constexpr std::uint8_t kSegmentAccepted = 0x00;
 constexpr std::int32_t kSegmentExtraAnswerMs = 100;
 // A segment is sent at most this many times plus one.
@@ -121,7 +122,7 @@ void TKontrolerZefo_v2::StartFirmwareUpdate(double expectedModel, std::vector<st
 
 bool TKontrolerZefo_v2::IdentifyBootloaderOnOwnPort()
 {
-    TVZTransmissionCombinedPacket_v2& info = definition_->Packet(kBootloaderInfoRequest);
+    TVZTransmissionCombinedPacket_v2& info = definition_->Packet(zefo::request::BootloaderInfo);
     TVirtualZefoCommPortSocket& socket = *ownSocket_;
     socket.SetRequest(kIdentificationRequest);
     socket.SetAnswerHeader(kIdentificationHeader);
@@ -149,7 +150,7 @@ bool TKontrolerZefo_v2::RequestBootloaderInfo()
     TVirtualZefoTransmissionQueue& mainQueue = definition_->GetQueue();
     mainQueue.Clear();
     definition_->GetSecondQueue().Clear();
-    TVZTransmissionCombinedPacket_v2& info = definition_->Packet(kBootloaderInfoRequest);
+    TVZTransmissionCombinedPacket_v2& info = definition_->Packet(zefo::request::BootloaderInfo);
     info.Send();
     zefo::DrainQueue(mainQueue, kQueueWaitMs);
     return info.WasSuccessful();

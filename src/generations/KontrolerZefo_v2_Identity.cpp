@@ -1,6 +1,7 @@
 #include "KontrolerZefo_v2.h"
 
 #include "KontrolerMarkiZefo.h"
+#include "ParameterNumbers.h"
 #include "VZParByte.h"
 #include "VZTransmissionCombinedPacket_v2.h"
 #include "VirtualZefoScalarParam.h"
@@ -14,22 +15,22 @@ namespace {
 
 constexpr unsigned kSerialNumber = 13;
 constexpr unsigned kWorkTimeReadout = 600;
-constexpr unsigned kLpgValveOpen = 1310;
+constexpr unsigned kLpgValveOpen = zefo::par::ZaworLPG_Otwarty;
 constexpr unsigned kRpmCorrectionMap = 1210;
 const std::vector<std::uint8_t> kClearErrorsRequest{0xF0, 0x10, 0x00};
 
 // Boot loader's identity: model, type, board, cylinder variant; firmware
 // version: major, minor.
-constexpr unsigned kModel = 45;
-constexpr unsigned kType = 46;
-constexpr unsigned kBoard = 47;
-constexpr unsigned kCylinderVariant = 48;
-constexpr unsigned kMajorVersion = 56;
-constexpr unsigned kMinorVersion = 57;
+constexpr unsigned kModel = zefo::par::InfoOBootloader_ModelSterownika;
+constexpr unsigned kType = zefo::par::InfoOBootloader_TypSterownika;
+constexpr unsigned kBoard = zefo::par::InfoOBootloader_WersjaPlytki;
+constexpr unsigned kCylinderVariant = zefo::par::InfoOBootloader_WykonanieIloscCylindrow;
+constexpr unsigned kMajorVersion = zefo::par::InfoOBootloader_MajorFirmwareVersion;
+constexpr unsigned kMinorVersion = zefo::par::InfoOBootloader_MinorFirmwareVersion;
 // The firmware's own identity, set alike when there is no link.
-constexpr unsigned kFirmwareModel = 30;
-constexpr unsigned kFirmwareType = 31;
-constexpr unsigned kFirmwareBoard = 32;
+constexpr unsigned kFirmwareModel = zefo::par::InfoOFirmware_ModelSterownika;
+constexpr unsigned kFirmwareType = zefo::par::InfoOFirmware_TypSterownika;
+constexpr unsigned kFirmwareBoard = zefo::par::InfoOFirmware_WersjaPlytki;
 
 constexpr std::uint8_t kFileModeType = 8;
 constexpr int kSecondsPerHour = 3600;

@@ -3,11 +3,11 @@
 #include "Clock.h"
 #include "KontrolerZefo_v2.h"
 #include "VirtualZefoTransmissionQueue.h"
+#include "WireRequests.h"
 #include "Zefo_v2.h"
 
 namespace {
 
-const TZefo_v2::Bytes kMainQueueLiveDataRequest{0xF0, 0x01, 0x01};
 
 } // namespace
 
@@ -30,7 +30,7 @@ void TVZInstrukcjaIOS::SetOwner(TZefo_v2* owner)
 {
     Unsubscribe();
     owner_ = owner;
-    chained_ = owner ? owner->FindPacket(kMainQueueLiveDataRequest) : nullptr;
+    chained_ = owner ? owner->FindPacket(zefo::request::LiveData) : nullptr;
     chainedAlive_.reset();
     if (!chained_)
         return;

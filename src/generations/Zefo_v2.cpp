@@ -8,14 +8,13 @@
 #include "VZParByte.h"
 #include "VZParCodeTable.h"
 #include "VirtualZefoTransmissionQueue_v2.h"
+#include "WireRequests.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-const TZefo_v2::Bytes kSettingsImageRequest{0xF0, 0x0C, 0x00};
-const TZefo_v2::Bytes kAllSettingsRequest{0xF0, 0x26};
 
 // Sends of the live-data packet that a wait during a firmware update asks for.
 constexpr int kLiveDataRequestsDuringUpdate = 3;
@@ -180,7 +179,7 @@ void TZefo_v2::WaitBounded(TVirtualZefoTransmissionQueue& queue, const TVZTransm
 
 bool TZefo_v2::ReadSettingsImageAndWait()
 {
-    TVZTransmissionCombinedPacket_v2* const request = FindPacket(kSettingsImageRequest);
+    TVZTransmissionCombinedPacket_v2* const request = FindPacket(zefo::request::SettingsImage);
     if (request && CanReachController()) {
         request->Send();
         WaitBounded(
@@ -194,7 +193,7 @@ bool TZefo_v2::ReadAllSettingsAndWait()
 {
     if (kontroler_ && kontroler_->IsRecognitionInstance())
         return false;
-    TVZTransmissionCombinedPacket_v2* const request = FindPacket(kAllSettingsRequest);
+    TVZTransmissionCombinedPacket_v2* const request = FindPacket(zefo::request::AllSettings);
     // Without a link the queue would complete the request without a reply.
     if (!request || !CanReachController())
         return false;

@@ -3,6 +3,7 @@
 #include "VZInstrukcjaIOS.h"
 #include "VirtualZefoHardParameter.h"
 #include "VirtualZefoTransmissionQueue_v2.h"
+#include "WireRequests.h"
 #include "Zefo_v2_Layout.h"
 
 #include <stdexcept>
@@ -76,7 +77,7 @@ namespace {
 // simply skipped until the next request.
 PacketRow SecondQueueLiveData()
 {
-    PacketRow row = ReadPacket({0xF0, 0x01, 0x01}, 68, &TZefo_v2::OnLiveDataReply, 200);
+    PacketRow row = ReadPacket(zefo::request::LiveData, 68, &TZefo_v2::OnLiveDataReply, 200);
     row.queue = PacketQueue::Second;
     row.sendLimit = 0;
     row.timeoutPause = 0;
@@ -87,7 +88,7 @@ PacketRow SecondQueueLiveData()
 // The block, then zeros up to the length of the image's information area.
 PacketRow InformationWrite(Items block, std::int32_t informationAreaSize)
 {
-    PacketRow row = WritePacket({0xF0, 0x3B}, std::move(block), 500);
+    PacketRow row = WritePacket(zefo::request::InformationWrite, std::move(block), 500);
     row.queue = PacketQueue::Instruction;
     row.replyLength = 255;
     row.paddedLength = 2 + informationAreaSize;
@@ -160,15 +161,15 @@ zefo::PacketRows TZefo_v2::PacketRows() const
     using Z = TZefo_v2;
     return {
         SecondQueueLiveData(),
-        ReadPacket({0xF0, 0x01, 0x01}, 68, &Z::OnMainQueueLiveDataReply),
+        ReadPacket(zefo::request::LiveData, 68, &Z::OnMainQueueLiveDataReply),
         WritePacket({0xF0, 0x02}, Each({106, 180, 181, 182, 107})),
         WritePacket({0xF0, 0x03}, {Flags({0, 0, 0, 0, 0, 0, 172, 1310}), Flags({1068, 1067, 1066, 1065, 1064, 1063, 1062, 1061})}),
-        ReadPacket({0xF0, 0x05, 0x00}, kImage, &Z::OnCalibrationAbortReply),
-        ReadPacket({0xF0, 0x08, 0x08}, 15, &Z::OnBootloaderInfoReply, 500),
+        ReadPacket(zefo::request::CalibrationAbort, kImage, &Z::OnCalibrationAbortReply),
+        ReadPacket(zefo::request::BootloaderInfo, 15, &Z::OnBootloaderInfoReply, 500),
         WritePacket({0xF0, 0x0A}, Each({101})),
         WritePacket({0xF0, 0x0B}, {All(405, 256)}),
-        ReadPacket({0xF0, 0x0C, 0x00}, kImage, &Z::OnSettingsImageReply),
-        ReadPacket({0xF0, 0x0C, 0x01}, kImage, &Z::OnSettingsImagePart1Reply),
+        ReadPacket(zefo::request::SettingsImage, kImage, &Z::OnSettingsImageReply),
+        ReadPacket(zefo::request::SettingsImagePart1, kImage, &Z::OnSettingsImagePart1Reply),
         WritePacket({0xF0, 0x0D}, Join({Range(150, 153), {RawBits(160)}})),
         WritePacket({0xF0, 0x0E}, Each({112})),
         WritePacket({0xF0, 0x0F}, Each({105})),
@@ -178,7 +179,7 @@ zefo::PacketRows TZefo_v2::PacketRows() const
         WritePacket({0xF0, 0x17}, {LowBit(171)}),
         WritePacket({0xF0, 0x18}, Each({162})),
         WritePacket({0xF0, 0x19}, Each({180, 183, 181})),
-        WritePacket({0xF0, 0x1A}, SettingsBlock(), 500),
+        WritePacket(zefo::request::SettingsWrite, SettingsBlock(), 500),
         WritePacket({0xF0, 0x1B}, Each({102})),
         WritePacket({0xF0, 0x1E}, Each({107})),
         WritePacket({0xF0, 0x1F}, Each({108})),
@@ -188,7 +189,7 @@ zefo::PacketRows TZefo_v2::PacketRows() const
         WritePacket({0xF0, 0x23}, Each({110})),
         WritePacket({0xF0, 0x24}, Each({111})),
         WritePacket({0xF0, 0x25}),
-        ReadPacket({0xF0, 0x26}, kImage, &Z::OnSettingsReply, 500),
+        ReadPacket(zefo::request::AllSettings, kImage, &Z::OnSettingsReply, 500),
         WritePacket({0xF0, 0x27}, Each({164})),
         WritePacket({0xF0, 0x28}, {LowBit(175)}),
         WritePacket({0xF0, 0x29}, {LowBit(176)}),
