@@ -35,6 +35,12 @@ void TKontrolerZefo_v4::Attach(TZefo_v2* definition, zefo::DefinitionFactory* re
         TVZAdapterOBDPacket& request = *definitionV4_->GetUpdateModeRequest();
         Hook(request.SuccessEvent, static_cast<THandler>(&TKontrolerZefo_v4::OnAdapterUpdateModeAccepted));
         Hook(request.FailureEvent, static_cast<THandler>(&TKontrolerZefo_v4::OnAdapterUpdateModeRejected));
+        // Subscribed for good and guarded by the pending flag: a handler
+        // that left the event while it fires would make the event skip the
+        // next subscriber, the queue's own report among them.
+        TVZAdapterOBDPacket& info = *definitionV4_->GetAdapterInfoPacket();
+        Hook(info.SuccessEvent, static_cast<THandler>(&TKontrolerZefo_v4::OnAdapterInfoRequestDone));
+        Hook(info.FailureEvent, static_cast<THandler>(&TKontrolerZefo_v4::OnAdapterInfoRequestDone));
     }
     // A trim written here, not one a reply brought, changes the resulting
     // correction at once.

@@ -96,7 +96,6 @@ private:
     // The update-mode step of Process.
     void AdapterUpdateModeTick();
     void OnAdapterInfoRequestDone();
-    static THandler AdapterInfoHandler();
     bool IsIgnitionOn();
 
     TZefo_v4* definitionV4_ = nullptr;

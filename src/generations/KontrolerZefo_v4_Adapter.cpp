@@ -32,11 +32,6 @@ constexpr std::uint8_t kReadyForSegments = 3;
 
 } // namespace
 
-TKontrolerZefo_v2::THandler TKontrolerZefo_v4::AdapterInfoHandler()
-{
-    return static_cast<THandler>(&TKontrolerZefo_v4::OnAdapterInfoRequestDone);
-}
-
 bool TKontrolerZefo_v4::IsIgnitionOn()
 {
     auto* const ignition = definitionV4_ ? definitionV4_->FindParameter<TVirtualZefoScalarParam>(kIgnitionOn) : nullptr;
@@ -91,21 +86,18 @@ void TKontrolerZefo_v4::OnAdapterUpdateModeAccepted()
         return;
     adapterModeAccepted_ = true;
     adapterModeRequested_ = false;
+    // Pending before the send: a refusal reports at once.
     adapterInfoPending_ = true;
-    // Subscribed before the send: a refusal reports at once.
-    TVZAdapterOBDPacket& info = *definitionV4_->GetAdapterInfoPacket();
-    Hook(info.SuccessEvent, AdapterInfoHandler());
-    Hook(info.FailureEvent, AdapterInfoHandler());
-    info.Send();
+    definitionV4_->GetAdapterInfoPacket()->Send();
 }
 
 void TKontrolerZefo_v4::OnAdapterUpdateModeRejected() { adapterModeAccepted_ = false; }
 
 void TKontrolerZefo_v4::OnAdapterInfoRequestDone()
 {
-    TVZAdapterOBDPacket& info = *definitionV4_->GetAdapterInfoPacket();
-    Unhook(info.SuccessEvent, AdapterInfoHandler());
-    Unhook(info.FailureEvent, AdapterInfoHandler());
+    // The same request read for other callers is none of the update mode's.
+    if (!adapterInfoPending_)
+        return;
     adapterInfoPending_ = false;
     adapterInfoSettled_ = false;
     definitionV4_->GetClosingPacket()->Send();
@@ -115,11 +107,6 @@ void TKontrolerZefo_v4::LeaveAdapterUpdateMode()
 {
     if (!definitionV4_ || !IsAdapterUpdateModeActive())
         return;
-    if (adapterInfoPending_) {
-        TVZAdapterOBDPacket& info = *definitionV4_->GetAdapterInfoPacket();
-        Unhook(info.SuccessEvent, AdapterInfoHandler());
-        Unhook(info.FailureEvent, AdapterInfoHandler());
-    }
     adapterModeAccepted_ = false;
     adapterModeRequested_ = false;
     adapterInfoPending_ = false;

@@ -204,3 +204,20 @@ TEST_F(AdapterUpdate, AnErrorAnswerToTheUpdateModeIsNoAcceptance)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AdapterUpdate, AFailedAdapterRequestKeepsTheLink)
+{
+    Adapter().InjectFault(125, ObdAdapter::Fault::Silent, ObdAdapter::kAlways);
+    zefo_->Param(2110).SetRawByte(0, 9);
+    K().SetAdapterUpdateMode(true);
+    ASSERT_TRUE(RunUntil([this] { return !K().IsAdapterUpdateModeActive(); }));
+    RunUntil([] { return false; }, 300);
+    EXPECT_TRUE(zefo_->IsPortOpen()) << "an adapter request failing ends no connection";
+    EXPECT_TRUE(K().IsAdapterUpdateModeRequested()) << "the mode was accepted; only the version is missing";
+    EXPECT_EQ(zefo_->Param(2110).GetRawByte(0), 0);
+    EXPECT_EQ(Adapter().SubCommands().back(), 64);
+}
+
+} // namespace
