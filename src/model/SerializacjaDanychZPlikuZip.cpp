@@ -7,6 +7,8 @@
 
 #include <zip.h>
 
+#include <cstdint>
+#include <exception>
 #include <memory>
 #include <optional>
 
@@ -31,15 +33,22 @@ Archive OpenZip(const QString& fileName, int flags)
 struct ReadResult {
     QByteArray bytes;
     int error = ZIP_ER_OK;
+    bool tooLarge = false;
 };
 
 // Reads an opened entry until a read returns 0 (its end) or fails; the bytes
-// read before a failure are kept for the caller to judge.
-ReadResult ReadAll(zip_file_t* file)
+// read before a failure are kept for the caller to judge. An entry that
+// unpacks to more than the bound is cut off there, whatever its directory
+// entry claimed.
+ReadResult ReadAll(zip_file_t* file, std::int64_t bound)
 {
     ReadResult result;
     char chunk[16384];
     for (;;) {
+        if (result.bytes.size() > bound) {
+            result.tooLarge = true;
+            return result;
+        }
         const zip_int64_t got = zip_fread(file, chunk, sizeof chunk);
         if (got < 0) {
             result.error = zip_error_code_zip(zip_file_get_error(file));
@@ -73,34 +82,56 @@ bool AuthenticAe2Entry(zip_t* archive, const zip_stat_t& stat, const QByteArray&
         return false;
     // The raw read of a stored entry ends in the same CRC complaint; what
     // counts is that every stored byte arrived.
-    const QByteArray bytes = ReadAll(raw.get()).bytes;
+    const QByteArray bytes = ReadAll(raw.get(), static_cast<std::int64_t>(stat.comp_size)).bytes;
     return static_cast<zip_uint64_t>(bytes.size()) == stat.comp_size &&
            zefo::WinZipAesAuthentic(bytes, keyBytes, password);
+}
+
+// The entry's bytes, or why there are none.
+struct EntryResult {
+    std::optional<QByteArray> bytes;
+    QString error;
+};
+
+EntryResult Refused(const QString& error) { return {std::nullopt, error}; }
+
+QString TooLarge(const QString& name, const QString& size)
+{
+    return QStringLiteral("The entry \"%1\" is %2; entries above %3 bytes are refused.")
+        .arg(name, size)
+        .arg(TSerializacjaDanychZPlikuZip::MaxEntryBytes);
 }
 
 // Reads an entry to its end. libzip checks the entry's CRC (and, for AES,
 // its authentication code) only when a read reaches the end, so the bytes are
 // handed out only after a read has returned 0.
-std::optional<QByteArray> ReadEntry(zip_t* archive, const QString& name, const QByteArray& password)
+EntryResult ReadEntry(zip_t* archive, const QString& name, const QByteArray& password)
 {
+    constexpr std::int64_t bound = TSerializacjaDanychZPlikuZip::MaxEntryBytes;
     const zip_int64_t index = zip_name_locate(archive, name.toUtf8().constData(), 0);
     zip_stat_t stat;
     if (index < 0 || zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
-        return std::nullopt;
+        return Refused(QStringLiteral("The archive has no entry \"%1\".").arg(name));
+    if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > static_cast<zip_uint64_t>(bound))
+        return Refused(TooLarge(name, QStringLiteral("%1 bytes").arg(stat.size)));
     const Entry entry(password.isEmpty()
                           ? zip_fopen_index(archive, stat.index, 0)
                           : zip_fopen_index_encrypted(archive, stat.index, 0, password.constData()));
+    const QString unreadable =
+        QStringLiteral("The entry \"%1\" cannot be read: wrong password or damaged.").arg(name);
     if (!entry)
-        return std::nullopt;
-    ReadResult read = ReadAll(entry.get());
+        return Refused(unreadable);
+    ReadResult read = ReadAll(entry.get(), bound);
+    if (read.tooLarge)
+        return Refused(TooLarge(name, QStringLiteral("more than %1 bytes").arg(bound)));
     if (read.error == ZIP_ER_OK)
-        return std::move(read.bytes);
+        return {std::move(read.bytes), {}};
     // A CRC complaint about an AE-2 entry: the bytes are the whole entry, and
     // they count only if the authentication code holds.
     if (read.error == ZIP_ER_CRC && !password.isEmpty() &&
         static_cast<zip_uint64_t>(read.bytes.size()) == stat.size && AuthenticAe2Entry(archive, stat, password))
-        return std::move(read.bytes);
-    return std::nullopt;
+        return {std::move(read.bytes), {}};
+    return Refused(unreadable);
 }
 
 bool AddEntry(zip_t* archive, const QString& name, const QByteArray& bytes, const QByteArray& password)
@@ -158,14 +189,21 @@ bool TSerializacjaDanychZPlikuZip::LoadFromFile(const QString& entryName)
 {
     try {
         const Archive archive = OpenZip(archiveName, ZIP_RDONLY);
-        if (!archive)
+        if (!archive) {
+            lastError = QStringLiteral("The archive \"%1\" cannot be opened.").arg(archiveName);
             return false;
-        const std::optional<QByteArray> bytes = ReadEntry(archive.get(), entryName, password);
-        if (!bytes)
+        }
+        const EntryResult entry = ReadEntry(archive.get(), entryName, password);
+        lastError = entry.error;
+        if (!entry.bytes)
             return false;
-        SetBytes(*bytes);
+        SetBytes(*entry.bytes);
         return true;
+    } catch (const std::exception& error) {
+        lastError = QString::fromLocal8Bit(error.what());
+        return false;
     } catch (...) {
+        lastError = QStringLiteral("The entry \"%1\" cannot be read.").arg(entryName);
         return false;
     }
 }

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+
 // The byte stream whose content comes from, or goes to, one named entry of a
 // password-protected zip archive. Reads accept traditional PKWARE and WinZip
 // AES encryption; entries written with a password are AES-256 encrypted.
@@ -12,8 +14,14 @@
 // An entry is decompressed into a buffer of its own and reaches the stream
 // only after it has been read to its end and its checksum held, so a wrong
 // password or a damaged entry never leaves partial data in the stream.
+// Archives come from users: an entry larger than MaxEntryBytes is refused
+// before it is unpacked.
 class TSerializacjaDanychZPlikuZip : public TSerializacjaDanych {
 public:
+    // Far above the largest image read from an archive (a controller image
+    // of at most 1,000,000 bytes and its header).
+    static constexpr std::int64_t MaxEntryBytes = 16 * 1024 * 1024;
+
     TSerializacjaDanychZPlikuZip();
     ~TSerializacjaDanychZPlikuZip() override;
 
@@ -26,9 +34,12 @@ public:
     virtual void OpenArchive(const QString& archiveFileName, const QString& password);
     virtual QString GetArchiveName();
     virtual QStringList ListEntries();
+    // Why the last LoadFromFile returned false; empty after one that loaded.
+    QString GetLastError() const { return lastError; }
 
 private:
     QString archiveName;
+    QString lastError;
     QByteArray password;
     bool addEncrypt = false;
 };

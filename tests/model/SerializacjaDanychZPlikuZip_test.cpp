@@ -316,3 +316,28 @@ TEST_F(ZipFixture, FailedWriteLeavesTheArchiveAsItWas)
     auto reader = Stream(archive, "");
     EXPECT_EQ(reader->ListEntries(), QStringList{"small.bin"});
 }
+
+// Archives come from users: an entry above the bound is refused before it is
+// unpacked, with a message that names it; one at the bound still loads.
+TEST_F(ZipFixture, AnEntryAboveTheBoundIsRefusedWithAMessage)
+{
+    const QString archive = Path("large.zip");
+    constexpr auto bound = TSerializacjaDanychZPlikuZip::MaxEntryBytes;
+    auto writer = Stream(archive, "", QByteArray(bound, '\0'));
+    ASSERT_TRUE(writer->SaveToFile("at-bound.bin"));
+    writer->SetBytes(QByteArray(bound + 1, '\0'));
+    ASSERT_TRUE(writer->SaveToFile("above.bin"));
+    writer.reset();
+
+    auto reader = Stream(archive, "");
+    EXPECT_FALSE(reader->LoadFromFile("above.bin"));
+    EXPECT_EQ(reader->GetBytes(), QByteArray("old"));
+    EXPECT_TRUE(reader->GetLastError().contains("\"above.bin\" is 16777217 bytes"))
+        << reader->GetLastError().toStdString();
+
+    ASSERT_TRUE(reader->LoadFromFile("at-bound.bin"));
+    EXPECT_EQ(reader->GetSize(), bound);
+    EXPECT_TRUE(reader->GetLastError().isEmpty());
+    EXPECT_FALSE(reader->LoadFromFile("missing.bin"));
+    EXPECT_TRUE(reader->GetLastError().contains("no entry \"missing.bin\"")) << reader->GetLastError().toStdString();
+}
