@@ -67,6 +67,19 @@ TEST(CombinedPacket, PayloadMapGivesTheBytes)
     }
 }
 
+// A raw bit element a settings file brought in as 2 reads as clear; the wire
+// must say what the parameter shows.
+TEST(CombinedPacket, AParameterBitOtherThanOneIsSentClear)
+{
+    Frame packet;
+    LinkTestParameter parameter({}, {2, 1});
+    packet.AssignBit(&parameter, 0);
+    packet.AssignBit(&parameter, 1);
+    for (int i = 0; i < 6; ++i)
+        packet.AddBit(0);
+    EXPECT_EQ(Payload(packet), (Bytes{0x40}));
+}
+
 TEST(CombinedPacket, BuildPayloadAppendsAndReadsParametersWhenBuilt)
 {
     Frame packet;
