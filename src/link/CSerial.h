@@ -31,6 +31,8 @@ public:
     int Purge();
 
     bool IsOpen() const { return fd_ >= 0; }
+    // The open device's descriptor, -1 when closed.
+    int Descriptor() const { return fd_; }
     int GetLastError() const { return lastError_; }
 
 private:

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "DriverErrorPresenter.h"
 
+#include <QSocketNotifier>
 #include <QTimer>
 
 #include <algorithm>
@@ -26,6 +27,9 @@ constexpr std::size_t kUnclaimedKept = 4;
 // Bytes nobody waits for are kept up to a few of the longest replies.
 constexpr std::size_t kUnclaimedBound = 4 * 3000;
 constexpr auto kStalledWriteWait = std::chrono::milliseconds(1);
+// Longest sleep of the timer while bytes wake the engine: a bound on what a
+// clock that jumps can cost.
+constexpr std::uint32_t kLongestTimerSleep = 50;
 
 } // namespace
 
@@ -180,8 +184,21 @@ bool TVirtualZefoCommPort::IsOpen() { return false; }
 
 bool TVirtualZefoCommPort::Close()
 {
+    WatchDescriptor(-1);
     open_ = false;
     return true;
+}
+
+void TVirtualZefoCommPort::WatchDescriptor(int fd)
+{
+    notifier_.reset();
+    if (fd < 0 || !timer_)
+        return;
+    notifier_ = std::make_unique<QSocketNotifier>(fd, QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, notifier_.get(), [this] {
+        WakeTimer();
+        OnTimer();
+    });
 }
 
 void TVirtualZefoCommPort::SetBaud(std::uint32_t baud)
@@ -209,9 +226,14 @@ void TVirtualZefoCommPort::OnTimer()
     if (inTimer_)
         return;
     inTimer_ = true;
+    // A report's message loop must not be woken over and over by bytes that
+    // only the next step reads.
+    if (notifier_)
+        notifier_->setEnabled(false);
     try {
         Process();
         ParkTimerIfIdle();
+        ScheduleNextTick();
     } catch (const std::exception& e) {
         caughtException = QString::fromLocal8Bit(e.what());
         ReportCaught();
@@ -219,7 +241,41 @@ void TVirtualZefoCommPort::OnTimer()
         caughtException.reset();
         ReportCaught();
     }
+    if (notifier_)
+        notifier_->setEnabled(true);
     inTimer_ = false;
+}
+
+std::uint32_t TVirtualZefoCommPort::NextDueTick() const
+{
+    const std::uint32_t now = zefo::TickCount();
+    const bool pending = std::any_of(sockets_.begin(), sockets_.end(),
+                                     [](const auto* socket) { return socket->pending_; });
+    if (pending && !IsReplyOwed())
+        return zefo::TickPassed(now, linkFreeTime_) ? now + 1 : linkFreeTime_ + 1;
+    // Deadlines are due once passed.
+    std::uint32_t due = now + kLongestTimerSleep;
+    for (const TVirtualZefoCommPortSocket* socket : waiting_) {
+        const std::uint32_t deadline = socket->answer_.empty() ? socket->firstByteDeadline_ : socket->answerDeadline_;
+        if (zefo::TickPassed(due, deadline + 1))
+            due = deadline + 1;
+    }
+    return due;
+}
+
+void TVirtualZefoCommPort::ScheduleNextTick()
+{
+    if (!timer_ || timerParked_)
+        return;
+    std::uint32_t interval = 1;
+    // Without a descriptor only the tick finds the bytes of a reply.
+    if (notifier_ && !waiting_.empty()) {
+        const std::uint32_t now = zefo::TickCount();
+        const std::uint32_t due = NextDueTick();
+        interval = zefo::TickPassed(due, now) ? std::min(due - now, kLongestTimerSleep) : 1;
+    }
+    if (static_cast<std::uint32_t>(timer_->interval()) != interval)
+        timer_->setInterval(static_cast<int>(interval));
 }
 
 void TVirtualZefoCommPort::ParkTimerIfIdle()
@@ -238,9 +294,18 @@ void TVirtualZefoCommPort::ParkTimerIfIdle()
 
 void TVirtualZefoCommPort::WakeTimer()
 {
-    if (!timerParked_)
+    if (!timer_)
         return;
+    if (!timerParked_) {
+        // From a long sleep back to the tick.
+        if (timer_->interval() != 1) {
+            timer_->setInterval(1);
+            timer_->start();
+        }
+        return;
+    }
     timerParked_ = false;
+    timer_->setInterval(1);
     // The line has been free all along, however long the timer slept.
     linkFreeTime_ = zefo::TickCount() - 1;
     timer_->start();
@@ -297,8 +362,10 @@ void TVirtualZefoCommPort::Abandon(TVirtualZefoCommPortSocket& socket)
     }
     // Nothing of this exchange is on the line: a request not yet written, or
     // a listener that wrote nothing.
-    if (activeSocket_ == &socket)
+    if (activeSocket_ == &socket) {
         linkFreeTime_ = zefo::TickCount();
+        WakeTimer();
+    }
 }
 
 void TVirtualZefoCommPortSocket::TakeExchangeOf(const TVirtualZefoCommPortSocket& socket)

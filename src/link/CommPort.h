@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+class QSocketNotifier;
 class QTimer;
 class TVirtualZefoCommPort;
 
@@ -113,6 +114,10 @@ protected:
     void SetOpenFlag(bool open) { open_ = open; }
     bool GetOpenFlag() const { return open_; }
     void SetLastError(const QString& text) { lastError_ = text; }
+    // Lets the engine step as soon as the device has bytes to read: `fd` is
+    // the open device's descriptor, -1 for none (closed, or a device without
+    // one, whose replies the 1 ms tick then looks for).
+    void WatchDescriptor(int fd);
     // Message of the exception being reported; empty when it carried none.
     std::optional<QString> caughtException;
 
@@ -134,6 +139,10 @@ private:
     // The 1 ms timer sleeps while the engine has nothing to do: no request
     // waits to be written, no reply is awaited and the line is free.
     void ParkTimerIfIdle();
+    // While the descriptor tells of arriving bytes, the timer needs to fire
+    // only when a deadline passes or the line frees.
+    void ScheduleNextTick();
+    std::uint32_t NextDueTick() const;
     void WakeTimer();
     // Tick count `ms` after `base`, truncated to whole milliseconds.
     static std::uint32_t After(std::uint32_t base, double ms);
@@ -156,4 +165,5 @@ private:
     bool timerParked_ = false;
     QString lastError_;
     std::unique_ptr<QTimer> timer_;
+    std::unique_ptr<QSocketNotifier> notifier_;
 };

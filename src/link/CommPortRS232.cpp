@@ -37,7 +37,7 @@ QString ErrorText(int error)
 
 } // namespace
 
-TCommPort_RS232::~TCommPort_RS232() = default;
+TCommPort_RS232::~TCommPort_RS232() { WatchDescriptor(-1); }
 
 void TCommPort_RS232::SetPortName(const QString& name) { deviceName_ = name; }
 
@@ -57,6 +57,7 @@ bool TCommPort_RS232::Open()
     serial_.SetupHandshaking(CSerial::Handshake::Off);
     std::this_thread::sleep_for(kOpenSettle);
     const bool result = serial_.IsOpen();
+    WatchDescriptor(serial_.Descriptor());
 
     std::vector<std::uint8_t> stale;
     for (std::int32_t waiting = BytesAvailable(); waiting > 0; waiting = BytesAvailable()) {

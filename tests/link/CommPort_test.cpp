@@ -440,6 +440,48 @@ TEST_F(EngineTest, OwnTimerWakesForAStartAfterSleepingWhileIdle)
     EXPECT_FALSE(socket->IsFailed());
 }
 
+// Counts the engine's steps.
+class CountingPort : public TCommPort_RS232 {
+public:
+    void Process() override
+    {
+        ++steps;
+        TCommPort_RS232::Process();
+    }
+    int steps = 0;
+};
+
+TEST_F(EngineTest, AwaitingAReplyTheEngineSleepsUntilBytesOrADeadline)
+{
+    CountingPort port;
+    port.SetPortName(sim_.PortName());
+    port.SetBaud(9600);
+    port_.reset();
+    ASSERT_TRUE(port.Open());
+    auto socket = port.CreateSocket();
+    socket->SetRequest(kLiveRequest);
+    socket->SetAnswerLength(73);
+    socket->SetAnswerHeader(kLiveHeader);
+    socket->Start();
+
+    // 200 ms of the event loop with the request written and no reply: a
+    // 1 ms tick would have stepped some 200 times.
+    QEventLoop loop;
+    QTimer::singleShot(200, &loop, &QEventLoop::quit);
+    loop.exec();
+    ASSERT_TRUE(sim_.ServeRequests(1));
+    EXPECT_LE(port.steps, 20);
+
+    // The reply's bytes wake the engine.
+    const int before = port.steps;
+    QElapsedTimer guard;
+    guard.start();
+    while (socket->IsBusy() && guard.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 10);
+    EXPECT_FALSE(socket->IsFailed());
+    EXPECT_GT(port.steps, before);
+}
+
 TEST(SetBaudTest, ByteRateFollowsTheRequestedRate)
 {
     TCommPort_RS232 port;
