@@ -22,13 +22,49 @@ private:
 TOrganised1WireTransmission::TOrganised1WireTransmission(TAAdapterSetupPackets* owner) : owner(owner)
 {
     pauseCounter.SetInterval(kPauseSeconds);
+    pauseCounter.OnExpired.Add(this, &TOrganised1WireTransmission::OnPauseExpired);
 }
 
 TOrganised1WireTransmission::~TOrganised1WireTransmission()
 {
-    // The packets are shared and may outlive this run.
-    if (running && index > 0)
-        Unsubscribe(index - 1);
+    // The packets are shared and may outlive this object.
+    for (const std::shared_ptr<TVZAdapterOBDPacket>& packet : packets) {
+        if (!packet)
+            continue;
+        packet->SuccessEvent.Remove(OutcomeClosure(packet.get()));
+        packet->FailureEvent.Remove(OutcomeClosure(packet.get()));
+    }
+}
+
+TVirtualZefoClosure TOrganised1WireTransmission::OutcomeClosure(TVZAdapterOBDPacket* packet)
+{
+    return TVirtualZefoClosure(this, reinterpret_cast<std::size_t>(packet), [this, packet] { OnOutcomeOf(packet); });
+}
+
+void TOrganised1WireTransmission::SubscribeEntries()
+{
+    // Subscribed for the object's life and never taken out while an event
+    // fires: a subscriber that leaves an event during its firing makes it
+    // skip the next one, the queue's own report among them.
+    for (const std::shared_ptr<TVZAdapterOBDPacket>& packet : packets) {
+        if (!packet)
+            continue;
+        packet->SuccessEvent.Add(OutcomeClosure(packet.get()));
+        packet->FailureEvent.Add(OutcomeClosure(packet.get()));
+    }
+}
+
+void TOrganised1WireTransmission::OnOutcomeOf(TVZAdapterOBDPacket* packet)
+{
+    // Only the outcome of the entry in flight moves the run on.
+    if (running && index > 0 && packets[static_cast<std::size_t>(index - 1)].get() == packet)
+        Step();
+}
+
+void TOrganised1WireTransmission::OnPauseExpired()
+{
+    if (running && index > 0 && !packets[static_cast<std::size_t>(index - 1)])
+        Step();
 }
 
 void TOrganised1WireTransmission::AddPacket(std::shared_ptr<TVZAdapterOBDPacket> packet)
@@ -51,6 +87,7 @@ void TOrganised1WireTransmission::Start()
 {
     if (running)
         return;
+    SubscribeEntries();
     running = true;
     index = 0;
     Advance();
@@ -75,8 +112,8 @@ void TOrganised1WireTransmission::Advance()
             const std::int32_t finished = index - 1;
             const bool last = finished == static_cast<std::int32_t>(packets.size()) - 1;
             const bool aborts = !last && AbortsTheRun(finished);
-            if (last || aborts || !NextIsTheSameEntry(finished))
-                Unsubscribe(finished);
+            if (!packets[static_cast<std::size_t>(finished)])
+                pauseCounter.Stop();
             if (last) {
                 End(true);
                 return;
@@ -104,35 +141,10 @@ void TOrganised1WireTransmission::SendEntry(std::int32_t position)
 {
     const std::shared_ptr<TVZAdapterOBDPacket>& entry = packets[static_cast<std::size_t>(position)];
     if (!entry) {
-        pauseCounter.OnExpired.Add(this, &TOrganised1WireTransmission::Step);
         pauseCounter.Restart();
         return;
     }
-    entry->SuccessEvent.Add(this, &TOrganised1WireTransmission::Step);
-    entry->FailureEvent.Add(this, &TOrganised1WireTransmission::Step);
     entry->Send();
-}
-
-bool TOrganised1WireTransmission::NextIsTheSameEntry(std::int32_t position) const
-{
-    // The selection packet runs twice in a row. Its handler stays subscribed
-    // then: taken out and added again while the packet's event is still
-    // firing, it would move behind the later subscribers and be called a
-    // second time for the same outcome.
-    const auto next = static_cast<std::size_t>(position) + 1;
-    return next < packets.size() && packets[next] == packets[static_cast<std::size_t>(position)];
-}
-
-void TOrganised1WireTransmission::Unsubscribe(std::int32_t position)
-{
-    const std::shared_ptr<TVZAdapterOBDPacket>& entry = packets[static_cast<std::size_t>(position)];
-    if (!entry) {
-        pauseCounter.Stop();
-        pauseCounter.OnExpired.Remove(this, &TOrganised1WireTransmission::Step);
-        return;
-    }
-    entry->SuccessEvent.Remove(this, &TOrganised1WireTransmission::Step);
-    entry->FailureEvent.Remove(this, &TOrganised1WireTransmission::Step);
 }
 
 bool TOrganised1WireTransmission::AbortsTheRun(std::int32_t position)

@@ -55,8 +55,10 @@ private:
     void Step();
     void Advance();
     void SendEntry(std::int32_t position);
-    bool NextIsTheSameEntry(std::int32_t position) const;
-    void Unsubscribe(std::int32_t position);
+    TVirtualZefoClosure OutcomeClosure(TVZAdapterOBDPacket* packet);
+    void SubscribeEntries();
+    void OnOutcomeOf(TVZAdapterOBDPacket* packet);
+    void OnPauseExpired();
     bool AbortsTheRun(std::int32_t position);
     void End(bool completed);
 

@@ -240,6 +240,18 @@ TEST_F(OrganisedRun, AFailedWorkEntryBeforeTheClosingPacketAbortsOnlyWhenAskedTo
     }
 }
 
+TEST_F(OrganisedRun, TheQueueHearsEveryEntrysOutcome)
+{
+    // The queue repeats each outcome to its own listeners (the link watchdog
+    // among them); the run must not keep it from doing so.
+    EventCounter queueSuccess(queue_.SuccessEvent);
+    TOrganised1WireTransmission run(&setup_);
+    OrganiseUpdateRun(run);
+    run.Start();
+    ASSERT_TRUE(RunToEnd(run));
+    EXPECT_EQ(queueSuccess.count, 4);
+}
+
 TEST_F(OrganisedRun, AnEmptyEntryPausesOneSecondAndNeverFails)
 {
     auto first = AdapterPacket(&queue_, kWork, false, 1);
