@@ -2,6 +2,8 @@
 #include "Zefo_v2.h"
 #include "Zefo_v3.h"
 #include "Zefo_v4.h"
+#include "Zefo_v5.h"
+#include "Zefo_v6.h"
 
 namespace zefo {
 
@@ -13,6 +15,8 @@ const GenerationRegistry& GenerationRegistry::BuiltIn()
         table.Add(2, ConstructDefinition<TZefo_v2>);
         table.Add(3, ConstructDefinition<TZefo_v3>);
         table.Add(4, ConstructDefinition<TZefo_v4>);
+        table.Add(5, ConstructDefinition<TZefo_v5>);
+        table.Add(6, ConstructDefinition<TZefo_v6>);
         return table;
     }();
     return registry;

@@ -13,6 +13,7 @@
 #include "VZParModelSterownika.h"
 #include "VZParMultiPointOffsetMapa.h"
 #include "VZParNwKorekcjaWtryskiwaczaGazowego.h"
+#include "VZParProgEmulacjiSondyLambda.h"
 #include "VZParRemoteBit.h"
 #include "VZParVector.h"
 #include "VirtZefoLangTranslator.h"
@@ -133,6 +134,8 @@ std::shared_ptr<TVirtualZefoInternalParam> MakeObject(const ParameterRow& row, T
     case ParameterKind::BitCount:
         return std::make_shared<TVZPar_templateMultiBitValueParam>(packet, x.count, row.minimum, row.maximum, row.step,
                                                                    x.offset);
+    case ParameterKind::EmulationThreshold:
+        return std::make_shared<TVZPar_ProgEmulacjiSondyLambda>(packet, row.minimum, row.maximum, row.step);
     }
     RowError(row, "unknown kind");
 }

@@ -64,6 +64,7 @@ enum class ParameterKind {
     CurrentError,       // TVZPar_templateBladAktualny (packet, inverted, translator), then name and help keys
     ByteWithOffset,     // TVZPar_template1ByteWithOffsetParam (packet, min, max, step, offset)
     BitCount,           // TVZPar_templateMultiBitValueParam (packet, count bits, min, max, step, offset)
+    EmulationThreshold, // TVZPar_ProgEmulacjiSondyLambda (packet, min, max, step)
 };
 
 // The unit kind a scalar is given (TVirtualZefoScalarParam::SetUnitKind).

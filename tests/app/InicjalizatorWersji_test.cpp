@@ -126,7 +126,7 @@ TEST(CreateZefo, BuildsGenerationTwoWithTheRecordAsItsIdentity)
 TEST(CreateZefo, BuildsNothingForAGenerationWithoutADefinition)
 {
     TInicjalizatorWersji recogniser;
-    for (const std::int32_t generation : {0, 1, 5, 7, 11, 12, 17}) {
+    for (const std::int32_t generation : {0, 1, 7, 10, 11, 12, 17}) {
         TInfoOFirmware record;
         record.generation = generation;
         EXPECT_EQ(recogniser.CreateZefo(record, nullptr, true), nullptr) << generation;
@@ -167,12 +167,12 @@ zefo::GenerationRegistry WithThrowawayGeneration()
 TEST(CreateZefo, BuildsEveryRegisteredGenerationAndNothingForTheOthers)
 {
     TInicjalizatorWersji recogniser(WithThrowawayGeneration());
-    for (const std::int32_t generation : {2, 5, 7}) {
+    for (const std::int32_t generation : {2, 8, 7}) {
         TInfoOFirmware record;
         record.generation = generation;
         record.model = 4;
         const std::unique_ptr<TZefo_v2> zefo = recogniser.CreateZefo(record, nullptr, true);
-        EXPECT_EQ(zefo != nullptr, generation != 5) << generation;
+        EXPECT_EQ(zefo != nullptr, generation != 8) << generation;
         if (!zefo)
             continue;
         EXPECT_EQ(dynamic_cast<TZefo_Throwaway*>(zefo.get()) != nullptr, generation == 7) << generation;

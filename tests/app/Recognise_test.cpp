@@ -290,7 +290,7 @@ TEST_F(Recognise, TheGenerationInTheReplyDecidesTheOutcome)
         bool placeholder;
     } cases[] = {
         // A later generation is known but has no definition here yet.
-        {5, {.notServed = true}, false, true},
+        {10, {.notServed = true}, false, true},
         {11, {.notServed = true}, false, true},
         // Above the highest: a port-less generation-2 definition, port open.
         {12, {.unsupported = true}, true, false},
@@ -337,7 +337,7 @@ TEST_F(Recognise, AGenerationRegisteredByATestIsBuiltAndConnectedAndItsNeighbour
         std::uint8_t generation;
         Flags flags;
         bool portOpen;
-    } cases[] = {{7, {.recognised = true}, true}, {6, {.notServed = true}, false}};
+    } cases[] = {{7, {.recognised = true}, true}, {8, {.notServed = true}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "generation " << int(c.generation));
         zefo::Gen2Controller controller;

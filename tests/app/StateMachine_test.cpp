@@ -265,7 +265,7 @@ TEST_F(StateMachine, AGenerationWithoutADefinitionIsNamedAndOneAboveTheHighestGe
         std::uint8_t generation;
         QString message;
     } cases[] = {
-        {5, "807_V1 generation 5"},
+        {10, "807_V1 generation 10"},
         {12, "807 generation 12, see www.example.test"},
     };
     for (const auto& c : cases) {

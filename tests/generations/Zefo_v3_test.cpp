@@ -88,7 +88,7 @@ TEST_F(Generation3, NewInjectorTypesPresetTheirSettingsOnlyWhenChosenLocally)
 
 namespace {
 
-TEST(BuiltInGenerations, BuildGenerations3And4AndTheNewestIs4)
+TEST(BuiltInGenerations, BuildGenerations3And4)
 {
     const zefo::GenerationRegistry& generations = zefo::GenerationRegistry::BuiltIn();
     const std::unique_ptr<TZefo_v2> third = generations.Construct(3, {});
@@ -96,7 +96,6 @@ TEST(BuiltInGenerations, BuildGenerations3And4AndTheNewestIs4)
     EXPECT_NE(dynamic_cast<TZefo_v3*>(third.get()), nullptr);
     EXPECT_EQ(dynamic_cast<TZefo_v4*>(third.get()), nullptr);
     EXPECT_NE(dynamic_cast<TZefo_v4*>(fourth.get()), nullptr);
-    EXPECT_EQ(generations.Newest(), 4u);
 }
 
 } // namespace

@@ -2,8 +2,7 @@
 // pseudo-terminal: the settings image, the live data with the OBD values,
 // the generation-4 writes and the OBD adapter behind the controller.
 
-#include "EventCounterTestSupport.h"
-#include "GenerationsTestSupport.h"
+#include "DefinitionOnWireTestSupport.h"
 
 #include "Gen3Controller.h"
 #include "Gen4Controller.h"
@@ -18,41 +17,8 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-template <typename Z, typename C>
-class OnWire : public gentest::Gen2OnWire<Z, C> {
-protected:
-    OnWire() : gentest::Gen2OnWire<Z, C>(QString()) {}
-
-    void RunOnce() override
-    {
-        this->zefo_.GetQueue().Poll();
-        this->zefo_.GetSecondQueue().Poll();
-        this->zefo_.Process();
-    }
-    TVirtualZefoScalarParam& Param(unsigned number)
-    {
-        auto* const found = this->zefo_.template FindParameter<TVirtualZefoScalarParam>(number);
-        if (!found)
-            throw std::out_of_range("no parameter " + std::to_string(number));
-        return *found;
-    }
-    double Value(unsigned number) { return Param(number).GetValue(); }
-    // Sends `packet` and runs until its outcome.
-    bool Exchange(TVZTransmissionCombinedPacket_v2& packet)
-    {
-        gentest::EventCounter outcomes;
-        packet.SuccessEvent.Add(&outcomes, &gentest::EventCounter::Count);
-        packet.FailureEvent.Add(&outcomes, &gentest::EventCounter::Count);
-        packet.Send();
-        const bool ended = this->RunUntil([&outcomes] { return outcomes.count > 0; });
-        packet.SuccessEvent.Remove(&outcomes, &gentest::EventCounter::Count);
-        packet.FailureEvent.Remove(&outcomes, &gentest::EventCounter::Count);
-        return ended && packet.WasSuccessful();
-    }
-};
-
-using Gen3Wire = OnWire<TZefo_v3, zefo::Gen3Controller>;
-using Gen4Wire = OnWire<TZefo_v4, zefo::Gen4Controller>;
+using Gen3Wire = gentest::OnWire<TZefo_v3, zefo::Gen3Controller>;
+using Gen4Wire = gentest::OnWire<TZefo_v4, zefo::Gen4Controller>;
 
 TEST_F(Gen3Wire, ReadsItsControllersImage)
 {

@@ -1,4 +1,4 @@
-#include "PortlessGen2TestSupport.h"
+#include "PortlessDefinitionTestSupport.h"
 
 #include "KontrolerMarkiZefo.h"
 #include "VZParBits.h"
@@ -17,46 +17,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class Generation4 : public ::testing::Test {
-protected:
-    Generation4()
-    {
-        zefo_.Setup(nullptr);
-        zefo_.GetQueue().LockAsSuccess();
-    }
-
-    template <typename T = TVirtualZefoScalarParam>
-    T& Param(unsigned number)
-    {
-        return gentest::ParameterOf<T>(zefo_, number);
-    }
-    double Value(unsigned number) { return Param(number).GetValue(); }
-    // The value a raw byte sequence decodes to.
-    double Decoded(unsigned number, const Bytes& raw)
-    {
-        auto& param = Param(number);
-        for (std::size_t i = 0; i < raw.size(); ++i)
-            param.SetRawByte(static_cast<unsigned>(i), raw[i]);
-        param.DecodeRawData();
-        return param.GetValue();
-    }
-    Bytes Request(const Bytes& command)
-    {
-        TVZTransmissionCombinedPacket_v2& packet = zefo_.Packet(command);
-        packet.BuildFrame();
-        return packet.GetRequest();
-    }
-    std::uint8_t RawBits(unsigned number)
-    {
-        auto& param = Param(number);
-        std::uint8_t bits = 0;
-        for (int i = param.GetRawBitCount(); i-- > 0;)
-            bits = static_cast<std::uint8_t>((bits << 1) | param.GetRawBit(static_cast<unsigned>(i)));
-        return bits;
-    }
-
-    TZefo_v4 zefo_{nullptr, {}};
-};
+class Generation4 : public gentest::PortlessDefinition<TZefo_v4> {};
 
 // --- Construction and parameters ---------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "Gen2Controller.h"
 #include "Gen3Controller.h"
 #include "Gen4Controller.h"
+#include "Gen56Controller.h"
 
 #include <functional>
 #include <map>
@@ -25,6 +26,8 @@ const std::map<int, Maker>& Makers()
         {2, MakerOf<Gen2Controller>()},
         {3, MakerOf<Gen3Controller>()},
         {4, MakerOf<Gen4Controller>()},
+        {5, MakerOf<Gen5Controller>()},
+        {6, MakerOf<Gen6Controller>()},
     };
     return makers;
 }

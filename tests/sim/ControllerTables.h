@@ -22,7 +22,8 @@ enum class DeviceAction : int {
 };
 
 // What it answers to a request.
-enum class DeviceReply { Ack, Image, Live, Bootloader, InformationArea };
+// Settings: raw byte 0 of each of the packet's replySettings, in order.
+enum class DeviceReply { Ack, Image, Live, Bootloader, InformationArea, Settings };
 
 // One request of a controller's packet set: lead byte, command, an optional
 // constant third byte, the payload it stores, then bytes it takes as they
@@ -34,6 +35,7 @@ struct DevicePacket {
     DeviceReply reply = DeviceReply::Ack;
     DeviceAction action = DeviceAction::None;
     std::size_t verbatim = 0; // bytes that follow the payload items as they are
+    std::vector<int> replySettings = {};
 
     // Lead and command byte included, the checksum not.
     std::size_t Length() const { return 2 + (thirdBytes.empty() ? 0 : 1) + Gen2PayloadSize(payload) + verbatim; }
@@ -65,5 +67,13 @@ const ControllerTables& Gen3Tables();
 // Generation 3 with the 1346-byte image, the settings writes 0x46 to 0x53
 // and the settings write 0xF0 0x1A that carries the added settings.
 const ControllerTables& Gen4Tables();
+// Generation 4 with the adaptation threshold 730 after its settings
+// (1347-byte image) and its write 0xF0 0x55.
+const ControllerTables& Gen5Tables();
+// Generation 5 with the lambda-probe emulation (900 in bit 7 of the flags
+// byte, 901) and the demanded corrections 910, 911 after the threshold
+// (1350-byte image), the writes 0xF0 0x58 and 0x59, and a calibration-values
+// request 0xF0 0x02 answered with the raw bytes of 910 and 911.
+const ControllerTables& Gen6Tables();
 
 } // namespace zefo

@@ -136,7 +136,7 @@ std::optional<Bytes> Gen2Controller::Answer(const DevicePacket& packet, const By
     case DeviceReply::Ack:
         return Bytes {};
     case DeviceReply::Image:
-        return memory_.Image();
+        return BuildImage();
     case DeviceReply::Live:
         return BuildLiveFrame();
     case DeviceReply::Bootloader:
@@ -144,6 +144,12 @@ std::optional<Bytes> Gen2Controller::Answer(const DevicePacket& packet, const By
         return memory_.BootloaderReply();
     case DeviceReply::InformationArea:
         return memory_.InformationArea();
+    case DeviceReply::Settings: {
+        Bytes settings;
+        for (const int number : packet.replySettings)
+            settings.push_back(memory_.RawByte(number));
+        return settings;
+    }
     }
     return std::nullopt;
 }
@@ -330,6 +336,8 @@ Bytes Gen2Controller::LiveFrame() const
     std::lock_guard lock(mutex_);
     return BuildLiveFrame();
 }
+
+Bytes Gen2Controller::BuildImage() const { return memory_.Image(); }
 
 Bytes Gen2Controller::BuildLiveFrame() const
 {

@@ -111,6 +111,8 @@ protected:
 
     // The data bytes of a live-data reply. Called with the lock held.
     virtual Bytes BuildLiveFrame() const;
+    // The data bytes of a settings-image reply. Called with the lock held.
+    virtual Bytes BuildImage() const;
     std::mutex& Mutex() const { return mutex_; }
     const EngineModel& Engine() const { return engine_; }
 

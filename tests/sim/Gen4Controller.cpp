@@ -13,13 +13,17 @@ constexpr std::uint8_t kCountBits = 0x7F;
 } // namespace
 
 Gen4Controller::Gen4Controller(std::uint32_t seed)
-    : Gen2Controller(Gen4Tables(), nullptr, seed)
+    : Gen4Controller(Gen4Tables(), nullptr, seed)
 {
-    RegisterObd();
 }
 
 Gen4Controller::Gen4Controller(ControllerSimulator& simulator, std::uint32_t seed)
-    : Gen2Controller(Gen4Tables(), &simulator, seed)
+    : Gen4Controller(Gen4Tables(), &simulator, seed)
+{
+}
+
+Gen4Controller::Gen4Controller(const ControllerTables& tables, ControllerSimulator* simulator, std::uint32_t seed)
+    : Gen2Controller(tables, simulator, seed)
 {
     RegisterObd();
 }

@@ -57,6 +57,9 @@ public:
     int AdaptationClears() const;
 
 protected:
+    // A controller of a later generation (see Gen2Controller).
+    Gen4Controller(const ControllerTables& tables, ControllerSimulator* simulator, std::uint32_t seed);
+
     Bytes BuildLiveFrame() const override;
 
 private:

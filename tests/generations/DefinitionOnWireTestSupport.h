@@ -1,0 +1,48 @@
+#pragma once
+
+#include "EventCounterTestSupport.h"
+#include "GenerationsTestSupport.h"
+
+#include "VirtualZefoScalarParam.h"
+
+#include <stdexcept>
+#include <string>
+
+namespace gentest {
+
+// A definition of generation Z on the line to its simulated controller C,
+// both queues and the definition's step run by the fixture.
+template <typename Z, typename C>
+class OnWire : public gentest::Gen2OnWire<Z, C> {
+protected:
+    OnWire() : gentest::Gen2OnWire<Z, C>(QString()) {}
+
+    void RunOnce() override
+    {
+        this->zefo_.GetQueue().Poll();
+        this->zefo_.GetSecondQueue().Poll();
+        this->zefo_.Process();
+    }
+    TVirtualZefoScalarParam& Param(unsigned number)
+    {
+        auto* const found = this->zefo_.template FindParameter<TVirtualZefoScalarParam>(number);
+        if (!found)
+            throw std::out_of_range("no parameter " + std::to_string(number));
+        return *found;
+    }
+    double Value(unsigned number) { return Param(number).GetValue(); }
+    // Sends `packet` and runs until its outcome.
+    bool Exchange(TVZTransmissionCombinedPacket_v2& packet)
+    {
+        gentest::EventCounter outcomes;
+        packet.SuccessEvent.Add(&outcomes, &gentest::EventCounter::Count);
+        packet.FailureEvent.Add(&outcomes, &gentest::EventCounter::Count);
+        packet.Send();
+        const bool ended = this->RunUntil([&outcomes] { return outcomes.count > 0; });
+        packet.SuccessEvent.Remove(&outcomes, &gentest::EventCounter::Count);
+        packet.FailureEvent.Remove(&outcomes, &gentest::EventCounter::Count);
+        return ended && packet.WasSuccessful();
+    }
+};
+
+} // namespace gentest
