@@ -30,7 +30,9 @@ namespace zefo {
 // accepted with no data; 127 with command 0x00 starts an update (one byte,
 // 3 by default: send the segments); 127 with command 0x11 carries one
 // 272-byte firmware segment, acknowledged with the status 0x80 (the reply
-// F0 00 08 52 00 FF 80 C9). 3 and 7 answer the stored and the pending fault
+// F0 00 08 52 00 FF 80 C9); outside an update it gets the error answer 0x81
+// and is not kept. Opening or closing a session ends the update mode and an
+// update. 3 and 7 answer the stored and the pending fault
 // codes, 4 nothing, 49 its answer bytes (SetAnswer changes any of them).
 //
 // Every member is safe to call from any thread.
