@@ -1,11 +1,15 @@
 #include "QMZefoRXSpinEdit.h"
 
+#include "RawRounding.h"
+
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 
 namespace {
 // The span of an edit without a range of its own.
@@ -22,10 +26,8 @@ enum : int { VkReturn = 13, VkPrior = 33, VkNext = 34, VkEnd = 35, VkHome = 36 }
 // value stops moving, so a huge page does not freeze the view.
 void StepPage(TAVirtualZefoScalarParam& parameter, double steps, void (TAVirtualZefoScalarParam::*step)())
 {
-    if (!(steps >= 1.0))
-        return;
-    const double count = std::min(std::trunc(steps), 2147483647.0);
-    for (double i = 0; i < count; ++i) {
+    const std::int64_t count = zefo::raw::Saturate(std::trunc(steps), 0, std::numeric_limits<std::int32_t>::max());
+    for (std::int64_t i = 0; i < count; ++i) {
         const double before = parameter.GetValue();
         (parameter.*step)();
         if (parameter.GetValue() == before)
