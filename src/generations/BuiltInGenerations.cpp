@@ -4,6 +4,7 @@
 #include "Zefo_v4.h"
 #include "Zefo_v5.h"
 #include "Zefo_v6.h"
+#include "Zefo_v7.h"
 
 namespace zefo {
 
@@ -17,6 +18,7 @@ const GenerationRegistry& GenerationRegistry::BuiltIn()
         table.Add(4, ConstructDefinition<TZefo_v4>);
         table.Add(5, ConstructDefinition<TZefo_v5>);
         table.Add(6, ConstructDefinition<TZefo_v6>);
+        table.Add(7, ConstructDefinition<TZefo_v7>);
         return table;
     }();
     return registry;

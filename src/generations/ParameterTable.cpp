@@ -9,6 +9,7 @@
 #include "VZParCodeTable.h"
 #include "VZParCzujnikPoziomuGazu_Rodzaj.h"
 #include "VZParDate.h"
+#include "VZParDisable.h"
 #include "VZParListaBledow.h"
 #include "VZParModelSterownika.h"
 #include "VZParMultiPointOffsetMapa.h"
@@ -136,6 +137,21 @@ std::shared_ptr<TVirtualZefoInternalParam> MakeObject(const ParameterRow& row, T
                                                                    x.offset);
     case ParameterKind::EmulationThreshold:
         return std::make_shared<TVZPar_ProgEmulacjiSondyLambda>(packet, row.minimum, row.maximum, row.step);
+    case ParameterKind::ByteWithOffsetOff: {
+        auto object = std::make_shared<TVZPar_template1OffsetByteWithDisable>(packet, row.minimum, row.maximum,
+                                                                              row.step, x.offset);
+        object->SetDisableCode(0);
+        return object;
+    }
+    case ParameterKind::InverseByte: {
+        auto object = std::make_shared<TVZPar_template1ByteFunkcjaOdwroconaParam>(packet, row.minimum, row.maximum,
+                                                                                  row.step, x.offset);
+        object->SetPrecision(x.precision);
+        return object;
+    }
+    case ParameterKind::MultiBitWithOffset:
+        return std::make_shared<TVZPar_templateMultiBitWithOffsetParam>(packet, x.count, x.offset, row.step,
+                                                                        row.minimum, row.maximum);
     }
     RowError(row, "unknown kind");
 }

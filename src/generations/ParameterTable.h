@@ -65,6 +65,9 @@ enum class ParameterKind {
     ByteWithOffset,     // TVZPar_template1ByteWithOffsetParam (packet, min, max, step, offset)
     BitCount,           // TVZPar_templateMultiBitValueParam (packet, count bits, min, max, step, offset)
     EmulationThreshold, // TVZPar_ProgEmulacjiSondyLambda (packet, min, max, step)
+    ByteWithOffsetOff,  // TVZPar_template1OffsetByteWithDisable (packet, min, max, step, offset), raw 0 = off
+    InverseByte,        // TVZPar_template1ByteFunkcjaOdwroconaParam (packet, min, max, step, offset, precision)
+    MultiBitWithOffset, // TVZPar_templateMultiBitWithOffsetParam (packet, count, offset, step, min, max)
 };
 
 // The unit kind a scalar is given (TVirtualZefoScalarParam::SetUnitKind).
@@ -146,6 +149,8 @@ struct RowExtras {
     double offset = 0.0;
     // Map points: the step of Y (the row's step is that of X).
     double yStep = 0.0;
+    // Inverse kind: decoded values are rounded to this.
+    double precision = 0.0;
     // Current errors: translation keys of the name and the help text.
     const char* nameKey = nullptr;
     const char* helpKey = nullptr;

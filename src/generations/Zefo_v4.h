@@ -98,6 +98,10 @@ public:
     }
 
 protected:
+    // The OBD values while the OBD reading is off: no faults, trims of 0 %
+    // (the combined ones included) and no engine speed.
+    void ClearObdValues();
+
     // The application-side controller Initialize gives a definition that has
     // none yet.
     virtual std::unique_ptr<TKontrolerZefo_v2> MakeKontroler();

@@ -186,6 +186,17 @@ void TZefo_v4::DecodeLiveData(const Bytes& data)
                                                            raw(trim.longTerm).GetRawByte(0)));
         return;
     }
+    ClearObdValues();
+}
+
+void TZefo_v4::ClearObdValues()
+{
+    const auto raw = [this](unsigned number) -> TVirtualZefoHardParameter& {
+        TVirtualZefoHardParameter* const found = FindParameter<TVirtualZefoHardParameter>(number);
+        if (!found)
+            throw std::logic_error("TZefo_v4: no parameter " + std::to_string(number));
+        return *found;
+    };
     TVirtualZefoHardParameter& faults = raw(kFaultCount);
     for (int bit = 0; bit < faults.GetRawBitCount(); ++bit)
         faults.SetRawBitValue(static_cast<unsigned>(bit), 0);

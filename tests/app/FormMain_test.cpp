@@ -94,9 +94,9 @@ TEST_F(MainWindow, ShowsTheParameterTabAndTheMainMenusCaptionedOnEveryAttach)
     EXPECT_EQ(window.MainMenuAktualizacjaZefo->text(), definition->GetKontrolerZefo()->GetModelName());
     EXPECT_EQ(window.GetMapTabTypes().front(), TFormMain::ETabControlMapyType::Map);
     EXPECT_EQ(window.GetMapTabTypes().at(1), TFormMain::ETabControlMapyType::Deviation);
-    // The placeholder is the newest generation, whose adaptation switch is
-    // hidden until a controller with an OBD adapter is identified.
-    EXPECT_FALSE(window.ButtonAutoAdaptacja->isVisibleTo(&window));
+    // The placeholder is the newest generation; its hardware type offers the
+    // 3D adaptation, so the adaptation button shows.
+    EXPECT_TRUE(window.ButtonAutoAdaptacja->isVisibleTo(&window));
 }
 
 // What a frame saw of the brand's fan-out.

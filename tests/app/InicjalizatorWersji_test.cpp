@@ -126,7 +126,7 @@ TEST(CreateZefo, BuildsGenerationTwoWithTheRecordAsItsIdentity)
 TEST(CreateZefo, BuildsNothingForAGenerationWithoutADefinition)
 {
     TInicjalizatorWersji recogniser;
-    for (const std::int32_t generation : {0, 1, 7, 10, 11, 12, 17}) {
+    for (const std::int32_t generation : {0, 1, 9, 10, 11, 12, 17}) {
         TInfoOFirmware record;
         record.generation = generation;
         EXPECT_EQ(recogniser.CreateZefo(record, nullptr, true), nullptr) << generation;
@@ -153,7 +153,7 @@ public:
     using TZefo_v2::TZefo_v2;
 };
 
-constexpr std::uint32_t kThrowawayGeneration = 7;
+constexpr std::uint32_t kThrowawayGeneration = 8;
 
 zefo::GenerationRegistry WithThrowawayGeneration()
 {
@@ -167,15 +167,15 @@ zefo::GenerationRegistry WithThrowawayGeneration()
 TEST(CreateZefo, BuildsEveryRegisteredGenerationAndNothingForTheOthers)
 {
     TInicjalizatorWersji recogniser(WithThrowawayGeneration());
-    for (const std::int32_t generation : {2, 8, 7}) {
+    for (const std::int32_t generation : {2, 9, 8}) {
         TInfoOFirmware record;
         record.generation = generation;
         record.model = 4;
         const std::unique_ptr<TZefo_v2> zefo = recogniser.CreateZefo(record, nullptr, true);
-        EXPECT_EQ(zefo != nullptr, generation != 8) << generation;
+        EXPECT_EQ(zefo != nullptr, generation != 9) << generation;
         if (!zefo)
             continue;
-        EXPECT_EQ(dynamic_cast<TZefo_Throwaway*>(zefo.get()) != nullptr, generation == 7) << generation;
+        EXPECT_EQ(dynamic_cast<TZefo_Throwaway*>(zefo.get()) != nullptr, generation == 8) << generation;
         EXPECT_EQ(zefo->GetKontrolerZefo()->GetFirmwareInfo().model, 4);
     }
 }

@@ -329,22 +329,22 @@ public:
 TEST_F(Recognise, AGenerationRegisteredByATestIsBuiltAndConnectedAndItsNeighbourIsNotServed)
 {
     zefo::GenerationRegistry generations = zefo::GenerationRegistry::BuiltIn();
-    generations.Add(7, zefo::ConstructDefinition<TZefo_Throwaway>);
-    TInicjalizatorWersji withSeven(std::move(generations));
-    withSeven.SetLanguageFileName(QString());
+    generations.Add(8, zefo::ConstructDefinition<TZefo_Throwaway>);
+    TInicjalizatorWersji withEight(std::move(generations));
+    withEight.SetLanguageFileName(QString());
 
     const struct {
         std::uint8_t generation;
         Flags flags;
         bool portOpen;
-    } cases[] = {{7, {.recognised = true}, true}, {8, {.notServed = true}, false}};
+    } cases[] = {{8, {.recognised = true}, true}, {9, {.notServed = true}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "generation " << int(c.generation));
         zefo::Gen2Controller controller;
         controller.SetImageByte(zefo::Gen2SettingsImage::kFirmwareInfo, c.generation);
         const auto port = PortTo(controller.Simulator());
-        const auto zefo = withSeven.Recognise(port);
-        EXPECT_EQ(Flags::Of(withSeven), c.flags);
+        const auto zefo = withEight.Recognise(port);
+        EXPECT_EQ(Flags::Of(withEight), c.flags);
         EXPECT_EQ(port->IsOpen(), c.portOpen);
         // The placeholder is of the newest registered generation too.
         ASSERT_NE(dynamic_cast<TZefo_Throwaway*>(zefo.get()), nullptr);

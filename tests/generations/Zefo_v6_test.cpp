@@ -15,7 +15,7 @@ using Bytes = std::vector<std::uint8_t>;
 
 class Generation6 : public gentest::PortlessDefinition<TZefo_v6> {};
 
-TEST(BuiltInGenerations, BuildGenerations5And6AndTheNewestIs6)
+TEST(BuiltInGenerations, BuildGenerations5And6)
 {
     const zefo::GenerationRegistry& generations = zefo::GenerationRegistry::BuiltIn();
     const std::unique_ptr<TZefo_v2> fifth = generations.Construct(5, {});
@@ -23,7 +23,6 @@ TEST(BuiltInGenerations, BuildGenerations5And6AndTheNewestIs6)
     EXPECT_NE(dynamic_cast<TZefo_v5*>(fifth.get()), nullptr);
     EXPECT_EQ(dynamic_cast<TZefo_v6*>(fifth.get()), nullptr);
     EXPECT_NE(dynamic_cast<TZefo_v6*>(sixth.get()), nullptr);
-    EXPECT_EQ(generations.Newest(), 6u);
 }
 
 TEST_F(Generation6, AddsTheEmulationTheCorrectionsTheirRangesAndFourInjectorTypes)

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "KontrolerZefo_v4.h"
+
+// The application-side controller of generation 7: generation 4's rules and
+// the generation-7 parameters offered by the firmware version, the hardware
+// type and the brand's features.
+class TKontrolerZefo_v7 : public TKontrolerZefo_v4 {
+public:
+    void UpdateVersionDependentParameters() override;
+
+private:
+    // Limits of a one-byte or per-cell parameter, when it has them.
+    void SetLimitsOf(unsigned number, double minimum, double maximum) const;
+    // A one-bit parameter held at 0, or left free.
+    void HoldAtZero(unsigned number, bool hold) const;
+};
