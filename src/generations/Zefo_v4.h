@@ -101,6 +101,9 @@ protected:
     // The OBD values while the OBD reading is off: no faults, trims of 0 %
     // (the combined ones included) and no engine speed.
     void ClearObdValues();
+    // The raw data of a parameter the definition must have; throws
+    // std::logic_error when it has none.
+    TVirtualZefoHardParameter& RawParameter(unsigned number) const;
 
     // The application-side controller Initialize gives a definition that has
     // none yet.

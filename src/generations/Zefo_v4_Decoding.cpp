@@ -173,12 +173,7 @@ void TZefo_v4::DecodeLiveData(const Bytes& data)
     const std::size_t expected = request ? static_cast<std::size_t>(request->GetReplyLength()) : kLiveDataSize;
     if (data.size() < expected || data.size() < kLiveDataSize)
         return;
-    const auto raw = [this](unsigned number) -> TVirtualZefoHardParameter& {
-        TVirtualZefoHardParameter* const found = FindParameter<TVirtualZefoHardParameter>(number);
-        if (!found)
-            throw std::logic_error("TZefo_v4: no parameter " + std::to_string(number));
-        return *found;
-    };
+    const auto raw = [this](unsigned number) -> TVirtualZefoHardParameter& { return RawParameter(number); };
     if (raw(kObdActive).GetRawBit(0) != 0) {
         zefo::layout::Store(*this, zefo::gen4::ActiveObdRows(), data);
         for (const TCombinedTrim& trim : kCombinedTrims)
@@ -189,14 +184,17 @@ void TZefo_v4::DecodeLiveData(const Bytes& data)
     ClearObdValues();
 }
 
+TVirtualZefoHardParameter& TZefo_v4::RawParameter(unsigned number) const
+{
+    TVirtualZefoHardParameter* const found = FindParameter<TVirtualZefoHardParameter>(number);
+    if (!found)
+        throw std::logic_error("TZefo_v4: no parameter " + std::to_string(number));
+    return *found;
+}
+
 void TZefo_v4::ClearObdValues()
 {
-    const auto raw = [this](unsigned number) -> TVirtualZefoHardParameter& {
-        TVirtualZefoHardParameter* const found = FindParameter<TVirtualZefoHardParameter>(number);
-        if (!found)
-            throw std::logic_error("TZefo_v4: no parameter " + std::to_string(number));
-        return *found;
-    };
+    const auto raw = [this](unsigned number) -> TVirtualZefoHardParameter& { return RawParameter(number); };
     TVirtualZefoHardParameter& faults = raw(kFaultCount);
     for (int bit = 0; bit < faults.GetRawBitCount(); ++bit)
         faults.SetRawBitValue(static_cast<unsigned>(bit), 0);

@@ -7,8 +7,6 @@
 #include "Zefo_v4_Layout.h"
 
 #include <algorithm>
-#include <stdexcept>
-#include <string>
 
 // Decoding of the generation-7 settings image, live data and reads into the
 // parameters' raw data; the values follow in the registry's decoding pass.
@@ -134,12 +132,7 @@ void TZefo_v7::DecodeMapBlock(const Bytes& data)
 
 void TZefo_v7::DecodeObdValues(const Bytes& data)
 {
-    const auto raw = [this](unsigned number) -> TVirtualZefoHardParameter& {
-        TVirtualZefoHardParameter* const found = FindParameter<TVirtualZefoHardParameter>(number);
-        if (!found)
-            throw std::logic_error("TZefo_v7: no parameter " + std::to_string(number));
-        return *found;
-    };
+    const auto raw = [this](unsigned number) -> TVirtualZefoHardParameter& { return RawParameter(number); };
     if (raw(kObdActive).GetRawBit(0) == 0) {
         ClearObdValues();
         return;
