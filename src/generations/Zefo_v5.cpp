@@ -1,6 +1,7 @@
 #include "Zefo_v5.h"
 
 #include "KontrolerMarkiZefo.h"
+#include "KontrolerZefo_v5.h"
 #include "PacketTable.h"
 #include "VZParCodeTable.h"
 #include "VZParCzujnikPoziomuGazu_Rodzaj.h"
@@ -83,3 +84,5 @@ void TZefo_v5::Initialize(zefo::DefinitionFactory* recogniser)
         SetMarki(std::make_unique<TKontrolerMarkiZefo_v5>());
     TZefo_v4::Initialize(recogniser);
 }
+
+std::unique_ptr<TKontrolerZefo_v2> TZefo_v5::MakeKontroler() { return std::make_unique<TKontrolerZefo_v5>(); }

@@ -21,6 +21,7 @@ public:
     void Initialize(zefo::DefinitionFactory* recogniser) override;
 
 protected:
+    std::unique_ptr<TKontrolerZefo_v2> MakeKontroler() override;
     // The generation-5 tables on top of generation 4's.
     zefo::layout::Items SettingsBlock() const override;
     zefo::PacketRows PacketRows() const override;

@@ -1,6 +1,7 @@
 #include "Zefo_v6.h"
 
 #include "KontrolerMarkiZefo.h"
+#include "KontrolerZefo_v6.h"
 #include "PacketTable.h"
 #include "VZParCodeTable.h"
 #include "VirtualZefoHardParameter.h"
@@ -138,3 +139,5 @@ void TZefo_v6::Initialize(zefo::DefinitionFactory* recogniser)
         SetMarki(std::make_unique<TKontrolerMarkiZefo_v6>());
     TZefo_v5::Initialize(recogniser);
 }
+
+std::unique_ptr<TKontrolerZefo_v2> TZefo_v6::MakeKontroler() { return std::make_unique<TKontrolerZefo_v6>(); }

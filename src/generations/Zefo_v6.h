@@ -27,6 +27,7 @@ public:
     void OnDemandedCorrectionsReply();
 
 protected:
+    std::unique_ptr<TKontrolerZefo_v2> MakeKontroler() override;
     // The generation-6 tables on top of generation 5's.
     zefo::layout::Items SettingsBlock() const override;
     zefo::PacketRows PacketRows() const override;

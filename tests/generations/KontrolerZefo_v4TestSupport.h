@@ -29,26 +29,30 @@ public:
     bool rpmCorrection = false;
 };
 
-// The generation-4 application side on hardware of the test's choice.
-class TypedKontroler_v4 : public TKontrolerZefo_v4 {
+// An application side of generation 4 or later on hardware of the test's
+// choice.
+template <typename Kontroler>
+class Typed : public Kontroler {
 public:
     std::uint8_t GetHardwareType() const override { return type; }
     std::uint8_t type = 6;
 };
+using TypedKontroler_v4 = Typed<TKontrolerZefo_v4>;
 
-// The full generation-4 definition with those two, on the given port (none:
-// no link).
-class Zefo_v4ForTests : public TZefo_v4 {
+// A full definition of generation 4 or later with those two, on the given
+// port (none: no link).
+template <typename Zefo, typename Kontroler>
+class ZefoForTests : public Zefo {
 public:
-    explicit Zefo_v4ForTests(std::shared_ptr<TVirtualZefoCommPort> port = nullptr) : TZefo_v4(std::move(port), {})
+    explicit ZefoForTests(std::shared_ptr<TVirtualZefoCommPort> port = nullptr) : Zefo(std::move(port), {})
     {
-        auto typed = std::make_unique<TypedKontroler_v4>();
+        auto typed = std::make_unique<Typed<Kontroler>>();
         kontroler = typed.get();
-        SetKontroler(std::move(typed));
+        this->SetKontroler(std::move(typed));
         auto features = std::make_unique<FeatureMarki>();
         marki = features.get();
-        SetMarki(std::move(features));
-        Setup(nullptr);
+        this->SetMarki(std::move(features));
+        this->Setup(nullptr);
     }
 
     template <typename T = TVirtualZefoScalarParam>
@@ -60,7 +64,7 @@ public:
     // flagged as changed and not as a local write.
     void Receive(unsigned number, std::initializer_list<std::uint8_t> bytes)
     {
-        GetRegistry().LatchChangeFlags();
+        this->GetRegistry().LatchChangeFlags();
         auto& param = Param(number);
         unsigned i = 0;
         for (const std::uint8_t byte : bytes)
@@ -70,31 +74,34 @@ public:
 
     void ReceiveBit(unsigned number, std::uint8_t bit)
     {
-        GetRegistry().LatchChangeFlags();
+        this->GetRegistry().LatchChangeFlags();
         auto& param = Param(number);
         param.SetRawBitValue(0, bit);
         param.DecodeRawData();
     }
 
-    TypedKontroler_v4* kontroler = nullptr;
+    Typed<Kontroler>* kontroler = nullptr;
     FeatureMarki* marki = nullptr;
 };
+using Zefo_v4ForTests = ZefoForTests<TZefo_v4, TKontrolerZefo_v4>;
 
 // The same definition with its link up: a real port open on a simulator's
 // pseudo-terminal that nobody answers (nothing is dispatched unless the test
 // runs the queues).
-struct LinkedZefo_v4 {
-    LinkedZefo_v4()
+template <typename ZefoForTests>
+struct Linked {
+    Linked()
     {
         port->SetPortName(sim.PortName());
         port->SetBaud(9600);
         port->Open();
-        zefo = std::make_unique<Zefo_v4ForTests>(port);
+        zefo = std::make_unique<ZefoForTests>(port);
         zefo->Connect();
     }
     zefo::ControllerSimulator sim;
     std::shared_ptr<TCommPort_RS232> port = std::make_shared<TCommPort_RS232>();
-    std::unique_ptr<Zefo_v4ForTests> zefo;
+    std::unique_ptr<ZefoForTests> zefo;
 };
+using LinkedZefo_v4 = Linked<Zefo_v4ForTests>;
 
 } // namespace gen4test

@@ -1,6 +1,7 @@
 #include "PortlessDefinitionTestSupport.h"
 
 #include "KontrolerMarkiZefo.h"
+#include "VZParByte.h"
 #include "VZParCzujnikPoziomuGazu_Rodzaj.h"
 #include "VZParProgEmulacjiSondyLambda.h"
 #include "VirtualZefoParamWithString.h"
@@ -121,6 +122,8 @@ TEST_F(Generation5, LiveDataMask0x40IsTheOpenLoop)
 
 TEST_F(Generation5, TheThresholdIsWrittenAloneAndAtTheEndOfTheSettings)
 {
+    // The range the application side gives it on OBD-capable hardware.
+    Param<zefo::ByteCodedParam>(730).SetLimits(0, 15);
     Param(730).SetValue(4.6872);
     EXPECT_EQ(Request({0xF0, 0x55}), (Bytes{0xF0, 0x55, 0x06, 0x4B}));
 

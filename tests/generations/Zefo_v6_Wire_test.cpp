@@ -5,6 +5,7 @@
 #include "DefinitionOnWireTestSupport.h"
 
 #include "Gen56Controller.h"
+#include "VZParByte.h"
 #include "Zefo_v6.h"
 
 #include <gtest/gtest.h>
@@ -25,6 +26,8 @@ TEST_F(Gen6Wire, ChangedThresholdAndCorrectionAreWrittenAndReadBackEqual)
     EXPECT_NEAR(Value(901), 123 * 1.25 / 256, 1e-9);
     EXPECT_NEAR(Value(910), 0.0, 1e-9);
 
+    // The range the application side gives it on OBD-capable hardware.
+    zefo_.template FindParameter<zefo::ByteCodedParam>(730)->SetLimits(0, 15);
     Param(730).SetValue(10 * kCorrectionStep);
     Param(910).SetValue(-24.9984);
     ASSERT_TRUE(RunUntilIdle());

@@ -2,6 +2,7 @@
 
 #include "GenerationRegistry.h"
 #include "KontrolerMarkiZefo.h"
+#include "VZParByte.h"
 #include "VirtualZefoParamWithString.h"
 #include "Zefo_v6.h"
 
@@ -13,7 +14,16 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class Generation6 : public gentest::PortlessDefinition<TZefo_v6> {};
+class Generation6 : public gentest::PortlessDefinition<TZefo_v6> {
+protected:
+    // The ranges an application side that offers the threshold and the
+    // emulation gives them.
+    void OfferThresholdAndEmulation()
+    {
+        Param<zefo::ByteCodedParam>(730).SetLimits(0, 15);
+        Param<zefo::ByteCodedParam>(901).SetLimits(0, 1.25);
+    }
+};
 
 TEST(BuiltInGenerations, BuildGenerations5And6)
 {
@@ -102,6 +112,7 @@ TEST_F(Generation6, LiveDataMask0x80IsTheMissingOpenLoopState)
 
 TEST_F(Generation6, TheEmulationAndTheCorrectionsHaveTheirOwnWrites)
 {
+    OfferThresholdAndEmulation();
     Param(901).SetValue(0.6);
     Param(900).SetValue(1);
     EXPECT_EQ(Request({0xF0, 0x58}), (Bytes{0xF0, 0x58, 0x7B, 0x80, 0x43}));
@@ -113,6 +124,7 @@ TEST_F(Generation6, TheEmulationAndTheCorrectionsHaveTheirOwnWrites)
 
 TEST_F(Generation6, TheSettingsWriteCarriesTheEmulationBitAndTheAddedBytes)
 {
+    OfferThresholdAndEmulation();
     for (const unsigned number : {725u, 720u, 715u, 224u, 170u, 221u, 220u})
         Param(number).SetValue(0);
     Param(900).SetValue(1);
