@@ -226,6 +226,24 @@ TEST_F(Generation4, ImageBytesLandInTheirParameters)
         EXPECT_EQ(Param(number).GetRawBit(0), 0) << "0x80 of byte 630 names no parameter: " << number;
 }
 
+TEST_F(Generation4, ASecondImageIsStoredAgainExceptTheDateReadOnce)
+{
+    // 612 and 613: the first and the last connection to a PC, eleven bytes
+    // each; 613 keeps what the first image said.
+    Bytes image(1346, 0);
+    image[84] = 0x11;
+    image[95] = 0x22;
+    image[1021] = 10;
+    ASSERT_TRUE(zefo_.DecodeSettingsImage(image));
+    image[84] = 0x33;
+    image[95] = 0x44;
+    image[1021] = 20;
+    ASSERT_TRUE(zefo_.DecodeSettingsImage(image));
+    EXPECT_EQ(Param<TVirtualZefoHardParameter>(612).GetRawByte(0), 0x33);
+    EXPECT_EQ(Param<TVirtualZefoHardParameter>(613).GetRawByte(0), 0x22);
+    EXPECT_EQ(Param(700).GetRawByte(0), 20);
+}
+
 // --- Live data -----------------------------------------------------------------
 
 class Generation4LiveData : public Generation4 {
