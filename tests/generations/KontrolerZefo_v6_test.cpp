@@ -125,6 +125,28 @@ TEST(KontrolerV6OnLink, AnEmulationSwitchedOnIsWrittenBackOffOnlyWhileLinked)
     EXPECT_EQ(offline.Param(900).GetRawBit(0), 1) << "a file worked on offline stays as read";
 }
 
+// A later generation's application side that offers the emulation.
+class EmulatingKontroler : public TKontrolerZefo_v6 {
+public:
+    bool IsLambdaEmulationAvailable() override { return true; }
+};
+
+TEST(KontrolerV6Emulating, OfferedEmulationLeavesOnlyProbeKind0)
+{
+    gen4test::ZefoForTests<TZefo_v6, EmulatingKontroler> zefo;
+    zefo.kontroler->UpdateVersionDependentParameters();
+    EXPECT_TRUE(IsOffered(zefo, 900));
+    EXPECT_TRUE(IsOffered(zefo, 901));
+    zefo.Param(901).SetValue(2.0);
+    EXPECT_EQ(zefo.Param(901).GetRawByte(0), 255) << "held at 1.25, the byte's top";
+    zefo.Param(900).SetValue(1);
+    EXPECT_EQ(zefo.Param(900).GetRawBit(0), 1);
+
+    zefo.Receive(120, {2});
+    EXPECT_EQ(zefo.Param(120).GetValue(), 0.0);
+    EXPECT_EQ(zefo.Param(120).GetRawByte(0), 0) << "another kind is written back as kind 0";
+}
+
 TEST_F(KontrolerV6, InjectorTypesPresetOnALocalChoice)
 {
     const unsigned numbers[] = {111, 116, 119, 226};
