@@ -120,6 +120,13 @@ TEST_F(Generation6, TheEmulationAndTheCorrectionsHaveTheirOwnWrites)
     Param(911).SetValue(0.0);
     EXPECT_EQ(Request({0xF0, 0x59}), (Bytes{0xF0, 0x59, 0x80, 0x80, 0x49}));
     EXPECT_EQ(zefo_.Packet({0xF0, 0x02}).GetReplyLength(), 2);
+
+    // A calibration-values reply without its two bytes changes neither bank.
+    Param(910).SetRawByte(0, 0x11);
+    Param(911).SetRawByte(0, 0x22);
+    EXPECT_NO_THROW(zefo_.OnDemandedCorrectionsReply());
+    EXPECT_EQ(Param(910).GetRawByte(0), 0x11);
+    EXPECT_EQ(Param(911).GetRawByte(0), 0x22);
 }
 
 TEST_F(Generation6, TheSettingsWriteCarriesTheEmulationBitAndTheAddedBytes)
