@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 
 namespace {
 
@@ -19,14 +20,20 @@ namespace {
 constexpr unsigned kConnectionCode = zefo::par::Sterownik_KodPolaczenia;
 constexpr unsigned kStartConnectionCode = zefo::par::Sterownik_KodPolaczeniaStartowy;
 constexpr unsigned kOwnPacketPriority = 10;
-// The identity parameters whose change may mean another controller.
-constexpr unsigned kIdentityChanges[] = {
-    zefo::par::InfoOBootloader_WersjaPlytki,         zefo::par::InfoOBootloader_TypSterownika,
-    zefo::par::InfoOBootloader_ModelSterownika,      zefo::par::InfoOFirmware_MajorFirmwareVersion,
-    zefo::par::InfoOFirmware_MinorFirmwareVersion,
-};
 // Transfer state of an upload that is being wound up.
 constexpr std::uint8_t kTransferFinishing = 4;
+
+std::string DescribeRequest(const std::vector<std::uint8_t>& request)
+{
+    std::string text;
+    for (const std::uint8_t byte : request) {
+        static const char digits[] = "0123456789ABCDEF";
+        text += text.empty() ? "" : " ";
+        text += digits[byte >> 4];
+        text += digits[byte & 0x0F];
+    }
+    return text;
+}
 
 } // namespace
 
@@ -57,16 +64,85 @@ void TKontrolerZefo_v2::Unhook(TVirtualZefoEvent& event, THandler handler)
     std::erase(subscriptions_, entry);
 }
 
+TVZTransmissionCombinedPacket_v2& TKontrolerZefo_v2::RequirePacket(const std::vector<std::uint8_t>& request) const
+{
+    TVZTransmissionCombinedPacket_v2* const packet = definition_->FindPacket(request);
+    if (!packet)
+        throw std::logic_error("TKontrolerZefo_v2: the definition has no packet " + DescribeRequest(request));
+    return *packet;
+}
+
 void TKontrolerZefo_v2::HookPacket(const std::vector<std::uint8_t>& request, THandler handler)
 {
-    if (TVZTransmissionCombinedPacket_v2* packet = definition_->FindPacket(request))
-        Hook(packet->SuccessEvent, handler);
+    Hook(RequirePacket(request).SuccessEvent, handler);
 }
 
 void TKontrolerZefo_v2::HookParameter(unsigned number, bool valueSet, THandler handler)
 {
-    if (auto* parameter = definition_->FindParameter<TAVirtualZefoParamHandler>(number))
-        Hook(valueSet ? parameter->ValueSetEvent : parameter->ChangeEvent, handler);
+    auto* const parameter = definition_->FindParameter<TAVirtualZefoParamHandler>(number);
+    if (!parameter)
+        throw std::logic_error("TKontrolerZefo_v2: the definition has no parameter " + std::to_string(number));
+    Hook(valueSet ? parameter->ValueSetEvent : parameter->ChangeEvent, handler);
+}
+
+std::span<const TKontrolerZefo_v2::PacketHook> TKontrolerZefo_v2::PacketHooks()
+{
+    using K = TKontrolerZefo_v2;
+    namespace request = zefo::request;
+    static const PacketHook hooks[] = {
+        {&request::BootloaderInfo, &K::OnBootloaderInfoReceived},
+        {&request::LiveData, &K::OnLiveDataReceived},
+        {&request::LiveData, &K::CheckConnectionCode},
+        {&request::CalibrationAbort, &K::CaptureStartConnectionCode},
+        {&request::AllSettings, &K::CaptureStartConnectionCode},
+        {&request::SettingsImagePart1, &K::CaptureStartConnectionCode},
+        {&request::SettingsImage, &K::CaptureStartConnectionCode},
+        {&request::SettingsImage, &K::OnSettingsImageReceived},
+        {&request::BootloaderInfo, &K::OnControllerIdentified},
+        {&request::SettingsImage, &K::OnControllerIdentified},
+    };
+    return hooks;
+}
+
+std::span<const TKontrolerZefo_v2::ParameterHook> TKontrolerZefo_v2::ParameterHooks()
+{
+    using K = TKontrolerZefo_v2;
+    namespace par = zefo::par;
+    static const ParameterHook hooks[] = {
+        {par::Wtrysk_RodzajWtr, true, &K::OnInjectorTypeChanged},
+        // A change of the identity may mean another controller.
+        {par::InfoOBootloader_WersjaPlytki, false, &K::OnFirmwareInfoChanged},
+        {par::InfoOBootloader_TypSterownika, false, &K::OnFirmwareInfoChanged},
+        {par::InfoOBootloader_ModelSterownika, false, &K::OnFirmwareInfoChanged},
+        {par::InfoOFirmware_MajorFirmwareVersion, false, &K::OnFirmwareInfoChanged},
+        {par::InfoOFirmware_MinorFirmwareVersion, false, &K::OnFirmwareInfoChanged},
+        {par::InfoOBootloader_WykonanieIloscCylindrow, true, &K::OnCylinderVariantChanged},
+        {par::InfoOBootloader_WykonanieIloscCylindrow, false, &K::OnCylinderVariantChanged},
+        {106, true, &K::OnWorkingPressureChanged},
+        {107, true, &K::OnMinimumPressureChanged},
+        {160, true, &K::OnGasLevelSensorKindChanged},
+    };
+    return hooks;
+}
+
+std::vector<std::vector<std::uint8_t>> TKontrolerZefo_v2::RequiredPackets()
+{
+    std::vector<std::vector<std::uint8_t>> requests{zefo::request::SettingsWrite};
+    for (const PacketHook& hook : PacketHooks()) {
+        if (std::find(requests.begin(), requests.end(), *hook.request) == requests.end())
+            requests.push_back(*hook.request);
+    }
+    return requests;
+}
+
+std::vector<unsigned> TKontrolerZefo_v2::RequiredParameters()
+{
+    std::vector<unsigned> numbers;
+    for (const ParameterHook& hook : ParameterHooks()) {
+        if (std::find(numbers.begin(), numbers.end(), hook.number) == numbers.end())
+            numbers.push_back(hook.number);
+    }
+    return numbers;
 }
 
 void TKontrolerZefo_v2::Attach(TZefo_v2* definition, zefo::DefinitionFactory* recogniser)
@@ -80,20 +156,14 @@ void TKontrolerZefo_v2::Attach(TZefo_v2* definition, zefo::DefinitionFactory* re
     ownPacket_ = std::make_shared<TVZTransmissionCombinedPacket_v2>(&definition_->GetQueue(), kOwnPacketPriority);
     ownPacket_->SetOption(0);
 
+    TVZTransmissionCombinedPacket_v2* const live = definition_->GetLiveDataPacket();
+    if (!live)
+        throw std::logic_error("TKontrolerZefo_v2: the definition has no second-queue live-data packet");
     using K = TKontrolerZefo_v2;
-    HookPacket(zefo::request::BootloaderInfo, &K::OnBootloaderInfoReceived);
-    if (TVZTransmissionCombinedPacket_v2* live = definition_->GetLiveDataPacket()) {
-        Hook(live->SuccessEvent, &K::OnLiveDataReceived);
-        Hook(live->SuccessEvent, &K::CheckConnectionCode);
-    }
-    HookPacket(zefo::request::LiveData, &K::OnLiveDataReceived);
-    HookPacket(zefo::request::LiveData, &K::CheckConnectionCode);
-    for (const auto* request : {&zefo::request::CalibrationAbort, &zefo::request::AllSettings, &zefo::request::SettingsImagePart1,
-                                &zefo::request::SettingsImage})
-        HookPacket(*request, &K::CaptureStartConnectionCode);
-    HookPacket(zefo::request::SettingsImage, &K::OnSettingsImageReceived);
-    HookPacket(zefo::request::BootloaderInfo, &K::OnControllerIdentified);
-    HookPacket(zefo::request::SettingsImage, &K::OnControllerIdentified);
+    Hook(live->SuccessEvent, &K::OnLiveDataReceived);
+    Hook(live->SuccessEvent, &K::CheckConnectionCode);
+    for (const PacketHook& hook : PacketHooks())
+        HookPacket(*hook.request, hook.handler);
 
     TVirtualZefoTransmissionQueue& mainQueue = definition_->GetQueue();
     Hook(mainQueue.FailureEvent, &K::OnTransmissionFailed);
@@ -101,17 +171,13 @@ void TKontrolerZefo_v2::Attach(TZefo_v2* definition, zefo::DefinitionFactory* re
     Hook(mainQueue.SuccessEvent, &K::RestartLinkWatchdog);
     Hook(definition_->GetSecondQueue().SuccessEvent, &K::RestartLinkWatchdog);
 
-    HookParameter(zefo::par::Wtrysk_RodzajWtr, true, &K::OnInjectorTypeChanged);
-    for (const unsigned number : kIdentityChanges)
-        HookParameter(number, false, &K::OnFirmwareInfoChanged);
+    for (const ParameterHook& hook : ParameterHooks())
+        HookParameter(hook.number, hook.valueSet, hook.handler);
     FirmwareInfoChangedEvent.Add(this, &K::UpdateVersionDependentParameters);
     if (TKontrolerMarkiZefo_v2* hooks = definition_->GetMarki())
         FirmwareInfoChangedEvent.Add(hooks, &TKontrolerMarkiZefo_v2::AddBrandInjectorTypes);
-    HookParameter(zefo::par::InfoOBootloader_WykonanieIloscCylindrow, true, &K::OnCylinderVariantChanged);
-    HookParameter(zefo::par::InfoOBootloader_WykonanieIloscCylindrow, false, &K::OnCylinderVariantChanged);
-    HookParameter(106, true, &K::OnWorkingPressureChanged);
-    HookParameter(107, true, &K::OnMinimumPressureChanged);
-    HookParameter(160, true, &K::OnGasLevelSensorKindChanged);
+    // Loaded settings go out through it (AfterParametersLoaded).
+    RequirePacket(zefo::request::SettingsWrite);
     Hook(definition_->GetRegistry().UpdatedEvent, &K::OnParametersChangedRecalculate);
     Hook(definition_->GetRegistry().UpdatedEvent, &K::OnParametersChanged);
 
@@ -269,20 +335,17 @@ void TKontrolerZefo_v2::AfterParametersLoaded()
 {
     if (!IsLinkUp())
         return;
-    TVZTransmissionCombinedPacket_v2* const settings = definition_->FindPacket(zefo::request::SettingsWrite);
-    if (!settings)
-        return;
-    settings->Send();
+    TVZTransmissionCombinedPacket_v2& settings = RequirePacket(zefo::request::SettingsWrite);
+    settings.Send();
     if (settingsWritePending_)
-        Hook(settings->SuccessEvent, &TKontrolerZefo_v2::OnSettingsWritten);
+        Hook(settings.SuccessEvent, &TKontrolerZefo_v2::OnSettingsWritten);
 }
 
 void TKontrolerZefo_v2::OnSettingsWritten()
 {
     if (!settingsWritePending_)
         return;
-    if (TVZTransmissionCombinedPacket_v2* const settings = definition_->FindPacket(zefo::request::SettingsWrite))
-        Unhook(settings->SuccessEvent, &TKontrolerZefo_v2::OnSettingsWritten);
+    Unhook(RequirePacket(zefo::request::SettingsWrite).SuccessEvent, &TKontrolerZefo_v2::OnSettingsWritten);
     settingsWritePending_ = false;
     SettingsWrittenEvent.Fire();
 }

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -86,8 +87,14 @@ public:
     // --- Life with the definition ---
     // Binds the controller to its definition and subscribes its handlers.
     // Throws the text "error! TKontrolerZefo_v2" (a const char*) when the
-    // definition's main queue is not a generation-2 queue.
+    // definition's main queue is not a generation-2 queue; throws
+    // std::logic_error naming the first of RequiredPackets and
+    // RequiredParameters that the definition lacks.
     virtual void Attach(TZefo_v2* definition, zefo::DefinitionFactory* recogniser);
+    // The request bytes of the packets and the numbers of the parameters a
+    // definition must have for this controller.
+    static std::vector<std::vector<std::uint8_t>> RequiredPackets();
+    static std::vector<unsigned> RequiredParameters();
     // The periodic step; needs a definition.
     virtual void Process();
     virtual bool HasDefinition() const { return definition_ != nullptr; }
@@ -322,6 +329,22 @@ protected:
     // controller passes its own handlers through static_cast<THandler>.
     void Hook(TVirtualZefoEvent& event, THandler handler);
     void Unhook(TVirtualZefoEvent& event, THandler handler);
+    // A packet or parameter the generation-2 rules need is a fault of the
+    // definition's tables: these throw std::logic_error naming it.
+    TVZTransmissionCombinedPacket_v2& RequirePacket(const std::vector<std::uint8_t>& request) const;
+
+    // What Attach subscribes the generation-2 rules to.
+    struct PacketHook {
+        const std::vector<std::uint8_t>* request;
+        THandler handler;
+    };
+    struct ParameterHook {
+        unsigned number;
+        bool valueSet;
+        THandler handler;
+    };
+    static std::span<const PacketHook> PacketHooks();
+    static std::span<const ParameterHook> ParameterHooks();
     void HookPacket(const std::vector<std::uint8_t>& request, THandler handler);
     void HookParameter(unsigned number, bool valueSet, THandler handler);
 

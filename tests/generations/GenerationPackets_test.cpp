@@ -2,6 +2,7 @@
 // every packet, the two block writes, and what the build does with raw data
 // of the wrong size.
 
+#include "ControllerStandIns.h"
 #include "Gen2LayoutTestSupport.h"
 
 #include "VirtualZefoTransmissionQueue.h"
@@ -343,6 +344,11 @@ public:
         if (multiplierBytes_ >= 0)
             Register(std::make_shared<gen2test::StandIn>(nullptr, multiplierBytes_, 0), 405, "Par_MapaMnoznika");
         FinishPacketSet();
+        gentest::AddControllerStandIns(
+            *this, [this](const Bytes& request) { AddPacket(request); },
+            [this](unsigned number) {
+                Register(std::make_shared<TVZPar_template1ByteParam>(nullptr, 0, 255, 1), number, "StandIn");
+            });
     }
 
 private:

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -115,4 +117,72 @@ TEST(MergeRows, ReplacesBySameNumberAndInsertsInNumberOrder)
     EXPECT_EQ(numbers, (std::vector<unsigned>{5, 10, 20, 25, 30, 40}));
     EXPECT_STREQ(rows[2].name, "b2");
     EXPECT_EQ(rows[2].kind, ParameterKind::TwoByte);
+}
+
+namespace {
+
+// Generation 2 with one packet or one parameter row left out of its tables.
+class TZefo_Lacking : public TZefo_v2 {
+public:
+    TZefo_Lacking(Bytes request, unsigned number)
+        : TZefo_v2(nullptr, {}), request_(std::move(request)), number_(number)
+    {
+    }
+
+protected:
+    zefo::PacketRows PacketRows() const override
+    {
+        zefo::PacketRows rows = TZefo_v2::PacketRows();
+        std::erase_if(rows, [this](const zefo::PacketRow& row) {
+            return row.request == request_ && row.queue != zefo::PacketQueue::Second;
+        });
+        return rows;
+    }
+
+    void ExtendParameterRows(zefo::ParameterGroup group, zefo::ParameterRows& rows) const override
+    {
+        TZefo_v2::ExtendParameterRows(group, rows);
+        std::erase_if(rows, [this](const zefo::ParameterRow& row) { return row.number == number_; });
+    }
+
+private:
+    Bytes request_;
+    unsigned number_;
+};
+
+std::string SetupError(TZefo_v2& zefo)
+{
+    try {
+        zefo.Setup(nullptr);
+    } catch (const std::logic_error& error) {
+        return error.what();
+    }
+    return {};
+}
+
+} // namespace
+
+TEST(GenerationTables, APacketOrParameterTheControllerSubscribesToIsRequiredAtSetUp)
+{
+    const struct {
+        Bytes request;
+        unsigned number;
+        const char* named;
+    } cases[] = {
+        // Watchdog and connection code of the main-queue live data.
+        {{0xF0, 0x01, 0x01}, 0, "packet F0 01 01"},
+        {{0xF0, 0x26}, 0, "packet F0 26"},
+        // Loaded settings go out through the settings write.
+        {{0xF0, 0x1A}, 0, "packet F0 1A"},
+        {{}, 160, "parameter 160"},
+        {{}, 48, "parameter 48"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.named);
+        TZefo_Lacking zefo(c.request, c.number);
+        const std::string error = SetupError(zefo);
+        EXPECT_NE(error.find(c.named), std::string::npos) << error;
+    }
+    TZefo_Lacking complete({}, 0);
+    EXPECT_EQ(SetupError(complete), "");
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Clock.h"
+#include "ControllerStandIns.h"
 #include "CommPortRS232.h"
 #include "ControllerSimulator.h"
 #include "DefinitionFactory.h"
@@ -152,6 +153,17 @@ public:
             packet->Finish();
         }
         settingsImage->SuccessEvent.Add(this, &SmallZefo::OnSettingsImageReply);
+    }
+
+    // The controller needs the packets and parameters it subscribes to.
+    void Initialize(zefo::DefinitionFactory* recogniser) override
+    {
+        gentest::AddControllerStandIns(
+            *this, [this](const Bytes& request) { AddPacket(request); },
+            [this](unsigned number) {
+                Register(std::make_shared<TVZPar_template1ByteParam>(nullptr, 0, 255, 1), number, "StandIn");
+            });
+        TZefo_v2::Initialize(recogniser);
     }
 
     void OnSettingsImageReply() override { ++imageReplies; }

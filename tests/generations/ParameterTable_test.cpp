@@ -1,7 +1,9 @@
 #include "ParameterTable.h"
 
+#include "ControllerStandIns.h"
 #include "VZParByte.h"
 #include "VZParCodeTable.h"
+#include "VirtualZefoTransmissionQueue_v2.h"
 #include "Zefo_v2.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +25,12 @@ public:
     {
         AddPacket({0xF0, 0x0A});
         made = CreateFromTable(rows_);
+        liveDataPacket_ = std::make_shared<TVZTransmissionCombinedPacket_v2>(&GetSecondQueue(), kPacketPriority);
+        gentest::AddControllerStandIns(
+            *this, [this](const std::vector<std::uint8_t>& request) { AddPacket(request); },
+            [this](unsigned number) {
+                Register(std::make_shared<TVZPar_template1ByteParam>(nullptr, 0, 255, 1), number, "StandIn");
+            });
     }
 
     zefo::TableObjects made;

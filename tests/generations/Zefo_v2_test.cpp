@@ -173,7 +173,7 @@ TEST(Zefo_v2, SettingsFileAndDefinitionFactoryGoThroughTheController)
 TEST(Zefo_v2, PacketsAreFoundByTheirRequestBytes)
 {
     SmallZefo zefo(nullptr, {});
-    zefo.Setup(nullptr);
+    zefo.CreateParameters();
     EXPECT_EQ(zefo.FindPacket({0xF0, 0x26}), zefo.allSettings.get());
     EXPECT_EQ(&zefo.Packet({0xF0, 0x0C, 0x00}), zefo.settingsImage.get());
     EXPECT_EQ(zefo.FindPacket({0xF0, 0x0C}), nullptr);
