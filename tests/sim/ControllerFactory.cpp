@@ -4,6 +4,7 @@
 #include "Gen3Controller.h"
 #include "Gen4Controller.h"
 #include "Gen56Controller.h"
+#include "Gen7Controller.h"
 
 #include <functional>
 #include <map>
@@ -28,6 +29,7 @@ const std::map<int, Maker>& Makers()
         {4, MakerOf<Gen4Controller>()},
         {5, MakerOf<Gen5Controller>()},
         {6, MakerOf<Gen6Controller>()},
+        {7, MakerOf<Gen7Controller>()},
     };
     return makers;
 }

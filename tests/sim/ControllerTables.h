@@ -75,5 +75,9 @@ const ControllerTables& Gen5Tables();
 // (1350-byte image), the writes 0xF0 0x58 and 0x59, and a calibration-values
 // request 0xF0 0x02 answered with the raw bytes of 910 and 911.
 const ControllerTables& Gen6Tables();
+// Generation 6 with the generation-7 settings after generation 6's
+// (1429-byte image) and their writes 0xF0 0x5F to 0x6D; the 3D maps and the
+// generation-7 reads are Gen7Controller's.
+const ControllerTables& Gen7Tables();
 
 } // namespace zefo

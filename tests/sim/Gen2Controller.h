@@ -114,6 +114,8 @@ protected:
     // The data bytes of a settings-image reply. Called with the lock held.
     virtual Bytes BuildImage() const;
     std::mutex& Mutex() const { return mutex_; }
+    // The memory, for answers built with the lock held.
+    const Gen2SettingsImage& Memory() const { return memory_; }
     const EngineModel& Engine() const { return engine_; }
 
 private:

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "Gen56Controller.h"
+
+#include <array>
+#include <bitset>
+#include <cstddef>
+#include <cstdint>
+
+namespace zefo {
+
+// Where a generation-7 live-data frame keeps what follows the 56 bytes it
+// shares with generation 2.
+struct Gen7LiveFrame {
+    static constexpr std::size_t kSize = 80;
+    static constexpr std::size_t kShared = 56;
+    // Block number in bits 5..0; bits 7 (gas) and 6 (petrol) are the maps'
+    // approximation flags in an even block, their status flags in an odd one.
+    static constexpr std::size_t kBlockHeader = 56;
+    static constexpr std::size_t kPetrolCells = 57;
+    static constexpr std::size_t kGasCells = 61;
+    // Collected flags of the block: petrol cell i in bit 2i, gas cell i in 2i+1.
+    static constexpr std::size_t kCellFlags = 65;
+    static constexpr std::size_t kEngineLoad = 66;
+    static constexpr std::size_t kObdFlags = 67;
+    static constexpr std::size_t kFaultCodes = 68;
+    static constexpr std::size_t kObdTrims = 69;
+    static constexpr std::size_t kObdEngineSpeed = 73;
+    static constexpr std::size_t kControllerTrims = 75;
+    static constexpr std::size_t kVlm2ShortTermTrim = 79;
+};
+
+// One 3D map as the controller collects it: 12 engine-speed rows by 19
+// manifold-pressure columns of 0.1 ms, and a collected flag per cell.
+struct Gen7Map {
+    static constexpr std::size_t kCells = 228;
+    static constexpr std::size_t kFlagBytes = 29;
+    static constexpr std::size_t kBlockCells = 4;
+    static constexpr std::size_t kBlocks = kCells / kBlockCells;
+
+    std::array<std::uint8_t, kCells> cells {};
+    std::bitset<kCells> collected;
+
+    // 29 flag bytes (cell k in bit k mod 8 of byte k div 8), then the cells.
+    Bytes Image() const;
+    void SetImage(const Bytes& image);
+    bool IsComplete() const { return collected.all(); }
+};
+
+// A generation-7 controller: generation 6 (whose device is generation 5's
+// on generation-6 tables) with the 3D petrol and gas maps
+// (whole on 0xF0 0x5A 0x01 / 0x02, written by 0x5B / 0x5C, one block of four
+// cells of each in every 80-byte live-data frame, the frames walking through
+// the 57 blocks), the lock map 1230, the reducer, engine, OBD and emergency
+// settings after generation 6's (1429-byte image, Gen7Tables), their writes,
+// and the reads 0x5D, 0x5E, 0x69 0x00, 0x6B 0x00 and 0x6E 0x00.
+// 0xF0 0x2A 0x01 / 0x02 empty a map; it fills again from the car, block by
+// block, as the live-data frames pass over it.
+class Gen7Controller : public Gen5Controller {
+public:
+    explicit Gen7Controller(std::uint32_t seed = 1);
+    explicit Gen7Controller(ControllerSimulator& simulator, std::uint32_t seed = 1);
+    ~Gen7Controller() override;
+
+    // What the car gives each cell (a full map), from the simulator's own table.
+    static const Gen7Map& CarPetrolMap();
+    static const Gen7Map& CarGasMap();
+
+    Gen7Map PetrolMap() const;
+    Gen7Map GasMap() const;
+    int MapClears() const;
+    int StartsInEmergency() const;
+    void SetStartsInEmergency(int count);
+
+protected:
+    Bytes BuildLiveFrame() const override;
+
+private:
+    void RegisterGeneration7();
+    std::optional<Bytes> ClearMap(const Bytes& request);
+    std::optional<Bytes> ReadMap(const Bytes& request) const;
+    std::optional<Bytes> WriteMap(Gen7Map& map, const Bytes& request);
+    Bytes SettingBytes(int number, std::size_t count) const;
+
+    // Sending a live-data frame collects its block from the car, so the
+    // maps and the walk change in the (const) frame builder.
+    mutable Gen7Map petrol_;
+    mutable Gen7Map gas_;
+    mutable std::size_t nextBlock_ = 0;
+    int mapClears_ = 0;
+    int startsInEmergency_ = 3;
+};
+
+} // namespace zefo
