@@ -131,12 +131,27 @@ public:
     bool IsLambdaEmulationAvailable() override { return true; }
 };
 
-TEST(KontrolerV6Emulating, OfferedEmulationLeavesOnlyProbeKind0)
+TEST(KontrolerV6Emulating, OfferedEmulationScalesTheSecondProbeAndLeavesOnlyProbeKind0)
 {
     gen4test::ZefoForTests<TZefo_v6, EmulatingKontroler> zefo;
     zefo.kontroler->UpdateVersionDependentParameters();
     EXPECT_TRUE(IsOffered(zefo, 900));
     EXPECT_TRUE(IsOffered(zefo, 901));
+
+    // The second probe's voltage is shown while the emulation runs on gas.
+    const struct {
+        std::uint8_t emulation, valve;
+        double step;
+    } scales[] = {{1, 1, 0.0196}, {0, 1, 0.0}, {1, 0, 0.0}};
+    for (const auto& c : scales) {
+        zefo.ReceiveBit(900, c.emulation);
+        zefo.Param(1310).SetRawBitValue(0, c.valve);
+        zefo.Param(1310).DecodeRawData();
+        zefo.kontroler->Process();
+        EXPECT_EQ(zefo.Param<TVZPar_template1ByteParam>(1041).GetStep(), c.step)
+            << int(c.emulation) << int(c.valve);
+    }
+
     zefo.Param(901).SetValue(2.0);
     EXPECT_EQ(zefo.Param(901).GetRawByte(0), 255) << "held at 1.25, the byte's top";
     zefo.Param(900).SetValue(1);
