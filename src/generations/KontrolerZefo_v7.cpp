@@ -35,7 +35,7 @@ bool FirmwareAtLeast(double major, double minor, int wantedMajor, int wantedMino
 
 void TKontrolerZefo_v7::UpdateVersionDependentParameters()
 {
-    TKontrolerZefo_v4::UpdateVersionDependentParameters();
+    TKontrolerZefo_v6::UpdateVersionDependentParameters();
     TZefo_v2* const definition = GetDefinition();
     const auto* const hooks = definition ? dynamic_cast<const TKontrolerMarkiZefo_v7*>(definition->GetMarki()) : nullptr;
     if (!hooks)

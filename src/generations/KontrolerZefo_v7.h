@@ -1,11 +1,11 @@
 #pragma once
 
-#include "KontrolerZefo_v4.h"
+#include "KontrolerZefo_v6.h"
 
-// The application-side controller of generation 7: generation 4's rules and
+// The application-side controller of generation 7: generation 6's rules and
 // the generation-7 parameters offered by the firmware version, the hardware
 // type and the brand's features.
-class TKontrolerZefo_v7 : public TKontrolerZefo_v4 {
+class TKontrolerZefo_v7 : public TKontrolerZefo_v6 {
 public:
     void UpdateVersionDependentParameters() override;
 
