@@ -153,11 +153,13 @@ public:
     using TZefo_v2::TZefo_v2;
 };
 
-constexpr std::uint32_t kThrowawayGeneration = 8;
+constexpr std::uint32_t kThrowawayGeneration = 5;
 
+// Generation 2 and the throw-away one, whatever the program itself serves.
 zefo::GenerationRegistry WithThrowawayGeneration()
 {
-    zefo::GenerationRegistry generations = zefo::GenerationRegistry::BuiltIn();
+    zefo::GenerationRegistry generations;
+    generations.Add(2, zefo::ConstructDefinition<TZefo_v2>);
     generations.Add(kThrowawayGeneration, zefo::ConstructDefinition<TZefo_Throwaway>);
     return generations;
 }
@@ -167,15 +169,15 @@ zefo::GenerationRegistry WithThrowawayGeneration()
 TEST(CreateZefo, BuildsEveryRegisteredGenerationAndNothingForTheOthers)
 {
     TInicjalizatorWersji recogniser(WithThrowawayGeneration());
-    for (const std::int32_t generation : {2, 9, 8}) {
+    for (const std::int32_t generation : {2, 4, 5}) {
         TInfoOFirmware record;
         record.generation = generation;
         record.model = 4;
         const std::unique_ptr<TZefo_v2> zefo = recogniser.CreateZefo(record, nullptr, true);
-        EXPECT_EQ(zefo != nullptr, generation != 9) << generation;
+        EXPECT_EQ(zefo != nullptr, generation != 4) << generation;
         if (!zefo)
             continue;
-        EXPECT_EQ(dynamic_cast<TZefo_Throwaway*>(zefo.get()) != nullptr, generation == 8) << generation;
+        EXPECT_EQ(dynamic_cast<TZefo_Throwaway*>(zefo.get()) != nullptr, generation == 5) << generation;
         EXPECT_EQ(zefo->GetKontrolerZefo()->GetFirmwareInfo().model, 4);
     }
 }

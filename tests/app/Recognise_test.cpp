@@ -328,23 +328,25 @@ public:
 
 TEST_F(Recognise, AGenerationRegisteredByATestIsBuiltAndConnectedAndItsNeighbourIsNotServed)
 {
-    zefo::GenerationRegistry generations = zefo::GenerationRegistry::BuiltIn();
-    generations.Add(8, zefo::ConstructDefinition<TZefo_Throwaway>);
-    TInicjalizatorWersji withEight(std::move(generations));
-    withEight.SetLanguageFileName(QString());
+    // Generation 2 and the throw-away one, whatever the program itself serves.
+    zefo::GenerationRegistry generations;
+    generations.Add(2, zefo::ConstructDefinition<TZefo_v2>);
+    generations.Add(5, zefo::ConstructDefinition<TZefo_Throwaway>);
+    TInicjalizatorWersji withFive(std::move(generations));
+    withFive.SetLanguageFileName(QString());
 
     const struct {
         std::uint8_t generation;
         Flags flags;
         bool portOpen;
-    } cases[] = {{8, {.recognised = true}, true}, {9, {.notServed = true}, false}};
+    } cases[] = {{5, {.recognised = true}, true}, {4, {.notServed = true}, false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "generation " << int(c.generation));
         zefo::Gen2Controller controller;
         controller.SetImageByte(zefo::Gen2SettingsImage::kFirmwareInfo, c.generation);
         const auto port = PortTo(controller.Simulator());
-        const auto zefo = withEight.Recognise(port);
-        EXPECT_EQ(Flags::Of(withEight), c.flags);
+        const auto zefo = withFive.Recognise(port);
+        EXPECT_EQ(Flags::Of(withFive), c.flags);
         EXPECT_EQ(port->IsOpen(), c.portOpen);
         // The placeholder is of the newest registered generation too.
         ASSERT_NE(dynamic_cast<TZefo_Throwaway*>(zefo.get()), nullptr);
