@@ -3,6 +3,7 @@
 #include "CharakterystykiKalibracyjneWtryskiwaczy.h"
 #include "CharakterystykiKalibracyjneWtryskiwaczy_v11.h"
 #include "CharakterystykiKalibracyjneWtryskiwaczy_v8.h"
+#include "Zefo_v7.h"
 
 #include <gtest/gtest.h>
 
@@ -165,10 +166,13 @@ TEST(InjectorCurvesGeneration11, EveryCurveIsItsOwnAndFallsFromOneAfterX4)
 
 TEST(InjectorCurveFactory, GivesANewGeneration8SetWithoutAGeneration11Definition)
 {
+    const TZefo_v7 olderDefinition(nullptr, {});
     const auto first = CreateCharakterystykiKalibracyjneWtryskiwaczy(nullptr);
     const auto second = CreateCharakterystykiKalibracyjneWtryskiwaczy(nullptr);
-    ASSERT_NE(first, nullptr);
     EXPECT_NE(first, second);
-    EXPECT_NE(dynamic_cast<const SetV8*>(first.get()), nullptr);
-    EXPECT_EQ(dynamic_cast<const SetV11*>(first.get()), nullptr);
+    for (const auto& set : {first, CreateCharakterystykiKalibracyjneWtryskiwaczy(&olderDefinition)}) {
+        ASSERT_NE(set, nullptr);
+        EXPECT_NE(dynamic_cast<const SetV8*>(set.get()), nullptr);
+        EXPECT_EQ(dynamic_cast<const SetV11*>(set.get()), nullptr);
+    }
 }
