@@ -9,6 +9,12 @@ class TKontrolerZefo_v7 : public TKontrolerZefo_v6 {
 public:
     void UpdateVersionDependentParameters() override;
 
+    // The generation-7 block of the settings file, behind generation 4's.
+    void WriteParameterBlocks(TSerializacjaDanych& stream) override;
+    void ReadParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation,
+                             const TInfoOFirmware& fileFirmware) override;
+    bool PassOverParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation) override;
+
 private:
     // Limits of a one-byte or per-cell parameter, when it has them.
     void SetLimitsOf(unsigned number, double minimum, double maximum) const;

@@ -1,5 +1,8 @@
 #include "PortlessGen2TestSupport.h"
 
+#include "SerializacjaDanych.h"
+#include "VirtualZefoHardParameter.h"
+
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v7.h"
 #include "VirtualZefoScalarParam.h"
@@ -101,6 +104,100 @@ TEST_F(Generation7Features, BrandFeaturesOfferTheObdAndVlm2Settings)
         for (const unsigned number : {1324u, 1336u, 1357u, 806u, 1230u, 1232u, 1328u})
             EXPECT_EQ(zefo_.HasParameter(number), on) << number;
     }
+}
+
+// The generation-7 block of the settings file, behind the earlier blocks.
+class SettingsBlockV7 : public Generation7Features {
+protected:
+    using Bytes = std::vector<std::uint8_t>;
+    static constexpr std::size_t kBlockSize = 599;
+
+    Bytes Written()
+    {
+        TSerializacjaDanych stream;
+        kontroler_->WriteParameterBlocks(stream);
+        const QByteArray bytes = stream.GetBytes();
+        return Bytes(bytes.begin(), bytes.end());
+    }
+    static void Fill(TSerializacjaDanych& stream, const Bytes& bytes)
+    {
+        stream.SetBytes(QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
+    }
+    TVirtualZefoHardParameter& Raw(unsigned number)
+    {
+        return gentest::ParameterOf<TVirtualZefoHardParameter>(zefo_, number);
+    }
+};
+
+TEST_F(SettingsBlockV7, TheBlockComesBackIntoTheSameParameters)
+{
+    marki_->vlm2 = true;
+    // Every entry of the block away from its start state.
+    Raw(1230).SetRawByte(42, 0x0A);
+    Raw(1232).SetRawBitValue(0, 1);
+    Raw(1320).SetRawByte(0, 30);
+    Raw(1220).SetRawByte(0, 0x01);
+    Raw(1220).SetRawByte(29, 25);
+    Raw(1221).SetRawByte(256, 77);
+    for (const unsigned number : {1324u, 1328u, 1330u, 1334u, 1350u, 1351u, 1352u, 1353u, 1355u})
+        Raw(number).SetRawByte(0, static_cast<std::uint8_t>(number % 100));
+    for (const unsigned number : {1326u, 1333u, 1336u, 1357u, 815u})
+        Raw(number).SetRawBitValue(0, 1);
+    Raw(813).SetRawBitValue(0, 0);
+    Raw(1380).SetRawByte(11, 33);
+    Raw(1381).SetRawByte(0, 44);
+    const Bytes file = Written();
+    const Bytes block(file.end() - kBlockSize, file.end());
+
+    Zefo_v7ForTests other;
+    other.marki->vlm2 = true;
+    TSerializacjaDanych stream;
+    Fill(stream, file);
+    other.kontroler->ReadParameterBlocks(stream, 7, {});
+    EXPECT_EQ(stream.GetRemaining(), 0);
+    TSerializacjaDanych again;
+    other.kontroler->WriteParameterBlocks(again);
+    const QByteArray rewritten = again.GetBytes();
+    EXPECT_EQ(Bytes(rewritten.end() - kBlockSize, rewritten.end()), block);
+    EXPECT_EQ(block[43 + 1 + 1 + 257 + 257], 0) << "the constant byte";
+}
+
+TEST_F(SettingsBlockV7, AFileCutInsideTheBlockIsRefusedWhole)
+{
+    Bytes file = Written();
+    TSerializacjaDanych whole;
+    Fill(whole, file);
+    EXPECT_TRUE(kontroler_->PassOverParameterBlocks(whole, 7));
+    EXPECT_EQ(whole.GetRemaining(), 0);
+
+    file.pop_back();
+    TSerializacjaDanych cut;
+    Fill(cut, file);
+    EXPECT_FALSE(kontroler_->PassOverParameterBlocks(cut, 7));
+
+    // A generation-6 file ends where generation 6's blocks end.
+    file.resize(file.size() + 1 - kBlockSize);
+    TSerializacjaDanych sixth;
+    Fill(sixth, file);
+    EXPECT_TRUE(kontroler_->PassOverParameterBlocks(sixth, 6));
+}
+
+TEST_F(SettingsBlockV7, WithoutVlm2TheVlm2BytesAreSkippedAndTheRestStaysAligned)
+{
+    Raw(1232).SetRawBitValue(0, 1);
+    Raw(1324).SetRawByte(0, 12);
+    Raw(815).SetRawBitValue(0, 1);
+    const Bytes file = Written();
+
+    Zefo_v7ForTests other;
+    other.marki->vlm2 = false;
+    TSerializacjaDanych stream;
+    Fill(stream, file);
+    other.kontroler->ReadParameterBlocks(stream, 7, {});
+    EXPECT_EQ(stream.GetRemaining(), 0);
+    EXPECT_EQ(gentest::ParameterOf<TVirtualZefoHardParameter>(other, 1232).GetRawBit(0), 0);
+    EXPECT_EQ(gentest::ParameterOf<TVirtualZefoHardParameter>(other, 1324).GetRawByte(0), 12);
+    EXPECT_EQ(gentest::ParameterOf<TVirtualZefoHardParameter>(other, 815).GetRawBit(0), 1);
 }
 
 } // namespace
