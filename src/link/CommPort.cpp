@@ -169,11 +169,9 @@ std::int32_t TVirtualZefoCommPort::GetAnswerTimeout() const { return answerTimeo
 
 bool TVirtualZefoCommPort::Open()
 {
+    DiscardOrphan();
     waiting_.clear();
     fifo_.clear();
-    if (activeSocket_ == orphan_.get())
-        activeSocket_ = nullptr;
-    orphan_.reset();
     // Nothing of an earlier exchange is on a freshly opened line.
     linkFreeTime_ = zefo::TickCount() - 1;
     open_ = true;
@@ -351,8 +349,7 @@ void TVirtualZefoCommPort::Abandon(TVirtualZefoCommPortSocket& socket)
         // still listens, and a half-duplex controller garbles a request that
         // meets its reply: the exchange keeps the line, on the port's own
         // account, until its reply is in or its deadline has passed.
-        if (orphan_)
-            RemoveWaiting(orphan_.get());
+        DiscardOrphan();
         orphan_.reset(new TVirtualZefoCommPortSocket(this));
         orphan_->TakeExchangeOf(socket);
         std::replace(waiting_.begin(), waiting_.end(), &socket, orphan_.get());
@@ -566,8 +563,15 @@ void TVirtualZefoCommPort::ExpireWaiting()
 
 void TVirtualZefoCommPort::DropOrphanIfDone()
 {
-    if (!orphan_ || orphan_->busy_)
+    if (orphan_ && !orphan_->busy_)
+        DiscardOrphan();
+}
+
+void TVirtualZefoCommPort::DiscardOrphan()
+{
+    if (!orphan_)
         return;
+    RemoveWaiting(orphan_.get());
     if (activeSocket_ == orphan_.get())
         activeSocket_ = nullptr;
     orphan_.reset();

@@ -128,6 +128,7 @@ private:
     void Abandon(TVirtualZefoCommPortSocket& socket);
     bool IsReplyOwed() const;
     void DropOrphanIfDone();
+    void DiscardOrphan();
     void WritePass();
     void WriteSocket(TVirtualZefoCommPortSocket& socket);
     void ReadDevice();
