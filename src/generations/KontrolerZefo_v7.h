@@ -2,6 +2,11 @@
 
 #include "KontrolerZefo_v6.h"
 
+#include <array>
+#include <vector>
+
+class TVZPar_template3DMap;
+
 // The application-side controller of generation 7: generation 6's rules and
 // the generation-7 parameters offered by the firmware version, the hardware
 // type and the brand's features.
@@ -15,9 +20,22 @@ public:
                              const TInfoOFirmware& fileFirmware) override;
     bool PassOverParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation) override;
 
+    // The collected 2D maps from the 3D maps (map 1 petrol, map 2 gas):
+    // points X are injection times, points Y mean manifold pressures.
+    void UpdateCollectedMaps() override;
+    bool IsMap1Collected() const override { return mapCollected_[0]; }
+    bool IsMap2Collected() const override { return mapCollected_[1]; }
+    // Entry j of both lists belongs to injection time j x 0.1 ms: the time and
+    // the mean pressure of the filled cells holding it, or 0.0 and 0.0.
+    // True when five or more injection times have cells.
+    static bool CollectMapPoints(const TVZPar_template3DMap& map, std::vector<double>& times,
+                                 std::vector<double>& pressures);
+
 private:
     // Limits of a one-byte or per-cell parameter, when it has them.
     void SetLimitsOf(unsigned number, double minimum, double maximum) const;
     // A one-bit parameter held at 0, or left free.
     void HoldAtZero(unsigned number, bool hold) const;
+
+    std::array<bool, 2> mapCollected_{};
 };

@@ -1,6 +1,7 @@
 #include "PortlessGen2TestSupport.h"
 
 #include "SerializacjaDanych.h"
+#include "VZParMapa3D.h"
 #include "VirtualZefoHardParameter.h"
 
 #include "KontrolerMarkiZefo.h"
@@ -198,6 +199,75 @@ TEST_F(SettingsBlockV7, WithoutVlm2TheVlm2BytesAreSkippedAndTheRestStaysAligned)
     EXPECT_EQ(gentest::ParameterOf<TVirtualZefoHardParameter>(other, 1232).GetRawBit(0), 0);
     EXPECT_EQ(gentest::ParameterOf<TVirtualZefoHardParameter>(other, 1324).GetRawByte(0), 12);
     EXPECT_EQ(gentest::ParameterOf<TVirtualZefoHardParameter>(other, 815).GetRawBit(0), 1);
+}
+
+// A 3D map of the definition filled with the given cells (index, tenths of a
+// millisecond), every other cell empty.
+class CollectedMapsV7 : public Generation7Features {
+protected:
+    TVZPar_template3DMap& Filled(std::initializer_list<std::pair<int, std::uint8_t>> cells)
+    {
+        TVZPar_template3DMap& map = zefo_.GetPetrolMap3D();
+        for (int i = 0; i < map.GetRawByteCount(); ++i)
+            map.SetRawByte(static_cast<unsigned>(i), 0);
+        for (const auto& [index, tenths] : cells) {
+            const auto flagByte = static_cast<unsigned>(index / 8);
+            map.SetRawByte(flagByte, static_cast<std::uint8_t>(map.GetRawByte(flagByte) | (1u << (index % 8))));
+            map.SetRawByte(static_cast<unsigned>(TVZPar_template3DMap::FlagAreaBytes + index), tenths);
+        }
+        map.DecodeRawData();
+        return map;
+    }
+
+    std::vector<double> times_ = std::vector<double>(256, 9.0);
+    std::vector<double> pressures_ = std::vector<double>(256, 9.0);
+};
+
+TEST_F(CollectedMapsV7, EachInjectionTimeGetsTheMeanPressureOfItsCells)
+{
+    // 1.0 ms at 30 and 50 kPa (columns 4 and 8), 2.5 ms at 40 kPa (column 6).
+    const TVZPar_template3DMap& map = Filled({{4, 10}, {8, 10}, {19 + 6, 25}});
+    EXPECT_FALSE(TKontrolerZefo_v7::CollectMapPoints(map, times_, pressures_));
+    EXPECT_DOUBLE_EQ(times_[10], 1.0);
+    EXPECT_DOUBLE_EQ(pressures_[10], 40.0);
+    EXPECT_DOUBLE_EQ(times_[25], 2.5);
+    EXPECT_DOUBLE_EQ(pressures_[25], 40.0);
+    for (std::size_t j = 0; j < times_.size(); ++j) {
+        if (j != 10 && j != 25) {
+            EXPECT_EQ(times_[j], 0.0) << j;
+            EXPECT_EQ(pressures_[j], 0.0) << j;
+        }
+    }
+}
+
+TEST_F(CollectedMapsV7, FiveTimesMakeACollectedMapAndTheTopTimeHasTheLastEntry)
+{
+    const TVZPar_template3DMap& map = Filled({{0, 10}, {1, 20}, {2, 30}, {3, 40}, {4, 255}});
+    EXPECT_TRUE(TKontrolerZefo_v7::CollectMapPoints(map, times_, pressures_));
+    EXPECT_DOUBLE_EQ(times_[255], 25.5);
+    EXPECT_DOUBLE_EQ(pressures_[255], 30.0);
+}
+
+TEST_F(CollectedMapsV7, TheCollectedMapFollowsTheFirstBlockOnly)
+{
+    std::vector<std::uint8_t> frame(80, 0);
+    frame[56] = 1;
+    frame[57] = 10;
+    frame[65] = 0x01;
+    zefo_.Process();
+    zefo_.DecodeLiveData(frame);
+    zefo_.Process();
+    std::vector<double> times, pressures;
+    kontroler_->TakeMapPoints1(pressures, times);
+    EXPECT_EQ(times.at(10), 0.0) << "block 1 changed the map, block 0 has not come";
+
+    frame[56] = 0;
+    zefo_.DecodeLiveData(frame);
+    zefo_.Process();
+    kontroler_->TakeMapPoints1(pressures, times);
+    EXPECT_DOUBLE_EQ(times.at(10), 1.0);
+    EXPECT_DOUBLE_EQ(pressures.at(10), 20.0) << "cells 0 and 4 hold 1.0 ms: 10 and 30 kPa";
+    EXPECT_FALSE(kontroler_->IsMap1Collected());
 }
 
 } // namespace
