@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include <chrono>
 
 namespace {
@@ -176,6 +178,28 @@ TEST_F(Gen2Wire, TheInformationAreaWriteFollowsALiveDataExchange)
         EXPECT_EQ(image[62 + 6 * 11 + i], 0x40 + i);
     EXPECT_EQ(image[184], 7);
     EXPECT_EQ(write.GetReplyData(), Bytes(image.begin() + 42, image.begin() + 42 + 255));
+}
+
+TEST_F(Gen2Wire, LiveDataMarksOverDroppedAndLateRepliesKeepOneExchangeOnTheLine)
+{
+    using Fault = zefo::ControllerSimulator::Fault;
+    zefo::ControllerSimulator& sim = controller_.Simulator();
+    // Every fifth reply lost, the others 30 ms late; the controller reports
+    // any request that meets a reply it still owes.
+    for (int i = 0; i < 100; ++i)
+        sim.InjectFault(i % 5 == 4 ? Fault::Drop : Fault::Delay, 30);
+    controller_.StartThread();
+    const auto start = std::chrono::steady_clock::now();
+    auto nextMark = start;
+    for (auto now = start; now - start < std::chrono::seconds(3); now = std::chrono::steady_clock::now()) {
+        if (now >= nextMark) {
+            zefo_.RequestLiveData();
+            nextMark += std::chrono::milliseconds(100);
+        }
+        RunOnce();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+    }
+    EXPECT_GE(sim.Requests().size(), 10u);
 }
 
 // --- Time stepped by the test ----------------------------------------------------------
