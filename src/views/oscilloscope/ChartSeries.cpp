@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <span>
 #include <stdexcept>
 
 namespace zefo {
@@ -73,30 +75,66 @@ std::size_t ChartSeries::PointIndexAtOrAfter(double x) const
     return static_cast<std::size_t>(std::min(offset, static_cast<double>(values_.size())));
 }
 
-ValueRange ChartSeries::RangeOf(std::size_t first, std::size_t last) const
-{
-    if (summary_)
-        return summary_->RangeOf(values_, gaps_, first, last);
-    ValueRange range;
-    for (std::size_t i = first; i < last; ++i)
-        if (gaps_[i] == 0)
-            range.Include(values_[i]);
-    return range;
-}
-
 std::vector<ValueRange> ChartSeries::Envelope(double xFrom, double xTo, int columns) const
 {
     std::vector<ValueRange> envelope(static_cast<std::size_t>(std::max(columns, 0)));
     if (envelope.empty() || !(xTo > xFrom))
         return envelope;
     const double columnWidth = (xTo - xFrom) / columns;
+    if (summary_ && columnWidth >= kSamplesPerColumnForSummary)
+        FoldFromSummary(xFrom - firstX_, columnWidth, envelope);
+    else
+        ScanPoints(xFrom, columnWidth, envelope);
+    return envelope;
+}
+
+ValueRange ChartSeries::ScanRange(std::size_t first, std::size_t last) const
+{
+    // Without branches, so that the loop vectorises: a gap offers the neutral value to each side.
+    constexpr double infinity = std::numeric_limits<double>::infinity();
+    ValueRange range;
+    for (std::size_t i = first; i < last; ++i) {
+        const bool gap = gaps_[i] != 0;
+        range.min = std::min(range.min, gap ? infinity : values_[i]);
+        range.max = std::max(range.max, gap ? -infinity : values_[i]);
+    }
+    return range;
+}
+
+void ChartSeries::ScanPoints(double xFrom, double columnWidth, std::vector<ValueRange>& envelope) const
+{
     std::size_t first = PointIndexAtOrAfter(xFrom);
     for (std::size_t column = 0; column < envelope.size(); ++column) {
         const std::size_t last = PointIndexAtOrAfter(xFrom + columnWidth * static_cast<double>(column + 1));
-        envelope[column] = RangeOf(first, last);
+        envelope[column] = ScanRange(first, last);
         first = last;
     }
-    return envelope;
+}
+
+void ChartSeries::FoldFromSummary(double fromOffset, double columnWidth, std::vector<ValueRange>& envelope) const
+{
+    std::size_t level = 0;
+    while (level + 1 < summary_->LevelCount() &&
+           static_cast<double>(MinMaxSummary::BlockSizeOf(level + 1)) * kBlocksPerColumn <= columnWidth)
+        ++level;
+    const std::span<const ValueRange> blocks = summary_->Level(level);
+    const double blockSize = static_cast<double>(MinMaxSummary::BlockSizeOf(level));
+    const double sampleCount = static_cast<double>(values_.size());
+    // Column edges move to the nearest block edge: at most half a block, a quarter of a column.
+    const auto blockEdge = [&](double offset) -> std::size_t {
+        if (offset <= 0.0)
+            return 0;
+        if (offset >= sampleCount)
+            return blocks.size();
+        return std::min(blocks.size(), static_cast<std::size_t>(std::round(offset / blockSize)));
+    };
+    std::size_t first = blockEdge(fromOffset);
+    for (std::size_t column = 0; column < envelope.size(); ++column) {
+        const std::size_t last = blockEdge(fromOffset + columnWidth * static_cast<double>(column + 1));
+        for (std::size_t block = first; block < last; ++block)
+            envelope[column].Include(blocks[block]);
+        first = last;
+    }
 }
 
 } // namespace zefo

@@ -37,7 +37,10 @@ public:
     void BuildSummary();
     const std::optional<MinMaxSummary>& Summary() const { return summary_; }
 
-    // Min/max of the points whose x falls in each of `columns` equal slices of [xFrom, xTo).
+    // Min/max of the points whose x falls in each of `columns` equal slices of [xFrom, xTo). Narrow
+    // columns are exact; columns of many points come from the summary, their edges moved to the
+    // nearest summary block edge (at most a quarter of a column), so every point still lands in
+    // exactly one column and no peak is lost.
     std::vector<ValueRange> Envelope(double xFrom, double xTo, int columns) const;
 
     bool Active() const { return active_; }
@@ -48,7 +51,14 @@ public:
 private:
     void Append(double x, double y, std::uint8_t gap);
     std::size_t PointIndexAtOrAfter(double x) const;
-    ValueRange RangeOf(std::size_t first, std::size_t last) const;
+    ValueRange ScanRange(std::size_t first, std::size_t last) const;
+    void ScanPoints(double xFrom, double columnWidth, std::vector<ValueRange>& envelope) const;
+    void FoldFromSummary(double fromOffset, double columnWidth, std::vector<ValueRange>& envelope) const;
+
+    // Columns this wide or wider are folded from the summary, from a level with at least
+    // kBlocksPerColumn blocks a column; narrower ones are scanned point by point.
+    static constexpr double kBlocksPerColumn = 2.0;
+    static constexpr double kSamplesPerColumnForSummary = kBlocksPerColumn * MinMaxSummary::kBlockSize;
 
     double firstX_ = 0.0;
     std::vector<double> values_;

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <vector>
 
@@ -9,17 +10,25 @@ namespace zefo {
 
 // Lowest and highest value of a run of samples; empty when every sample of the run is a gap.
 struct ValueRange {
-    double min = 0.0;
-    double max = 0.0;
-    bool empty = true;
+    double min = std::numeric_limits<double>::infinity();
+    double max = -std::numeric_limits<double>::infinity();
 
-    void Include(double value);
-    void Include(const ValueRange& other);
+    bool Empty() const { return min > max; }
+    void Include(double value)
+    {
+        min = value < min ? value : min;
+        max = value > max ? value : max;
+    }
+    void Include(const ValueRange& other)
+    {
+        min = other.min < min ? other.min : min;
+        max = other.max > max ? other.max : max;
+    }
 };
 
-// A min/max pyramid over a series' values, built once, so that the range of any run of samples
-// costs a few dozen steps whatever its length. Level 0 summarises blocks of kBlockSize samples;
-// every higher level halves the count of the one below.
+// A min/max pyramid over a series' values, built once per load. Level 0 summarises blocks of
+// kBlockSize samples; every higher level halves the count of the one below, so a wide pixel column
+// is folded from a handful of entries of a level whose blocks are a fraction of the column.
 class MinMaxSummary {
 public:
     static constexpr std::size_t kBlockSize = 16;
@@ -28,20 +37,13 @@ public:
     // gaps[i] != 0 marks sample i as a gap; the spans must be of equal length.
     MinMaxSummary(std::span<const double> values, std::span<const std::uint8_t> gaps);
 
-    // Range of the samples [first, last) of the series the summary was built from; the same spans
-    // must be passed again (the summary keeps no copy of the samples).
-    ValueRange RangeOf(std::span<const double> values, std::span<const std::uint8_t> gaps, std::size_t first,
-                       std::size_t last) const;
-
-    std::size_t SampleCount() const { return sampleCount_; }
+    std::size_t LevelCount() const { return levels_.size(); }
+    static std::size_t BlockSizeOf(std::size_t level) { return kBlockSize << level; }
+    // Entry i of a level covers the samples [i, i + 1) x BlockSizeOf(level); the last one may be short.
+    std::span<const ValueRange> Level(std::size_t level) const { return levels_.at(level); }
     std::size_t MemoryBytes() const;
 
 private:
-    static ValueRange ScanSamples(std::span<const double> values, std::span<const std::uint8_t> gaps,
-                                  std::size_t first, std::size_t last);
-    ValueRange RangeOfBlocks(std::size_t firstBlock, std::size_t lastBlock) const;
-
-    std::size_t sampleCount_ = 0;
     std::vector<std::vector<ValueRange>> levels_;
 };
 

@@ -42,8 +42,8 @@ void ExpectEnvelopeMatchesPoints(const ChartSeries& series, double xFrom, double
     for (int column = 0; column < columns; ++column) {
         const ValueRange expected = ScanPoints(series, xFrom + width * column, xFrom + width * (column + 1));
         SCOPED_TRACE(testing::Message() << "column " << column << " of [" << xFrom << ", " << xTo << ")");
-        ASSERT_EQ(envelope[column].empty, expected.empty);
-        if (!expected.empty) {
+        ASSERT_EQ(envelope[column].Empty(), expected.Empty());
+        if (!expected.Empty()) {
             EXPECT_EQ(envelope[column].min, expected.min);
             EXPECT_EQ(envelope[column].max, expected.max);
         }
@@ -52,7 +52,7 @@ void ExpectEnvelopeMatchesPoints(const ChartSeries& series, double xFrom, double
 
 } // namespace
 
-TEST(ChartSeries, EnvelopeFromSummaryEqualsTheFullResolutionMinMaxAtEveryZoom)
+TEST(ChartSeries, NarrowColumnsEqualTheFullResolutionMinMax)
 {
     const ChartSeries series = MakeSeries(20011);
     ASSERT_TRUE(series.Summary().has_value());
@@ -61,9 +61,44 @@ TEST(ChartSeries, EnvelopeFromSummaryEqualsTheFullResolutionMinMaxAtEveryZoom)
         double xTo;
         int columns;
     };
-    for (const Zoom zoom : {Zoom{0, 20011, 1600}, Zoom{0, 20011, 7}, Zoom{1234.5, 3234.5, 1600},
-                            Zoom{5000, 5200, 1600}, Zoom{-300, 700, 333}, Zoom{19990, 20400, 50}})
+    for (const Zoom zoom : {Zoom{5000, 5200, 1600}, Zoom{1234.5, 3234.5, 1600}, Zoom{-300, 700, 333},
+                            Zoom{19990, 20400, 50}})
         ExpectEnvelopeMatchesPoints(series, zoom.xFrom, zoom.xTo, zoom.columns);
+}
+
+TEST(ChartSeries, WideColumnsFromTheSummaryLoseNoPointAndMoveEdgesByAtMostAQuarterColumn)
+{
+    const ChartSeries series = MakeSeries(20011);
+    struct Zoom {
+        double xFrom;
+        double xTo;
+        int columns;
+    };
+    for (const Zoom zoom : {Zoom{0, 20011, 300}, Zoom{0, 20011, 7}, Zoom{-1000.3, 25000.7, 97}, Zoom{333, 10333, 100}}) {
+        SCOPED_TRACE(testing::Message() << "[" << zoom.xFrom << ", " << zoom.xTo << ") in " << zoom.columns);
+        const std::vector<ValueRange> envelope = series.Envelope(zoom.xFrom, zoom.xTo, zoom.columns);
+        const double width = (zoom.xTo - zoom.xFrom) / zoom.columns;
+        ValueRange all;
+        for (int column = 0; column < zoom.columns; ++column) {
+            const double left = zoom.xFrom + width * column;
+            const ValueRange got = envelope[column];
+            all.Include(got);
+            const ValueRange outer = ScanPoints(series, left - width / 4, left + width * 5 / 4);
+            const ValueRange inner = ScanPoints(series, left + width / 4, left + width * 3 / 4);
+            if (!inner.Empty()) {
+                ASSERT_FALSE(got.Empty()) << "column " << column;
+                EXPECT_LE(got.min, inner.min) << "column " << column;
+                EXPECT_GE(got.max, inner.max) << "column " << column;
+            }
+            if (!got.Empty()) {
+                EXPECT_GE(got.min, outer.min) << "column " << column;
+                EXPECT_LE(got.max, outer.max) << "column " << column;
+            }
+        }
+        const ValueRange expected = ScanPoints(series, zoom.xFrom, zoom.xTo);
+        EXPECT_EQ(all.min, expected.min);
+        EXPECT_EQ(all.max, expected.max);
+    }
 }
 
 TEST(ChartSeries, ColumnHoldingOnlyGapsStaysAGap)
@@ -71,8 +106,8 @@ TEST(ChartSeries, ColumnHoldingOnlyGapsStaysAGap)
     ChartSeries series;
     series.Assign({1.0, 2.0, 0.0, 0.0, 5.0, 6.0}, {0, 0, 1, 1, 0, 0});
     const std::vector<ValueRange> envelope = series.Envelope(0.0, 6.0, 3);
-    EXPECT_FALSE(envelope[0].empty);
-    EXPECT_TRUE(envelope[1].empty);
+    EXPECT_FALSE(envelope[0].Empty());
+    EXPECT_TRUE(envelope[1].Empty());
     EXPECT_EQ(envelope[2].min, 5.0);
     EXPECT_EQ(envelope[2].max, 6.0);
 }
