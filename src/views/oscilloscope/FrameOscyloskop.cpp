@@ -1,0 +1,141 @@
+#include "FrameOscyloskop.h"
+
+#include "GuiOscyloskop.h"
+#include "OscilloscopeChart.h"
+#include "QMVirtualZefoSource.h"
+#include "QMZefoBitBtn.h"
+#include "QMZefoLangTranslator.h"
+
+#include <QHBoxLayout>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+namespace {
+constexpr QSize kButtonSize(24, 25);
+constexpr int kButtonRowIndent = 39;
+constexpr int kSearchButtonsGap = 18;
+constexpr int kScrollLargeChange = 20;
+constexpr int kScrollSmallChange = 10;
+} // namespace
+
+TFrameOscyloskop::TFrameOscyloskop(QWidget* owner) : QWidget(owner)
+{
+    setObjectName(QStringLiteral("FrameOscyloskop"));
+    LangTranslator = new TQMZefoLangTranslator(this);
+    LangTranslator->setObjectName(QStringLiteral("LangTranslator"));
+    QMVirtualZefoSource1 = new TQMVirtualZefoSource(this);
+    QMVirtualZefoSource1->setObjectName(QStringLiteral("QMVirtualZefoSource1"));
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    ChartOscyloskop = new zefo::OscilloscopeChart(this);
+    ChartOscyloskop->setObjectName(QStringLiteral("ChartOscyloskop"));
+    column->addWidget(ChartOscyloskop, 1);
+    ScrollBar = new QScrollBar(Qt::Horizontal, this);
+    ScrollBar->setObjectName(QStringLiteral("ScrollBar"));
+    ScrollBar->setPageStep(kScrollLargeChange);
+    ScrollBar->setSingleStep(kScrollSmallChange);
+    ScrollBar->hide();
+    column->addWidget(ScrollBar);
+
+    BuildChannels();
+    BuildButtons();
+    gui_ = std::make_unique<TGuiOscyloskop>();
+    HandControlsToView();
+}
+
+TFrameOscyloskop::~TFrameOscyloskop() = default;
+
+void TFrameOscyloskop::BuildChannels()
+{
+    for (const ChannelRow& row : ChannelTable())
+        ChartOscyloskop->AddChannel(QString::fromLatin1(row.name), {row.colour, row.style, row.width},
+                                    row.activeAtStart, KindOf(row.channel) != EKeeperKind::Plain);
+}
+
+void TFrameOscyloskop::BuildButtons()
+{
+    auto* overlay = new QVBoxLayout(ChartOscyloskop);
+    overlay->setContentsMargins(kButtonRowIndent, 0, 0, 0);
+    overlay->addStretch(1);
+    auto* row = new QHBoxLayout;
+    row->setSpacing(0);
+    overlay->addLayout(row);
+    const auto button = [this, row](const char* name, const char* hintKey) {
+        auto* made = new TQMZefoBitBtn(ChartOscyloskop);
+        made->setObjectName(QString::fromLatin1(name));
+        made->setFixedSize(kButtonSize);
+        made->setFocusPolicy(Qt::NoFocus);
+        made->SetSendCommandOnClick(false);
+        made->SetLangTranslator(LangTranslator);
+        if (hintKey != nullptr)
+            made->SetHintTranslate(QString::fromLatin1(hintKey));
+        row->addWidget(made);
+        return made;
+    };
+    ButtonPlay = button("ButtonPlay", "1510_H");
+    ButtonStop = button("ButtonStop", "1515_H");
+    ButtonRec = button("ButtonRec", "1520_H");
+    ButtonEject = button("ButtonEject", "1525_H");
+    ButtonZmniejsz = button("ButtonZmniejsz", "1530_H");
+    ButtonZwieksz = button("ButtonZwieksz", "1535_H");
+    row->addSpacing(kSearchButtonsGap);
+    ButtonLupka = button("ButtonLupka", nullptr);
+    ButtonSearchWTyl = button("ButtonSearchWTyl", nullptr);
+    ButtonSearchWPrzod = button("ButtonSearchWPrzod", nullptr);
+    row->addStretch(1);
+    ButtonZmniejsz->setEnabled(false);
+    ButtonZwieksz->setEnabled(false);
+}
+
+void TFrameOscyloskop::HandControlsToView()
+{
+    TGuiOscyloskop& gui = *gui_;
+    gui.ChartOscyloskop = ChartOscyloskop;
+    for (const ChannelRow& row : ChannelTable())
+        gui.Keeper(row.channel).Series = &ChartOscyloskop->Channel(static_cast<int>(row.channel));
+    gui.KursorOscyloskopu = ChartOscyloskop->Cursor();
+    gui.Series1 = ChartOscyloskop->HighlightBand();
+    gui.ButtonPlay = ButtonPlay;
+    gui.ButtonStop = ButtonStop;
+    gui.ButtonRec = ButtonRec;
+    gui.ButtonEject = ButtonEject;
+    gui.ButtonZmniejsz = ButtonZmniejsz;
+    gui.ButtonZwieksz = ButtonZwieksz;
+    gui.ButtonLupka = ButtonLupka;
+    gui.ButtonSearchWTyl = ButtonSearchWTyl;
+    gui.ButtonSearchWPrzod = ButtonSearchWPrzod;
+    gui.ScrollBar = ScrollBar;
+}
+
+void TFrameOscyloskop::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller)
+{
+    QMVirtualZefoSource1->SetVirtualZefo(controller.get());
+    QMVirtualZefoSource1->Initialize();
+}
+
+void TFrameOscyloskop::Process() { QMVirtualZefoSource1->Process(); }
+
+namespace zefo {
+
+BuiltFrame BuildFrameOscyloskop(const FrameHost&)
+{
+    auto frame = std::make_unique<TFrameOscyloskop>();
+    TFrameOscyloskop* built = frame.get();
+    BrandView view;
+    view.widget = built;
+    view.setVirtualZefo = [shown = QPointer<TFrameOscyloskop>(built)](const std::shared_ptr<TAVirtualZefo>& controller) {
+        if (shown)
+            shown->SetVirtualZefo(controller);
+    };
+    view.process = [shown = QPointer<TFrameOscyloskop>(built)] {
+        if (shown)
+            shown->Process();
+    };
+    BuiltFrame result{std::move(frame), {}};
+    result.registrations.emplace_back(EBrandView::FrameOscyloskop, std::move(view));
+    return result;
+}
+
+} // namespace zefo

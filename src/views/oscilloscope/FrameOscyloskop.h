@@ -1,0 +1,59 @@
+#pragma once
+
+#include "FrameBuilder.h"
+
+#include <QWidget>
+
+#include <memory>
+
+class QScrollBar;
+class TAVirtualZefo;
+class TGuiOscyloskop;
+class TQMVirtualZefoSource;
+class TQMZefoBitBtn;
+class TQMZefoLangTranslator;
+
+namespace zefo {
+class OscilloscopeChart;
+}
+
+// The oscilloscope frame: the chart with its channel graphs, the row of command buttons over its
+// bottom-left corner and the scroll bar under it. Owns its view logic, which dies with the frame.
+class TFrameOscyloskop : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TFrameOscyloskop(QWidget* owner = nullptr);
+    ~TFrameOscyloskop() override;
+
+    void SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller);
+    void Process();
+
+    TGuiOscyloskop& Gui() const { return *gui_; }
+
+    zefo::OscilloscopeChart* ChartOscyloskop = nullptr;
+    TQMZefoBitBtn* ButtonPlay = nullptr;
+    TQMZefoBitBtn* ButtonStop = nullptr;
+    TQMZefoBitBtn* ButtonRec = nullptr;
+    TQMZefoBitBtn* ButtonEject = nullptr;
+    TQMZefoBitBtn* ButtonZmniejsz = nullptr;
+    TQMZefoBitBtn* ButtonZwieksz = nullptr;
+    TQMZefoBitBtn* ButtonLupka = nullptr;
+    TQMZefoBitBtn* ButtonSearchWTyl = nullptr;
+    TQMZefoBitBtn* ButtonSearchWPrzod = nullptr;
+    QScrollBar* ScrollBar = nullptr;
+    TQMVirtualZefoSource* QMVirtualZefoSource1 = nullptr;
+    TQMZefoLangTranslator* LangTranslator = nullptr;
+
+private:
+    void BuildChannels();
+    void BuildButtons();
+    void HandControlsToView();
+
+    std::unique_ptr<TGuiOscyloskop> gui_;
+};
+
+namespace zefo {
+// The oscilloscope frame as the main window builds it, with its registrations.
+BuiltFrame BuildFrameOscyloskop(const FrameHost& host);
+} // namespace zefo

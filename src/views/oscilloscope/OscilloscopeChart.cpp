@@ -1,0 +1,133 @@
+#include "OscilloscopeChart.h"
+
+#include <cmath>
+#include <limits>
+
+namespace zefo {
+namespace {
+constexpr double kLeftAxisMax = 5.0;
+constexpr double kBottomAxisMax = 200.0;
+// The highlight band: RGB 89, 230, 173 at 70 % transparency.
+constexpr int kBandAlpha = 255 * (100 - 70) / 100;
+constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
+
+void StyleAxis(QCPAxis* axis, double maximum)
+{
+    axis->setRange(0.0, maximum);
+    axis->grid()->setPen(QPen(QColor(192, 192, 192), 0, Qt::SolidLine));
+    axis->setPadding(0);
+}
+} // namespace
+
+OscilloscopeChart::OscilloscopeChart(QWidget* parent) : QCustomPlot(parent)
+{
+    setBackground(Qt::white);
+    axisRect()->setBackground(Qt::white);
+    axisRect()->setAutoMargins(QCP::msLeft | QCP::msBottom);
+    axisRect()->setMargins(QMargins(0, 2, 2, 0));
+    StyleAxis(xAxis, kBottomAxisMax);
+    StyleAxis(yAxis, kLeftAxisMax);
+    legend->setVisible(false);
+    // Envelopes of long recordings are thousands of vertical strokes; smoothing them costs more
+    // than it shows.
+    setNotAntialiasedElements(QCP::aeAll);
+
+    band_ = addGraph();
+    band_->setName(QStringLiteral("Series1"));
+    band_->setLineStyle(QCPGraph::lsStepLeft);
+    band_->setPen(Qt::NoPen);
+    band_->setBrush(QColor(89, 230, 173, kBandAlpha));
+
+    cursor_ = new QCPItemStraightLine(this);
+    cursor_->setPen(QPen(Qt::black));
+    cursor_->setVisible(false);
+    connect(this, &QCustomPlot::mouseMove, this, &OscilloscopeChart::FollowMouse);
+}
+
+ChartSeries& OscilloscopeChart::AddChannel(const QString& name, const ChannelPen& pen, bool active, bool gapsUndrawn)
+{
+    ChannelGraph channel{name, std::make_unique<ChartSeries>(), addGraph(), gapsUndrawn};
+    channel.graph->setName(QStringLiteral("Wykres") + name);
+    channel.graph->setAdaptiveSampling(false);
+    channel.series->SetActive(active);
+    channel.series->SetSeriesColor(pen.colour);
+    channel.graph->setPen(QPen(ToQColor(pen.colour), pen.width, pen.style));
+    channels_.push_back(std::move(channel));
+    return *channels_.back().series;
+}
+
+ChartSeries* OscilloscopeChart::FindSeries(const QString& name)
+{
+    for (ChannelGraph& channel : channels_)
+        if (channel.name == name)
+            return channel.series.get();
+    return nullptr;
+}
+
+void OscilloscopeChart::SetCursorActive(bool active) { cursor_->setVisible(active); }
+
+void OscilloscopeChart::FollowMouse(QMouseEvent* event)
+{
+    if (!cursor_->visible())
+        return;
+    const double x = xAxis->pixelToCoord(event->position().x());
+    cursor_->point1->setCoords(x, 0.0);
+    cursor_->point2->setCoords(x, 1.0);
+    replot(QCustomPlot::rpQueuedReplot);
+}
+
+void OscilloscopeChart::FeedGraph(const ChannelGraph& channel, double xFrom, double xTo, int columns) const
+{
+    const ChartSeries& series = *channel.series;
+    QCPGraph& graph = *channel.graph;
+    graph.setVisible(series.Active());
+    QPen pen = graph.pen();
+    pen.setColor(ToQColor(series.SeriesColor()));
+    graph.setPen(pen);
+    if (!series.Active())
+        return;
+    QVector<QCPGraphData> points;
+    const double shown = std::min(xTo, series.FirstX() + series.Count()) - std::max(xFrom, series.FirstX());
+    if (shown <= 2.0 * columns) {
+        // Few enough points to draw them as they are (one more on each side to reach the edges).
+        const int first = std::max(0, static_cast<int>(std::floor(xFrom - series.FirstX())) - 1);
+        const int last = std::min(series.Count(), static_cast<int>(std::ceil(xTo - series.FirstX())) + 2);
+        points.reserve(std::max(0, last - first));
+        for (int i = first; i < last; ++i) {
+            if (!series.IsNull(i))
+                points.append({series.XValue(i), series.YValue(i)});
+            else if (channel.gapsUndrawn)
+                points.append({series.XValue(i), kGap});
+        }
+    } else {
+        const std::vector<ValueRange> envelope = series.Envelope(xFrom, xTo, columns);
+        const double columnWidth = (xTo - xFrom) / columns;
+        points.reserve(static_cast<int>(envelope.size() * 2));
+        for (std::size_t column = 0; column < envelope.size(); ++column) {
+            const double x = xFrom + columnWidth * (static_cast<double>(column) + 0.5);
+            if (envelope[column].Empty()) {
+                if (channel.gapsUndrawn)
+                    points.append({x, kGap});
+                continue;
+            }
+            points.append({x, envelope[column].min});
+            points.append({x, envelope[column].max});
+        }
+    }
+    graph.data()->set(points, true);
+}
+
+void OscilloscopeChart::Refresh()
+{
+    if (!AutoRepaint)
+        return;
+    const QCPRange range = xAxis->range();
+    // Before the first replot lays the chart out, the axis rectangle has no width yet.
+    const int laidOut = axisRect()->width();
+    const int columns = std::max(1, laidOut > 1 ? laidOut : width());
+    for (const ChannelGraph& channel : channels_)
+        FeedGraph(channel, range.lower, range.upper, columns);
+    replot();
+}
+
+} // namespace zefo

@@ -1,0 +1,157 @@
+#include "FrameOscyloskop.h"
+
+#include "ChannelColours.h"
+#include "ChartSeries.h"
+#include "GuiOscyloskop.h"
+#include "OscilloscopeChart.h"
+#include "QMZefoBitBtn.h"
+
+#include <gtest/gtest.h>
+
+#include <QScrollBar>
+
+#include <cmath>
+
+using zefo::TColor;
+
+namespace {
+constexpr TColor kGreen = 0x00008000u;
+constexpr TColor kBlue = 0x00FF0000u;
+} // namespace
+
+TEST(GuiOscyloskop, FreshViewHoldsTheKeepersInListOrderWithTheirStartingFlags)
+{
+    TGuiOscyloskop view;
+    EXPECT_TRUE(view.Running);
+    EXPECT_FALSE(view.Playback);
+    EXPECT_EQ(view.WindowSize, 200);
+    EXPECT_EQ(view.HistorySize, 500);
+    EXPECT_EQ(view.LastCursorX, -999999999.0);
+    ASSERT_EQ(view.Keepers.size(), 49u);
+    EXPECT_EQ(view.Keepers.front(), &view.Keeper(EKanal::CisnGazu));
+    EXPECT_EQ(view.Keepers.back(), &view.Keeper(EKanal::VLM2_OdchylkaPoprawna));
+    EXPECT_EQ(view.Keepers[4], &view.Keeper(EKanal::Zasilanie));
+    EXPECT_EQ(view.Keepers[5], &view.Keeper(EKanal::TempGazu));
+    EXPECT_EQ(view.Keepers[38], &view.Keeper(EKanal::OBD_Aktywnosc));
+    EXPECT_NE(dynamic_cast<TOpiekunWykresuVLM2*>(view.Keepers[43]), nullptr);
+    EXPECT_EQ(dynamic_cast<TOpiekunWykresuOBD*>(view.Keepers[28]), nullptr);
+
+    for (const ChannelRow& row : ChannelTable()) {
+        const TOpiekunWykresu& keeper = view.Keeper(row.channel);
+        const bool hidden = row.channel == EKanal::OBD_Aktywnosc || row.channel == EKanal::VLM2_wTrybieOpenLoop ||
+                            row.channel == EKanal::VLM2_OdchylkaPoprawna;
+        EXPECT_EQ(keeper.Visible, !hidden) << row.name;
+        EXPECT_EQ(keeper.Searchable, row.channel != EKanal::FakeLine) << row.name;
+        EXPECT_EQ(keeper.Series, nullptr) << row.name;
+    }
+}
+
+TEST(FrameOscyloskop, FrameHandsEveryKeeperTheGraphOfItsChannel)
+{
+    TFrameOscyloskop frame;
+    TGuiOscyloskop& view = frame.Gui();
+    zefo::OscilloscopeChart& chart = *frame.ChartOscyloskop;
+    for (const ChannelRow& row : ChannelTable()) {
+        const int index = static_cast<int>(row.channel);
+        EXPECT_EQ(view.Keeper(row.channel).Series, &chart.Channel(index)) << row.name;
+        EXPECT_EQ(chart.Graph(index)->name(), QStringLiteral("Wykres") + QString::fromLatin1(row.name));
+        EXPECT_EQ(view.Keeper(row.channel).ReferenceSeries, nullptr);
+    }
+    EXPECT_EQ(view.Series1, chart.HighlightBand());
+    EXPECT_EQ(chart.HighlightBand()->brush().color(), QColor(89, 230, 173, 76));
+    EXPECT_FALSE(chart.Cursor()->visible());
+    EXPECT_FALSE(frame.ButtonZwieksz->isEnabled());
+    EXPECT_TRUE(frame.ButtonPlay->isEnabled());
+    EXPECT_EQ(frame.ButtonPlay->GetHintTranslate(), QStringLiteral("1510_H"));
+    EXPECT_TRUE(frame.ButtonLupka->GetHintTranslate().isEmpty());
+    EXPECT_FALSE(frame.ScrollBar->isVisibleTo(&frame));
+}
+
+TEST(FrameOscyloskop, SingleChannelOperationShowsOrHidesAndColoursEvenWhenHidden)
+{
+    TFrameOscyloskop frame;
+    TGuiOscyloskop& view = frame.Gui();
+    const zefo::ChartSeries& rpm = *view.Keeper(EKanal::RPM).Series;
+    view.SetRPMSeries(false, kBlue);
+    EXPECT_FALSE(rpm.Active());
+    EXPECT_EQ(rpm.SeriesColor(), kBlue);
+    view.SetRPMSeries(true, kGreen);
+    EXPECT_TRUE(rpm.Active());
+    EXPECT_EQ(rpm.SeriesColor(), kGreen);
+}
+
+TEST(FrameOscyloskop, CylinderGroupShowsByFlagAndSpreadsTheColourTowardWhite)
+{
+    TFrameOscyloskop frame;
+    TGuiOscyloskop& view = frame.Gui();
+    view.SetCzasGazSeries({true, false, true, false, true, false, true, false}, kGreen);
+    EXPECT_TRUE(view.InjectionChannelsChosen);
+    for (int cylinder = 0; cylinder < 8; ++cylinder)
+        EXPECT_EQ(view.Keeper(static_cast<EKanal>(static_cast<int>(EKanal::CzasGaz1) + cylinder)).Series->Active(),
+                  cylinder % 2 == 0);
+    const std::vector<TColor> colours = view.GetCzasGazColors();
+    const auto shades = zefo::CylinderShades(kGreen);
+    EXPECT_EQ(colours, std::vector<TColor>(shades.begin(), shades.end()));
+    EXPECT_EQ(colours.front(), kGreen);
+    // The petrol group is untouched.
+    EXPECT_EQ(view.GetCzasBenzColors(), std::vector<TColor>(8, 0x000000FFu));
+}
+
+TEST(FrameOscyloskop, TooFewCylinderFlagsSetThoseGivenAndChangeNoColour)
+{
+    TFrameOscyloskop frame;
+    TGuiOscyloskop& view = frame.Gui();
+    EXPECT_THROW(view.SetCzasBenzSeries({false, false}, kGreen), std::out_of_range);
+    EXPECT_TRUE(view.InjectionChannelsChosen);
+    EXPECT_FALSE(view.Keeper(EKanal::CzasBenz2).Series->Active());
+    EXPECT_TRUE(view.Keeper(EKanal::CzasBenz3).Series->Active());
+    EXPECT_EQ(view.GetCzasBenzColors(), std::vector<TColor>(8, 0x000000FFu));
+}
+
+TEST(OscilloscopeChart, LongSeriesReachTheGraphAsAnEnvelopeAndGapsStayGaps)
+{
+    zefo::OscilloscopeChart chart;
+    chart.resize(400, 300);
+    zefo::ChartSeries& plain = chart.AddChannel(QStringLiteral("A"), {}, true, false);
+    zefo::ChartSeries& obd = chart.AddChannel(QStringLiteral("B"), {}, true, true);
+    std::vector<double> values(100000);
+    for (std::size_t i = 0; i < values.size(); ++i)
+        values[i] = static_cast<double>(i % 1000) / 250.0;
+    std::vector<std::uint8_t> gaps(values.size(), 0);
+    std::fill(gaps.begin() + 50000, gaps.begin() + 60000, 1);
+    plain.Assign(values, std::vector<std::uint8_t>(values.size(), 0));
+    obd.Assign(values, gaps);
+    chart.xAxis->setRange(0.0, 100000.0);
+    chart.Refresh();
+
+    const int columns = chart.axisRect()->width();
+    auto& plainData = *chart.Graph(0)->data();
+    EXPECT_LE(plainData.size(), 2 * columns);
+    double lowest = 1e9, highest = -1e9;
+    for (const QCPGraphData& point : plainData) {
+        lowest = std::min(lowest, point.value);
+        highest = std::max(highest, point.value);
+    }
+    EXPECT_EQ(lowest, 0.0);
+    EXPECT_EQ(highest, 999.0 / 250.0);
+    int gapPoints = 0;
+    for (const QCPGraphData& point : *chart.Graph(1)->data())
+        gapPoints += std::isnan(point.value) ? 1 : 0;
+    EXPECT_GT(gapPoints, 0);
+}
+
+TEST(OscilloscopeChart, ShortWindowReachesTheGraphPointByPoint)
+{
+    zefo::OscilloscopeChart chart;
+    chart.resize(400, 300);
+    zefo::ChartSeries& series = chart.AddChannel(QStringLiteral("A"), {}, true, true);
+    series.AddXY(0.0, 1.0);
+    series.AddNullXY(1.0);
+    series.AddXY(2.0, 3.0);
+    chart.Refresh();
+    const auto& data = *chart.Graph(0)->data();
+    ASSERT_EQ(data.size(), 3);
+    EXPECT_EQ(data.at(0)->value, 1.0);
+    EXPECT_TRUE(std::isnan(data.at(1)->value));
+    EXPECT_EQ(data.at(2)->key, 2.0);
+}
