@@ -12,7 +12,12 @@ class TVZPar_template3DMap;
 // type and the brand's features.
 class TKontrolerZefo_v7 : public TKontrolerZefo_v6 {
 public:
+    void Attach(TZefo_v2* definition, zefo::DefinitionFactory* recogniser) override;
+    void Process() override;
     void UpdateVersionDependentParameters() override;
+    // A user's change of the turbo setting empties both 3D maps on the
+    // controller.
+    void OnTurboSettingChanged();
 
     // The generation-7 block of the settings file, behind generation 4's.
     void WriteParameterBlocks(TSerializacjaDanych& stream) override;
@@ -37,5 +42,14 @@ private:
     // A one-bit parameter held at 0, or left free.
     void HoldAtZero(unsigned number, bool hold) const;
 
+    void FollowTurboSetting(TZefo_v2& definition);
+    void KeepObdAdaptationAboveGasRpm(TZefo_v2& definition);
+    void OnLowestGasRpmSet();
+    // Limits 1324 to the lowest speed on gas, rounded up to hundreds; answers
+    // that minimum.
+    static double LowestObdAdaptationRpm(TZefo_v2& definition);
+
     std::array<bool, 2> mapCollected_{};
+    // The turbo setting the maps' pressure axis was last set for.
+    double turboValue_ = 0.0;
 };

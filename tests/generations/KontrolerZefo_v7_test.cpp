@@ -107,6 +107,28 @@ TEST_F(Generation7Features, BrandFeaturesOfferTheObdAndVlm2Settings)
     }
 }
 
+TEST_F(Generation7Features, TheObdAdaptationStartsNoLowerThanTheLowestSpeedOnGas)
+{
+    auto& threshold = gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 1324);
+    auto& lowest = gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 117);
+    threshold.SetValue(0);
+    lowest.SetValue(1250);
+    zefo_.Process();
+    EXPECT_DOUBLE_EQ(threshold.GetValue(), 1300) << "raised by the user's edit";
+
+    const struct {
+        double lowest;
+        double minimum;
+    } cases[] = {{1250, 1300}, {1200, 1200}, {1201, 1300}};
+    for (const auto& c : cases) {
+        lowest.SetValue(c.lowest);
+        zefo_.Process();
+        threshold.SetValue(0);
+        zefo_.Process();
+        EXPECT_DOUBLE_EQ(threshold.GetValue(), c.minimum) << c.lowest;
+    }
+}
+
 // The generation-7 block of the settings file, behind the earlier blocks.
 class SettingsBlockV7 : public Generation7Features {
 protected:

@@ -63,4 +63,22 @@ TEST_F(Gen7Wire, TheMapReadsBringTheWholeMapsAndASettingHasItsOwnWrite)
     EXPECT_EQ(controller_.Setting(1324), 13);
 }
 
+TEST_F(Gen7Wire, TurboSetByTheUserClearsBothMapsAndWidensThePressureAxis)
+{
+    controller_.StartThread();
+    Param(173).SetValue(1);
+    ASSERT_TRUE(RunUntilIdle());
+    RunOnce();
+    EXPECT_EQ(controller_.MapClears(), 2);
+    for (const TVZPar_template3DMap* map : {&zefo_.GetPetrolMap3D(), &zefo_.GetGasMap3D()}) {
+        EXPECT_DOUBLE_EQ(map->GetX(0), 20.0);
+        EXPECT_DOUBLE_EQ(map->GetX(1), 30.0);
+        EXPECT_DOUBLE_EQ(map->GetX(18), 200.0);
+    }
+    // The same value again changes nothing.
+    Param(173).SetValue(1);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(controller_.MapClears(), 2);
+}
+
 } // namespace

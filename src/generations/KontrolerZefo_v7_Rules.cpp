@@ -1,0 +1,108 @@
+#include "KontrolerZefo_v7.h"
+
+#include "VZParByte.h"
+#include "VZParMapa3D.h"
+#include "Zefo_v2.h"
+
+#include <cmath>
+
+// The rules generation 7 runs on every tick: the pressure axis of the 3D maps
+// follows the turbo setting, and the OBD adaptation may not start below the
+// lowest engine speed on gas.
+
+namespace {
+
+constexpr unsigned kTurbo = 173;
+constexpr unsigned kLowestRpmOnGas = 117;
+constexpr unsigned kObdAdaptationRpm = 1324;
+constexpr double kObdAdaptationRpmMaximum = 2500;
+constexpr unsigned kMaps3D[] = {1220, 1221};
+const std::vector<std::uint8_t> kClearPetrolMap{TZefo_v2::kLeadByte, 0x2A, 0x01};
+const std::vector<std::uint8_t> kClearGasMap{TZefo_v2::kLeadByte, 0x2A, 0x02};
+
+struct TPressureAxis {
+    double start;
+    double step;
+};
+constexpr TPressureAxis kAspirated{10.0, 5.0};
+constexpr TPressureAxis kTurbocharged{20.0, 10.0};
+
+} // namespace
+
+void TKontrolerZefo_v7::Attach(TZefo_v2* definition, zefo::DefinitionFactory* recogniser)
+{
+    TKontrolerZefo_v6::Attach(definition, recogniser);
+    HookParameter(kTurbo, true, static_cast<THandler>(&TKontrolerZefo_v7::OnTurboSettingChanged));
+    HookParameter(kLowestRpmOnGas, true, static_cast<THandler>(&TKontrolerZefo_v7::OnLowestGasRpmSet));
+}
+
+void TKontrolerZefo_v7::Process()
+{
+    TKontrolerZefo_v6::Process();
+    TZefo_v2* const definition = GetDefinition();
+    if (!definition)
+        return;
+    FollowTurboSetting(*definition);
+    KeepObdAdaptationAboveGasRpm(*definition);
+}
+
+void TKontrolerZefo_v7::OnTurboSettingChanged()
+{
+    TZefo_v2* const definition = GetDefinition();
+    const auto* const turbo = definition ? definition->FindParameter<TVirtualZefoScalarParam>(kTurbo) : nullptr;
+    // The maps were collected on the other axis: the controller starts them
+    // afresh.
+    if (!turbo || turbo->GetValue() == turboValue_)
+        return;
+    for (const auto* request : {&kClearPetrolMap, &kClearGasMap}) {
+        if (TVZTransmissionCombinedPacket_v2* const clear = definition->FindPacket(*request))
+            clear->Send();
+    }
+}
+
+void TKontrolerZefo_v7::FollowTurboSetting(TZefo_v2& definition)
+{
+    const auto* const turbo = definition.FindParameter<TVirtualZefoScalarParam>(kTurbo);
+    if (!turbo || !turbo->IsChanged())
+        return;
+    turboValue_ = turbo->GetValue();
+    const TPressureAxis& axis = turboValue_ == 0.0 ? kAspirated : kTurbocharged;
+    for (const unsigned number : kMaps3D) {
+        if (auto* const map = definition.FindParameter<TVZPar_template3DMap>(number)) {
+            map->SetXStep(axis.step);
+            map->SetXStart(axis.start);
+        }
+    }
+}
+
+double TKontrolerZefo_v7::LowestObdAdaptationRpm(TZefo_v2& definition)
+{
+    const auto* const lowest = definition.FindParameter<TVirtualZefoScalarParam>(kLowestRpmOnGas);
+    auto* const threshold = definition.FindParameter<zefo::ByteCodedParam>(kObdAdaptationRpm);
+    if (!lowest || !threshold)
+        return 0.0;
+    const double minimum = std::round((lowest->GetValue() + 49.99) / 100.0) * 100.0;
+    threshold->SetLimits(minimum, kObdAdaptationRpmMaximum);
+    return minimum;
+}
+
+void TKontrolerZefo_v7::KeepObdAdaptationAboveGasRpm(TZefo_v2& definition)
+{
+    const auto* const lowest = definition.FindParameter<TVirtualZefoScalarParam>(kLowestRpmOnGas);
+    if (lowest && lowest->IsChanged())
+        LowestObdAdaptationRpm(definition);
+}
+
+void TKontrolerZefo_v7::OnLowestGasRpmSet()
+{
+    // Raised, and so written to the controller, only after the user's own
+    // edit of the lowest speed; a value read from the controller only moves
+    // the limit.
+    TZefo_v2* const definition = GetDefinition();
+    if (!definition)
+        return;
+    const double minimum = LowestObdAdaptationRpm(*definition);
+    auto* const threshold = definition->FindParameter<zefo::ByteCodedParam>(kObdAdaptationRpm);
+    if (threshold && threshold->GetValue() < minimum)
+        threshold->SetValue(minimum);
+}
