@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Closure.h"
+#include "SubscriberList.h"
 
 #include <cstdint>
-#include <vector>
 
 // The sender handed to sender handlers; any object of the program.
 using TObject = void;
@@ -34,7 +34,7 @@ public:
     void Notify(TObject* sender) { Fire(sender); }
 
 private:
-    std::vector<TNotifyEvent> senderHandlers_;
-    std::vector<TPlainClosure> plainHandlers_;
+    TSubscriberList<TNotifyEvent> senderHandlers_;
+    TSubscriberList<TPlainClosure> plainHandlers_;
     std::uint8_t firing_ = 0;
 };

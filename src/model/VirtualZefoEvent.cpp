@@ -1,16 +1,7 @@
 #include "VirtualZefoEvent.h"
 #include "NotifyEventList.h"
 
-#include <algorithm>
-
 namespace {
-
-template <typename List, typename Item>
-void AddOnce(List& list, const Item& item)
-{
-    if (std::find(list.begin(), list.end(), item) == list.end())
-        list.push_back(item);
-}
 
 // Clears a firing flag however the firing ends: a subscriber that throws must
 // not leave the event silent for the rest of the program's life.
@@ -25,23 +16,11 @@ private:
     std::uint8_t& flag_;
 };
 
-// Calls the first `count` entries as they stand at the moment of each call:
-// subscribers may add (called from the next firing on) or remove entries, and
-// the walk never goes past the list's current end.
-template <typename List, typename... Args>
-void CallEntries(const List& list, std::size_t count, Args... args)
-{
-    for (std::size_t i = 0; i < count && i < list.size(); ++i) {
-        const auto entry = list[i]; // a copy: the call may reallocate the list
-        entry(args...);
-    }
-}
-
 } // namespace
 
-void TVirtualZefoEvent::Add(const TVirtualZefoClosure& closure) { AddOnce(closures_, closure); }
+void TVirtualZefoEvent::Add(const TVirtualZefoClosure& closure) { closures_.Add(closure); }
 
-void TVirtualZefoEvent::Remove(const TVirtualZefoClosure& closure) { std::erase(closures_, closure); }
+void TVirtualZefoEvent::Remove(const TVirtualZefoClosure& closure) { closures_.Remove(closure); }
 
 void TVirtualZefoEvent::Fire()
 {
@@ -49,20 +28,20 @@ void TVirtualZefoEvent::Fire()
         return;
     FiringGuard guard(firing_);
     if (enabled_ == 1)
-        CallEntries(closures_, closures_.size());
+        closures_.CallAll();
 }
 
-void TNotifyEventList::AddNotifyEvent(const TNotifyEvent& handler) { AddOnce(senderHandlers_, handler); }
+void TNotifyEventList::AddNotifyEvent(const TNotifyEvent& handler) { senderHandlers_.Add(handler); }
 
-void TNotifyEventList::Add(const TPlainClosure& closure) { AddOnce(plainHandlers_, closure); }
+void TNotifyEventList::Add(const TPlainClosure& closure) { plainHandlers_.Add(closure); }
 
-void TNotifyEventList::Remove(const TPlainClosure& closure) { std::erase(plainHandlers_, closure); }
+void TNotifyEventList::Remove(const TPlainClosure& closure) { plainHandlers_.Remove(closure); }
 
 void TNotifyEventList::Fire(TObject* sender)
 {
     if (firing_)
         return;
     FiringGuard guard(firing_);
-    CallEntries(senderHandlers_, senderHandlers_.size(), sender);
-    CallEntries(plainHandlers_, plainHandlers_.size());
+    senderHandlers_.CallAll(sender);
+    plainHandlers_.CallAll();
 }

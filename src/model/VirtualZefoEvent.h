@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Closure.h"
+#include "SubscriberList.h"
 
 #include <cstdint>
-#include <vector>
 
 using TVirtualZefoClosure = TClosure<>;
 
@@ -29,10 +29,10 @@ public:
 
     void Enable() { enabled_ = 1; }
     void Disable() { enabled_ = 0; }
-    int GetCount() const { return static_cast<int>(closures_.size()); }
+    int GetCount() const { return closures_.Count(); }
 
 private:
-    std::vector<TVirtualZefoClosure> closures_;
+    TSubscriberList<TVirtualZefoClosure> closures_;
     std::uint8_t enabled_ = 1;
     std::uint8_t firing_ = 0;
 };

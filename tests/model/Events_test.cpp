@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -71,34 +73,103 @@ TEST(VirtualZefoEvent, DisabledEventCallsNobodyUntilEnabled)
     EXPECT_EQ(log, "a");
 }
 
-TEST(VirtualZefoEvent, SubscribersChangingTheListDuringFiring)
+// Subscribers a, b, c, d are added in that order; the one named by `actor`
+// changes the list when called. Removed before its turn: not called; added
+// during the firing: called from the next firing on; nobody else is skipped
+// or called twice.
+struct ListChangeCase {
+    const char* name;
+    char actor;
+    char removed; // 0: none
+    char added;   // 0: none
+    const char* firstFiring;
+    const char* secondFiring;
+};
+
+class ListChangeDuringFiring : public testing::TestWithParam<ListChangeCase> {};
+
+TEST_P(ListChangeDuringFiring, NobodyIsSkippedOrCalledTwice)
+{
+    const ListChangeCase& c = GetParam();
+    std::string log;
+    TVirtualZefoEvent event;
+    Recorder a{&log, 'a', &event}, b{&log, 'b', &event}, cc{&log, 'c', &event}, d{&log, 'd', &event},
+        late{&log, 'l', &event};
+    Recorder* const byTag[] = {&a, &b, &cc, &d};
+    const auto recorder = [&](char tag) { return tag == 'l' ? &late : byTag[tag - 'a']; };
+
+    std::vector<TVirtualZefoClosure> plain;
+    for (Recorder* r : byTag)
+        plain.emplace_back(r, &Recorder::Plain);
+    Recorder& actor = *recorder(c.actor);
+    TVirtualZefoClosure actorClosure =
+        c.removed ? TVirtualZefoClosure(&actor, &Recorder::RemoveOther) : TVirtualZefoClosure(&actor, &Recorder::AddOther);
+    if (c.removed)
+        actor.toRemove = c.removed == c.actor ? &actorClosure : &plain[static_cast<std::size_t>(c.removed - 'a')];
+    if (c.added)
+        actor.toAdd = recorder(c.added);
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        event.Add(byTag[i] == &actor ? actorClosure : plain[i]);
+
+    const int countBefore = event.GetCount();
+    event.Fire();
+    EXPECT_EQ(log, c.firstFiring);
+    EXPECT_EQ(event.GetCount(), countBefore + (c.added ? 1 : 0) - (c.removed ? 1 : 0));
+    log.clear();
+    event.Fire();
+    EXPECT_EQ(log, c.secondFiring);
+}
+
+INSTANTIATE_TEST_SUITE_P(VirtualZefoEvent, ListChangeDuringFiring,
+                         testing::Values(ListChangeCase{"SelfRemoval", 'b', 'b', 0, "abcd", "acd"},
+                                         ListChangeCase{"FirstRemovesItself", 'a', 'a', 0, "abcd", "bcd"},
+                                         ListChangeCase{"LastRemovesItself", 'd', 'd', 0, "abcd", "abc"},
+                                         ListChangeCase{"RemovalOfALaterOne", 'b', 'c', 0, "abd", "abd"},
+                                         ListChangeCase{"RemovalOfTheNextButOne", 'a', 'd', 0, "abc", "abc"},
+                                         ListChangeCase{"RemovalOfAnEarlierOne", 'c', 'a', 0, "abcd", "bcd"},
+                                         ListChangeCase{"AddingDuringFiring", 'b', 0, 'l', "abcd", "abcdl"}),
+                         [](const testing::TestParamInfo<ListChangeCase>& info) { return info.param.name; });
+
+TEST(VirtualZefoEvent, RemovedAndAddedAgainDuringFiringIsCalledFromTheNextFiring)
 {
     std::string log;
     TVirtualZefoEvent event;
-    Recorder late{&log, 'l'};
-    Recorder adder{&log, 'x', &event};
-    adder.toAdd = &late;
-    event.Add(&adder, &Recorder::AddOther);
+    Recorder a{&log, 'a'}, b{&log, 'b'};
+    const TVirtualZefoClosure bClosure(&b, &Recorder::Plain);
+    bool resubscribed = false;
+    event.Add(TVirtualZefoClosure(&a, 1, [&] {
+        log += 'a';
+        if (!std::exchange(resubscribed, true)) {
+            event.Remove(bClosure);
+            event.Add(bClosure);
+        }
+    }));
+    event.Add(bClosure);
     event.Fire();
-    EXPECT_EQ(log, "x"); // added during the firing: called from the next one on
+    EXPECT_EQ(log, "a");
+    EXPECT_EQ(event.GetCount(), 2);
+    log.clear();
     event.Fire();
-    EXPECT_EQ(log, "xxl");
+    EXPECT_EQ(log, "ab");
+}
 
-    // A subscriber that removes itself and the one after it: the walk stops at
-    // the list's current end instead of running past it.
-    std::string log2;
-    TVirtualZefoEvent event2;
-    Recorder b{&log2, 'b'}, c{&log2, 'c'};
-    TVirtualZefoClosure selfClosure(&b, &Recorder::RemoveOther);
-    TVirtualZefoClosure cClosure(&c, &Recorder::Plain);
-    b.event = &event2;
-    b.toRemove = &selfClosure;
-    event2.Add(selfClosure);
-    event2.Add(cClosure);
-    Recorder d{&log2, 'd', &event2, &cClosure};
-    event2.Add(&d, &Recorder::RemoveOther);
-    EXPECT_NO_THROW(event2.Fire());
-    EXPECT_EQ(event2.GetCount(), 1);
+TEST(NotifyEventList, PlainHandlerRemovingItselfDoesNotSkipTheNext)
+{
+    std::string log;
+    Recorder a{&log, 'a'}, b{&log, 'b'};
+    TNotifyEventList list;
+    const TPlainClosure self(&log, 1, [&] {
+        log += 's';
+        list.Remove(self);
+    });
+    list.Add(self);
+    list.Add(&a, &Recorder::Plain);
+    list.Add(&b, &Recorder::Plain);
+    list.Fire(nullptr);
+    EXPECT_EQ(log, "sab");
+    log.clear();
+    list.Fire(nullptr);
+    EXPECT_EQ(log, "ab");
 }
 
 TEST(VirtualZefoEvent, ThrowingSubscriberDoesNotSilenceTheEvent)
