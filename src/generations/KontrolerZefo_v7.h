@@ -15,6 +15,9 @@ public:
     void Attach(TZefo_v2* definition, zefo::DefinitionFactory* recogniser) override;
     void Process() override;
     void UpdateVersionDependentParameters() override;
+    // The generation-4 adaptation or the 3D adaptation.
+    bool IsAdaptationEnabled() override;
+    bool HasAdaptationStateChanged() override;
     // A user's change of the turbo setting empties both 3D maps on the
     // controller.
     void OnTurboSettingChanged();

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr unsigned kTurbo = 173;
+constexpr unsigned kAdaptation3D = 1232;
 constexpr unsigned kLowestRpmOnGas = 117;
 constexpr unsigned kObdAdaptationRpm = 1324;
 constexpr double kObdAdaptationRpmMaximum = 2500;
@@ -105,4 +106,20 @@ void TKontrolerZefo_v7::OnLowestGasRpmSet()
     auto* const threshold = definition->FindParameter<zefo::ByteCodedParam>(kObdAdaptationRpm);
     if (threshold && threshold->GetValue() < minimum)
         threshold->SetValue(minimum);
+}
+
+bool TKontrolerZefo_v7::IsAdaptationEnabled()
+{
+    TZefo_v2* const definition = GetDefinition();
+    const auto* const adaptation3D =
+        definition ? definition->FindParameter<TVirtualZefoScalarParam>(kAdaptation3D) : nullptr;
+    return TKontrolerZefo_v6::IsAdaptationEnabled() || (adaptation3D && adaptation3D->GetValue() != 0.0);
+}
+
+bool TKontrolerZefo_v7::HasAdaptationStateChanged()
+{
+    TZefo_v2* const definition = GetDefinition();
+    const auto* const adaptation3D =
+        definition ? definition->FindParameter<TVirtualZefoScalarParam>(kAdaptation3D) : nullptr;
+    return TKontrolerZefo_v6::HasAdaptationStateChanged() || (adaptation3D && adaptation3D->IsChanged());
 }

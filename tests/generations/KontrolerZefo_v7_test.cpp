@@ -129,6 +129,26 @@ TEST_F(Generation7Features, TheObdAdaptationStartsNoLowerThanTheLowestSpeedOnGas
     }
 }
 
+TEST_F(Generation7Features, EitherAdaptationCountsAsSwitchedOn)
+{
+    marki_->vlm2 = true;
+    marki_->obd = true;
+    Identify(7, 5);
+    const struct {
+        double adaptation, adaptation3D;
+        bool enabled;
+    } cases[] = {{0, 0, false}, {1, 0, true}, {0, 1, true}};
+    for (const auto& c : cases) {
+        gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 720).SetValue(c.adaptation);
+        gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 1232).SetValue(c.adaptation3D);
+        zefo_.Process();
+        EXPECT_EQ(kontroler_->IsAdaptationEnabled(), c.enabled) << c.adaptation << " " << c.adaptation3D;
+    }
+    gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 1232).SetValue(0);
+    zefo_.Process();
+    EXPECT_TRUE(kontroler_->HasAdaptationStateChanged());
+}
+
 // The generation-7 block of the settings file, behind the earlier blocks.
 class SettingsBlockV7 : public Generation7Features {
 protected:
