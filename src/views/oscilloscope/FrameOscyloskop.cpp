@@ -113,9 +113,14 @@ void TFrameOscyloskop::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& cont
 {
     QMVirtualZefoSource1->SetVirtualZefo(controller.get());
     QMVirtualZefoSource1->Initialize();
+    gui_->SetVirtualZefo(controller);
 }
 
-void TFrameOscyloskop::Process() { QMVirtualZefoSource1->Process(); }
+void TFrameOscyloskop::Process()
+{
+    QMVirtualZefoSource1->Process();
+    gui_->Process();
+}
 
 namespace zefo {
 

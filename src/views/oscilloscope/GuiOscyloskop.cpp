@@ -2,9 +2,23 @@
 
 #include "ChannelColours.h"
 #include "ChartSeries.h"
+#include "KontrolerAplikacjiMarki.h"
+#include "OscilloscopeBinding.h"
+#include "OscilloscopeChart.h"
+#include "QMZefoBitBtn.h"
 #include "ValueUnits.h"
+#include "VirtualZefoInterfaces.h"
+
+#include <QScrollBar>
 
 #include <stdexcept>
+
+namespace {
+constexpr zefo::TColor kDefaultGasColour = 0x00008000u;
+constexpr zefo::TColor kDefaultPetrolColour = 0x00FF0000u;
+constexpr int kScrollLargeChange = 20;
+constexpr int kScrollSmallChange = 5;
+} // namespace
 
 TGuiOscyloskop::TGuiOscyloskop() : UnitSystem(TValueUnits::GetGuiUnitSystem()), Keepers(kChannelCount, nullptr)
 {
@@ -71,4 +85,72 @@ std::uint16_t TGuiOscyloskop::GetLightness(zefo::TColor colour) { return zefo::G
 zefo::TColor TGuiOscyloskop::WithLightness(zefo::TColor colour, std::uint16_t lightness)
 {
     return zefo::WithLightness(colour, lightness);
+}
+
+void TGuiOscyloskop::SetVirtualZefo(std::shared_ptr<TAVirtualZefo> controller)
+{
+    if (!Attached)
+        BindFirstTime();
+    const std::uint8_t unitSystem = TValueUnits::GetGuiUnitSystem();
+    VirtualZefo = std::move(controller);
+    if (ChartOscyloskop)
+        ChartOscyloskop->setToolTip(_LANG(QStringLiteral("1500")));
+    BindKeepers(unitSystem);
+    UnitSystem = TValueUnits::GetGuiUnitSystem();
+}
+
+void TGuiOscyloskop::Process() {}
+
+void TGuiOscyloskop::BindFirstTime()
+{
+    Attached = true;
+    for (TQMZefoBitBtn* button : {ButtonZmniejsz.data(), ButtonZwieksz.data()})
+        if (button != nullptr)
+            button->setEnabled(false);
+    if (!InjectionChannelsChosen) {
+        SetCzasGazSeries(std::vector<bool>(zefo::kCylinderCount, true), kDefaultGasColour);
+        SetCzasBenzSeries(std::vector<bool>(zefo::kCylinderCount, true), kDefaultPetrolColour);
+    }
+    if (ScrollBar) {
+        ScrollBar->setPageStep(kScrollLargeChange);
+        ScrollBar->setSingleStep(kScrollSmallChange);
+    }
+    if (ChartOscyloskop)
+        ChartOscyloskop->SetCursorActive(false);
+    for (TQMZefoBitBtn* button : {ButtonLupka.data(), ButtonSearchWTyl.data(), ButtonSearchWPrzod.data()})
+        if (button != nullptr)
+            button->hide();
+}
+
+void TGuiOscyloskop::BindKeepers(std::uint8_t unitSystem)
+{
+    TAVirtualZefo* controller = VirtualZefo.get();
+    for (const BindingRow& row : BindingTable()) {
+        TOpiekunWykresu& keeper = Keeper(row.channel);
+        keeper.Scale = ScaleFor(row, unitSystem);
+        if (row.offset)
+            keeper.Offset = *row.offset;
+        if (row.paramNumber > 0)
+            keeper.SetParamNumber(row.paramNumber);
+        if (KindOf(row.channel) != EKeeperKind::Plain)
+            ObdKeeper(row.channel).SetValidityParamNumber(KindOf(row.channel) == EKeeperKind::Vlm2 ? kVlm2ValidityParam
+                                                                                                 : kObdValidityParam);
+    }
+    Vlm2ValidityParam = nullptr;
+    if (controller != nullptr && !controller->GetScalarParam(kVlm2ValidityParam, Vlm2ValidityParam))
+        Vlm2ValidityParam = nullptr;
+
+    const zefo::ChartSeries* timeAxis = Keeper(EKanal::FakeLine).Series;
+    for (TOpiekunWykresu* keeper : Keepers) {
+        keeper->ReferenceSeries = timeAxis;
+        keeper->Initialize();
+        keeper->SetVirtualZefo(VirtualZefo);
+    }
+    for (const EKanal hidden : {EKanal::OBD_KorekcjaWypadkowa_B1, EKanal::OBD_KorekcjaWypadkowa_B2})
+        if (zefo::ChartSeries* series = SeriesOf(hidden))
+            series->SetActive(false);
+    for (const BindingRow& row : BindingTable())
+        if (*row.nameTemplate != '\0')
+            Keeper(row.channel).Name = BuildChannelName(row.nameTemplate);
+    Keeper(EKanal::VLM2_OdchylkaPoprawna).Searchable = false;
 }

@@ -32,6 +32,11 @@ public:
     TGuiOscyloskop(const TGuiOscyloskop&) = delete;
     TGuiOscyloskop& operator=(const TGuiOscyloskop&) = delete;
 
+    // Binds every keeper to the controller (numbers, scales, names); the first call also sets the
+    // frame's controls up and applies the default injection-time choice unless the panel chose.
+    void SetVirtualZefo(std::shared_ptr<TAVirtualZefo> controller);
+    void Process();
+
     TOpiekunWykresu& Keeper(EKanal channel) { return *Keepers.at(RowOf(channel).listPosition); }
     TOpiekunWykresuOBD& ObdKeeper(EKanal channel);
 
@@ -90,6 +95,8 @@ public:
     TNotifyEventList OnCursorMoved;
 
 private:
+    void BindFirstTime();
+    void BindKeepers(std::uint8_t unitSystem);
     void SetSeries(EKanal channel, bool visible, zefo::TColor colour);
     void SetCylinderSeries(EKanal firstCylinder, const std::vector<bool>& flags, zefo::TColor colour);
     std::vector<zefo::TColor> CylinderColours(EKanal firstCylinder);

@@ -82,14 +82,7 @@ constexpr std::array<ChannelRow, kChannelCount> kChannels{{
     Row(VLM2_OdchylkaPoprawna, "VLM2_OdchylkaPoprawna", 48, clBlack, Hidden, 1, false, false),
 }};
 
-constexpr bool RowsInChannelOrder()
-{
-    for (std::size_t i = 0; i < kChannels.size(); ++i)
-        if (static_cast<std::size_t>(kChannels[i].channel) != i)
-            return false;
-    return true;
-}
-static_assert(RowsInChannelOrder());
+static_assert(RowsInChannelOrder(kChannels));
 } // namespace
 
 EKeeperKind KindOf(EKanal channel)

@@ -42,6 +42,15 @@ struct ChannelRow {
     bool searchable;
 };
 
+// True when row i of a per-channel table describes channel i.
+template <typename Rows> constexpr bool RowsInChannelOrder(const Rows& rows)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (static_cast<std::size_t>(rows[i].channel) != i)
+            return false;
+    return rows.size() == kChannelCount;
+}
+
 EKeeperKind KindOf(EKanal channel);
 const std::array<ChannelRow, kChannelCount>& ChannelTable();
 const ChannelRow& RowOf(EKanal channel);
