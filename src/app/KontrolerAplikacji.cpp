@@ -9,6 +9,7 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
 #include "PortAutoSearch.h"
+#include "ProgramRecordingServices.h"
 #include "Zefo_v2.h"
 
 #include "Clock.h"
@@ -49,6 +50,7 @@ void ShowError(const QString& text)
 TKontrolerAplikacji::TKontrolerAplikacji(bool ticking)
 {
     recogniser = std::make_shared<TInicjalizatorWersji>();
+    loggerRecordingServices = std::make_shared<zefo::ProgramRecordingServices>(recogniser);
     processTimer = std::make_unique<zefo::ApplicationTimer>(kProcessIntervalMs, [this] { Process(); }, ticking);
     liveDataTimer =
         std::make_unique<zefo::ApplicationTimer>(kLiveDataIntervalMs, [this] { MarkLiveDataDue(); }, ticking);

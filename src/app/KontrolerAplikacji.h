@@ -20,6 +20,10 @@ class TPortAutoSearch;
 class TVirtualZefoCommPort;
 class TZefo_v2;
 
+namespace zefo::recordings {
+class LoggerRecordingServices;
+}
+
 namespace zefo {
 
 // Where the port auto-search finds the ports it probes. The program asks its
@@ -121,6 +125,12 @@ public:
     bool IsProcessTimerEnabled() const { return processTimer->GetEnabled(); }
     bool IsLiveDataTimerEnabled() const { return liveDataTimer->GetEnabled(); }
     TInicjalizatorWersji& GetRecogniser() const { return *recogniser; }
+    // What a data-logger recording needs of the application; the application
+    // hands it to the views that open recordings.
+    std::shared_ptr<zefo::recordings::LoggerRecordingServices> GetLoggerRecordingServices() const
+    {
+        return loggerRecordingServices;
+    }
 
     TNotifyEventList OnConnecting;
     TNotifyEventList OnBootloaderFound;
@@ -188,6 +198,7 @@ private:
     bool autoSearchRunning = false;
     bool liveDataDue = false;
     std::shared_ptr<TInicjalizatorWersji> recogniser;
+    std::shared_ptr<zefo::recordings::LoggerRecordingServices> loggerRecordingServices;
     std::shared_ptr<TCommPort_RS232> commPortRS232;
     std::shared_ptr<TCommPort_FTDI> commPortFTDI;
     std::unique_ptr<zefo::ApplicationTimer> liveDataTimer;

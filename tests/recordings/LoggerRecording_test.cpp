@@ -6,8 +6,10 @@
 #include "Gen2Controller.h"
 #include "Gen2LiveFrame.h"
 #include "Gen4Controller.h"
+#include "InicjalizatorWersji.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
+#include "ProgramRecordingServices.h"
 #include "VirtualZefoInterfaces.h"
 #include "VirtualZefoScalarParam.h"
 #include "Zefo_v2.h"
@@ -126,6 +128,19 @@ TEST_F(LoggerRecording, ReplaysAnyRecordIntoTheRecordedGenerationsDefinition)
                                 + recording->GetDefinition()->GetKontrolerZefo()->GetModelName() + " "
                                 + _LANG("1010_4") + " 2." + QString::number(controller.Setting(42));
     EXPECT_EQ(recording->Description, description);
+}
+
+TEST_F(LoggerRecording, TheProgramsOwnServicesOpenAGeneration2Recording)
+{
+    reader = std::make_unique<TCzytnikPlikuRejestratora>(
+        std::make_shared<zefo::ProgramRecordingServices>(std::make_shared<TInicjalizatorWersji>()));
+    ASSERT_TRUE(reader->Open(File(Header() + Frames(3))));
+    TStrukturaPlikuRejestratora_v1_0* recording = reader->GetStruktura();
+    ASSERT_NE(recording, nullptr);
+    EXPECT_TRUE(shown.messages.empty());
+    EXPECT_EQ(recording->GetRecordCount(), 3);
+    EXPECT_TRUE(recording->ReadRecord(2));
+    EXPECT_EQ(EngineSpeed(*recording), rpm[2]);
 }
 
 TEST_F(LoggerRecording, ALaterGenerationReplaysThroughItsOwnDefinitionAndFrameLength)
