@@ -138,8 +138,14 @@ BuiltFrame BuildFrameOscyloskop(const FrameHost&)
         if (shown)
             shown->Process();
     };
+    BrandView sampling;
+    sampling.process = [shown = QPointer<TFrameOscyloskop>(built)] {
+        if (shown)
+            shown->Gui().AddSample();
+    };
     BuiltFrame result{std::move(frame), {}};
     result.registrations.emplace_back(EBrandView::FrameOscyloskop, std::move(view));
+    result.registrations.emplace_back(EBrandView::GuiOscyloskop, std::move(sampling));
     return result;
 }
 

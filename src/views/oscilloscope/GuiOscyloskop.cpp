@@ -3,13 +3,17 @@
 #include "ChannelColours.h"
 #include "ChartSeries.h"
 #include "KontrolerAplikacjiMarki.h"
+#include "LiveRecording.h"
 #include "OscilloscopeBinding.h"
 #include "OscilloscopeChart.h"
 #include "QMZefoBitBtn.h"
 #include "ValueUnits.h"
 #include "VirtualZefoInterfaces.h"
 
+#include <QDir>
 #include <QScrollBar>
+
+#include <algorithm>
 
 #include <stdexcept>
 
@@ -18,6 +22,8 @@ constexpr zefo::TColor kDefaultGasColour = 0x00008000u;
 constexpr zefo::TColor kDefaultPetrolColour = 0x00FF0000u;
 constexpr int kScrollLargeChange = 20;
 constexpr int kScrollSmallChange = 5;
+// Samples across the live window; the series keep one more.
+constexpr int kLiveWindow = 200;
 } // namespace
 
 TGuiOscyloskop::TGuiOscyloskop() : UnitSystem(TValueUnits::GetGuiUnitSystem()), Keepers(kChannelCount, nullptr)
@@ -92,6 +98,8 @@ void TGuiOscyloskop::SetVirtualZefo(std::shared_ptr<TAVirtualZefo> controller)
     if (!Attached)
         BindFirstTime();
     const std::uint8_t unitSystem = TValueUnits::GetGuiUnitSystem();
+    // Only the first call writes the header; the recording stays in memory and never uses the name.
+    Recording.BeginRecording(QDir(QDir::tempPath()).filePath(QStringLiteral("oscdata.tmp")));
     VirtualZefo = std::move(controller);
     if (ChartOscyloskop)
         ChartOscyloskop->setToolTip(_LANG(QStringLiteral("1500")));
@@ -153,4 +161,55 @@ void TGuiOscyloskop::BindKeepers(std::uint8_t unitSystem)
         if (*row.nameTemplate != '\0')
             Keeper(row.channel).Name = BuildChannelName(row.nameTemplate);
     Keeper(EKanal::VLM2_OdchylkaPoprawna).Searchable = false;
+}
+
+void TGuiOscyloskop::AddSample()
+{
+    const zefo::ChartSeries* timeAxis = Keeper(EKanal::FakeLine).Series;
+    if (!Running || timeAxis == nullptr)
+        return;
+    const int count = timeAxis->Count();
+    if (ChartOscyloskop)
+        ChartOscyloskop->AutoRepaint = false;
+    if (count > kLiveWindow) {
+        for (TOpiekunWykresu* keeper : Keepers) {
+            keeper->Series->ShiftValuesLeft();
+            keeper->Series->DeleteLast();
+        }
+    }
+    // The newest sample always takes position 200 once the window is full.
+    AddPoints(std::min(count, kLiveWindow));
+    if (ChartOscyloskop) {
+        ChartOscyloskop->AutoRepaint = true;
+        ChartOscyloskop->Refresh();
+    }
+    RecordSample();
+}
+
+void TGuiOscyloskop::AddPoints(int x)
+{
+    for (TOpiekunWykresu* keeper : Keepers) {
+        try {
+            keeper->AddPoint(x);
+        } catch (const std::runtime_error&) {
+            // A value whose unit cannot be shown is a gap, so every series keeps the same length.
+            keeper->Series->AddNullXY(x);
+        }
+    }
+}
+
+void TGuiOscyloskop::ClearSeries()
+{
+    for (TOpiekunWykresu* keeper : Keepers)
+        if (keeper->Series != nullptr)
+            keeper->Series->Clear();
+}
+
+void TGuiOscyloskop::RecordSample()
+{
+    for (const ChannelRow& row : ChannelTable())
+        AppendRaw(RecordingVectorOf(Recording, row.channel), Keeper(row.channel).GetRawValue());
+    Recording.Adaptacja3D.push_back(
+        Vlm2ValidityParam != nullptr ? zefo::recordings::ChannelByte(Vlm2ValidityParam->GetValue()) : 0);
+    Recording.AppendRecord();
 }

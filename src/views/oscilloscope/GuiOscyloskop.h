@@ -3,6 +3,7 @@
 #include "NotifyEventList.h"
 #include "OpiekunWykresu.h"
 #include "OscilloscopeChannels.h"
+#include "StrukturaPlikuOscyloskopu_ZefoOscV2.h"
 #include "TColor.h"
 
 #include <QPointer>
@@ -36,6 +37,12 @@ public:
     // frame's controls up and applies the default injection-time choice unless the panel chose.
     void SetVirtualZefo(std::shared_ptr<TAVirtualZefo> controller);
     void Process();
+
+    // The live step: moves the chart on by one sample and records the sample; nothing while stopped.
+    void AddSample();
+    // Every keeper adds its point at position x.
+    void AddPoints(int x);
+    void ClearSeries();
 
     TOpiekunWykresu& Keeper(EKanal channel) { return *Keepers.at(RowOf(channel).listPosition); }
     TOpiekunWykresuOBD& ObdKeeper(EKanal channel);
@@ -73,6 +80,7 @@ public:
     TAVirtualZefoScalarParam* Vlm2ValidityParam = nullptr;
     std::uint8_t UnitSystem;
     bool Playback = false;
+    TStrukturaPlikuOscyloskopu_ZefoOscV2_v14 Recording;
     bool InjectionChannelsChosen = false;
     bool OpenAllowed = true;
     bool MouseAtEdge = false;
@@ -97,6 +105,7 @@ public:
 private:
     void BindFirstTime();
     void BindKeepers(std::uint8_t unitSystem);
+    void RecordSample();
     void SetSeries(EKanal channel, bool visible, zefo::TColor colour);
     void SetCylinderSeries(EKanal firstCylinder, const std::vector<bool>& flags, zefo::TColor colour);
     std::vector<zefo::TColor> CylinderColours(EKanal firstCylinder);
