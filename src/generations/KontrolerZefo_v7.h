@@ -21,6 +21,11 @@ public:
     // A user's change of the turbo setting empties both 3D maps on the
     // controller.
     void OnTurboSettingChanged();
+    void OnInjectorTypeChanged() override;
+    void SetDefaults() override;
+    // The RPM correction map and the lock map of the 3D adaptation.
+    void ClearRpmCorrectionMap() override;
+    virtual void ResetEmergencyStartCount();
 
     // The generation-7 block of the settings file, behind generation 4's.
     void WriteParameterBlocks(TSerializacjaDanych& stream) override;
@@ -47,6 +52,8 @@ private:
 
     void FollowTurboSetting(TZefo_v2& definition);
     void KeepObdAdaptationAboveGasRpm(TZefo_v2& definition);
+    // The 3D adaptation yields to the generation-4 adaptation.
+    static void KeepOneAdaptationOn(TZefo_v2& definition);
     void OnLowestGasRpmSet();
     // Limits 1324 to the lowest speed on gas, rounded up to hundreds; answers
     // that minimum.

@@ -14,6 +14,7 @@ namespace {
 
 constexpr unsigned kTurbo = 173;
 constexpr unsigned kAdaptation3D = 1232;
+constexpr unsigned kAdaptation = 720;
 constexpr unsigned kLowestRpmOnGas = 117;
 constexpr unsigned kObdAdaptationRpm = 1324;
 constexpr double kObdAdaptationRpmMaximum = 2500;
@@ -44,7 +45,18 @@ void TKontrolerZefo_v7::Process()
     if (!definition)
         return;
     FollowTurboSetting(*definition);
+    KeepOneAdaptationOn(*definition);
     KeepObdAdaptationAboveGasRpm(*definition);
+}
+
+void TKontrolerZefo_v7::KeepOneAdaptationOn(TZefo_v2& definition)
+{
+    auto* const adaptation3D = definition.FindParameter<TVirtualZefoScalarParam>(kAdaptation3D);
+    const auto* const adaptation = definition.FindParameter<TVirtualZefoScalarParam>(kAdaptation);
+    if (!adaptation3D || !adaptation || !(adaptation3D->IsChanged() || adaptation->IsChanged()))
+        return;
+    if (adaptation3D->GetValue() == 1.0 && adaptation->GetValue() == 1.0)
+        adaptation3D->SetValue(0.0);
 }
 
 void TKontrolerZefo_v7::OnTurboSettingChanged()

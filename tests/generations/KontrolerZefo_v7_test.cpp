@@ -2,7 +2,9 @@
 
 #include "SerializacjaDanych.h"
 #include "VZParMapa3D.h"
+#include "VZParDisable.h"
 #include "VirtualZefoHardParameter.h"
+#include "VirtualZefoTransmissionQueue.h"
 
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v7.h"
@@ -147,6 +149,76 @@ TEST_F(Generation7Features, EitherAdaptationCountsAsSwitchedOn)
     gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 1232).SetValue(0);
     zefo_.Process();
     EXPECT_TRUE(kontroler_->HasAdaptationStateChanged());
+}
+
+TEST_F(Generation7Features, TheThreeDAdaptationYieldsToTheGeneration4Adaptation)
+{
+    marki_->vlm2 = true;
+    Identify(7, 5);
+    auto& adaptation3D = gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 1232);
+    adaptation3D.SetValue(1);
+    zefo_.Process();
+    EXPECT_EQ(adaptation3D.GetValue(), 1.0) << "alone it stays on";
+    gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 720).SetValue(1);
+    zefo_.Process();
+    EXPECT_EQ(adaptation3D.GetValue(), 0.0);
+}
+
+TEST_F(Generation7Features, InjectorTypes21And22PresetOnALocalChoice)
+{
+    const unsigned numbers[] = {111, 116, 119, 226};
+    const struct {
+        double type;
+        double presets[4];
+    } types[] = {{21, {0.0, 4.8, 30, 2.0}}, {22, {0.8, 3.8, 35, 1.0}}};
+    for (const auto& t : types) {
+        gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 112).SetValue(t.type);
+        kontroler_->OnInjectorTypeChanged();
+        for (unsigned i = 0; i < 4; ++i) {
+            EXPECT_NEAR(gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, numbers[i]).GetValue(), t.presets[i], 0.05)
+                << t.type << " " << numbers[i];
+        }
+    }
+}
+
+TEST_F(Generation7Features, DefaultsSwitchOffTheReleaseAndTheStartLimitWithoutSending)
+{
+    marki_->vlm2 = true;
+    Identify(7, 5);
+    auto& locks = gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 1230);
+    locks.SetValueAt(3, 1);
+    gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 1232).SetValue(1);
+    const std::size_t pending = zefo_.GetQueue().GetPendingCount();
+    kontroler_->SetDefaults();
+    EXPECT_EQ(zefo_.GetQueue().GetPendingCount(), pending);
+    EXPECT_FALSE(zefo_.GetQueue().IsLocked());
+    EXPECT_EQ(locks.GetValueAt(3), 0.0);
+    EXPECT_EQ(gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 1232).GetValue(), 0.0);
+    EXPECT_DOUBLE_EQ(gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 1330).GetValue(), 1.0) << "its lowest";
+    for (const unsigned number : {1320u, 1355u})
+        EXPECT_FALSE(gentest::ParameterOf<TVZPar_template1OffsetByteWithDisable>(zefo_, number).IsParamEnabled())
+            << number;
+}
+
+TEST_F(Generation7Features, ClearingTheRpmCorrectionMapClearsTheLockMapToo)
+{
+    marki_->vlm2 = true;
+    Identify(7, 5);
+    auto& locks = gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 1230);
+    locks.SetValueAt(0, 1);
+    locks.SetValueAt(static_cast<unsigned>(locks.GetValueCount() - 1), 1);
+    kontroler_->ClearRpmCorrectionMap();
+    for (int i = 0; i < locks.GetValueCount(); ++i)
+        EXPECT_EQ(locks.GetValueAt(static_cast<unsigned>(i)), 0.0) << i;
+}
+
+TEST_F(Generation7Features, ResettingTheEmergencyStartsZeroesTheirCount)
+{
+    Identify(7, 5);
+    auto& count = gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 1356);
+    count.SetValue(7);
+    kontroler_->ResetEmergencyStartCount();
+    EXPECT_EQ(count.GetValue(), 0.0);
 }
 
 // The generation-7 block of the settings file, behind the earlier blocks.
