@@ -104,6 +104,8 @@ public:
     std::uint32_t GetBytesPerSecond() const { return bytesPerSecond_; }
     std::uint32_t GetLinkFreeTime() const { return linkFreeTime_; }
     std::size_t GetReceivedBacklog() const { return fifo_.size(); }
+    // A request is on the line and its reply has not yet come or timed out.
+    bool IsReplyOwed() const;
     // Drops every received byte that no socket has claimed, those still
     // waiting in the device included. For a client that provoked answers it
     // will not use: unclaimed bytes otherwise go one per tick, and only while
@@ -126,7 +128,6 @@ private:
 
     // Gives up a socket's exchange; see TVirtualZefoCommPortSocket::Release.
     void Abandon(TVirtualZefoCommPortSocket& socket);
-    bool IsReplyOwed() const;
     void DropOrphanIfDone();
     void DiscardOrphan();
     void WritePass();

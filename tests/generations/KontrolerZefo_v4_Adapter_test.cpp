@@ -9,8 +9,10 @@
 #include "ObdAdapter.h"
 #include "VirtualZefoTransmissionQueue_v2.h"
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -28,26 +30,21 @@ Bytes Image(std::size_t size)
     return image;
 }
 
-// Real time, plus the time a test skips ahead.
+// Time that moves only as far as a test skips it.
 class SkippingClock final : public zefo::Clock {
 public:
-    std::uint32_t NowMs() const override
-    {
-        const auto real = std::chrono::steady_clock::now() - start_;
-        return 10000 + skipped_ +
-               static_cast<std::uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(real).count());
-    }
-    void Skip(std::uint32_t ms) { skipped_ += ms; }
+    std::uint32_t NowMs() const override { return now_.load(); }
+    void Skip(std::uint32_t ms) { now_ += ms; }
 
 private:
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    std::uint32_t skipped_ = 0;
+    std::atomic<std::uint32_t> now_ {10000};
 };
 
 class AdapterUpdate : public ::testing::Test {
 protected:
     AdapterUpdate() : clock_(std::make_shared<SkippingClock>()), installed_(clock_)
     {
+        gentest::UseProgramClock(controller_.Simulator());
         controller_.SetIgnition(true);
         controller_.StartThread();
         port_->SetPortName(controller_.PortName());
@@ -68,8 +65,9 @@ protected:
     TKontrolerZefo_v4& K() { return *zefo_->kontroler; }
     ObdAdapter& Adapter() { return controller_.Adapter(); }
 
-    // Ticks of the definition, each followed by a real moment for the
-    // simulator's thread and a skip of the clock, until `done` holds.
+    // Ticks of the definition, each followed by a wait for the simulator's
+    // thread to take what was written and a skip of the clock, until `done`
+    // holds.
     bool RunUntil(const std::function<bool()>& done, int limit = 20000)
     {
         for (int i = 0; i < limit; ++i) {
@@ -79,10 +77,31 @@ protected:
             // for none.
             K().RestartLinkWatchdog();
             zefo_->Process();
-            std::this_thread::sleep_for(std::chrono::microseconds(100));
+            AwaitTheController();
             clock_->Skip(5);
         }
         return done();
+    }
+    // Program time stands still while a request just put on the line waits
+    // for the controller's thread and its reply for the pseudo-terminal,
+    // however late a loaded machine runs either. A request the controller
+    // leaves unanswered holds time for a second once it is taken. A request
+    // gives the line a new free time when it is written.
+    void AwaitTheController()
+    {
+        using std::chrono::steady_clock;
+        const auto giveUp = steady_clock::now() + std::chrono::seconds(5);
+        std::optional<steady_clock::time_point> takenAt;
+        while (port_->IsOpen() && port_->IsReplyOwed() && port_->GetLinkFreeTime() != awaitedLinkFreeTime_
+               && port_->BytesAvailable() == 0 && steady_clock::now() < giveUp) {
+            if (!takenAt && controller_.Simulator().Requests().size() != requestsTaken_)
+                takenAt = steady_clock::now();
+            if (takenAt && steady_clock::now() - *takenAt > std::chrono::seconds(1))
+                break;
+            std::this_thread::sleep_for(std::chrono::microseconds(50));
+        }
+        requestsTaken_ = controller_.Simulator().Requests().size();
+        awaitedLinkFreeTime_ = port_->GetLinkFreeTime();
     }
     bool RunToIdle()
     {
@@ -94,6 +113,8 @@ protected:
     zefo::Gen4Controller controller_;
     std::shared_ptr<TCommPort_RS232> port_ = std::make_shared<TCommPort_RS232>();
     std::unique_ptr<Zefo_v4ForTests> zefo_;
+    std::size_t requestsTaken_ = 0;
+    std::uint32_t awaitedLinkFreeTime_ = 0;
 };
 
 TEST_F(AdapterUpdate, AnImageGoesSegmentBySegmentAfterTheUpdateStart)
