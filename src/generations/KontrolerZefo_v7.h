@@ -3,6 +3,7 @@
 #include "KontrolerZefo_v6.h"
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 class TVZPar_template3DMap;
@@ -26,6 +27,13 @@ public:
     // The RPM correction map and the lock map of the 3D adaptation.
     void ClearRpmCorrectionMap() override;
     virtual void ResetEmergencyStartCount();
+
+    // The petrol 3D map's cell the engine runs in now.
+    virtual void GetWorkingPoint(std::int32_t& column, std::int32_t& row);
+    virtual bool HasWorkingPointChanged();
+    // Then the deviation of the petrol injection time from the petrol 3D
+    // map's learnt time, valid only on gas in a filled cell.
+    void OnParametersChangedRecalculate() override;
 
     // The generation-7 block of the settings file, behind generation 4's.
     void WriteParameterBlocks(TSerializacjaDanych& stream) override;

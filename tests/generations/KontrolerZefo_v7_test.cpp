@@ -385,3 +385,85 @@ TEST_F(CollectedMapsV7, TheCollectedMapFollowsTheFirstBlockOnly)
 }
 
 } // namespace
+
+// The working point on the petrol 3D map (rows from 500 rpm by 500, columns
+// from the pressure axis) and the deviation from its learnt time.
+class WorkingPointV7 : public CollectedMapsV7 {
+protected:
+    void RunAt(double rpm, double pressureBar)
+    {
+        gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 1030).SetValue(rpm);
+        gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 1051).SetValue(pressureBar);
+    }
+    std::pair<std::int32_t, std::int32_t> ColumnAndRow()
+    {
+        std::int32_t column = -1;
+        std::int32_t row = -1;
+        kontroler_->GetWorkingPoint(column, row);
+        return {column, row};
+    }
+    double Value(unsigned number) { return gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, number).GetValue(); }
+};
+
+TEST_F(WorkingPointV7, TheWorkingPointStaysOnTheMap)
+{
+    const struct {
+        double xStart, xStep, rpm, pressureBar;
+        std::int32_t column, row;
+    } cases[] = {
+        {10, 5, 480, 0.1, 0, 0},     // below both axes
+        {20, 10, 480, 2.0, 18, 0},   // the top of the turbo axis
+        {20, 10, 1000, 0.5, 3, 1},   // 1000 rpm is the second row
+        {10, 5, 9000, 3.0, 18, 11},  // above both axes
+        {10, 5, 1499, 0.349, 4, 1},  // not rounded up
+    };
+    for (const auto& c : cases) {
+        zefo_.GetPetrolMap3D().SetXStart(c.xStart);
+        zefo_.GetPetrolMap3D().SetXStep(c.xStep);
+        RunAt(c.rpm, c.pressureBar);
+        EXPECT_EQ(ColumnAndRow(), std::make_pair(c.column, c.row)) << c.rpm << " " << c.pressureBar;
+    }
+}
+
+TEST_F(WorkingPointV7, TheDeviationIsValidOnlyOnGasInAFilledCell)
+{
+    // Column 4 (30 kPa) of row 1 (1000 rpm) learnt 2.0 ms.
+    Filled({{19 + 4, 20}});
+    RunAt(1000, 0.3);
+    // The petrol time is the first cylinder's that injects.
+    auto& petrolTime = gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 1001);
+    auto& onGas = gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 1310);
+    const struct {
+        double onGas, petrolTime, rpm;
+        double deviation, valid;
+    } cases[] = {
+        {1, 2.5, 1000, 25, 1},   // 2.5 ms against 2.0 learnt
+        {1, 1.5, 1000, -25, 1},
+        {0, 2.5, 1000, 0, 0},    // on petrol
+        {1, 0.0, 1000, 0, 0},    // no injection time
+        {1, 2.5, 2000, 0, 0},    // a cell not learnt
+    };
+    for (const auto& c : cases) {
+        onGas.SetValue(c.onGas);
+        petrolTime.SetValue(c.petrolTime);
+        RunAt(c.rpm, 0.3);
+        kontroler_->OnParametersChangedRecalculate();
+        EXPECT_NEAR(Value(807), c.deviation, 0.5) << c.onGas << " " << c.petrolTime << " " << c.rpm;
+        EXPECT_EQ(Value(808), c.valid) << c.onGas << " " << c.petrolTime << " " << c.rpm;
+    }
+}
+
+TEST_F(WorkingPointV7, TheWorkingPointChangesWithSpeedPressureOrTurbo)
+{
+    zefo_.Process();
+    zefo_.Process();
+    EXPECT_FALSE(kontroler_->HasWorkingPointChanged());
+    for (const unsigned number : {1030u, 1051u, 173u}) {
+        auto& param = gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, number);
+        param.SetValue(param.GetValue() == 0 ? 1 : 0);
+        zefo_.Process();
+        EXPECT_TRUE(kontroler_->HasWorkingPointChanged()) << number;
+        zefo_.Process();
+        EXPECT_FALSE(kontroler_->HasWorkingPointChanged()) << number;
+    }
+}
