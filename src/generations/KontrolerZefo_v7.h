@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ImprovedVCLTimer.h"
 #include "KontrolerZefo_v6.h"
 
 #include <array>
@@ -13,6 +14,8 @@ class TVZPar_template3DMap;
 // type and the brand's features.
 class TKontrolerZefo_v7 : public TKontrolerZefo_v6 {
 public:
+    TKontrolerZefo_v7();
+
     void Attach(TZefo_v2* definition, zefo::DefinitionFactory* recogniser) override;
     void Process() override;
     void UpdateVersionDependentParameters() override;
@@ -34,6 +37,23 @@ public:
     // Then the deviation of the petrol injection time from the petrol 3D
     // map's learnt time, valid only on gas in a filled cell.
     void OnParametersChangedRecalculate() override;
+
+    // Every five seconds while the link is up and no update or settings write
+    // runs: the RPM correction map (with the 3D adaptation on) and the
+    // adaptation limits, in turn.
+    virtual void PollAdaptationData();
+    // True when the request was sent.
+    virtual bool RequestRpmCorrectionMap();
+    virtual bool RequestAdaptationLimits();
+    // The start count, both 3D maps and the adaptation limits.
+    virtual void RequestGeneration7Blocks();
+    virtual void OnAdaptation3DSwitched();
+    // The program's own copy of a map is emptied as its clear goes out.
+    void OnPetrolMapClearSent();
+    void OnGasMapClearSent();
+
+    // Fired when the 3D adaptation is switched on.
+    TVirtualZefoEvent Adaptation3DSwitchedEvent;
 
     // The generation-7 block of the settings file, behind generation 4's.
     void WriteParameterBlocks(TSerializacjaDanych& stream) override;
@@ -67,7 +87,15 @@ private:
     // that minimum.
     static double LowestObdAdaptationRpm(TZefo_v2& definition);
 
+    void HookGeneration7Requests(TZefo_v2& definition);
+    void ReadRpmCorrectionsWhenAdaptation3DSwitchedOn(TZefo_v2& definition);
+    bool SendIfPresent(const std::vector<std::uint8_t>& request) const;
+    bool IsAdaptation3DOn() const;
+    void ClearMap(unsigned number) const;
+
     std::array<bool, 2> mapCollected_{};
+    TImprovedVCLTimer adaptationPollTimer_;
+    int adaptationPollStep_ = 0;
     // The turbo setting the maps' pressure axis was last set for.
     double turboValue_ = 0.0;
 };

@@ -36,17 +36,20 @@ void TKontrolerZefo_v7::Attach(TZefo_v2* definition, zefo::DefinitionFactory* re
     TKontrolerZefo_v6::Attach(definition, recogniser);
     HookParameter(kTurbo, true, static_cast<THandler>(&TKontrolerZefo_v7::OnTurboSettingChanged));
     HookParameter(kLowestRpmOnGas, true, static_cast<THandler>(&TKontrolerZefo_v7::OnLowestGasRpmSet));
+    HookGeneration7Requests(*definition);
 }
 
 void TKontrolerZefo_v7::Process()
 {
     TKontrolerZefo_v6::Process();
+    adaptationPollTimer_.Poll();
     TZefo_v2* const definition = GetDefinition();
     if (!definition)
         return;
     FollowTurboSetting(*definition);
     KeepOneAdaptationOn(*definition);
     KeepObdAdaptationAboveGasRpm(*definition);
+    ReadRpmCorrectionsWhenAdaptation3DSwitchedOn(*definition);
 }
 
 void TKontrolerZefo_v7::KeepOneAdaptationOn(TZefo_v2& definition)

@@ -221,6 +221,19 @@ TEST_F(Generation7Features, ResettingTheEmergencyStartsZeroesTheirCount)
     EXPECT_EQ(count.GetValue(), 0.0);
 }
 
+TEST_F(Generation7Features, WithoutALinkThePollAndItsRequestsSendNothing)
+{
+    marki_->vlm2 = true;
+    Identify(7, 5);
+    gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 1232).SetValue(1);
+    zefo_.Process();
+    const std::size_t pending = zefo_.GetQueue().GetPendingCount();
+    kontroler_->PollAdaptationData();
+    EXPECT_FALSE(kontroler_->RequestRpmCorrectionMap());
+    EXPECT_FALSE(kontroler_->RequestAdaptationLimits());
+    EXPECT_EQ(zefo_.GetQueue().GetPendingCount(), pending);
+}
+
 // The generation-7 block of the settings file, behind the earlier blocks.
 class SettingsBlockV7 : public Generation7Features {
 protected:

@@ -5,16 +5,45 @@
 #include "DefinitionOnWireTestSupport.h"
 
 #include "Gen7Controller.h"
+#include "KontrolerZefo_v7.h"
+#include "VZParBits.h"
 #include "VZParMapa3D.h"
 #include "Zefo_v7.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
 
-using Gen7Wire = gentest::OnWire<TZefo_v7, zefo::Gen7Controller>;
+class Gen7Wire : public gentest::OnWire<TZefo_v7, zefo::Gen7Controller> {
+protected:
+    TKontrolerZefo_v7& Kontroler() { return dynamic_cast<TKontrolerZefo_v7&>(*zefo_.GetKontroler()); }
+    // The first bytes of each request the device received from `from` on,
+    // as many as `heads` asks.
+    std::vector<std::vector<std::uint8_t>> RequestHeads(std::size_t from, std::size_t length)
+    {
+        std::vector<std::vector<std::uint8_t>> heads;
+        const auto requests = controller_.Simulator().Requests();
+        for (std::size_t i = from; i < requests.size(); ++i)
+            heads.emplace_back(requests[i].begin(),
+                               requests[i].begin() + static_cast<std::ptrdiff_t>(std::min(length, requests[i].size())));
+        return heads;
+    }
+    // The simulated hardware type has no VLM2, which holds the 3D adaptation
+    // switch off; the identification may hold it again.
+    void AllowAdaptation3D() { dynamic_cast<TVZPar_template1BitParam&>(Param(1232)).EnableForcedValue(0); }
+    static bool Empty(const TVZPar_template3DMap& map)
+    {
+        for (int i = 0; i < map.GetCellCount(); ++i) {
+            if (map.GetCellValue(i) != 0.0 || map.IsCellFlagSet(i))
+                return false;
+        }
+        return true;
+    }
+};
+using Heads = std::vector<std::vector<std::uint8_t>>;
 
 // Each cell of the program's map holds the device's cell and flag.
 void ExpectSameMap(const TVZPar_template3DMap& map, const zefo::Gen7Map& device)
@@ -75,10 +104,79 @@ TEST_F(Gen7Wire, TurboSetByTheUserClearsBothMapsAndWidensThePressureAxis)
         EXPECT_DOUBLE_EQ(map->GetX(1), 30.0);
         EXPECT_DOUBLE_EQ(map->GetX(18), 200.0);
     }
+    for (const TVZPar_template3DMap* map : {&zefo_.GetPetrolMap3D(), &zefo_.GetGasMap3D()})
+        EXPECT_TRUE(Empty(*map)) << "the program's copies are emptied with the clears";
     // The same value again changes nothing.
     Param(173).SetValue(1);
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(controller_.MapClears(), 2);
+}
+
+TEST_F(Gen7Wire, EachSettingsImageIsFollowedByTheStartCountTheMapsAndTheLimits)
+{
+    controller_.SetStartsInEmergency(4);
+    controller_.StartThread();
+    const std::size_t before = controller_.Simulator().Requests().size();
+    ASSERT_TRUE(Exchange(zefo_.Packet({0xF0, 0x0C, 0x00})));
+    ASSERT_TRUE(RunUntilIdle());
+    RunOnce();
+    EXPECT_EQ(RequestHeads(before, 3),
+              (Heads{{0xF0, 0x0C, 0x00}, {0xF0, 0x6B, 0x00}, {0xF0, 0x5A, 0x02}, {0xF0, 0x5A, 0x01}, {0xF0, 0x69, 0x00}}));
+    EXPECT_DOUBLE_EQ(Value(1356), 4);
+    ExpectSameMap(zefo_.GetPetrolMap3D(), zefo::Gen7Controller::CarPetrolMap());
+}
+
+TEST_F(Gen7Wire, ThePollReadsTheLimitsAndWithThe3DAdaptationTheRpmCorrectionsInTurn)
+{
+    controller_.StartThread();
+    const auto pollHeads = [this](bool adaptation3D) {
+        AllowAdaptation3D();
+        Param(1232).SetValue(adaptation3D ? 1 : 0);
+        EXPECT_TRUE(RunUntilIdle());
+        RunOnce();
+        EXPECT_TRUE(RunUntilIdle());
+        const std::size_t before = controller_.Simulator().Requests().size();
+        for (int tick = 0; tick < 4; ++tick) {
+            Kontroler().PollAdaptationData();
+            EXPECT_TRUE(RunUntilIdle());
+        }
+        return RequestHeads(before, 2);
+    };
+    const std::vector<std::uint8_t> limits{0xF0, 0x69};
+    const std::vector<std::uint8_t> corrections{0xF0, 0x5D};
+    EXPECT_EQ(pollHeads(false), (Heads{limits, limits, limits, limits}));
+    EXPECT_EQ(pollHeads(true), (Heads{corrections, limits, corrections, limits}));
+}
+
+TEST_F(Gen7Wire, SwitchingThe3DAdaptationOnReadsTheRpmCorrectionsAndTellsTheWindow)
+{
+    controller_.StartThread();
+    gentest::EventCounter switchedOn;
+    Kontroler().Adaptation3DSwitchedEvent.Add(&switchedOn, &gentest::EventCounter::Count);
+    const std::size_t before = controller_.Simulator().Requests().size();
+    AllowAdaptation3D();
+    Param(1232).SetValue(1);
+    ASSERT_TRUE(RunUntilIdle());
+    RunOnce();
+    ASSERT_TRUE(RunUntilIdle());
+    const Heads heads = RequestHeads(before, 2);
+    EXPECT_EQ(std::count(heads.begin(), heads.end(), std::vector<std::uint8_t>{0xF0, 0x5D}), 1);
+    EXPECT_EQ(switchedOn.count, 1);
+    Param(1232).SetValue(0);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(switchedOn.count, 1) << "switching off tells nothing";
+    Kontroler().Adaptation3DSwitchedEvent.Remove(&switchedOn, &gentest::EventCounter::Count);
+}
+
+TEST_F(Gen7Wire, ResettingTheEmergencyStartsOnTheControllerZeroesTheShownCount)
+{
+    controller_.SetStartsInEmergency(3);
+    controller_.StartThread();
+    ASSERT_TRUE(Exchange(zefo_.Packet({0xF0, 0x6B, 0x00})));
+    RunOnce();
+    ASSERT_DOUBLE_EQ(Value(1356), 3);
+    ASSERT_TRUE(Exchange(zefo_.Packet({0xF0, 0x6A, 0x01})));
+    EXPECT_DOUBLE_EQ(Value(1356), 0);
 }
 
 } // namespace
