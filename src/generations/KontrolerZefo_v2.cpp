@@ -23,18 +23,6 @@ constexpr unsigned kOwnPacketPriority = 10;
 // Transfer state of an upload that is being wound up.
 constexpr std::uint8_t kTransferFinishing = 4;
 
-std::string DescribeRequest(const std::vector<std::uint8_t>& request)
-{
-    std::string text;
-    for (const std::uint8_t byte : request) {
-        static const char digits[] = "0123456789ABCDEF";
-        text += text.empty() ? "" : " ";
-        text += digits[byte >> 4];
-        text += digits[byte & 0x0F];
-    }
-    return text;
-}
-
 } // namespace
 
 int TKontrolerZefo_v2::responseTimeout_ = TKontrolerZefo_v2::kDefaultResponseTimeout;
@@ -68,7 +56,7 @@ TVZTransmissionCombinedPacket_v2& TKontrolerZefo_v2::RequirePacket(const std::ve
 {
     TVZTransmissionCombinedPacket_v2* const packet = definition_->FindPacket(request);
     if (!packet)
-        throw std::logic_error("TKontrolerZefo_v2: the definition has no packet " + DescribeRequest(request));
+        throw std::logic_error("TKontrolerZefo_v2: the definition has no packet " + zefo::request::Describe(request));
     return *packet;
 }
 

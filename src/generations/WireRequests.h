@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // Request bytes (lead byte first) of the packets that code outside the
@@ -19,5 +20,18 @@ inline const Request SettingsImagePart1{0xF0, 0x0C, 0x01};
 inline const Request SettingsWrite{0xF0, 0x1A};
 inline const Request AllSettings{0xF0, 0x26};
 inline const Request InformationWrite{0xF0, 0x3B};
+
+// The request's bytes as spaced hex ("F0 01 01"), for fault messages.
+inline std::string Describe(const Request& request)
+{
+    static constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const std::uint8_t byte : request) {
+        text += text.empty() ? "" : " ";
+        text += kDigits[byte >> 4];
+        text += kDigits[byte & 0x0F];
+    }
+    return text;
+}
 
 } // namespace zefo::request

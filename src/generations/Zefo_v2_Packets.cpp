@@ -95,18 +95,6 @@ PacketRow InformationWrite(Items block, std::int32_t informationAreaSize)
     return row;
 }
 
-std::string Describe(const Bytes& request)
-{
-    std::string text;
-    for (const std::uint8_t byte : request) {
-        static const char digits[] = "0123456789ABCDEF";
-        text += text.empty() ? "" : " ";
-        text += digits[byte >> 4];
-        text += digits[byte & 0x0F];
-    }
-    return text;
-}
-
 // Binds one payload entry. Raw data the tables have not registered keep
 // their place in the frame as zeros, so the bytes around them stay where the
 // controller reads them; a parameter of another size than the layout's is a
@@ -118,7 +106,7 @@ void Bind(TVZTransmissionCombinedPacket_v2& packet, const TPayloadItem& item, co
     case TPayloadItem::EKind::AllBytes:
         if (TVirtualZefoHardParameter* const target = Resolve(zefo, item.ref)) {
             if (target->GetRawByteCount() != item.count)
-                throw std::logic_error("TZefo_v2: packet " + Describe(request) + " expects "
+                throw std::logic_error("TZefo_v2: packet " + zefo::request::Describe(request) + " expects "
                                        + std::to_string(item.count) + " raw bytes of parameter "
                                        + std::to_string(item.ref.number));
             packet.AssignAllBytes(target);
