@@ -29,7 +29,26 @@ protected:
         LinkTest::SetUp();
         sim_.On(0xF0, 0x01, 3, [](const Bytes&) { return std::optional<Bytes>(kLiveData); });
     }
+
+    // Puts `port` on the simulator's line in place of the fixture's own.
+    void OpenInstead(TCommPort_RS232& port)
+    {
+        port.SetPortName(sim_.PortName());
+        port.SetBaud(9600);
+        port_.reset();
+        ASSERT_TRUE(port.Open());
+    }
 };
+
+// A live-data exchange on `port`, left at the port's own timing.
+std::shared_ptr<TVirtualZefoCommPortSocket> LiveExchangeOn(TVirtualZefoCommPort& port)
+{
+    auto socket = port.CreateSocket();
+    socket->SetRequest(kLiveRequest);
+    socket->SetAnswerLength(73);
+    socket->SetAnswerHeader(kLiveHeader);
+    return socket;
+}
 
 TEST_F(EngineTest, WrittenRequestReachesTheControllerAndItsReplyIsCollected)
 {
@@ -454,14 +473,8 @@ public:
 TEST_F(EngineTest, AwaitingAReplyTheEngineSleepsUntilBytesOrADeadline)
 {
     CountingPort port;
-    port.SetPortName(sim_.PortName());
-    port.SetBaud(9600);
-    port_.reset();
-    ASSERT_TRUE(port.Open());
-    auto socket = port.CreateSocket();
-    socket->SetRequest(kLiveRequest);
-    socket->SetAnswerLength(73);
-    socket->SetAnswerHeader(kLiveHeader);
+    ASSERT_NO_FATAL_FAILURE(OpenInstead(port));
+    auto socket = LiveExchangeOn(port);
     socket->Start();
 
     // 200 ms of the event loop with the request written and no reply: a
@@ -520,14 +533,8 @@ public:
 TEST_F(EngineTest, DriverProblemsAreReportedOnceAndTheEngineGoesOn)
 {
     ThrowingPort port;
-    port.SetPortName(sim_.PortName());
-    port.SetBaud(9600);
-    port_.reset();
-    ASSERT_TRUE(port.Open());
-    auto socket = port.CreateSocket();
-    socket->SetRequest(kLiveRequest);
-    socket->SetAnswerLength(73);
-    socket->SetAnswerHeader(kLiveHeader);
+    ASSERT_NO_FATAL_FAILURE(OpenInstead(port));
+    auto socket = LiveExchangeOn(port);
 
     QStringList reports;
     zefo::SetDriverErrorPresenter([&](const QString& text) {
@@ -575,10 +582,7 @@ TEST(StalledWriteTest, WaitsATickBetweenAttemptsUntilTheWriteGivesUp)
     StalledPort port;
     port.SetBaud(9600);
     ASSERT_TRUE(port.Open());
-    auto socket = port.CreateSocket();
-    socket->SetRequest(kLiveRequest);
-    socket->SetAnswerLength(73);
-    socket->SetAnswerHeader(kLiveHeader);
+    auto socket = LiveExchangeOn(port);
     socket->Start();
     port.OnTimer();
     EXPECT_TRUE(socket->IsFailed());

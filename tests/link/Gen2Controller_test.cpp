@@ -50,11 +50,7 @@ TEST_F(Gen2WireTest, WritesAreAcknowledgedAndLandWhereTheImageKeepsThem)
 {
     EXPECT_EQ(Exchange({0xF0, 0x0A, 0x04}), (Bytes {0xF0, 0x00, 0x05, 0x0A, 0xFF}));
 
-    struct Case {
-        Bytes request;
-        std::vector<std::pair<std::size_t, std::uint8_t>> image; // offset, byte
-    };
-    const Case cases[] = {
+    const ImageWriteCase cases[] = {
         {{0xF0, 0x1B, 0x02}, {{340, 2}}},
         {{0xF0, 0x40, 25, 50}, {{341, 25}, {1016, 50}}},           // 2550 rpm: hundreds, then the rest
         {{0xF0, 0x42, 6, 0}, {{642, 6}, {1018, 0}}},
@@ -67,13 +63,7 @@ TEST_F(Gen2WireTest, WritesAreAcknowledgedAndLandWhereTheImageKeepsThem)
         {{0xF0, 0x43, 2}, {{1019, 2}}},
         {{0xF0, 0x44, 33}, {{1020, 33}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.request[1]));
-        EXPECT_EQ(Exchange(c.request).size(), 5u);
-        const Bytes image = ReadImage();
-        for (const auto& [offset, value] : c.image)
-            EXPECT_EQ(image.at(offset), value) << offset;
-    }
+    ExpectWritesLandInImage(cases);
 }
 
 TEST_F(Gen2WireTest, OneBitWritesChangeOnlyTheirBit)

@@ -10,6 +10,8 @@
 #include <QString>
 
 #include <chrono>
+#include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -38,6 +40,12 @@ inline Bytes DataOf(const Bytes& frame)
 {
     return frame.size() < 5 ? Bytes {} : Bytes(frame.begin() + 4, frame.end() - 1);
 }
+
+// A write request and the settings-image bytes it must leave behind.
+struct ImageWriteCase {
+    Bytes request;
+    std::vector<std::pair<std::size_t, std::uint8_t>> image; // offset, byte
+};
 
 class RawLine {
 public:
@@ -106,6 +114,18 @@ protected:
         return line_.ReadReply(20);
     }
     Bytes ReadImage() { return DataOf(Exchange({0xF0, 0x0C, 0x00})); }
+
+    // Each write is acknowledged and its bytes then read back from the image.
+    void ExpectWritesLandInImage(std::span<const ImageWriteCase> cases)
+    {
+        for (const ImageWriteCase& c : cases) {
+            SCOPED_TRACE(static_cast<int>(c.request[1]));
+            EXPECT_EQ(Exchange(c.request).size(), 5u);
+            const Bytes image = ReadImage();
+            for (const auto& [offset, value] : c.image)
+                EXPECT_EQ(image.at(offset), value) << offset;
+        }
+    }
 
     Device controller_ {7};
     RawLine line_ {controller_.PortName()};

@@ -109,15 +109,11 @@ TEST_F(Gen4WireTest, WritesLandWhereTheImageKeepsThem)
     Bytes addresses(256);
     std::iota(addresses.begin(), addresses.end(), 0);
     Bytes speedAddresses(61, 7);
-    struct Case {
-        Bytes request;
-        std::vector<std::pair<std::size_t, std::uint8_t>> image; // offset, byte
-    };
     Bytes write705 = {0xF0, 0x48};
     write705.insert(write705.end(), addresses.begin(), addresses.end());
     Bytes write706 = {0xF0, 0x4B};
     write706.insert(write706.end(), speedAddresses.begin(), speedAddresses.end());
-    const Case cases[] = {
+    const ImageWriteCase cases[] = {
         {{0xF0, 0x46, 33}, {{1021, 33}}},
         {{0xF0, 0x47, 0}, {{1022, 0}}},
         {write705, {{1023, 0}, {1024, 1}, {1278, 255}}},
@@ -129,13 +125,7 @@ TEST_F(Gen4WireTest, WritesLandWhereTheImageKeepsThem)
         {{0xF0, 0x53, 0x10, 0x27}, {{1344, 0x10}, {1345, 0x27}}},
         {{0xF0, 0x0D, 10, 20, 30, 40, 0xA5}, {{347, 0xA5}}}, // all eight bits of the level-sensor kind
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.request[1]));
-        EXPECT_EQ(Exchange(c.request).size(), 5u);
-        const Bytes image = ReadImage();
-        for (const auto& [offset, value] : c.image)
-            EXPECT_EQ(image.at(offset), value) << offset;
-    }
+    ExpectWritesLandInImage(cases);
 
     // The three switches share the flags byte with generation 2's four.
     const std::uint8_t before = controller_.ImageByte(630) & 0x0F;

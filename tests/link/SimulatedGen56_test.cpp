@@ -60,21 +60,11 @@ TEST_F(Gen6WireTest, TheEmulationAndTheDemandedCorrectionsSitInTheImage)
     EXPECT_EQ(Bytes(image.begin() + 1347, image.end()), (Bytes{123, 128, 128}));
     EXPECT_EQ(image[630] & 0x80, 0);
 
-    struct Case {
-        Bytes request;
-        std::vector<std::pair<std::size_t, std::uint8_t>> image; // offset, byte
-    };
-    const Case cases[] = {
+    const ImageWriteCase cases[] = {
         {{0xF0, 0x58, 0x40, 0x80}, {{1347, 0x40}}},
         {{0xF0, 0x59, 0x60, 0xA0}, {{1348, 0x60}, {1349, 0xA0}}},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(static_cast<int>(c.request[1]));
-        EXPECT_EQ(Exchange(c.request).size(), 5u);
-        const Bytes now = ReadImage();
-        for (const auto& [offset, value] : c.image)
-            EXPECT_EQ(now.at(offset), value) << offset;
-    }
+    ExpectWritesLandInImage(cases);
     EXPECT_TRUE(controller_.SettingBit(900)) << "bit 7 of the flags byte";
     EXPECT_EQ(controller_.ImageByte(630) & 0x80, 0x80);
 }
