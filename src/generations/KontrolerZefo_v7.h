@@ -48,6 +48,10 @@ public:
     // The start count, both 3D maps and the adaptation limits.
     virtual void RequestGeneration7Blocks();
     virtual void OnAdaptation3DSwitched();
+    // Behind the settings write, both 3D maps; the settings count as written
+    // once the petrol map is.
+    void AfterParametersLoaded() override;
+    void OnSettingsWritten() override;
     // The program's own copy of a map is emptied as its clear goes out.
     void OnPetrolMapClearSent();
     void OnGasMapClearSent();
@@ -87,6 +91,7 @@ private:
     // that minimum.
     static double LowestObdAdaptationRpm(TZefo_v2& definition);
 
+    void ReadGeneration7Block(TSerializacjaDanych& stream);
     void HookGeneration7Requests(TZefo_v2& definition);
     void ReadRpmCorrectionsWhenAdaptation3DSwitchedOn(TZefo_v2& definition);
     bool SendIfPresent(const std::vector<std::uint8_t>& request) const;

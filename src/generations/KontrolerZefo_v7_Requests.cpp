@@ -20,6 +20,8 @@ const Request kClearGasMap{kLead, 0x2A, 0x02};
 const Request kResetEmergencyStarts{kLead, 0x6A, 0x01};
 const Request kReadRpmCorrectionMap{kLead, 0x5D};
 const Request kReadAdaptationLimits{kLead, 0x69, 0x00};
+const Request kWritePetrolMap3D{kLead, 0x5B};
+const Request kWriteGasMap3D{kLead, 0x5C};
 // In the order they are read after each settings image.
 const Request kGeneration7Reads[] = {
     {kLead, 0x6B, 0x00}, {kLead, 0x5A, 0x02}, {kLead, 0x5A, 0x01}, kReadAdaptationLimits};
@@ -136,3 +138,31 @@ void TKontrolerZefo_v7::ClearMap(unsigned number) const
 void TKontrolerZefo_v7::OnPetrolMapClearSent() { ClearMap(kPetrolMap3D); }
 
 void TKontrolerZefo_v7::OnGasMapClearSent() { ClearMap(kGasMap3D); }
+
+void TKontrolerZefo_v7::AfterParametersLoaded()
+{
+    TKontrolerZefo_v6::AfterParametersLoaded();
+    // The loaded settings count as written once the 3D maps are written too.
+    TZefo_v2* const definition = GetDefinition();
+    if (!definition)
+        return;
+    if (TVZTransmissionCombinedPacket_v2* const settings = definition->FindPacket(zefo::request::SettingsWrite))
+        Unhook(settings->SuccessEvent, &TKontrolerZefo_v2::OnSettingsWritten);
+    if (!IsLinkUp())
+        return;
+    SendIfPresent(kWriteGasMap3D);
+    TVZTransmissionCombinedPacket_v2* const petrolMap = definition->FindPacket(kWritePetrolMap3D);
+    if (!petrolMap)
+        return;
+    petrolMap->Send();
+    if (IsSettingsWritePending())
+        Hook(petrolMap->SuccessEvent, &TKontrolerZefo_v2::OnSettingsWritten);
+}
+
+void TKontrolerZefo_v7::OnSettingsWritten()
+{
+    TZefo_v2* const definition = GetDefinition();
+    if (TVZTransmissionCombinedPacket_v2* const petrolMap = definition ? definition->FindPacket(kWritePetrolMap3D) : nullptr)
+        Unhook(petrolMap->SuccessEvent, &TKontrolerZefo_v2::OnSettingsWritten);
+    TKontrolerZefo_v6::OnSettingsWritten();
+}

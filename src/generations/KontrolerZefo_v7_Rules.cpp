@@ -67,8 +67,8 @@ void TKontrolerZefo_v7::OnTurboSettingChanged()
     TZefo_v2* const definition = GetDefinition();
     const auto* const turbo = definition ? definition->FindParameter<TVirtualZefoScalarParam>(kTurbo) : nullptr;
     // The maps were collected on the other axis: the controller starts them
-    // afresh.
-    if (!turbo || turbo->GetValue() == turboValue_)
+    // afresh. Without a link the clears would reach nothing.
+    if (!turbo || turbo->GetValue() == turboValue_ || !IsLinkUp())
         return;
     for (const auto* request : {&kClearPetrolMap, &kClearGasMap}) {
         if (TVZTransmissionCombinedPacket_v2* const clear = definition->FindPacket(*request))

@@ -16,6 +16,8 @@
 
 namespace {
 
+constexpr unsigned kTurbo = 173;
+
 constexpr std::uint8_t kFirstGenerationWithBlock = 7;
 
 // One entry: `count` raw bytes of a parameter, its raw bit 0, or a constant 0.
@@ -88,8 +90,17 @@ void TKontrolerZefo_v7::ReadParameterBlocks(TSerializacjaDanych& stream, std::ui
                                             const TInfoOFirmware& fileFirmware)
 {
     TKontrolerZefo_v4::ReadParameterBlocks(stream, generation, fileFirmware);
-    if (generation < kFirstGenerationWithBlock)
-        return;
+    if (generation >= kFirstGenerationWithBlock)
+        ReadGeneration7Block(stream);
+    // Maps collected on another pressure axis are started afresh; the file's
+    // turbo setting is only raw data until decoded.
+    if (auto* const turbo = GetDefinition()->FindParameter<TVirtualZefoHardParameter>(kTurbo))
+        turbo->DecodeRawData();
+    OnTurboSettingChanged();
+}
+
+void TKontrolerZefo_v7::ReadGeneration7Block(TSerializacjaDanych& stream)
+{
     TZefo_v2& definition = *GetDefinition();
     const auto* const hooks = dynamic_cast<const TKontrolerMarkiZefo_v7*>(definition.GetMarki());
     const bool vlm2 = hooks && hooks->HasVlm2();

@@ -6,6 +6,7 @@
 
 #include "Gen7Controller.h"
 #include "KontrolerZefo_v7.h"
+#include "SerializacjaDanych.h"
 #include "VZParBits.h"
 #include "VZParMapa3D.h"
 #include "Zefo_v7.h"
@@ -177,6 +178,60 @@ TEST_F(Gen7Wire, ResettingTheEmergencyStartsOnTheControllerZeroesTheShownCount)
     ASSERT_DOUBLE_EQ(Value(1356), 3);
     ASSERT_TRUE(Exchange(zefo_.Packet({0xF0, 0x6A, 0x01})));
     EXPECT_DOUBLE_EQ(Value(1356), 0);
+}
+
+TEST_F(Gen7Wire, LoadedSettingsCountAsWrittenOnceBothMapsAreWritten)
+{
+    controller_.StartThread();
+    TSerializacjaDanych file;
+    Kontroler().SaveSettings(file);
+    ASSERT_TRUE(RunUntilIdle());
+    gentest::EventCounter written;
+    Kontroler().SettingsWrittenEvent.Add(&written, &gentest::EventCounter::Count);
+
+    file.SetPosition(0);
+    const std::size_t before = controller_.Simulator().Requests().size();
+    std::int32_t formatVersion = 0;
+    TInfoOFirmware fileFirmware;
+    ASSERT_EQ(Kontroler().LoadSettings(file, formatVersion, fileFirmware), 0);
+    EXPECT_EQ(written.count, 0);
+    ASSERT_TRUE(RunUntilIdle());
+    RunOnce();
+    const Heads heads = RequestHeads(before, 2);
+    const auto settingsWrite = std::find(heads.begin(), heads.end(), std::vector<std::uint8_t>{0xF0, 0x1A});
+    ASSERT_NE(settingsWrite, heads.end());
+    ASSERT_GE(heads.end() - settingsWrite, 3);
+    EXPECT_EQ(Heads(settingsWrite, settingsWrite + 3), (Heads{{0xF0, 0x1A}, {0xF0, 0x5C}, {0xF0, 0x5B}}));
+    EXPECT_EQ(written.count, 1);
+    EXPECT_FALSE(Kontroler().IsSettingsWritePending());
+    Kontroler().SettingsWrittenEvent.Remove(&written, &gentest::EventCounter::Count);
+}
+
+TEST_F(Gen7Wire, AFileWithAnotherTurboSettingClearsTheMaps)
+{
+    controller_.StartThread();
+    const auto clearsOfLoading = [this](double savedTurbo, double currentTurbo) {
+        Param(173).SetValue(savedTurbo);
+        EXPECT_TRUE(RunUntilIdle());
+        RunOnce();
+        TSerializacjaDanych file;
+        Kontroler().SaveSettings(file);
+        EXPECT_TRUE(RunUntilIdle());
+        Param(173).SetValue(currentTurbo);
+        EXPECT_TRUE(RunUntilIdle());
+        RunOnce();
+        file.SetPosition(0);
+        const int before = controller_.MapClears();
+        std::int32_t formatVersion = 0;
+        TInfoOFirmware fileFirmware;
+        EXPECT_EQ(Kontroler().LoadSettings(file, formatVersion, fileFirmware), 0);
+        EXPECT_TRUE(RunUntilIdle());
+        RunOnce();
+        return controller_.MapClears() - before;
+    };
+    // The full read before loading clears both maps in any case.
+    EXPECT_EQ(clearsOfLoading(0, 0), 2);
+    EXPECT_EQ(clearsOfLoading(1, 0), 4);
 }
 
 } // namespace
