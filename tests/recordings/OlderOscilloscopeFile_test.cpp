@@ -13,15 +13,6 @@ using namespace rectest;
 
 namespace {
 
-template <class T> std::unique_ptr<T> ReadBack(const QByteArray& image)
-{
-    TSerializacjaDanych stream;
-    stream.SetBytes(image);
-    auto structure = std::make_unique<T>();
-    structure->Read(stream);
-    return structure;
-}
-
 // A 19-byte record: RPM raw 30, gas time all bits set, gas temperature 0xFF.
 QByteArray Version10Record()
 {

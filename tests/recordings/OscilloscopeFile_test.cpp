@@ -16,16 +16,6 @@ namespace {
 constexpr int kV2Header = 4111;
 constexpr int kHeader = 527;
 
-// A file image read back by a structure of the given class.
-template <class T> std::unique_ptr<T> ReadBack(const QByteArray& image)
-{
-    TSerializacjaDanych stream;
-    stream.SetBytes(image);
-    auto structure = std::make_unique<T>();
-    structure->Read(stream);
-    return structure;
-}
-
 // What a recording structure saves, as bytes.
 QByteArray Saved(TStrukturaPlikuOscyloskopu& structure)
 {

@@ -11,6 +11,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace rectest {
@@ -48,6 +49,16 @@ private:
     zefo::recordings::RecordingMessenger previousMessenger_;
     zefo::ExceptionReporter previousReporter_;
 };
+
+// A file image read back by a structure of the given class.
+template <class T> std::unique_ptr<T> ReadBack(const QByteArray& image)
+{
+    TSerializacjaDanych stream;
+    stream.SetBytes(image);
+    auto structure = std::make_unique<T>();
+    structure->Read(stream);
+    return structure;
+}
 
 inline QByteArray ReadAll(const QString& path)
 {
