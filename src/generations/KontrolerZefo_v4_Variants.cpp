@@ -103,6 +103,18 @@ std::vector<double> EvenAxis(unsigned points, double step)
     return axis;
 }
 
+// Shows or hides the feature's parameter and gives it the limits that go with it.
+void ApplyFeature(TZefo_v2& definition, const TFeatureLimits& feature, bool on)
+{
+    SetParameterActive(definition, feature.number, on);
+    if (auto* const param = definition.FindParameter<zefo::ByteCodedParam>(feature.number)) {
+        if (on)
+            param->SetLimits(feature.onMinimum, feature.onMaximum);
+        else
+            param->SetLimits(feature.offMinimum, feature.offMaximum);
+    }
+}
+
 } // namespace
 
 void TKontrolerZefo_v4::UpdateVersionDependentParameters()
@@ -130,18 +142,9 @@ void TKontrolerZefo_v4::UpdateVersionDependentParameters()
         }
     }
 
-    const auto applyFeature = [definition](const TFeatureLimits& feature, bool on) {
-        SetParameterActive(*definition, feature.number, on);
-        if (auto* const param = definition->FindParameter<zefo::ByteCodedParam>(feature.number)) {
-            if (on)
-                param->SetLimits(feature.onMinimum, feature.onMaximum);
-            else
-                param->SetLimits(feature.offMinimum, feature.offMaximum);
-        }
-    };
-    applyFeature(kEngineLoadLimit, hooks->HasEngineLoadLimit());
+    ApplyFeature(*definition, kEngineLoadLimit, hooks->HasEngineLoadLimit());
     SetParameterActive(*definition, kEngineLoadIndicator, hooks->HasEngineLoadLimit());
-    applyFeature(kInjectionCutOff, hooks->HasAdditionalInjectionCutOff());
+    ApplyFeature(*definition, kInjectionCutOff, hooks->HasAdditionalInjectionCutOff());
     UpdateHalfSequenceEnleanment();
 
     auto* const kinds = definition->FindParameter<TVZPar_CzujnikPoziomuGazu_Rodzaj>(kGasLevelKind);
@@ -167,14 +170,7 @@ void TKontrolerZefo_v4::UpdateHalfSequenceEnleanment()
     const auto* const hooks = definition ? dynamic_cast<const TKontrolerMarkiZefo_v4*>(definition->GetMarki()) : nullptr;
     if (!hooks)
         return;
-    const bool on = hooks->HasHalfSequenceEnleanment();
-    SetParameterActive(*definition, kHalfSequenceEnleanment.number, on);
-    if (auto* const param = definition->FindParameter<zefo::ByteCodedParam>(kHalfSequenceEnleanment.number)) {
-        if (on)
-            param->SetLimits(kHalfSequenceEnleanment.onMinimum, kHalfSequenceEnleanment.onMaximum);
-        else
-            param->SetLimits(kHalfSequenceEnleanment.offMinimum, kHalfSequenceEnleanment.offMaximum);
-    }
+    ApplyFeature(*definition, kHalfSequenceEnleanment, hooks->HasHalfSequenceEnleanment());
 }
 
 void TKontrolerZefo_v4::OnGasLevelSensorKindChanged()
