@@ -338,8 +338,5 @@ void TKontrolerZefo_v2::SetDefaults()
 {
     if (!definition_)
         return;
-    // Nothing of this reaches the controller: every packet asked to send
-    // reports success at once.
-    const zefo::rules::QueueAcceptingAsSuccess accepting(definition_->GetQueue());
-    zefo::rules::ApplyDefaults(*definition_, kDefaults);
+    zefo::rules::ApplyDefaultsLocally(*definition_, kDefaults);
 }

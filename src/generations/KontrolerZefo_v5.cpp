@@ -115,9 +115,8 @@ void TKontrolerZefo_v5::SetDefaults()
     TZefo_v2* const definition = GetDefinition();
     if (!definition)
         return;
-    const zefo::rules::QueueAcceptingAsSuccess accepting(definition->GetQueue());
     const zefo::rules::Default defaults[] = {{kAdaptationThreshold, kAdaptationThresholdDefault}};
-    zefo::rules::ApplyDefaults(*definition, defaults);
+    zefo::rules::ApplyDefaultsLocally(*definition, defaults);
 }
 
 // --- The settings file ---

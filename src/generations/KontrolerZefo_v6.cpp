@@ -180,8 +180,7 @@ void TKontrolerZefo_v6::SetDefaults()
     TZefo_v2* const definition = GetDefinition();
     if (!definition)
         return;
-    const zefo::rules::QueueAcceptingAsSuccess accepting(definition->GetQueue());
-    zefo::rules::ApplyDefaults(*definition, kDefaults);
+    zefo::rules::ApplyDefaultsLocally(*definition, kDefaults);
 }
 
 std::vector<TKontrolerZefo_v5::TFileItemGroup> TKontrolerZefo_v6::FileItemGroups() const

@@ -39,6 +39,12 @@ void ApplyDefaults(TZefo_v2& definition, std::span<const Default> defaults)
     }
 }
 
+void ApplyDefaultsLocally(TZefo_v2& definition, std::span<const Default> defaults)
+{
+    const QueueAcceptingAsSuccess accepting(definition.GetQueue());
+    ApplyDefaults(definition, defaults);
+}
+
 QueueAcceptingAsSuccess::QueueAcceptingAsSuccess(TVirtualZefoTransmissionQueue& queue) : queue_(queue)
 {
     queue_.LockAsSuccess();

@@ -24,6 +24,9 @@ void SetParameterActive(TZefo_v2& definition, unsigned number, bool active);
 void SetValues(TZefo_v2& definition, std::span<const unsigned> numbers, std::span<const double> values);
 // Sets the defaults in order; what the setters send is sent on.
 void ApplyDefaults(TZefo_v2& definition, std::span<const Default> defaults);
+// Sets the defaults in order without any of it reaching the controller:
+// every packet the setters ask to send reports success at once.
+void ApplyDefaultsLocally(TZefo_v2& definition, std::span<const Default> defaults);
 
 // Lets every packet asked to send report success at once, without reaching
 // the controller, for the life of the scope; unlocks however the scope ends.
