@@ -77,11 +77,8 @@ constexpr TLedPreset kLedPresets[] = {
     {7, {1.0, 2.0, 3.0, 4.0}}, {8, {4.0, 3.0, 2.0, 1.0}}, {9, {4.0, 3.0, 2.0, 1.0}},
 };
 
-// Opening and closing time, start of the limitation, limitation duty and
-// heating time of the injector type generation 4 adds.
-constexpr unsigned kInjectorPresetNumbers[] = {111, 116, 119, 226};
-constexpr double kInjectorType14 = 14;
-constexpr double kInjectorType14Preset[] = {0.9, 4.5, 50, 2.0};
+// The injector type generation 4 adds.
+constexpr TKontrolerZefo_v3::TInjectorPreset kInjectorPresets[] = {{14, {0.9, 4.5, 50, 2.0}}};
 
 constexpr unsigned kInjectionTimeAxisPoints = 26;
 constexpr unsigned kRpmAxisPoints = 13;
@@ -190,13 +187,7 @@ void TKontrolerZefo_v4::OnGasLevelSensorKindChanged()
 void TKontrolerZefo_v4::OnInjectorTypeChanged()
 {
     TKontrolerZefo_v3::OnInjectorTypeChanged();
-    TZefo_v2* const definition = GetDefinition();
-    auto* const typeParam = definition ? definition->FindParameter<TVirtualZefoScalarParam>(112) : nullptr;
-    // Only a local edit presets; a controller's reading does not.
-    if (!typeParam || !typeParam->IsWriteRequested())
-        return;
-    if (std::trunc(typeParam->GetValue()) == kInjectorType14)
-        zefo::rules::SetValues(*definition, kInjectorPresetNumbers, kInjectorType14Preset);
+    ApplyInjectorPreset(kInjectorPresets);
 }
 
 void TKontrolerZefo_v4::SetDefaults()

@@ -20,9 +20,7 @@ constexpr unsigned kAdaptationThreshold = 730;
 constexpr unsigned kAdaptationThresholdStandIn = 731;
 constexpr unsigned kFirmwareMajor = 41;
 constexpr unsigned kFirmwareMinor = 42;
-constexpr unsigned kInjectorType = 112;
 constexpr unsigned kGasLevelKind = 160;
-constexpr unsigned kInjectorPresetNumbers[] = {111, 116, 119, 226};
 constexpr unsigned kLedThresholdNumbers[] = {150, 151, 152, 153};
 constexpr double kAdaptationThresholdDefault = 5.0;
 constexpr std::uint8_t kGeneration = 5;
@@ -68,20 +66,6 @@ void TKontrolerZefo_v5::UpdateVersionDependentParameters()
     SetParameterActive(*definition, kAdaptationThreshold, obd && !standIn);
     SetParameterActive(*definition, kAdaptationThresholdStandIn, standIn);
     SetParameterActive(*definition, kOpenLoop, obd);
-}
-
-void TKontrolerZefo_v5::ApplyInjectorPreset(std::span<const TInjectorPreset> presets)
-{
-    TZefo_v2* const definition = GetDefinition();
-    auto* const typeParam = definition ? definition->FindParameter<TVirtualZefoScalarParam>(kInjectorType) : nullptr;
-    // Only a local edit presets; a controller's reading does not.
-    if (!typeParam || !typeParam->IsWriteRequested())
-        return;
-    const double type = std::trunc(typeParam->GetValue());
-    for (const TInjectorPreset& preset : presets) {
-        if (preset.type == type)
-            zefo::rules::SetValues(*definition, kInjectorPresetNumbers, preset.values);
-    }
 }
 
 void TKontrolerZefo_v5::ApplyLedPreset(std::span<const TLedPreset> presets)

@@ -12,12 +12,6 @@
 // threshold's default and its item of the settings file.
 class TKontrolerZefo_v5 : public TKontrolerZefo_v4 {
 public:
-    // Opening and closing time, start of the limitation, limitation duty and
-    // heating time of an injector type.
-    struct TInjectorPreset {
-        double type;
-        double values[4];
-    };
     // The four LED thresholds 150 to 153 of a gas-level sensor kind.
     struct TLedPreset {
         double kind;
@@ -47,8 +41,6 @@ public:
     bool PassOverParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation) override;
 
 protected:
-    // After a local choice of the injector type: the preset of that type.
-    void ApplyInjectorPreset(std::span<const TInjectorPreset> presets);
     // The LED thresholds of the gas-level sensor kind now set.
     void ApplyLedPreset(std::span<const TLedPreset> presets);
 
