@@ -1,0 +1,131 @@
+#include "Zefo_v11_Parameters.h"
+
+#include "SerializacjaDanych.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+constexpr std::uint8_t kIdentitySequenceBytes[] = {0x88, 0xC6, 0xFA};
+constexpr unsigned kBitsPerPosition = 3;
+constexpr std::uint32_t kPositionMask = 7;
+
+// The integer part of a sequence number, held within 0 to 7.
+int PositionNumber(double value)
+{
+    if (!(value > 0.0))
+        return 0;
+    return std::min(static_cast<int>(std::trunc(value)), static_cast<int>(kPositionMask));
+}
+
+} // namespace
+
+TVZPar_SekwencjaWtrysku::TVZPar_SekwencjaWtrysku(TVirtualZefoTransmissionPacket* packet,
+                                                 TVirtualZefoScalarParam* cylinderCount)
+    : TVirtualZefoScalarParam(packet), cylinderCount_(cylinderCount)
+{
+    rawBytes.assign(std::begin(kIdentitySequenceBytes), std::end(kIdentitySequenceBytes));
+    values.resize(kPositions);
+    for (unsigned i = 0; i < kPositions; ++i)
+        values[i] = i;
+}
+
+bool TVZPar_SekwencjaWtrysku::IsPermutation(const std::vector<double>& sequence)
+{
+    if (sequence.size() != kPositions)
+        return false;
+    std::array<bool, kPositions> used{};
+    for (const double value : sequence) {
+        if (!(value >= 0.0 && value <= 7.0))
+            return false;
+        bool& seen = used[static_cast<unsigned>(PositionNumber(value))];
+        if (seen)
+            return false;
+        seen = true;
+    }
+    return true;
+}
+
+bool TVZPar_SekwencjaWtrysku::SetSequence(std::vector<double> sequence)
+{
+    // Every number once, not only unequal neighbours: a sequence naming one
+    // cylinder twice would leave another without injection.
+    if (!IsPermutation(sequence))
+        return false;
+    values = std::move(sequence);
+    BeginEdit();
+    const bool encodeWasDue = MustEncode();
+    SetMustEncode(true);
+    EncodeRawData();
+    SetMustEncode(encodeWasDue);
+    Send();
+    return true;
+}
+
+void TVZPar_SekwencjaWtrysku::DecodeValues()
+{
+    std::uint32_t word = rawBytes.at(0) | (std::uint32_t{rawBytes.at(1)} << 8) | (std::uint32_t{rawBytes.at(2)} << 16);
+    for (double& value : values) {
+        value = word & kPositionMask;
+        word >>= kBitsPerPosition;
+    }
+}
+
+void TVZPar_SekwencjaWtrysku::EncodeValues()
+{
+    const int cylinders = CylinderCount();
+    for (unsigned i = 0; i < kPositions; ++i) {
+        values[i] = PositionNumber(values[i]);
+        if (static_cast<int>(i) > cylinders - 1) {
+            values[i] = i;
+        } else if (values[i] > cylinders - 1) {
+            // A cylinder the engine lacks: the controller never gets it.
+            for (unsigned j = 0; j < kPositions; ++j)
+                values[j] = j;
+            break;
+        }
+    }
+    std::uint32_t word = 0;
+    for (unsigned i = kPositions; i-- > 0;)
+        word = ((word << kBitsPerPosition) & 0xFFFFFF) | (static_cast<std::uint32_t>(values[i]) & kPositionMask);
+    for (unsigned b = 0; b < rawBytes.size(); ++b)
+        rawBytes[b] = static_cast<std::uint8_t>((word >> (8 * b)) & 0xFF);
+}
+
+int TVZPar_SekwencjaWtrysku::CylinderCount() const
+{
+    if (!cylinderCount_)
+        return static_cast<int>(kPositions);
+    cylinderCount_->DecodeRawData();
+    return static_cast<int>(std::trunc(cylinderCount_->GetValue()));
+}
+
+TVZPar_ZubozeniePrzyPolsekwencji::TVZPar_ZubozeniePrzyPolsekwencji(TVirtualZefoTransmissionPacket* packet)
+    : TVZPar_template1ByteWithOffsetParam(packet, 0.0, 50.0, -0.7812, 100.0)
+{
+}
+
+void TVZPar_ZubozeniePrzyPolsekwencji::SetValueAt(unsigned, double value)
+{
+    TVZPar_template1ByteWithOffsetParam::SetValueAt(0, value == 0.0 ? 0.0 : kOnPercent);
+}
+
+double TVZPar_ZubozeniePrzyPolsekwencji::GetValueAt(unsigned index) const
+{
+    return std::abs(TVZPar_template1ByteWithOffsetParam::GetValueAt(index)) <= 0.1 ? 0.0 : 1.0;
+}
+
+TVZPar_reserverd1ByteForParam::TVZPar_reserverd1ByteForParam(TVirtualZefoTransmissionPacket* packet)
+    : TVZPar_template1ByteParam(packet, 0.0, 255.0, 1.0)
+{
+}
+
+void TVZPar_reserverd1ByteForParam::ReadFromSettings(TSerializacjaDanych& stream)
+{
+    const std::uint8_t present = stream.ReadByte();
+    const std::uint8_t value = stream.ReadByte();
+    if (present != 0 && active_)
+        SetRawByte(0, value);
+}
