@@ -1,11 +1,9 @@
 #include "Mapa3DFill.h"
 
+#include "PolynomialFit.h"
 #include "VZParMapa3D.h"
 
-#include <cminpack.h>
-
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <numeric>
 #include <stdexcept>
@@ -13,56 +11,16 @@
 namespace {
 
 constexpr int FitDegree = 1;
-constexpr int FitParameterCount = FitDegree + 1;
-// The minimiser's defaults: tolerances and difference step of 30 machine
-// epsilons, initial step bound 100, at most 100 x (parameters + 1) evaluations.
-constexpr double FitTolerance = 30.0 * DBL_EPSILON;
-constexpr double FitStepBound = 100.0;
-constexpr int FitPatience = 100;
 constexpr int MinimumPointsForRowFit = 8;
 constexpr int WorkVectorReserve = 40;
 // Interpolation bridges gaps of at most two missing cells.
 constexpr int WidestNeighbourDistance = 4;
 
-struct FitData {
-    const double* t;
-    const double* y;
-};
-
-int Residuals(void* p, int m, int n, const double* x, double* fvec, int)
-{
-    const auto* data = static_cast<const FitData*>(p);
-    TPolynomialParameters parameters{};
-    std::copy(x, x + n, parameters.begin());
-    for (int i = 0; i < m; ++i)
-        fvec[i] = data->y[i] - PolynomialValue(data->t[i], parameters);
-    return 0;
-}
-
-void RunMinimiser(const std::vector<double>& t, const std::vector<double>& y, TPolynomialParameters& parameters)
-{
-    const int m = static_cast<int>(t.size());
-    const int n = FitParameterCount;
-    FitData data{t.data(), y.data()};
-    std::vector<double> fvec(m), fjac(static_cast<std::size_t>(m) * n), diag(n), qtf(n), wa1(n), wa2(n), wa3(n),
-        wa4(m);
-    std::vector<int> ipvt(n);
-    int evaluations = 0;
-    // The outcome code is not needed: whatever parameters the minimiser
-    // leaves are used, at worst the start values.
-    lmdif(Residuals, &data, m, n, parameters.data(), fvec.data(), FitTolerance, FitTolerance, FitTolerance,
-          FitPatience * (n + 1), FitTolerance, diag.data(), 1, FitStepBound, 0, &evaluations, fjac.data(), m,
-          ipvt.data(), qtf.data(), wa1.data(), wa2.data(), wa3.data(), wa4.data());
-}
-
 } // namespace
 
 double PolynomialValue(double t, const TPolynomialParameters& parameters)
 {
-    double value = parameters[0];
-    for (int i = 1; i <= FitDegree; ++i)
-        value += parameters[i] * std::pow(t, i);
-    return value;
+    return PolynomialAt(t, parameters, FitDegree);
 }
 
 void FitAndEvaluatePolynomial(const std::vector<double>& t, const std::vector<double>& y, std::vector<double>& result,
@@ -81,7 +39,7 @@ void FitAndEvaluatePolynomial(const std::vector<double>& t, const std::vector<do
         parameters.fill(0.0);
         parameters[0] = y[0];
     } else {
-        RunMinimiser(t, y, parameters);
+        FitPolynomial(t, y, FitDegree, parameters);
         // Degenerate points (all at one abscissa, or not finite) can leave the
         // minimiser with NaN; a map view must never get one.
         if (!std::isfinite(parameters[0]) || !std::isfinite(parameters[1]))

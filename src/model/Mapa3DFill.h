@@ -1,12 +1,10 @@
 #pragma once
 
-#include <array>
+#include "PolynomialFit.h"
+
 #include <vector>
 
 // Least-squares straight lines for the gap filling of the 3D map.
-
-// Room for a polynomial of degree 9; the map's fits use degree 1.
-using TPolynomialParameters = std::array<double, 10>;
 
 // p0 + p1 x t (the fits' degree is 1).
 double PolynomialValue(double t, const TPolynomialParameters& parameters);
