@@ -28,6 +28,13 @@ TCollectedMapCurve CurveThrough(const std::vector<double>& times)
     return curve;
 }
 
+TCollectedMapCurve ComputedCurveThrough(const std::vector<double>& times)
+{
+    TCollectedMapCurve curve = CurveThrough(times);
+    curve.Compute();
+    return curve;
+}
+
 std::vector<double> Linspace(double from, double to, int count)
 {
     std::vector<double> values;
@@ -199,10 +206,8 @@ TEST(MapApproximation, MeansOfA3DMapCountEveryRowOfAColumn)
 
 TEST(MapDeviation, PairsMeansByWholePressureInPercentOfThePetrolTime)
 {
-    TCollectedMapCurve petrol = CurveThrough(Linspace(1.0, 20.0, 20));
-    TCollectedMapCurve gas = CurveThrough(Linspace(1.0, 20.0, 20));
-    petrol.Compute();
-    gas.Compute();
+    const TCollectedMapCurve petrol = ComputedCurveThrough(Linspace(1.0, 20.0, 20));
+    const TCollectedMapCurve gas = ComputedCurveThrough(Linspace(1.0, 20.0, 20));
     TMapDeviation deviation;
     deviation.Compute(petrol, gas, {{35.0, 40.0, 50.0, 60.0}, {10.0, 10.0, 0.0, 8.0}},
                       {{35.7, 40.0, 50.0, 61.0}, {9.0, 11.0, 7.0, 8.0}});
@@ -215,10 +220,8 @@ TEST(MapDeviation, PairsMeansByWholePressureInPercentOfThePetrolTime)
 
 TEST(MapDeviation, IsDrawnOnlyWhereBothMapCurvesAreDrawn)
 {
-    TCollectedMapCurve petrol = CurveThrough(Linspace(2.0, 16.0, 15));
-    TCollectedMapCurve gas = CurveThrough(Linspace(4.0, 12.0, 9));
-    petrol.Compute();
-    gas.Compute();
+    const TCollectedMapCurve petrol = ComputedCurveThrough(Linspace(2.0, 16.0, 15));
+    const TCollectedMapCurve gas = ComputedCurveThrough(Linspace(4.0, 12.0, 9));
     TColumnMeans petrolMeans;
     TColumnMeans gasMeans;
     for (int p = 20; p < 120; p += 5) {
