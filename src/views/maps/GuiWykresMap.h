@@ -1,0 +1,337 @@
+#pragma once
+
+#include "3DChartSeriesObiektSzarujacy.h"
+#include "EditableMapPoint.h"
+#include "EditableMap_v2.h"
+#include "GfxRefreshTimer.h"
+#include "ImprovedVCLTimer.h"
+#include "LibLinia.h"
+#include "MapSeries.h"
+#include "NotifyEventList.h"
+#include "TColor.h"
+#include "ValueUnits.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QImage;
+class QLabel;
+class QToolButton;
+class QWidget;
+class T3DViewChanger;
+class TAVirtualZefo;
+class TAVirtualZefoScalarParam;
+class TFrameWykresMap;
+class TMapChart;
+class TMapKeyCatcher;
+class TQMZefoBitBtn;
+class TQMZefoLabel;
+class TStrukturaPlikuOscyloskopu;
+class TVZPar_template3DMap;
+class TZefo_v2;
+
+namespace zefo {
+class IniFile;
+}
+
+// The logic of the map chart view: on one chart it shows, flat, the petrol and
+// gas maps the controller collects with their approximation curves, the
+// multiplier line the user edits and the engine's working point, and in 3D the
+// RPM correction map the user edits, the controller's 3D petrol and gas maps,
+// their deviation and the map-collection state. It keeps plain pointers to the
+// chart, its series and the frame's controls, which the frame owns.
+//
+// Its operations are spread over files by concern: this file's .cpp
+// (construction, chart binding, attach), _Multiplier, _Process,
+// _Approximation, _CorrectionMap, _Files and _Decorations.
+class TGuiWykresMap {
+public:
+    explicit TGuiWykresMap(std::uint8_t loadTemplates);
+    ~TGuiWykresMap();
+    TGuiWykresMap(const TGuiWykresMap&) = delete;
+    TGuiWykresMap& operator=(const TGuiWykresMap&) = delete;
+
+    // --- Construction, binding and attach ---
+    void SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& zefo);
+    void Process();
+    static TChartSeries* FindSeries(const TMapChart* chart, const QString& name);
+    static TAnnotationTool* FindTool(const TMapChart* chart, const QString& name);
+    void BindChart();
+    void OnChartResize();
+    void ApplyCharset();
+    // Ends every unsent edit before another controller is attached: the three
+    // write timers stop and their pending edits and echo flags are dropped.
+    void StopPendingWrites();
+
+    // --- Multiplier line ---
+    void BindMultiplier();
+    void SyncMultiplierFromController();
+    void OnMultiplierKeyDown(int key, Qt::KeyboardModifiers shift);
+    void OnChartClickBackground(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void OnChartClickSeries(TChartSeries& series, int valueIndex, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                            int x, int y);
+    void OnMultiplierValuesChanged();
+    void RestartMultiplierValuesWrite();
+    void RestartMultiplierPointsWrite();
+    void RedrawMultiplierPoints();
+    void WriteMultiplierValues();
+    void WriteMultiplierPoints();
+
+    // --- Live refresh ---
+    void RebuildSeries();
+    void UpdateWorkingPointCursor();
+    void ResetPetrolMap();
+    void ResetGasMap();
+    void UpdatePetrolMap();
+    void UpdateGasMap();
+
+    // --- Approximation and deviation ---
+    void ComputePetrolApproximation();
+    void ComputeGasApproximation();
+    void ComputeDeviation();
+    void ComputePetrolColumnMeans();
+    void ComputeGasColumnMeans();
+    void FitApproximation(const std::vector<double>& xs, const std::vector<double>& ys, std::vector<double>& outY,
+                          std::vector<double>& outX);
+    static double EvaluatePolynomial(double x, const double* parameters);
+    static void FindRange(const std::vector<double>& values, double& outMin, double& outMax);
+
+    // --- 3D correction map ---
+    void BindCorrectionMap();
+    void RefreshCorrectionMap();
+    void ApplyCorrectionAxes();
+    void UpdateCorrectionReferences();
+    void PlaceCorrectionDepthLabels();
+    void RedrawCorrectionSurface();
+    void DrawCorrectionSelection();
+    void UpdateCorrectionWorkingPoint();
+    void WriteCorrectionMap();
+    void RestartCorrectionWriteTimer();
+    std::int32_t CorrectionColourLevel(double value, double maximum, double minimum) const;
+    std::int32_t FindSurfaceCellAt(int x, int y) const;
+    void DrawMouseReadout(int x, int y, bool keepBackground);
+    TEditableMap_v2* GetCorrectionMap() const { return correctionMap.get(); }
+    void OnCorrectionKeyDown(int key, Qt::KeyboardModifiers shift);
+    void OnCorrectionKeysEnter();
+    void OnCorrectionKeysExit();
+    void OnFeatheredKeysEnter();
+    void OnFeatheredKeysExit();
+    void OnRotationKeysEnter();
+    void OnRotationKeysExit();
+    void OnRotationKeyDown(int key, Qt::KeyboardModifiers shift);
+    void OnMultiplierKeysEnter();
+    void OnMultiplierKeysExit();
+    void OnCorrectionSurfaceClick(int valueIndex, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void OnChartMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
+    void OnChartMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void OnChartMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
+    void OnChartExit();
+    QString CorrectionWorkingPointMarkText(int valueIndex);
+    QString CorrectionSelectionMarkText(int valueIndex);
+    QString DepthLabelMarkText(int valueIndex);
+    void OnClearRpmCorrectionClick();
+
+    // --- Oscilloscope files and view controls ---
+    void MapsToOscFile(TStrukturaPlikuOscyloskopu& recording);
+    void MapsFromOscFile(TStrukturaPlikuOscyloskopu& recording);
+    void LeaveOscFileMode();
+    void SaveSettings(zefo::IniFile& ini);
+    void LoadSettings(zefo::IniFile& ini);
+    void ShowMapsView();
+    bool ShowDeviationView();
+    std::vector<TLibPunktNaLinii*> GetMultiplierPoints() const;
+    void ShowStan();
+    void DrawMapPoints(TChartSeries* series, const std::vector<double>& times, const std::vector<double>& pressures);
+    void SetMapPanelVisible(bool visible);
+    void RegisterMapPanelControl(QWidget* control);
+    void UpdateViewButtons();
+    void OnClearPetrolMapClick();
+    void OnClearGasMapClick();
+    void OnButton3DViewClick();
+    void OnShowBenzClick();
+    void OnShowGazClick();
+    void OnShowOdchylkaClick();
+    void OnShowMapaClick();
+    void OnShowStanClick();
+    void OnPetrolMapCleared();
+
+    // --- 3D decorations ---
+    void OnChartBeforeDrawSeries();
+    void OnChartAfterDraw();
+    void DrawLegend();
+    void DrawLowerEnvelope();
+    void DrawUpperEnvelope();
+    void HatchEnvelope(TSurfaceSeries* surface, zefo::TColor colour);
+
+    // ======================= Data model =======================
+    bool correctionMapWritePending = false;
+    bool multiplierValuesWritePending = false;
+    bool multiplierPointsWritePending = false;
+    TImprovedVCLTimer correctionMapWriteTimer;
+    TImprovedVCLTimer multiplierValuesWriteTimer;
+    TImprovedVCLTimer multiplierPointsWriteTimer;
+
+    // The series and the legend of ChartMap, found by name at the first attach.
+    TPoint3DSeries* WykresMapaBenz = nullptr;
+    TPoint3DSeries* WykresMapaGaz = nullptr;
+    TPoint3DSeries* WykresMapaBenzAproksymacja = nullptr;
+    TPoint3DSeries* WykresMapaGazAproksymacja = nullptr;
+    TPoint3DSeries* Series1 = nullptr;
+    TPoint3DSeries* Series2 = nullptr;
+    TPoint3DSeries* WykresMapaBenz_3Dpoint = nullptr;
+    TPoint3DSeries* WykresMapaGaz_3Dpoint = nullptr;
+    TSurfaceSeries* WykresMapaBenz_3Dsurface = nullptr;
+    TSurfaceSeries* WykresMapaGaz_3Dsurface = nullptr;
+    TSurfaceSeries* WykresMapaWarunkowZebraniaBottom_3Dsurface = nullptr;
+    TSurfaceSeries* WykresMapaWarunkowZebraniaTop_3Dsurface = nullptr;
+    TSurfaceSeries* WykresMapaOdchylka_3Dsurface = nullptr;
+    TPoint3DSeries* WykresMapaBenz_3Dwskaznik = nullptr;
+    TPoint3DSeries* WykresMapaGaz_3Dwskaznik = nullptr;
+    TPoint3DSeries* WykresMapa_3DwskaznikX = nullptr;
+    TPoint3DSeries* WykresMapa_3DwskaznikY = nullptr;
+    TPoint3DSeries* WykresMapa_3DwskaznikZ = nullptr;
+    TPoint3DSeries* WykresMnoznik = nullptr;
+    TPoint3DSeries* WykresPunktyMnoznika = nullptr;
+    TPoint3DSeries* WykresPunktMnoznikaAktywny = nullptr;
+    TPoint3DSeries* WykresWskaznik = nullptr;
+    TPoint3DSeries* WykresWskaznikX = nullptr;
+    TPoint3DSeries* WykresWskaznikY = nullptr;
+    TPoint3DSeries* WykresOdchylka = nullptr;
+    TPoint3DSeries* WykresOsOdchylki = nullptr;
+    TSurfaceSeries* Wykres3DMapaKorekcji = nullptr;
+    TPoint3DSeries* Wykres3DWskaznik = nullptr;
+    TPoint3DSeries* Wykres3DZaznaczenie = nullptr;
+    TPoint3DSeries* Wykres3DOsZLabel = nullptr;
+    TPoint3DSeries* Wykres3DOsZLinia = nullptr;
+    TAnnotationTool* Wykres3DLegenda = nullptr;
+
+    std::shared_ptr<TAVirtualZefo> controller;
+    TZefo_v2* definition = nullptr;
+    bool seriesBound = false;
+    bool fileMode = false;
+    bool keys3DEnabled = true;
+    TAVirtualZefoScalarParam* parTurbo = nullptr;
+    TAVirtualZefoScalarParam* parCorrectionTimeAxis = nullptr;
+    TAVirtualZefoScalarParam* parCorrectionRpmAxis = nullptr;
+    bool correctionMapMode = true;
+    TAVirtualZefoScalarParam* parLpgValve = nullptr;
+    TAVirtualZefoScalarParam* parPetrolTimeGeneral = nullptr;
+    TAVirtualZefoScalarParam* parManifoldPressure = nullptr;
+    TValueUnits pressureUnits;
+    std::unique_ptr<TLibLinia> multiplierLine;
+    TLibPunktNaLinii* activeMultiplierPoint = nullptr;
+    TLibPunktNaLinii* savedActiveMultiplierPoint = nullptr;
+    std::vector<std::unique_ptr<TLibPunktNaLinii>> multiplierPoints;
+    TAVirtualZefoScalarParam* parMultiplierMap = nullptr;
+    TAVirtualZefoScalarParam* parMultiplierPoint[10] = {};
+    double mapPointStep = 0.1;
+    bool petrolMapCollected = false;
+    std::vector<double> petrolMapTimes;
+    std::vector<double> petrolMapPressures;
+    std::int32_t petrolApproxFirst = 0;
+    std::int32_t petrolApproxLast = 0;
+    std::vector<double> petrolApproxX;
+    std::vector<double> petrolApproxY;
+    bool gasMapCollected = false;
+    std::vector<double> gasMapTimes;
+    std::vector<double> gasMapPressures;
+    std::int32_t gasApproxFirst = 0;
+    std::int32_t gasApproxLast = 0;
+    std::vector<double> gasApproxX;
+    std::vector<double> gasApproxY;
+    std::vector<double> gasColumnMeans;
+    std::vector<double> gasColumnKeys;
+    std::vector<double> petrolColumnMeans;
+    std::vector<double> petrolColumnKeys;
+    std::vector<double> deviationX;
+    std::vector<double> deviationPercent;
+    std::vector<double> deviationApproxX;
+    std::vector<double> deviationApproxY;
+    TAVirtualZefoScalarParam* parCorrectionPetrolTime = nullptr;
+    TAVirtualZefoScalarParam* parCorrectionRpm = nullptr;
+    TAVirtualZefoScalarParam* parRpmCorrectionMap = nullptr;
+    std::unique_ptr<TEditableMap_v2> correctionMap;
+    std::vector<TEditableMapPoint*> correctionMapPoints;
+    std::vector<zefo::TColor> correctionPalette;
+    bool dragSelecting = false;
+    bool featheredEdit = true;
+    TGfxRefreshTimer correctionMapRedrawTimer;
+    TGfxRefreshTimer selectionRedrawTimer;
+    T3DChartSeriesObiektSzarujacy greyingMultiplierLine;
+    T3DChartSeriesObiektSzarujacy greyingMultiplierPoints;
+    T3DChartSeriesObiektSzarujacyPrzezValueColor greyingCorrectionMap;
+    bool showMouseCursor = true;
+    std::int32_t mouseReadoutOffset = 20;
+    std::int32_t lastMouseX = 0;
+    std::int32_t lastMouseY = 0;
+    std::unique_ptr<QImage> mouseReadoutBitmap;
+    std::vector<QWidget*> mapPanelControls;
+    std::int32_t viewButtonWidth = 0;
+    TVZPar_template3DMap* parPetrolMap3D = nullptr;
+    TVZPar_template3DMap* parGasMap3D = nullptr;
+    double deviationMin = -50.0;
+    double deviationMax = 50.0;
+    TAVirtualZefoScalarParam* parAdaptationEnabled = nullptr;
+    TAVirtualZefoScalarParam* parRpm = nullptr;
+    TAVirtualZefoScalarParam* parPressure = nullptr;
+    TAVirtualZefoScalarParam* parPetrolTime = nullptr;
+    TAVirtualZefoScalarParam* parAdaptation3D = nullptr;
+    TAVirtualZefoScalarParam* parAdaptMinPressure = nullptr;
+    TAVirtualZefoScalarParam* parAdaptMaxPressure = nullptr;
+    TAVirtualZefoScalarParam* parAdaptFillRow = nullptr;
+
+    // The frame's controls (not owned).
+    TMapChart* ChartMap = nullptr;
+    TFrameWykresMap* frame = nullptr;
+    TQMZefoBitBtn* ButtonKasujMapeBenz = nullptr;
+    TQMZefoBitBtn* ButtonKasujMapeGaz = nullptr;
+    TQMZefoLabel* QMZefoLabelBenz = nullptr;
+    TQMZefoLabel* QMZefoLabelGaz = nullptr;
+    TQMZefoBitBtn* Button3DView = nullptr;
+    QToolButton* ButtonKasujMapeOdObrotow = nullptr;
+    QLabel* LebelPozycjaWskX = nullptr;
+    QLabel* LebelPozycjaWskY = nullptr;
+    TMapKeyCatcher* KlawiaturaWykresuMapa = nullptr;
+    TMapKeyCatcher* KlawiaturaWykresuMapa3D = nullptr;
+    TMapKeyCatcher* KlawiaturaWykresuMapa3D_2 = nullptr;
+    TMapKeyCatcher* KlawiaturaWykresuMapa3DObrot = nullptr;
+    QLabel* ImageRotateIndicator = nullptr;
+    QLabel* ImageLineEditionIndicator = nullptr;
+    QLabel* ImageSurfaceEditionIndicator = nullptr;
+    QLabel* ImageSurfaceEditionIndicator_2 = nullptr;
+    QToolButton* ButtonShowBenz = nullptr;
+    QToolButton* ButtonShowStan = nullptr;
+    QToolButton* ButtonShowGaz = nullptr;
+    QToolButton* ButtonShowOdchylka = nullptr;
+    QToolButton* ButtonShowMapa = nullptr;
+
+    std::shared_ptr<T3DViewChanger> viewChanger;
+    // Fired with no sender after the collection-state view has been shown.
+    TNotifyEventList OnStateViewShown;
+
+    // One tick of the application controller, set by the application: every
+    // change of the multiplier line or the correction map runs it first.
+    static std::function<void()> ApplicationProcess;
+
+private:
+    void BindSeries();
+    void WireChartEvents();
+    void WireButtons();
+    void PlaceDepthAxisLabels();
+    void BindGreying();
+    void BindParameters();
+    void PlaceWorkingPointSeries();
+    void CaptionViewButtons();
+    void SizeLegend();
+    void CheckViewForController();
+    void SubscribeClearPetrolMap();
+
+    std::int32_t legendWidth = 150;
+};
+
+// The map chart of the program; empty until its frame is built.
+extern std::shared_ptr<TGuiWykresMap> GuiWykresMap;

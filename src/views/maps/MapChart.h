@@ -1,0 +1,170 @@
+#pragma once
+
+#include "MapProjection.h"
+#include "MapSeries.h"
+
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QCustomPlot;
+class TMapCanvas3D;
+
+// One axis of the map chart: a fixed value range laid over the plot.
+struct TChartAxis {
+    double Minimum = 0;
+    double Maximum = 1;
+    double Increment = 0; // 0: the chart picks the label step
+    QString Title;
+    bool TitleVisible = true;
+    zefo::TColor LabelsColor = 0x000000;
+    bool LabelsVisible = true;
+    bool Visible = true;
+    // Box-space pixel positions of the axis' minimum and maximum (see
+    // TMapProjection), set at every layout.
+    int IStartPos = 0;
+    int IEndPos = 0;
+
+    // Box-space pixel of a value.
+    int CalcPosValue(double value) const;
+};
+
+enum class EChartAxis : std::uint8_t { Left, Right, Bottom, Depth, Count };
+
+// The map chart: named series over four axes, drawn flat by QCustomPlot or,
+// with View3D on, in 3D by our own painter (painter's order: every cell,
+// point and line piece of the active series from the farthest to the
+// nearest). The view angles are whole degrees.
+//
+// Paint order in 3D: OnBeforeDrawSeries, the series, each active series'
+// OnAfterDrawValues in series order, each active tool's OnAfterDraw, then
+// OnAfterDraw. The canvas is valid only inside those handlers.
+class TMapChart : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit TMapChart(QWidget* parent = nullptr);
+    ~TMapChart() override;
+
+    // Series, in draw order; the chart owns them.
+    template <class Series>
+    Series& AddSeries(const QString& name)
+    {
+        auto series = std::make_unique<Series>(name);
+        Series& added = *series;
+        Adopt(std::move(series));
+        return added;
+    }
+    int SeriesCount() const { return static_cast<int>(series_.size()); }
+    TChartSeries* Series(int position) const;
+    int SeriesIndex(const TChartSeries* series) const;
+    void ExchangeSeries(int a, int b);
+
+    TAnnotationTool& AddTool(const QString& name);
+    int ToolCount() const { return static_cast<int>(tools_.size()); }
+    TAnnotationTool* Tool(int position) const;
+
+    TChartAxis& Axis(EChartAxis axis) { return axes_[static_cast<std::size_t>(axis)]; }
+    const TChartAxis& Axis(EChartAxis axis) const { return axes_[static_cast<std::size_t>(axis)]; }
+    TChartAxis& LeftAxis() { return Axis(EChartAxis::Left); }
+    TChartAxis& RightAxis() { return Axis(EChartAxis::Right); }
+    TChartAxis& BottomAxis() { return Axis(EChartAxis::Bottom); }
+    TChartAxis& DepthAxis() { return Axis(EChartAxis::Depth); }
+
+    // The view.
+    bool View3D() const { return view3D_; }
+    void SetView3D(bool on);
+    int Elevation() const { return elevation_; }
+    int Rotation() const { return rotation_; }
+    int Zoom() const { return zoom_; }
+    int Perspective() const { return perspective_; }
+    void SetElevation(int degrees);
+    void SetRotation(int degrees);
+    void SetZoom(int percent);
+    void SetPerspective(int percent);
+    // Depth of the 3D box as a percentage of the plot height.
+    int Chart3DPercent = 55;
+
+    // The look that is not a series'.
+    zefo::TColor BackColor = 0xFFFFFF;
+    zefo::TColor WallColor = 0xF0F0F0;
+    zefo::TColor GridColor = 0xD0D0D0;
+    int AxisFontSize = 8;
+
+    // Box-space positions and projection (3D view).
+    int CalcXPos(double x) const;
+    int CalcYPos(double y, ESeriesAxis axis) const;
+    int CalcZPos(double z) const;
+    QPointF ValueToScreen(const TChartSeries& series, int index) const;
+    const TMapProjection& Projection() const { return projection_; }
+
+    // Hit tests at a widget pixel. The front-most cell of an active surface
+    // (the index of the point it starts at) or -1.
+    int FindCellAt(const TSurfaceSeries& surface, QPoint at) const;
+    // The point of an active point series drawn nearest to the pixel, within
+    // `tolerance` pixels, or -1.
+    int FindPointAt(const TChartSeries& series, QPoint at, int tolerance = 4) const;
+    // In the flat view: the axis values under a pixel. False outside the plot.
+    bool ScreenToValues(QPoint at, ESeriesAxis axis, double& x, double& y) const;
+
+    // Redraws at the next paint; Repaint draws now (tests, benchmarks).
+    void Invalidate();
+    void Repaint();
+
+    // Canvas of the running 3D paint; null outside a paint.
+    TMapCanvas3D* Canvas() const { return canvas_; }
+
+    // The flat view's plot (2D).
+    QCustomPlot* Plot2D() const { return plot2D_; }
+
+    // Events.
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnClickBackground;
+    std::function<void(TChartSeries&, int index, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnClickSeries;
+    std::function<void(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y)> OnMouseMove;
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseDown;
+    std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseUp;
+    std::function<void()> OnEnter;
+    std::function<void()> OnExit;
+    std::function<void()> OnResize;
+    std::function<void()> OnBeforeDrawSeries;
+    std::function<void()> OnAfterDraw;
+
+    // Called by a series of this chart when it changed.
+    void SeriesChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    class Renderer3D;
+    class Plot2DBinding;
+
+    void Adopt(std::unique_ptr<TChartSeries> series);
+    void Layout();
+    void HandlePress(QMouseEvent* event);
+    void HandleMove(QMouseEvent* event);
+    void HandleRelease(QMouseEvent* event);
+
+    std::vector<std::unique_ptr<TChartSeries>> series_;
+    std::vector<std::unique_ptr<TAnnotationTool>> tools_;
+    std::array<TChartAxis, static_cast<std::size_t>(EChartAxis::Count)> axes_{};
+    bool view3D_ = false;
+    int elevation_ = 350;
+    int rotation_ = 355;
+    int zoom_ = 80;
+    int perspective_ = 100;
+    TMapProjection projection_;
+    TMapCanvas3D* canvas_ = nullptr;
+    QCustomPlot* plot2D_ = nullptr;
+    std::unique_ptr<Plot2DBinding> plotBinding_;
+};
