@@ -1,7 +1,7 @@
 // The oscilloscope chart over long recordings: 49 channels of 1,000,000 samples, 1600 pixels wide.
 //  - BM_BuildSummaries: building the min/max summaries of all channels once on load;
 //  - BM_Envelopes/<zoom>: the min/max per pixel column of all channels alone;
-//  - BM_Replot/<zoom>: one whole chart refresh (envelopes handed to the graphs, then drawn);
+//  - BM_Replot/<zoom>: one whole chart refresh (envelopes or points handed to the chart, then drawn);
 //    zoom is in per mille of the samples shown: 1000 full zoom-out, 100 = 10 %, 10 = 1 %, 0 a 200-sample window;
 //  - BM_LiveStep: one live step of 49 channels over a 201-sample window, drawn;
 //  - peak_rss: the process's peak resident memory; summary_bytes: what the summaries add.
@@ -49,6 +49,7 @@ zefo::OscilloscopeChart& RecordingChart()
     static zefo::OscilloscopeChart* chart = [] {
         auto* made = new zefo::OscilloscopeChart;
         made->resize(kWidth, 600);
+        made->show();
         for (int channel = 0; channel < kChannels; ++channel)
             FillChannel(made->AddChannel(QString::number(channel), {}, true, channel % 7 == 0), channel);
         return made;
@@ -105,6 +106,7 @@ void BM_LiveStep(benchmark::State& state)
 {
     zefo::OscilloscopeChart chart;
     chart.resize(kWidth, 600);
+    chart.show();
     for (int channel = 0; channel < kChannels; ++channel) {
         zefo::ChartSeries& series = chart.AddChannel(QString::number(channel), {}, true, false);
         for (int x = 0; x < kLiveWindow; ++x)

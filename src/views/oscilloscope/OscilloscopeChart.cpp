@@ -38,6 +38,8 @@ OscilloscopeChart::OscilloscopeChart(QWidget* parent) : QCustomPlot(parent)
     band_->setPen(Qt::NoPen);
     band_->setBrush(QColor(89, 230, 173, kBandAlpha));
 
+    envelopes_ = new EnvelopeLayer(axisRect());
+
     cursor_ = new QCPItemStraightLine(this);
     cursor_->setPen(QPen(Qt::black));
     cursor_->setVisible(false);
@@ -53,6 +55,7 @@ ChartSeries& OscilloscopeChart::AddChannel(const QString& name, const ChannelPen
     channel.series->SetSeriesColor(pen.colour);
     channel.graph->setPen(QPen(ToQColor(pen.colour), pen.width, pen.style));
     channels_.push_back(std::move(channel));
+    envelopes_->Channels().emplace_back();
     return *channels_.back().series;
 }
 
@@ -76,7 +79,8 @@ void OscilloscopeChart::FollowMouse(QMouseEvent* event)
     replot(QCustomPlot::rpQueuedReplot);
 }
 
-void OscilloscopeChart::FeedGraph(const ChannelGraph& channel, double xFrom, double xTo, int columns) const
+void OscilloscopeChart::FeedGraph(const ChannelGraph& channel, EnvelopeLayer::Channel& envelope, double xFrom,
+                                  double xTo, int columns) const
 {
     const ChartSeries& series = *channel.series;
     QCPGraph& graph = *channel.graph;
@@ -84,11 +88,12 @@ void OscilloscopeChart::FeedGraph(const ChannelGraph& channel, double xFrom, dou
     QPen pen = graph.pen();
     pen.setColor(ToQColor(series.SeriesColor()));
     graph.setPen(pen);
-    if (!series.Active())
-        return;
+    envelope.columns.clear();
     QVector<QCPGraphData> points;
     const double shown = std::min(xTo, series.FirstX() + series.Count()) - std::max(xFrom, series.FirstX());
-    if (shown <= 2.0 * columns) {
+    if (!series.Active()) {
+        // Nothing to hand over.
+    } else if (shown <= 2.0 * columns) {
         // Few enough points to draw them as they are (one more on each side to reach the edges).
         const int first = std::max(0, static_cast<int>(std::floor(xFrom - series.FirstX())) - 1);
         const int last = std::min(series.Count(), static_cast<int>(std::ceil(xTo - series.FirstX())) + 2);
@@ -99,20 +104,11 @@ void OscilloscopeChart::FeedGraph(const ChannelGraph& channel, double xFrom, dou
             else if (channel.gapsUndrawn)
                 points.append({series.XValue(i), kGap});
         }
-    } else {
-        const std::vector<ValueRange> envelope = series.Envelope(xFrom, xTo, columns);
-        const double columnWidth = (xTo - xFrom) / columns;
-        points.reserve(static_cast<int>(envelope.size() * 2));
-        for (std::size_t column = 0; column < envelope.size(); ++column) {
-            const double x = xFrom + columnWidth * (static_cast<double>(column) + 0.5);
-            if (envelope[column].Empty()) {
-                if (channel.gapsUndrawn)
-                    points.append({x, kGap});
-                continue;
-            }
-            points.append({x, envelope[column].min});
-            points.append({x, envelope[column].max});
-        }
+    } else if (pen.style() != Qt::NoPen) {
+        // Denser than the pixels: one band per column, painted by the envelope layer.
+        envelope.colour = pen.color();
+        envelope.width = std::max(1, pen.width());
+        envelope.columns = series.Envelope(xFrom, xTo, columns);
     }
     graph.data()->set(points, true);
 }
@@ -122,11 +118,11 @@ void OscilloscopeChart::Refresh()
     if (!AutoRepaint)
         return;
     const QCPRange range = xAxis->range();
-    // Before the first replot lays the chart out, the axis rectangle has no width yet.
-    const int laidOut = axisRect()->width();
-    const int columns = std::max(1, laidOut > 1 ? laidOut : width());
-    for (const ChannelGraph& channel : channels_)
-        FeedGraph(channel, range.lower, range.upper, columns);
+    // The axis rectangle's width follows the axis labels of the range just set.
+    updateLayout();
+    const int columns = std::max(1, axisRect()->width());
+    for (std::size_t i = 0; i < channels_.size(); ++i)
+        FeedGraph(channels_[i], envelopes_->Channels()[i], range.lower, range.upper, columns);
     replot();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ChartSeries.h"
+#include "EnvelopeLayer.h"
 
 #include <qcustomplot.h>
 
@@ -32,6 +33,13 @@ public:
     QCPGraph* Graph(int index) const { return channels_.at(static_cast<std::size_t>(index)).graph; }
     ChartSeries* FindSeries(const QString& name);
 
+    // The columns a channel was last drawn with as a band per pixel column; empty while its points
+    // are few enough to reach its graph as they are.
+    const std::vector<ValueRange>& ShownEnvelope(int index) const
+    {
+        return envelopes_->Channels().at(static_cast<std::size_t>(index)).columns;
+    }
+
     QCPGraph* HighlightBand() const { return band_; }
     QCPItemStraightLine* Cursor() const { return cursor_; }
     void SetCursorActive(bool active);
@@ -49,11 +57,13 @@ private:
         bool gapsUndrawn = false;
     };
 
-    void FeedGraph(const ChannelGraph& channel, double xFrom, double xTo, int columns) const;
+    void FeedGraph(const ChannelGraph& channel, EnvelopeLayer::Channel& envelope, double xFrom, double xTo,
+                   int columns) const;
     void FollowMouse(QMouseEvent* event);
 
     std::vector<ChannelGraph> channels_;
     QCPGraph* band_ = nullptr;
+    EnvelopeLayer* envelopes_ = nullptr;
     QCPItemStraightLine* cursor_ = nullptr;
 };
 

@@ -10,6 +10,7 @@
 
 #include <QScrollBar>
 
+#include <algorithm>
 #include <cmath>
 
 using zefo::TColor;
@@ -112,6 +113,7 @@ TEST(OscilloscopeChart, LongSeriesReachTheGraphAsAnEnvelopeAndGapsStayGaps)
 {
     zefo::OscilloscopeChart chart;
     chart.resize(400, 300);
+    chart.show();
     zefo::ChartSeries& plain = chart.AddChannel(QStringLiteral("A"), {}, true, false);
     zefo::ChartSeries& obd = chart.AddChannel(QStringLiteral("B"), {}, true, true);
     std::vector<double> values(100000);
@@ -125,19 +127,56 @@ TEST(OscilloscopeChart, LongSeriesReachTheGraphAsAnEnvelopeAndGapsStayGaps)
     chart.Refresh();
 
     const int columns = chart.axisRect()->width();
-    auto& plainData = *chart.Graph(0)->data();
-    EXPECT_LE(plainData.size(), 2 * columns);
-    double lowest = 1e9, highest = -1e9;
-    for (const QCPGraphData& point : plainData) {
-        lowest = std::min(lowest, point.value);
-        highest = std::max(highest, point.value);
-    }
-    EXPECT_EQ(lowest, 0.0);
-    EXPECT_EQ(highest, 999.0 / 250.0);
-    int gapPoints = 0;
-    for (const QCPGraphData& point : *chart.Graph(1)->data())
-        gapPoints += std::isnan(point.value) ? 1 : 0;
-    EXPECT_GT(gapPoints, 0);
+    EXPECT_TRUE(chart.Graph(0)->data()->isEmpty());
+    const std::vector<zefo::ValueRange>& plainColumns = chart.ShownEnvelope(0);
+    ASSERT_EQ(static_cast<int>(plainColumns.size()), columns);
+    zefo::ValueRange whole;
+    for (const zefo::ValueRange& column : plainColumns)
+        whole.Include(column);
+    EXPECT_EQ(whole.min, 0.0);
+    EXPECT_EQ(whole.max, 999.0 / 250.0);
+    const std::vector<zefo::ValueRange>& obdColumns = chart.ShownEnvelope(1);
+    EXPECT_TRUE(std::any_of(obdColumns.begin(), obdColumns.end(), [](const auto& c) { return c.Empty(); }));
+    EXPECT_FALSE(std::all_of(obdColumns.begin(), obdColumns.end(), [](const auto& c) { return c.Empty(); }));
+
+    // The bands reach the screen: at least one black pixel per column of the axis rectangle.
+    chart.replot();
+    const QImage shot = chart.grab().toImage();
+    int black = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            black += shot.pixel(x, y) == qRgb(0, 0, 0) ? 1 : 0;
+    EXPECT_GT(black, columns * 10);
+
+    // Narrowed to a few points, the channel goes back to its graph.
+    chart.xAxis->setRange(100.0, 200.0);
+    chart.Refresh();
+    EXPECT_TRUE(chart.ShownEnvelope(0).empty());
+    EXPECT_FALSE(chart.Graph(0)->data()->isEmpty());
+}
+
+TEST(EnvelopeLayer, LaterChannelsPaintOverEarlierOnesAndGapColumnsStayEmpty)
+{
+    QImage image(3, 6, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    const QRgb red = qRgb(255, 0, 0), blue = qRgb(0, 0, 255);
+    const zefo::PixelBand gap;
+    // Column 0: blue over the middle of red; column 1: red alone, reaching past the image; column 2: a gap
+    // of red under a blue band.
+    const zefo::ChannelBands under{red, {{0, 5}, {-3, 2}, gap}};
+    const zefo::ChannelBands over{blue, {{2, 3}, gap, {4, 4}}};
+    zefo::PaintBands(image, {under, over});
+    const auto column = [&image](int x) {
+        QString text;
+        for (int y = 0; y < image.height(); ++y) {
+            const QRgb pixel = image.pixel(x, y);
+            text += pixel == red ? 'r' : pixel == blue ? 'b' : qAlpha(pixel) == 0 ? '.' : '?';
+        }
+        return text;
+    };
+    EXPECT_EQ(column(0), QStringLiteral("rrbbrr"));
+    EXPECT_EQ(column(1), QStringLiteral("rrr..."));
+    EXPECT_EQ(column(2), QStringLiteral("....b."));
 }
 
 TEST(OscilloscopeChart, ShortWindowReachesTheGraphPointByPoint)
