@@ -167,11 +167,13 @@ void TSerializacjaDanychZPlikuZip::OpenArchive(const QString& archiveFileName, c
 
 QString TSerializacjaDanychZPlikuZip::GetArchiveName() { return archiveName; }
 
-QStringList TSerializacjaDanychZPlikuZip::ListEntries()
+QStringList TSerializacjaDanychZPlikuZip::ListEntries() { return TryListEntries().value_or(QStringList()); }
+
+std::optional<QStringList> TSerializacjaDanychZPlikuZip::TryListEntries()
 {
     const Archive archive = OpenZip(archiveName, ZIP_RDONLY);
     if (!archive)
-        return {};
+        return std::nullopt;
     const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
     QStringList names;
     for (zip_int64_t i = 0; i < count; ++i)

@@ -6,6 +6,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <optional>
 
 // The byte stream whose content comes from, or goes to, one named entry of a
 // password-protected zip archive. Reads accept traditional PKWARE and WinZip
@@ -34,6 +35,9 @@ public:
     virtual void OpenArchive(const QString& archiveFileName, const QString& password);
     virtual QString GetArchiveName();
     virtual QStringList ListEntries();
+    // The entry names, or nullopt when the selected archive cannot be opened
+    // as a zip archive (ListEntries gives an empty list for both).
+    std::optional<QStringList> TryListEntries();
     // Why the last LoadFromFile returned false; empty after one that loaded.
     QString GetLastError() const { return lastError; }
 
