@@ -4,6 +4,8 @@
 #include "BrandViews.h"
 #include "DialogBox.h"
 #include "FormAboutBox.h"
+#include "FrameOscyloskop.h"
+#include "FrameWskazniki.h"
 #include "GuiPanelStatusZefoVer.h"
 #include "GuiPortMenu.h"
 #include "GuiStatusPolaczenia.h"
@@ -169,6 +171,7 @@ TFormMain::TFormMain(QWidget* owner, const TabFrames& frames)
     BuildTabs(frames);
 
     tabChangeAllowed_ = true;
+    ConnectIndicatorsToOscilloscope();
     CreateLogicObjects();
     setWindowTitle(zefo::ApplicationServices::GetFileDescription() + QStringLiteral("  ") +
                    zefo::ApplicationServices::GetFileVersion());
@@ -275,6 +278,7 @@ QWidget* TFormMain::BuildRightColumn()
     column->setSpacing(0);
     PanelWskazniki = Panel("PanelWskazniki", PanelPrawy);
     column->addWidget(PanelWskazniki, 1);
+    PlaceFrame(PanelWskazniki, zefo::BuildFrameWskazniki);
 
     PanelStanuPracy = Panel("PanelStanuPracy", PanelPrawy);
     PanelStanuPracy->setFixedHeight(kWorkingStateHeight);
@@ -364,6 +368,24 @@ void TFormMain::BuildTabs(const TabFrames& frames)
         for (auto& registration : built.registrations)
             frameRegistrations_.push_back(std::move(registration));
     }
+}
+
+void TFormMain::PlaceFrame(QWidget* panel, const zefo::FrameBuilder& builder)
+{
+    zefo::BuiltFrame built = builder(zefo::FrameHost{*QMVirtualZefoSource1});
+    if (!built.page)
+        return;
+    EdgeToEdge<QVBoxLayout>(panel)->addWidget(built.page.release());
+    for (auto& registration : built.registrations)
+        frameRegistrations_.push_back(std::move(registration));
+}
+
+// The indicator column shows and colours the oscilloscope's channels and
+// follows its playback; either may be missing from a window under test.
+void TFormMain::ConnectIndicatorsToOscilloscope()
+{
+    if (auto* indicators = findChild<TFrameWskazniki*>())
+        indicators->SetOscilloscope({findChild<TFrameOscyloskop*>(), {}});
 }
 
 // The port menu and the two status panels work for the application

@@ -166,6 +166,9 @@ private:
     QWidget* BuildRightColumn();
     QWidget* BuildStatusBar();
     QWidget* BuildMapPanel();
+    // Builds a frame into a panel of the window and keeps its registrations.
+    void PlaceFrame(QWidget* panel, const zefo::FrameBuilder& builder);
+    void ConnectIndicatorsToOscilloscope();
     void BuildTabs(const TabFrames& frames);
     void TranslateCaptions();
     void RebuildMapTabs();

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class TQMZefoCheckBox;
+class TQMZefoLabel;
+class TQMZefoLabelValue;
+class TQMZefoLangTranslator;
+
+// The controls the indicator frames are made of, named and translated as the
+// frames need them.
+namespace zefo::indicators {
+
+TQMZefoLabel* MakeCaption(QWidget* parent, const char* name, const char* captionKey, const char* hintKey,
+                          TQMZefoLangTranslator* translator);
+TQMZefoLabelValue* MakeValue(QWidget* parent, const char* name, int parameter, const char* format,
+                             TQMZefoLangTranslator* translator);
+// A channel box: no tab stop, its hint shown.
+void SetUpChannelBox(TQMZefoCheckBox* box, const QString& name, const char* hintKey,
+                     TQMZefoLangTranslator* translator);
+// The bold caption font of the column.
+void MakeBold(QWidget* widget, int pointSize);
+
+} // namespace zefo::indicators
