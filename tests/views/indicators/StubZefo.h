@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeController.h"
 #include "ValueUnits.h"
 #include "VirtualZefoInterfaces.h"
 
@@ -56,8 +57,9 @@ private:
     std::vector<double> values_;
 };
 
-// A controller that knows only the scalar parameters a test gives it.
-class StubZefo : public TAVirtualZefo {
+// A controller that serves the test's stub parameters; the rest of the
+// interface is the oscilloscope tests' fake controller's.
+class StubZefo : public FakeController {
 public:
     StubParam& Add(unsigned number, double value = 0.0) { return Add(number, std::vector<double>{value}); }
     StubParam& Add(unsigned number, std::vector<double> values)
@@ -76,12 +78,7 @@ public:
 
     bool portOpen = false;
 
-    bool Connect() override { return false; }
     bool IsPortOpen() override { return portOpen; }
-    bool Disconnect() override { return false; }
-    bool PollTransmission() override { return false; }
-    void Refresh() override {}
-    void Process() override {}
     bool GetParamHandler(unsigned number, TAVirtualZefoParamHandler*& handler) override
     {
         TAVirtualZefoScalarParam* scalar = nullptr;
@@ -95,30 +92,7 @@ public:
         scalar = found == params_.end() ? nullptr : found->second.get();
         return scalar != nullptr;
     }
-    bool GetCommandHandler(unsigned, TAVirtualZefoCommandHandler*& command) override
-    {
-        command = nullptr;
-        return false;
-    }
-    bool Get2DParam(unsigned, TAVirtualZefo2DParam*& param2D) override
-    {
-        param2D = nullptr;
-        return false;
-    }
-    bool GetParamWithString(unsigned, TAVirtualZefoParamWithString*& withString) override
-    {
-        withString = nullptr;
-        return false;
-    }
     bool HasParameter(unsigned number) override { return params_.contains(number); }
-    bool GetParamInfo(unsigned, TAVirtualZefoParamHandler*& handler, EParamBucketInfo& state, QString&,
-                      bool& used) override
-    {
-        handler = nullptr;
-        state = EParamBucketInfo::Free;
-        used = false;
-        return false;
-    }
 
 private:
     std::map<unsigned, std::unique_ptr<StubParam>> params_;
