@@ -19,6 +19,7 @@
 #include "VZParVector.h"
 #include "VirtZefoLangTranslator.h"
 #include "VirtualZefoParamWithString.h"
+#include "Zefo_v11_Parameters.h"
 #include "Zefo_v2.h"
 
 #include <QString>
@@ -73,8 +74,23 @@ void WithCodeTable(TVirtualZefoInternalParam& object, const ParameterRow& row, A
         RowError(row, "its kind has no code table");
 }
 
+// The scalar registered under `number`; a row naming none is a table fault.
+TVirtualZefoScalarParam& RegisteredScalar(const TVirtZefoParamBucket& registry, unsigned number,
+                                          const ParameterRow& row)
+{
+    TVirtualZefoInternalParam* object = nullptr;
+    bool used = false;
+    QString name;
+    EParamBucketInfo state = EParamBucketInfo::Free;
+    registry.GetEntry(number, object, used, name, state);
+    if (!object)
+        RowError(row, "the parameter it follows is not built yet");
+    return As<TVirtualZefoScalarParam>(*object, row, "the parameter it follows has no value");
+}
+
 std::shared_ptr<TVirtualZefoInternalParam> MakeObject(const ParameterRow& row, TVirtualZefoTransmissionPacket* packet,
-                                                      TVirtZefoLangTranslator& translator)
+                                                      TVirtZefoLangTranslator& translator,
+                                                      const TVirtZefoParamBucket& registry)
 {
     const RowExtras& x = row.extras;
     const std::uint8_t inverted = (x.flags & kInverted) != 0 ? 1 : 0;
@@ -152,6 +168,13 @@ std::shared_ptr<TVirtualZefoInternalParam> MakeObject(const ParameterRow& row, T
     case ParameterKind::MultiBitWithOffset:
         return std::make_shared<TVZPar_templateMultiBitWithOffsetParam>(packet, x.count, x.offset, row.step,
                                                                         row.minimum, row.maximum);
+    case ParameterKind::InjectionSequence:
+        return std::make_shared<TVZPar_SekwencjaWtrysku>(packet,
+                                                         &RegisteredScalar(registry, x.followedNumber, row));
+    case ParameterKind::HalfSequenceEnleanment:
+        return std::make_shared<TVZPar_ZubozeniePrzyPolsekwencji>(packet);
+    case ParameterKind::ReservedByte:
+        return std::make_shared<TVZPar_reserverd1ByteForParam>(packet);
     }
     RowError(row, "unknown kind");
 }
@@ -245,7 +268,7 @@ zefo::TableObjects TZefo_v2::CreateFromTable(std::span<const zefo::ParameterRow>
     zefo::TableObjects made;
     for (const zefo::ParameterRow& row : rows) {
         TVirtualZefoTransmissionPacket* packet = row.request.empty() ? nullptr : &Packet(row.request);
-        auto object = Register(zefo::MakeObject(row, packet, GetTranslator()), row.number, row.name);
+        auto object = Register(zefo::MakeObject(row, packet, GetTranslator(), GetRegistry()), row.number, row.name);
         zefo::Configure(*object, row, GetRegistry());
         made.Add(row.number, std::move(object));
     }

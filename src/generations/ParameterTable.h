@@ -68,6 +68,9 @@ enum class ParameterKind {
     ByteWithOffsetOff,  // TVZPar_template1OffsetByteWithDisable (packet, min, max, step, offset), raw 0 = off
     InverseByte,        // TVZPar_template1ByteFunkcjaOdwroconaParam (packet, min, max, step, offset, precision)
     MultiBitWithOffset, // TVZPar_templateMultiBitWithOffsetParam (packet, count, offset, step, min, max)
+    InjectionSequence,  // TVZPar_SekwencjaWtrysku (packet, the scalar registered under followedNumber)
+    HalfSequenceEnleanment, // TVZPar_ZubozeniePrzyPolsekwencji (packet)
+    ReservedByte,       // TVZPar_reserverd1ByteForParam (packet)
 };
 
 // The unit kind a scalar is given (TVirtualZefoScalarParam::SetUnitKind).
@@ -135,7 +138,8 @@ struct RowExtras {
     int count = 0;
     // Hundreds/units kind: the weight of byte 1.
     double highWeight = 0.0;
-    // Model code: the number of the board-version parameter it follows.
+    // Model code: the number of the board-version parameter it follows;
+    // injection sequence: the number of the cylinder-count parameter, built before it.
     int followedNumber = 0;
     Units units = Units::None;
     const ValueList* values = nullptr;

@@ -4,6 +4,7 @@
 #include "VZParByte.h"
 #include "VZParCodeTable.h"
 #include "VirtualZefoTransmissionQueue_v2.h"
+#include "Zefo_v11_Parameters.h"
 #include "Zefo_v2.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,7 @@ TEST(ParameterTable, RowsThatTheirKindCannotTakeStopTheBuild)
         {{5, "command without a request", ParameterKind::Command}},
         {{5, "byte with a forced value", ParameterKind::Byte, 1, 0, 255, {}, {.forcedValue = 0}}},
         {{5, "request of no packet", ParameterKind::Byte, 1, 0, 255, {0xF0, 0x77}}},
+        {{5, "sequence following nothing", ParameterKind::InjectionSequence, 0, 0, 0, {}, {.followedNumber = 4}}},
     };
     for (const auto& rows : faulty) {
         SCOPED_TRACE(rows.front().name);
@@ -81,3 +83,15 @@ TEST(ParameterTable, ADefaultChosenBeforeTheCodesStaysTheDefault)
 }
 
 } // namespace
+
+TEST(ParameterTable, TheInjectionSequenceReadsTheCylinderCountItFollows)
+{
+    OneTableZefo zefo({{4, "cylinders", ParameterKind::Byte, 1, 0, 255},
+                       {5, "sequence", ParameterKind::InjectionSequence, 0, 0, 0, {0xF0, 0x0A}, {.followedNumber = 4}}});
+    zefo.Setup(nullptr);
+    zefo.made.Get<TVZPar_template1ByteParam>(4)->SetRawByte(0, 4);
+    auto sequence = zefo.made.Get<TVZPar_SekwencjaWtrysku>(5);
+    ASSERT_TRUE(sequence->SetSequence({3, 2, 1, 0, 7, 6, 5, 4}));
+    sequence->DecodeRawData();
+    EXPECT_EQ(sequence->GetSequence(), (std::vector<double>{3, 2, 1, 0, 4, 5, 6, 7}));
+}
