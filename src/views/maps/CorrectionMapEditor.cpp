@@ -1,0 +1,262 @@
+#include "CorrectionMapEditor.h"
+
+#include "EditableMapPoint.h"
+#include "KontrolerZefo_v4.h"
+#include "LibLinia.h"
+#include "VirtualZefoInterfaces.h"
+#include "AZefo_v2.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zefo::maps {
+
+namespace {
+
+constexpr unsigned kRpmCorrectionMap = 1210;
+constexpr unsigned kCorrectionTimeAxis = 705;
+constexpr unsigned kCorrectionRpmAxis = 706;
+constexpr unsigned kPetrolTime = 1001;
+constexpr unsigned kRpm = 1030;
+constexpr double kLastColumnTime = 25.0;
+constexpr double kLastRowRpm = 6000.0;
+constexpr double kRowRpmStep = 500.0;
+constexpr double kLowestCorrection = -50.0;
+constexpr double kHighestCorrection = 50.0;
+constexpr double kStartCursorTime = 10.0;
+constexpr double kStartCursorRpm = 3000.0;
+constexpr double kSmallStep = 1.0;
+constexpr double kLargeStep = 10.0;
+// The working-point marker floats this far above the surface.
+constexpr double kAboveSurface = 0.001;
+// A cell takes the next level once the mean of its corners passes this.
+constexpr double kLevelThreshold = 0.2;
+
+TAVirtualZefoScalarParam* ScalarOf(TAVirtualZefo& controller, unsigned number)
+{
+    TAVirtualZefoScalarParam* scalar = nullptr;
+    return controller.GetScalarParam(number, scalar) ? scalar : nullptr;
+}
+
+double ValueOf(const TAVirtualZefoScalarParam* parameter) { return parameter ? parameter->GetValue() : 0.0; }
+
+bool HasChanged(const TAVirtualZefoScalarParam* parameter) { return parameter && parameter->IsChanged(); }
+
+TCorrectionAxes UniformAxes()
+{
+    TCorrectionAxes uniform;
+    for (std::int32_t c = 0; c < TCorrectionMapEditor::kColumns; ++c)
+        uniform.columns.push_back(kLastColumnTime * c / (TCorrectionMapEditor::kColumns - 1));
+    for (std::int32_t r = 0; r < TCorrectionMapEditor::kRows; ++r)
+        uniform.rows.push_back(kRowRpmStep * r);
+    return uniform;
+}
+
+} // namespace
+
+TCorrectionAxes CorrectionAxesOf(TAVirtualZefo* controller)
+{
+    TCorrectionAxes result = UniformAxes();
+    auto* const definition = dynamic_cast<TAZefo_v2*>(controller);
+    auto* const kontroler = definition ? dynamic_cast<TKontrolerZefo_v4*>(definition->GetKontroler()) : nullptr;
+    if (!kontroler)
+        return result;
+    std::vector<double> columns = kontroler->GetInjectionTimeAxis();
+    std::vector<double> rows = kontroler->GetRpmAxis();
+    if (columns.size() == result.columns.size() && rows.size() == result.rows.size()) {
+        result.columns = std::move(columns);
+        result.rows = std::move(rows);
+    }
+    return result;
+}
+
+TCorrectionMapEditor::TCorrectionMapEditor() : axes(UniformAxes())
+{
+    writeTimer.SetInterval(kWriteDelayMs);
+    writeTimer.SetEnabled(false);
+    writeTimer.OnTimer = [this] { WriteMap(); };
+    map.SetResolutionX(0.0, kLastColumnTime, kColumns);
+    map.SetResolutionZ(0.0, kLastRowRpm, kRows);
+    map.SetResolutionY(kLowestCorrection, kHighestCorrection);
+    for (std::int32_t n = 0; n < kPoints; ++n)
+        map.CreatePoint();
+    ApplyAxes(false);
+    map.OnCorrectedValuesChanged.Add(this, &TCorrectionMapEditor::RestartWrite);
+}
+
+TCorrectionMapEditor::~TCorrectionMapEditor() = default;
+
+void TCorrectionMapEditor::Bind(TAVirtualZefo& newController)
+{
+    controller = &newController;
+    parCorrectionPetrolTime = ScalarOf(newController, kPetrolTime);
+    parCorrectionRpm = ScalarOf(newController, kRpm);
+    parCorrectionTimeAxis = ScalarOf(newController, kCorrectionTimeAxis);
+    parCorrectionRpmAxis = ScalarOf(newController, kCorrectionRpmAxis);
+    parRpmCorrectionMap = ScalarOf(newController, kRpmCorrectionMap);
+    ApplyAxes(true);
+    map.SetCursorAt(kStartCursorTime, kStartCursorRpm);
+    StopWrites();
+}
+
+void TCorrectionMapEditor::StopWrites()
+{
+    writeTimer.SetEnabled(false);
+    writePending = false;
+}
+
+void TCorrectionMapEditor::ApplyAxes(bool loadValues)
+{
+    axes = CorrectionAxesOf(controller);
+    for (std::int32_t n = 0; n < kPoints; ++n) {
+        TEditableMapPoint* const point = map.GetPoint(n % kColumns, n / kColumns);
+        point->SetX(axes.columns[static_cast<std::size_t>(n % kColumns)]);
+        point->SetZ(axes.rows[static_cast<std::size_t>(n / kColumns)]);
+    }
+    if (loadValues)
+        LoadValues();
+    map.RecomputeCorrectedValues();
+}
+
+void TCorrectionMapEditor::LoadValues()
+{
+    if (!parRpmCorrectionMap)
+        return;
+    const std::int32_t count = std::min<std::int32_t>(kPoints, parRpmCorrectionMap->GetValueCount());
+    for (std::int32_t n = 0; n < count; ++n)
+        map.GetPoint(n % kColumns, n / kColumns)->SetY(parRpmCorrectionMap->GetValueAt(static_cast<unsigned>(n)));
+}
+
+TCorrectionMapEditor::TRefreshResult TCorrectionMapEditor::Refresh()
+{
+    TRefreshResult result;
+    if (HasChanged(parRpmCorrectionMap)) {
+        if (!writePending) {
+            // The points keep the axes they stand on; only the values reload.
+            LoadValues();
+            map.NotifyAll();
+            result.reloaded = true;
+        }
+        // A report while an edit waits replaces the edit.
+        writeTimer.SetEnabled(false);
+        writePending = false;
+    }
+    result.workingPointMoved = HasChanged(parCorrectionPetrolTime) || HasChanged(parCorrectionRpm);
+    if (parCorrectionTimeAxis && parCorrectionRpmAxis
+        && (parCorrectionTimeAxis->IsChanged() || parCorrectionRpmAxis->IsChanged())) {
+        ApplyAxes(false);
+        result.axesChanged = true;
+    }
+    return result;
+}
+
+void TCorrectionMapEditor::RestartWrite()
+{
+    writeTimer.SetEnabled(false);
+    writeTimer.SetEnabled(true);
+}
+
+void TCorrectionMapEditor::WriteMap()
+{
+    writeTimer.SetEnabled(false);
+    writePending = true;
+    if (!parRpmCorrectionMap)
+        return;
+    const std::int32_t count = std::min<std::int32_t>(kPoints, parRpmCorrectionMap->GetValueCount());
+    for (std::int32_t n = 0; n < count; ++n)
+        parRpmCorrectionMap->SetValueAt(static_cast<unsigned>(n), map.GetPointY(n));
+}
+
+void TCorrectionMapEditor::UpdateReferences(const TLibLinia& multiplierLine)
+{
+    std::vector<double> references;
+    const std::int32_t lastIndex = multiplierLine.GetCount() - 1;
+    for (const double time : axes.columns) {
+        const std::int32_t i = std::clamp(multiplierLine.XToIndex(time), 0, std::max(lastIndex, 0));
+        references.push_back(lastIndex >= 0 ? multiplierLine.GetValue(static_cast<std::uint32_t>(i)) : 0.0);
+    }
+    map.SetReferencePoints(references);
+}
+
+bool TCorrectionMapEditor::OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool feathered)
+{
+    const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    if (key == Qt::Key_Delete) {
+        map.SetSelectedY(0.0);
+        return true;
+    }
+    if (key == Qt::Key_Space) {
+        const TCorrectionWorkingPoint working = WorkingPoint();
+        map.SetCursorAt(working.time, working.rpm);
+        map.BeginExtendSelection();
+        return true;
+    }
+    if (modifiers.testFlag(Qt::ControlModifier)) {
+        const double step = shift ? kLargeStep : kSmallStep;
+        if (key == Qt::Key_Up)
+            feathered ? map.IncreaseSelected(step) : map.AddToSelected(step);
+        else if (key == Qt::Key_Down)
+            feathered ? map.DecreaseSelected(step) : map.SubtractFromSelected(step);
+        else
+            return false;
+        return true;
+    }
+    shift ? map.BeginExtendSelection() : map.EndExtendSelection();
+    switch (key) {
+    case Qt::Key_Left:
+        map.CursorLeft();
+        return true;
+    case Qt::Key_Right:
+        map.CursorRight();
+        return true;
+    case Qt::Key_Up:
+        map.CursorUp();
+        return true;
+    case Qt::Key_Down:
+        map.CursorDown();
+        return true;
+    default:
+        return false;
+    }
+}
+
+std::int32_t TCorrectionMapEditor::CorrectionColourLevel(double value, double maximum, double minimum)
+{
+    const double scale = 2.0 * kHalfLevels / (maximum - minimum);
+    const double rounded = value > 0 ? std::floor(value + 0.5) : std::ceil(value - 0.5);
+    auto level = static_cast<std::int32_t>(std::trunc(rounded * scale));
+    if (rounded > 0.9)
+        ++level;
+    if (rounded < -0.9)
+        --level;
+    return kHalfLevels + std::clamp(level, -kHalfLevels, kHalfLevels);
+}
+
+std::vector<std::int32_t> TCorrectionMapEditor::CellPaletteIndices() const
+{
+    std::vector<std::int32_t> level(kPoints);
+    for (std::int32_t n = 0; n < kPoints; ++n)
+        level[static_cast<std::size_t>(n)]
+            = CorrectionColourLevel(map.GetPointY(n), map.GetMaxY(), map.GetMinY()) - kHalfLevels;
+    std::vector<std::int32_t> cells(kPoints, kHalfLevels);
+    for (std::int32_t n = kColumns; n < kPoints - 1; ++n) {
+        auto at = [&level](std::int32_t i) { return level[static_cast<std::size_t>(i)]; };
+        const double mean = (at(n) + at(n + 1) + at(n - kColumns) + at(n - kColumns + 1)) * 0.25;
+        std::int32_t cell = 0;
+        if (mean > kLevelThreshold)
+            cell = static_cast<std::int32_t>(std::ceil(mean));
+        else if (mean < -kLevelThreshold)
+            cell = static_cast<std::int32_t>(std::floor(mean));
+        cells[static_cast<std::size_t>(n)] = kHalfLevels + cell;
+    }
+    return cells;
+}
+
+TCorrectionWorkingPoint TCorrectionMapEditor::WorkingPoint() const
+{
+    const double time = std::max(std::min(ValueOf(parCorrectionPetrolTime), map.GetMaxX()), 0.0);
+    const double rpm = std::max(std::min(ValueOf(parCorrectionRpm), map.GetMaxZ()), 0.0);
+    return {time, rpm, map.GetCorrectedYAt(time, rpm) + kAboveSurface};
+}
+
+} // namespace zefo::maps

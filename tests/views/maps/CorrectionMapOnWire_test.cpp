@@ -1,0 +1,95 @@
+// The correction-map editor against a simulated generation-2 controller over
+// a pseudo-terminal, on a clock the test steps.
+
+#include "CorrectionMapEditor.h"
+
+#include "DefinitionOnWireTestSupport.h"
+#include "EventCounterTestSupport.h"
+#include "LibLinia.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using zefo::maps::TCorrectionMapEditor;
+
+namespace {
+
+constexpr unsigned kMap = 1210;
+constexpr std::uint8_t kMapWrite = 0x3E;
+
+class CorrectionMapOnWire : protected gentest::ClockHolder<zefo::ManualClock>,
+                            public gentest::OnWire<TZefo_v2, zefo::Gen2Controller> {
+protected:
+    CorrectionMapOnWire() : ClockHolder(50000u) {}
+
+    void SetUp() override
+    {
+        gentest::OnWire<TZefo_v2, zefo::Gen2Controller>::SetUp();
+        controller_.StartThread();
+        ASSERT_TRUE(zefo_.ReadAllSettingsAndWait());
+        line_.SetResolutionX(256, 0.0, 25.5);
+        line_.SetResolutionY(255, 0.0, 2.55);
+        line_.SetValues(std::vector<double>(256, 1.0));
+        editor_.Bind(zefo_);
+        editor_.UpdateReferences(line_);
+        Cycle();
+    }
+    // One refresh of the program: the link, the definition, then the editor.
+    void Cycle()
+    {
+        RunOnce();
+        editor_.PollTimer();
+        editor_.Refresh();
+    }
+    void Run(std::uint32_t ms)
+    {
+        for (std::uint32_t t = 0; t < ms; t += 10) {
+            clock_->Advance(10);
+            Cycle();
+        }
+    }
+    std::size_t MapWrites()
+    {
+        const auto requests = controller_.Simulator().Requests();
+        return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), [](const std::vector<std::uint8_t>& request) {
+            return request.size() > 2 && request[1] == kMapWrite;
+        }));
+    }
+
+    TLibLinia line_;
+    TCorrectionMapEditor editor_;
+};
+
+} // namespace
+
+TEST_F(CorrectionMapOnWire, TwentyQuickEditsAreWrittenOnceASecondAfterTheLastAndTheEchoIsNotLoaded)
+{
+    const int cell = editor_.Map().GetCursorColumn() + TCorrectionMapEditor::kColumns * editor_.Map().GetCursorRow();
+    const std::uint8_t zeroRaw = controller_.Setting(kMap, static_cast<std::size_t>(cell));
+    for (int edit = 0; edit < 20; ++edit) {
+        editor_.OnKeyDown(Qt::Key_Up, Qt::ControlModifier, false);
+        Run(50);
+    }
+    Run(900);
+    EXPECT_EQ(MapWrites(), 0u) << "written before a second after the last edit";
+    Run(150);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(MapWrites(), 1u);
+    EXPECT_FALSE(editor_.WriteTimer().GetEnabled());
+
+    // The controller holds the edit: the edited cell at 20 %, the others as they were.
+    EXPECT_EQ(controller_.Setting(kMap, static_cast<std::size_t>(cell)), Param(kMap).GetRawByte(cell));
+    EXPECT_NE(controller_.Setting(kMap, static_cast<std::size_t>(cell)), zeroRaw);
+    EXPECT_EQ(controller_.Setting(kMap, static_cast<std::size_t>(cell + 1)), zeroRaw);
+
+    gentest::EventCounter reloads;
+    editor_.Map().OnValuesChanged.Add(&reloads, &gentest::EventCounter::Count);
+    Run(200);
+    EXPECT_EQ(reloads.count, 0) << "the echo of the write reloaded the map";
+    EXPECT_FALSE(editor_.IsWritePending());
+    EXPECT_DOUBLE_EQ(editor_.Map().GetPointY(cell), 20.0);
+    Run(2000);
+    EXPECT_EQ(MapWrites(), 1u);
+    editor_.Map().OnValuesChanged.Remove(&reloads, &gentest::EventCounter::Count);
+}
