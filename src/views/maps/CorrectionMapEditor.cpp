@@ -1,5 +1,6 @@
 #include "CorrectionMapEditor.h"
 
+#include "ControllerParameters.h"
 #include "EditableMapPoint.h"
 #include "KontrolerZefo_v4.h"
 #include "LibLinia.h"
@@ -31,12 +32,6 @@ constexpr double kLargeStep = 10.0;
 constexpr double kAboveSurface = 0.001;
 // A cell takes the next level once the mean of its corners passes this.
 constexpr double kLevelThreshold = 0.2;
-
-TAVirtualZefoScalarParam* ScalarOf(TAVirtualZefo& controller, unsigned number)
-{
-    TAVirtualZefoScalarParam* scalar = nullptr;
-    return controller.GetScalarParam(number, scalar) ? scalar : nullptr;
-}
 
 double ValueOf(const TAVirtualZefoScalarParam* parameter) { return parameter ? parameter->GetValue() : 0.0; }
 
@@ -150,11 +145,7 @@ TCorrectionMapEditor::TRefreshResult TCorrectionMapEditor::Refresh()
     return result;
 }
 
-void TCorrectionMapEditor::RestartWrite()
-{
-    writeTimer.SetEnabled(false);
-    writeTimer.SetEnabled(true);
-}
+void TCorrectionMapEditor::RestartWrite() { RestartCountdown(writeTimer); }
 
 void TCorrectionMapEditor::WriteMap()
 {

@@ -1,6 +1,6 @@
 #include "MultiplierLineEditor.h"
 
-#include "VirtualZefoInterfaces.h"
+#include "ControllerParameters.h"
 
 namespace zefo::maps {
 
@@ -20,18 +20,6 @@ constexpr double kDetachedPosition = -10.0;
 constexpr double kMiddleX = 12.5;
 constexpr double kInsertDistance = 1.0;
 constexpr std::uint32_t kShiftSteps = 10;
-
-TAVirtualZefoScalarParam* ScalarOf(TAVirtualZefo& controller, unsigned number)
-{
-    TAVirtualZefoScalarParam* scalar = nullptr;
-    return controller.GetScalarParam(number, scalar) ? scalar : nullptr;
-}
-
-void Restart(TImprovedVCLTimer& timer)
-{
-    timer.SetEnabled(false);
-    timer.SetEnabled(true);
-}
 
 } // namespace
 
@@ -143,9 +131,9 @@ void TMultiplierLineEditor::WritePoints()
             position->SetValueAt(0, anchors[static_cast<std::size_t>(k + 2)]->GetX());
 }
 
-void TMultiplierLineEditor::RestartValuesWrite() { Restart(valuesWriteTimer); }
+void TMultiplierLineEditor::RestartValuesWrite() { RestartCountdown(valuesWriteTimer); }
 
-void TMultiplierLineEditor::RestartPointsWrite() { Restart(pointsWriteTimer); }
+void TMultiplierLineEditor::RestartPointsWrite() { RestartCountdown(pointsWriteTimer); }
 
 void TMultiplierLineEditor::AnchorsChanged() { OnAnchorsChanged.Fire(nullptr); }
 
