@@ -21,6 +21,17 @@ using Cell = std::pair<int, int>; // column, row, both from 1
 
 const QColor kYellow(255, 255, 0);
 
+// The controller's three bytes of a sequence: three bits per position,
+// position 0 lowest.
+Bytes PackSequence(const Sequence& sequence)
+{
+    std::uint32_t word = 0;
+    for (std::size_t i = sequence.size(); i-- > 0;)
+        word = (word << 3) | static_cast<std::uint32_t>(sequence[i]);
+    return {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
+            static_cast<std::uint8_t>(word >> 16)};
+}
+
 // A generation-2 definition that also holds the injection sequence and its
 // write request, F0 81 with the sequence's three bytes.
 class SequenceZefo : public TZefo_v2 {
@@ -62,11 +73,9 @@ protected:
     void Report(int cylinders, const Sequence& sequence)
     {
         Scalar(48).SetRawByte(0, static_cast<std::uint8_t>(cylinders));
-        std::uint32_t word = 0;
-        for (std::size_t i = sequence.size(); i-- > 0;)
-            word = (word << 3) | static_cast<std::uint32_t>(sequence[i]);
-        for (unsigned b = 0; b < 3; ++b)
-            SequenceParam().SetRawByte(b, static_cast<std::uint8_t>(word >> (8 * b)));
+        const Bytes raw = PackSequence(sequence);
+        for (unsigned b = 0; b < raw.size(); ++b)
+            SequenceParam().SetRawByte(b, raw[b]);
         zefo_->GetRegistry().LatchChangeFlags();
         zefo_->GetRegistry().DecodeAll();
         frame_.Process();
@@ -102,12 +111,9 @@ protected:
     // The frame F0 81 of a sequence, checksum included.
     static Bytes WriteOf(const Sequence& sequence)
     {
-        std::uint32_t word = 0;
-        for (std::size_t i = sequence.size(); i-- > 0;)
-            word = (word << 3) | static_cast<std::uint32_t>(sequence[i]);
         Bytes frame = {0xF0, 0x81};
-        for (unsigned b = 0; b < 3; ++b)
-            frame.push_back(static_cast<std::uint8_t>(word >> (8 * b)));
+        for (const std::uint8_t byte : PackSequence(sequence))
+            frame.push_back(byte);
         std::uint8_t sum = 0;
         for (const std::uint8_t byte : frame)
             sum = static_cast<std::uint8_t>(sum + byte);
