@@ -6,9 +6,11 @@
 #include "FormAboutBox.h"
 #include "FrameOscyloskop.h"
 #include "FrameWskazniki.h"
+#include "FrameWykresMap.h"
 #include "GuiPanelStatusZefoVer.h"
 #include "GuiPortMenu.h"
 #include "GuiStatusPolaczenia.h"
+#include "GuiWykresMap.h"
 #include "KontrolerAplikacji.h"
 #include "IniFile.h"
 #include "KontrolerAplikacjiMarki.h"
@@ -342,6 +344,12 @@ QWidget* TFormMain::BuildMapPanel()
     TabBarMapy->setFont(BoldFont(*TabBarMapy));
     tabRow->addWidget(Panel6, 1);
     tabRow->addWidget(TabBarMapy);
+    PlaceFrame(Panel6, zefo::BuildFrameWykresMap);
+    // Every edit on the map chart runs one application tick at once.
+    TGuiWykresMap::ApplicationProcess = [] {
+        if (KontrolerAplikacji)
+            KontrolerAplikacji->Process();
+    };
     connect(TabBarMapy, &QTabBar::currentChanged, this, [this](int) { TabControlMapyChange(); });
 
     Panel9 = Panel("Panel9", SplitterMapyIOsc);

@@ -77,6 +77,9 @@ public:
     bool GetShowMapCursor() const { return showMapCursor; }
     double GetElevation3D() const { return elevation3D; }
     double GetRotation3D() const { return rotation3D; }
+    // The animated values of the running or last step.
+    double GetCurrentElevation() const { return elevation; }
+    double GetCurrentZoom() const { return zoom; }
 
     void AnimationStep();
 

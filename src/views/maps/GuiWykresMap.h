@@ -318,6 +318,7 @@ public:
     static std::function<void()> ApplicationProcess;
 
 private:
+    void RunApplicationProcess();
     void BindSeries();
     void WireChartEvents();
     void WireButtons();

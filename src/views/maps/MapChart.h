@@ -142,14 +142,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
-    void enterEvent(QEnterEvent* event) override;
-    void leaveEvent(QEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
-    class Renderer3D;
     class Plot2DBinding;
 
     void Adopt(std::unique_ptr<TChartSeries> series);
+    QPointF FlatToScreen(const TChartSeries& series, int index) const;
+    void Paint3D(QPainter& painter);
     void Layout();
     void HandlePress(QMouseEvent* event);
     void HandleMove(QMouseEvent* event);
@@ -167,4 +168,5 @@ private:
     TMapCanvas3D* canvas_ = nullptr;
     QCustomPlot* plot2D_ = nullptr;
     std::unique_ptr<Plot2DBinding> plotBinding_;
+    bool plotStale_ = true;
 };

@@ -1,0 +1,433 @@
+#include "MapChart.h"
+
+#include "MapCanvas3D.h"
+
+#include <QFocusEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPolygonF>
+#include <QTimer>
+
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+#include <stdexcept>
+
+namespace {
+
+constexpr int kMarginLeft = 60;
+constexpr int kMarginRight = 60;
+constexpr int kMarginTop = 15;
+constexpr int kMarginBottom = 45;
+
+QColor Colour(zefo::TColor colour) { return zefo::ToQColor(colour); }
+
+QCPScatterStyle::ScatterShape Shape(EPointerStyle style)
+{
+    switch (style) {
+    case EPointerStyle::Circle:
+        return QCPScatterStyle::ssDisc;
+    case EPointerStyle::Hexagon:
+        return QCPScatterStyle::ssPeace;
+    case EPointerStyle::Rectangle:
+        break;
+    }
+    return QCPScatterStyle::ssSquare;
+}
+
+} // namespace
+
+int TChartAxis::CalcPosValue(double value) const
+{
+    if (Maximum == Minimum)
+        return IStartPos;
+    return static_cast<int>(std::lround(IStartPos + (value - Minimum) / (Maximum - Minimum) * (IEndPos - IStartPos)));
+}
+
+// Keeps the flat plot's graphs in step with the chart's point series: one
+// curve per active point series, rebuilt whenever the chart changed.
+class TMapChart::Plot2DBinding {
+public:
+    explicit Plot2DBinding(TMapChart& chart) : chart_(chart) {}
+
+    void Rebuild()
+    {
+        QCustomPlot& plot = *chart_.plot2D_;
+        plot.clearPlottables();
+        plot.setBackground(Colour(chart_.BackColor));
+        SetAxis(*plot.xAxis, chart_.BottomAxis());
+        SetAxis(*plot.yAxis, chart_.LeftAxis());
+        SetAxis(*plot.yAxis2, chart_.RightAxis());
+        plot.yAxis2->setVisible(true);
+        for (const auto& series : chart_.series_) {
+            const auto* points = dynamic_cast<const TPoint3DSeries*>(series.get());
+            if (points && points->Active() && points->Count() > 0)
+                AddCurve(plot, *points);
+        }
+    }
+
+private:
+    static void SetAxis(QCPAxis& axis, const TChartAxis& from)
+    {
+        axis.setRange(from.Minimum, from.Maximum);
+        axis.setLabel(from.TitleVisible ? from.Title : QString());
+        axis.setTickLabels(from.LabelsVisible);
+        axis.setTickLabelColor(Colour(from.LabelsColor));
+        axis.setVisible(from.Visible);
+    }
+
+    void AddCurve(QCustomPlot& plot, const TPoint3DSeries& series)
+    {
+        QCPAxis* valueAxis = series.VerticalAxis() == ESeriesAxis::Right ? plot.yAxis2 : plot.yAxis;
+        auto* curve = new QCPCurve(plot.xAxis, valueAxis);
+        curve->setName(series.Name());
+        QVector<double> xs;
+        QVector<double> ys;
+        for (int i = 0; i < series.Count(); ++i) {
+            const bool gap = series.IsNull(i) || series.GetValueColor(i) == clNone;
+            xs.push_back(gap ? std::numeric_limits<double>::quiet_NaN() : series.XValue(i));
+            ys.push_back(gap ? std::numeric_limits<double>::quiet_NaN() : series.YValue(i));
+        }
+        curve->setData(xs, ys);
+        const TPoint3DSeries::Pen& line = series.LinePen();
+        if (line.visible) {
+            QPen pen(Colour(line.colour));
+            pen.setWidth(line.width);
+            curve->setPen(pen);
+        } else {
+            curve->setLineStyle(QCPCurve::lsNone);
+        }
+        const TPoint3DSeries::Pointer& pointer = series.GetPointer();
+        if (pointer.visible) {
+            const QColor colour = Colour(series.SeriesColor());
+            curve->setScatterStyle(
+                QCPScatterStyle(Shape(pointer.style), colour, colour, std::max(pointer.width, pointer.height) + 1));
+        }
+    }
+
+    TMapChart& chart_;
+};
+
+TMapChart::TMapChart(QWidget* parent)
+    : QWidget(parent), plot2D_(new QCustomPlot(this)), plotBinding_(std::make_unique<Plot2DBinding>(*this))
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+    plot2D_->setObjectName(QStringLiteral("ChartMap2D"));
+    plot2D_->setMouseTracking(true);
+    plot2D_->setFocusPolicy(Qt::NoFocus);
+    plot2D_->axisRect()->setAutoMargins(QCP::msNone);
+    plot2D_->axisRect()->setMargins(QMargins(kMarginLeft, kMarginTop, kMarginRight, kMarginBottom));
+    connect(plot2D_, &QCustomPlot::mousePress, this, [this](QMouseEvent* event) { HandlePress(event); });
+    connect(plot2D_, &QCustomPlot::mouseMove, this, [this](QMouseEvent* event) { HandleMove(event); });
+    connect(plot2D_, &QCustomPlot::mouseRelease, this, [this](QMouseEvent* event) { HandleRelease(event); });
+    LeftAxis().Maximum = 2.55;
+    BottomAxis().Maximum = 25.5;
+    RightAxis().Maximum = 255;
+    DepthAxis().Maximum = 6000;
+    Layout();
+}
+
+TMapChart::~TMapChart() = default;
+
+void TMapChart::Adopt(std::unique_ptr<TChartSeries> series)
+{
+    series->SetChart(this);
+    series_.push_back(std::move(series));
+    SeriesChanged();
+}
+
+TChartSeries* TMapChart::Series(int position) const
+{
+    return position >= 0 && position < SeriesCount() ? series_[static_cast<std::size_t>(position)].get() : nullptr;
+}
+
+int TMapChart::SeriesIndex(const TChartSeries* series) const
+{
+    for (int i = 0; i < SeriesCount(); ++i)
+        if (series_[static_cast<std::size_t>(i)].get() == series)
+            return i;
+    return -1;
+}
+
+void TMapChart::ExchangeSeries(int a, int b)
+{
+    if (!Series(a) || !Series(b))
+        throw std::out_of_range("map chart: no series to exchange");
+    std::swap(series_[static_cast<std::size_t>(a)], series_[static_cast<std::size_t>(b)]);
+    SeriesChanged();
+}
+
+TAnnotationTool& TMapChart::AddTool(const QString& name)
+{
+    tools_.push_back(std::make_unique<TAnnotationTool>(name));
+    return *tools_.back();
+}
+
+TAnnotationTool* TMapChart::Tool(int position) const
+{
+    return position >= 0 && position < ToolCount() ? tools_[static_cast<std::size_t>(position)].get() : nullptr;
+}
+
+void TMapChart::SetView3D(bool on)
+{
+    if (view3D_ == on)
+        return;
+    view3D_ = on;
+    plot2D_->setVisible(!on);
+    SeriesChanged();
+}
+
+void TMapChart::SetElevation(int degrees)
+{
+    elevation_ = degrees;
+    Invalidate();
+}
+
+void TMapChart::SetRotation(int degrees)
+{
+    rotation_ = degrees;
+    Invalidate();
+}
+
+void TMapChart::SetZoom(int percent)
+{
+    zoom_ = percent;
+    Invalidate();
+}
+
+void TMapChart::SetPerspective(int percent)
+{
+    perspective_ = percent;
+    Invalidate();
+}
+
+void TMapChart::Layout()
+{
+    const QRect plot = rect().adjusted(kMarginLeft, kMarginTop, -kMarginRight, -kMarginBottom);
+    const int depth = std::max(1, plot.height() * Chart3DPercent / 100);
+    projection_.SetBox(QRectF(plot), depth);
+    projection_.SetView(elevation_, rotation_, zoom_, perspective_);
+    BottomAxis().IStartPos = plot.left();
+    BottomAxis().IEndPos = plot.left() + plot.width();
+    for (TChartAxis* vertical : {&LeftAxis(), &RightAxis()}) {
+        vertical->IStartPos = plot.top() + plot.height();
+        vertical->IEndPos = plot.top();
+    }
+    DepthAxis().IStartPos = 0;
+    DepthAxis().IEndPos = depth;
+    plot2D_->setGeometry(rect());
+}
+
+int TMapChart::CalcXPos(double x) const { return Axis(EChartAxis::Bottom).CalcPosValue(x); }
+
+int TMapChart::CalcYPos(double y, ESeriesAxis axis) const
+{
+    return Axis(axis == ESeriesAxis::Right ? EChartAxis::Right : EChartAxis::Left).CalcPosValue(y);
+}
+
+int TMapChart::CalcZPos(double z) const { return Axis(EChartAxis::Depth).CalcPosValue(z); }
+
+QPointF TMapChart::FlatToScreen(const TChartSeries& series, int index) const
+{
+    return {static_cast<double>(series.CalcXPos(index)), static_cast<double>(series.CalcYPos(index))};
+}
+
+QPointF TMapChart::ValueToScreen(const TChartSeries& series, int index) const
+{
+    if (!view3D_)
+        return FlatToScreen(series, index);
+    return projection_.ToScreen(series.CalcXPos(index), series.CalcYPos(index), series.CalcZPos(index));
+}
+
+bool TMapChart::ScreenToValues(QPoint at, ESeriesAxis axis, double& x, double& y) const
+{
+    const TChartAxis& bottom = Axis(EChartAxis::Bottom);
+    const TChartAxis& vertical = Axis(axis == ESeriesAxis::Right ? EChartAxis::Right : EChartAxis::Left);
+    if (bottom.IEndPos == bottom.IStartPos || vertical.IEndPos == vertical.IStartPos)
+        return false;
+    x = bottom.Minimum + (at.x() - bottom.IStartPos) * (bottom.Maximum - bottom.Minimum) / (bottom.IEndPos - bottom.IStartPos);
+    y = vertical.Minimum +
+        (at.y() - vertical.IStartPos) * (vertical.Maximum - vertical.Minimum) / (vertical.IEndPos - vertical.IStartPos);
+    return at.x() >= bottom.IStartPos && at.x() <= bottom.IEndPos && at.y() <= vertical.IStartPos &&
+           at.y() >= vertical.IEndPos;
+}
+
+namespace {
+// The corners of the cell that starts at grid place (column, row), or false
+// when the cell draws nothing.
+bool CellCorners(const TSurfaceSeries& surface, const TSurfaceSeries::Grid& grid, std::size_t column,
+                 std::size_t row, std::array<int, 4>& corners)
+{
+    corners = {grid.PointAt(column, row), grid.PointAt(column + 1, row), grid.PointAt(column + 1, row + 1),
+               grid.PointAt(column, row + 1)};
+    for (const int corner : corners)
+        if (corner < 0 || surface.IsNull(corner))
+            return false;
+    return surface.GetValueColor(corners[0]) != clNone;
+}
+} // namespace
+
+int TMapChart::FindCellAt(const TSurfaceSeries& surface, QPoint at) const
+{
+    if (!surface.Active() || !view3D_)
+        return -1;
+    const TSurfaceSeries::Grid grid = surface.BuildGrid();
+    int found = -1;
+    double nearest = std::numeric_limits<double>::max();
+    for (std::size_t row = 0; row + 1 < grid.zs.size(); ++row)
+        for (std::size_t column = 0; column + 1 < grid.xs.size(); ++column) {
+            std::array<int, 4> corners{};
+            if (!CellCorners(surface, grid, column, row, corners))
+                continue;
+            QPolygonF outline;
+            double depth = 0;
+            for (const int corner : corners) {
+                const double x = surface.CalcXPos(corner);
+                const double y = surface.CalcYPos(corner);
+                const double z = surface.CalcZPos(corner);
+                outline << projection_.ToScreen(x, y, z);
+                depth += projection_.Depth(x, y, z);
+            }
+            if (outline.containsPoint(QPointF(at), Qt::OddEvenFill) && depth < nearest) {
+                nearest = depth;
+                found = corners[0];
+            }
+        }
+    return found;
+}
+
+int TMapChart::FindPointAt(const TChartSeries& series, QPoint at, int tolerance) const
+{
+    if (!series.Active())
+        return -1;
+    const auto* points = dynamic_cast<const TPoint3DSeries*>(&series);
+    const int reach = tolerance + (points ? std::max(points->GetPointer().width, points->GetPointer().height) / 2 : 0);
+    int found = -1;
+    double nearest = std::numeric_limits<double>::max();
+    for (int i = 0; i < series.Count(); ++i) {
+        if (series.IsNull(i))
+            continue;
+        const QPointF place = ValueToScreen(series, i);
+        const double distance = std::hypot(place.x() - at.x(), place.y() - at.y());
+        if (distance <= reach && distance < nearest) {
+            nearest = distance;
+            found = i;
+        }
+    }
+    return found;
+}
+
+void TMapChart::SeriesChanged()
+{
+    plotStale_ = true;
+    Invalidate();
+}
+
+void TMapChart::Invalidate()
+{
+    if (view3D_) {
+        update();
+        return;
+    }
+    // Merge a burst of changes into one replot.
+    if (plotStale_) {
+        QTimer::singleShot(0, this, [this] {
+            if (!view3D_ && plotStale_)
+                Repaint();
+        });
+    }
+}
+
+void TMapChart::Repaint()
+{
+    Layout();
+    if (view3D_) {
+        repaint();
+        return;
+    }
+    plotStale_ = false;
+    plotBinding_->Rebuild();
+    plot2D_->replot(QCustomPlot::rpImmediateRefresh);
+}
+
+void TMapChart::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    Layout();
+    plotStale_ = true;
+    Invalidate();
+    if (OnResize)
+        OnResize();
+}
+
+void TMapChart::paintEvent(QPaintEvent*)
+{
+    if (!view3D_)
+        return;
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    Layout();
+    Paint3D(painter);
+}
+
+void TMapChart::HandlePress(QMouseEvent* event)
+{
+    const QPoint at = event->position().toPoint();
+    const Qt::MouseButton button = event->button();
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    if (OnMouseDown)
+        OnMouseDown(button, modifiers, at.x(), at.y());
+    for (int i = SeriesCount() - 1; i >= 0; --i) {
+        TChartSeries& series = *Series(i);
+        const auto* surface = dynamic_cast<const TSurfaceSeries*>(&series);
+        const int index = surface ? FindCellAt(*surface, at) : FindPointAt(series, at);
+        if (index >= 0) {
+            if (OnClickSeries)
+                OnClickSeries(series, index, button, modifiers, at.x(), at.y());
+            return;
+        }
+    }
+    if (OnClickBackground)
+        OnClickBackground(button, modifiers, at.x(), at.y());
+}
+
+void TMapChart::HandleMove(QMouseEvent* event)
+{
+    if (OnMouseMove)
+        OnMouseMove(event->buttons(), event->modifiers(), event->position().toPoint().x(),
+                    event->position().toPoint().y());
+}
+
+void TMapChart::HandleRelease(QMouseEvent* event)
+{
+    if (OnMouseUp)
+        OnMouseUp(event->button(), event->modifiers(), event->position().toPoint().x(),
+                  event->position().toPoint().y());
+}
+
+void TMapChart::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::MouseFocusReason);
+    HandlePress(event);
+}
+
+void TMapChart::mouseMoveEvent(QMouseEvent* event) { HandleMove(event); }
+void TMapChart::mouseReleaseEvent(QMouseEvent* event) { HandleRelease(event); }
+
+void TMapChart::focusInEvent(QFocusEvent* event)
+{
+    QWidget::focusInEvent(event);
+    if (OnEnter)
+        OnEnter();
+}
+
+void TMapChart::focusOutEvent(QFocusEvent* event)
+{
+    QWidget::focusOutEvent(event);
+    if (OnExit)
+        OnExit();
+}

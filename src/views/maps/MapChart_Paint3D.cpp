@@ -1,0 +1,195 @@
+#include "MapCanvas3D.h"
+#include "MapChart.h"
+
+#include <QPainter>
+#include <QPolygonF>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kTicksOnAxis = 5;
+
+QColor Colour(zefo::TColor colour) { return zefo::ToQColor(colour); }
+
+// One piece of a series to paint in painter's order.
+struct Piece {
+    double depth;
+    std::function<void(QPainter&)> draw;
+};
+
+struct BoxPoint {
+    double x;
+    double y;
+    double z;
+};
+
+void AddSurfacePieces(const TSurfaceSeries& surface, const TMapProjection& projection, std::vector<Piece>& pieces)
+{
+    const TSurfaceSeries::Grid grid = surface.BuildGrid();
+    QPen pen = surface.PenVisible ? QPen(Colour(surface.PenColor)) : QPen(Qt::NoPen);
+    for (std::size_t row = 0; row + 1 < grid.zs.size(); ++row)
+        for (std::size_t column = 0; column + 1 < grid.xs.size(); ++column) {
+            const std::array<int, 4> corners{grid.PointAt(column, row), grid.PointAt(column + 1, row),
+                                             grid.PointAt(column + 1, row + 1), grid.PointAt(column, row + 1)};
+            if (std::any_of(corners.begin(), corners.end(),
+                            [&](int corner) { return corner < 0 || surface.IsNull(corner); }))
+                continue;
+            const zefo::TColor colour = surface.CellColour(corners[0]);
+            if (colour == clNone)
+                continue;
+            QPolygonF outline;
+            double depth = 0;
+            for (const int corner : corners) {
+                const BoxPoint p{double(surface.CalcXPos(corner)), double(surface.CalcYPos(corner)),
+                                 double(surface.CalcZPos(corner))};
+                outline << projection.ToScreen(p.x, p.y, p.z);
+                depth += projection.Depth(p.x, p.y, p.z) / 4;
+            }
+            const QBrush brush = surface.BrushClear ? QBrush(Qt::NoBrush) : QBrush(Colour(colour));
+            pieces.push_back({depth, [outline, brush, pen](QPainter& painter) {
+                                  painter.setPen(pen);
+                                  painter.setBrush(brush);
+                                  painter.drawPolygon(outline);
+                              }});
+        }
+}
+
+void AddPointPieces(const TPoint3DSeries& series, const TMapProjection& projection, std::vector<Piece>& pieces)
+{
+    const auto box = [&](int i) {
+        return BoxPoint{double(series.CalcXPos(i)), double(series.CalcYPos(i)), double(series.CalcZPos(i))};
+    };
+    const TPoint3DSeries::Pen& line = series.LinePen();
+    if (line.visible) {
+        QPen pen(Colour(line.colour));
+        pen.setWidth(line.width);
+        for (int i = 0; i + 1 < series.Count(); ++i) {
+            if (series.IsNull(i) || series.IsNull(i + 1))
+                continue;
+            const BoxPoint a = box(i);
+            const BoxPoint b = box(i + 1);
+            const QPointF from = projection.ToScreen(a.x, a.y, a.z);
+            const QPointF to = projection.ToScreen(b.x, b.y, b.z);
+            const double depth = (projection.Depth(a.x, a.y, a.z) + projection.Depth(b.x, b.y, b.z)) / 2;
+            pieces.push_back({depth, [from, to, pen](QPainter& painter) {
+                                  painter.setPen(pen);
+                                  painter.drawLine(from, to);
+                              }});
+        }
+    }
+    const TPoint3DSeries::Pointer& pointer = series.GetPointer();
+    if (!pointer.visible)
+        return;
+    for (int i = 0; i < series.Count(); ++i) {
+        const zefo::TColor own = series.GetValueColor(i);
+        if (series.IsNull(i) || own == clNone)
+            continue;
+        const QColor colour = Colour(own == clTeeColor ? series.SeriesColor() : own);
+        const BoxPoint p = box(i);
+        const QPointF centre = projection.ToScreen(p.x, p.y, p.z);
+        const QRectF marker(centre.x() - pointer.width / 2.0, centre.y() - pointer.height / 2.0, pointer.width,
+                            pointer.height);
+        const EPointerStyle style = pointer.style;
+        pieces.push_back({projection.Depth(p.x, p.y, p.z), [marker, colour, style](QPainter& painter) {
+                              painter.setPen(colour.darker(150));
+                              painter.setBrush(colour);
+                              if (style == EPointerStyle::Rectangle)
+                                  painter.drawRect(marker);
+                              else
+                                  painter.drawEllipse(marker);
+                          }});
+    }
+}
+
+void DrawMarks(QPainter& painter, const TChartSeries& series, const TMapProjection& projection)
+{
+    painter.setPen(Colour(series.MarksColor));
+    for (int i = 0; i < series.Count(); ++i) {
+        if (series.IsNull(i))
+            continue;
+        const QPointF at = projection.ToScreen(series.CalcXPos(i), series.CalcYPos(i), series.CalcZPos(i));
+        painter.drawText(at + QPointF(4, -4), series.MarkText(i));
+    }
+}
+
+} // namespace
+
+void TMapChart::Paint3D(QPainter& painter)
+{
+    painter.fillRect(rect(), Colour(BackColor));
+    const TChartAxis& bottom = BottomAxis();
+    const TChartAxis& left = LeftAxis();
+    const TChartAxis& depth = DepthAxis();
+    const auto at = [&](int x, int y, int z) { return projection_.ToScreen(x, y, z); };
+    // The back, floor and left walls with their grid.
+    painter.setPen(Colour(GridColor));
+    painter.setBrush(Colour(WallColor));
+    painter.drawPolygon(QPolygonF{at(bottom.IStartPos, left.IStartPos, depth.IEndPos),
+                                  at(bottom.IEndPos, left.IStartPos, depth.IEndPos),
+                                  at(bottom.IEndPos, left.IEndPos, depth.IEndPos),
+                                  at(bottom.IStartPos, left.IEndPos, depth.IEndPos)});
+    painter.drawPolygon(QPolygonF{at(bottom.IStartPos, left.IStartPos, depth.IStartPos),
+                                  at(bottom.IEndPos, left.IStartPos, depth.IStartPos),
+                                  at(bottom.IEndPos, left.IStartPos, depth.IEndPos),
+                                  at(bottom.IStartPos, left.IStartPos, depth.IEndPos)});
+    painter.drawPolygon(QPolygonF{at(bottom.IStartPos, left.IStartPos, depth.IStartPos),
+                                  at(bottom.IStartPos, left.IStartPos, depth.IEndPos),
+                                  at(bottom.IStartPos, left.IEndPos, depth.IEndPos),
+                                  at(bottom.IStartPos, left.IEndPos, depth.IStartPos)});
+
+    // Axis labels along the front edges.
+    QFont font = painter.font();
+    font.setPointSize(AxisFontSize);
+    painter.setFont(font);
+    const auto labels = [&](const TChartAxis& axis, const std::function<QPointF(int)>& place) {
+        if (!axis.Visible || !axis.LabelsVisible)
+            return;
+        painter.setPen(Colour(axis.LabelsColor));
+        for (int tick = 0; tick <= kTicksOnAxis; ++tick) {
+            const double value = axis.Minimum + (axis.Maximum - axis.Minimum) * tick / kTicksOnAxis;
+            painter.drawText(place(axis.CalcPosValue(value)), QString::number(value, 'g', 4));
+        }
+    };
+    labels(bottom, [&](int pos) { return at(pos, left.IStartPos, depth.IStartPos) + QPointF(-8, 16); });
+    labels(left, [&](int pos) { return at(bottom.IStartPos, pos, depth.IStartPos) + QPointF(-40, 4); });
+    labels(depth, [&](int pos) { return at(bottom.IEndPos, left.IStartPos, pos) + QPointF(6, 12); });
+
+    TMapCanvas3D canvas(painter, projection_);
+    canvas_ = &canvas;
+    struct CanvasReset {
+        TMapCanvas3D*& canvas;
+        ~CanvasReset() { canvas = nullptr; }
+    } reset{canvas_};
+
+    if (OnBeforeDrawSeries)
+        OnBeforeDrawSeries();
+    std::vector<Piece> pieces;
+    for (const auto& series : series_) {
+        if (!series->Active())
+            continue;
+        if (const auto* surface = dynamic_cast<const TSurfaceSeries*>(series.get()))
+            AddSurfacePieces(*surface, projection_, pieces);
+        else if (const auto* points = dynamic_cast<const TPoint3DSeries*>(series.get()))
+            AddPointPieces(*points, projection_, pieces);
+    }
+    // Farthest first; pieces of equal depth keep their series order.
+    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.depth > b.depth; });
+    for (const Piece& piece : pieces)
+        piece.draw(painter);
+    for (const auto& series : series_)
+        if (series->Active() && series->MarksVisible)
+            DrawMarks(painter, *series, projection_);
+    for (const auto& series : series_)
+        if (series->Active() && series->OnAfterDrawValues)
+            series->OnAfterDrawValues();
+    for (const auto& tool : tools_)
+        if (tool->Active && tool->OnAfterDraw)
+            tool->OnAfterDraw();
+    if (OnAfterDraw)
+        OnAfterDraw();
+}

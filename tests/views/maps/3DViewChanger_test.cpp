@@ -1,0 +1,208 @@
+#include "MapViewTestSupport.h"
+
+#include "ExceptionReport.h"
+#include "IniFile.h"
+#include "QMZefoBitBtn.h"
+
+#include <qcustomplot.h>
+#include <QTemporaryDir>
+
+namespace {
+
+using ViewChanger = maptest::MapFrame;
+
+TEST_F(ViewChanger, SwitchTo3DMovesLinearlyToTheStoredAnglesInSixStepsAndAFinishingOne)
+{
+    view().SwitchTo3D(false);
+    EXPECT_DOUBLE_EQ(view().GetCurrentElevation(), 360);
+    EXPECT_DOUBLE_EQ(view().GetCurrentZoom(), 100);
+    for (int step = 1; step <= 6; ++step) {
+        Step();
+        EXPECT_NEAR(view().GetCurrentElevation(), 360 - 10.0 * step / 6, 1e-9) << step;
+        EXPECT_NEAR(view().GetCurrentZoom(), 100 - 20.0 * step / 6, 1e-9) << step;
+        EXPECT_EQ(chart().Elevation(), std::lround(360 - 10.0 * step / 6)) << step;
+        EXPECT_TRUE(view().IsAnimating());
+    }
+    Step();
+
+    EXPECT_FALSE(view().IsAnimating());
+    EXPECT_TRUE(view().Is3D());
+    EXPECT_TRUE(chart().View3D());
+    EXPECT_EQ(chart().Elevation(), 350);
+    EXPECT_EQ(chart().Rotation(), 355);
+    EXPECT_EQ(chart().Zoom(), 80);
+    EXPECT_EQ(chart().Perspective(), 100);
+    EXPECT_EQ(view().CurrentView(), 1);
+}
+
+TEST_F(ViewChanger, TheFlatEndOfTheWayBackHandsOverToTheFlatPlot)
+{
+    view().SwitchTo3D(true);
+    view().SwitchTo2D(false);
+    for (int step = 0; step < 6; ++step) {
+        Step();
+        EXPECT_TRUE(chart().View3D()) << step;
+    }
+    EXPECT_EQ(chart().Elevation(), 360);
+    EXPECT_EQ(chart().Rotation(), 360);
+    EXPECT_EQ(chart().Perspective(), 0);
+    Step();
+
+    EXPECT_FALSE(chart().View3D());
+    EXPECT_FALSE(chart().Plot2D()->isHidden());
+    EXPECT_EQ(view().CurrentView(), 0);
+}
+
+TEST_F(ViewChanger, ASecondSwitchDuringTheAnimationIsIgnoredButAnImmediateOneIsNot)
+{
+    view().SwitchTo3D(false);
+    Step();
+    view().SwitchTo3D(false);
+    Step();
+    EXPECT_NEAR(view().GetCurrentElevation(), 360 - 2 * 10.0 / 6, 1e-9);
+
+    view().SwitchTo3D(true);
+    EXPECT_FALSE(view().IsAnimating());
+    EXPECT_EQ(chart().Elevation(), 350);
+}
+
+TEST_F(ViewChanger, StoredAnglesOutsideTheTurnableRangeAreClamped)
+{
+    const struct {
+        const char* elevation;
+        const char* rotation;
+        double loadedElevation;
+        double loadedRotation;
+    } cases[] = {{"100", "400", 270, 360}, {"300", "290", 300, 290}, {"-5", "360", 270, 360}};
+    QTemporaryDir folder;
+    for (const auto& c : cases) {
+        const QString file = folder.filePath(QStringLiteral("settings.ini"));
+        {
+            zefo::IniFile ini(file);
+            ini.WriteString(QStringLiteral("Map3D"), QStringLiteral("Elevation3D"), QString::fromLatin1(c.elevation));
+            ini.WriteString(QStringLiteral("Map3D"), QStringLiteral("Rotation3D"), QString::fromLatin1(c.rotation));
+        }
+        zefo::IniFile ini(file);
+        view().LoadSettings(ini);
+        EXPECT_DOUBLE_EQ(view().GetElevation3D(), c.loadedElevation) << c.elevation;
+        EXPECT_DOUBLE_EQ(view().GetRotation3D(), c.loadedRotation) << c.rotation;
+    }
+}
+
+TEST_F(ViewChanger, SavedAnglesAreTheUsersAndComeBackOnLoad)
+{
+    view().SwitchTo3D(true);
+    chart().SetElevation(300);
+    chart().SetRotation(320);
+    QTemporaryDir folder;
+    zefo::IniFile ini(folder.filePath(QStringLiteral("settings.ini")));
+    view().SaveSettings(ini);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Map3D"), QStringLiteral("Elevation3D"), 0), 300);
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Map3D"), QStringLiteral("Rotation3D"), 0), 320);
+}
+
+TEST_F(ViewChanger, MouseAndKeyTurnsStayWithinTheTurnableRange)
+{
+    view().SwitchTo3D(true);
+    ASSERT_EQ(chart().Rotation(), 355);
+    ASSERT_EQ(chart().Elevation(), 350);
+    view().OnChartMouseMove(Qt::NoButton, 100, 100);
+
+    view().OnChartMouseMove(Qt::RightButton, 82, 60); // rotation 361, elevation 360: both refused
+    Step();
+    EXPECT_EQ(chart().Rotation(), 355);
+    EXPECT_EQ(chart().Elevation(), 350);
+
+    view().OnChartMouseMove(Qt::NoButton, 100, 100);
+    view().OnChartMouseMove(Qt::RightButton, 85, 104); // rotation exactly 360, elevation 349
+    Step();
+    EXPECT_EQ(chart().Rotation(), 360);
+    EXPECT_EQ(chart().Elevation(), 349);
+
+    chart().SetRotation(272);
+    view().OnRotateKeyDown(Qt::Key_Right); // 269
+    Step();
+    EXPECT_EQ(chart().Rotation(), 272);
+    view().OnRotateKeyDown(Qt::Key_Left);
+    Step();
+    EXPECT_EQ(chart().Rotation(), 275);
+}
+
+TEST_F(ViewChanger, KeyTurnsWithinOneStepAddUpAndReachTheChartAtTheStep)
+{
+    view().SwitchTo3D(true);
+    for (int key = 0; key < 3; ++key)
+        view().OnRotateKeyDown(Qt::Key_Down);
+    EXPECT_EQ(chart().Elevation(), 350);
+    Step();
+    EXPECT_EQ(chart().Elevation(), 356);
+}
+
+TEST_F(ViewChanger, ABrokenThemeKeepsThePreviousLookAndSaysSo)
+{
+    view().SwitchTo3D(true);
+    const zefo::TColor wall = chart().WallColor;
+    QString reported;
+    const auto previous = zefo::SetExceptionReporter([&](const QString& text) { reported = text; });
+
+    EXPECT_FALSE(view().LoadThemeFromStream("{\"series\": {\"WykresMnoznik\": {\"colour\": \"not a colour\"}}}"));
+    EXPECT_FALSE(view().LoadThemeFromStream("{ not json"));
+    EXPECT_FALSE(reported.isEmpty());
+    EXPECT_EQ(chart().WallColor, wall);
+    view().LoadTheme(QStringLiteral("THEME_2"));
+    EXPECT_NE(chart().WallColor, wall);
+
+    zefo::SetExceptionReporter(previous);
+}
+
+TEST_F(ViewChanger, EveryThemeOfTheProgramLoads)
+{
+    for (const char* name : {"THEME_2D", "THEME_0", "THEME_1", "THEME_2", "THEME_3", "THEME_4", "THEME_3D_BG"})
+        EXPECT_NO_THROW(TChartTheme::FromResource(QString::fromLatin1(name))) << name;
+}
+
+TEST_F(ViewChanger, LeavingTheStateViewGivesTheNext3DViewTheUsersAngles)
+{
+    view().SwitchTo3D(true);
+    view().ShowCollectionState();
+    EXPECT_EQ(chart().Elevation(), 270);
+    EXPECT_EQ(chart().Perspective(), 0);
+
+    view().SwitchTo2D(false);
+    for (int step = 0; step < 7; ++step)
+        Step();
+    view().SwitchTo3D(true);
+
+    EXPECT_EQ(chart().Elevation(), 350);
+    EXPECT_EQ(chart().Rotation(), 355);
+}
+
+TEST_F(ViewChanger, Disabled3DAndFileModeKeepTheChartFlat)
+{
+    view().Disable3D();
+    view().SwitchTo3D(true);
+    EXPECT_FALSE(chart().View3D());
+    view().Enable3D();
+    view().EnterFileMode();
+    view().SwitchTo3D(true);
+    EXPECT_FALSE(chart().View3D());
+    EXPECT_FALSE(gui().Button3DView->isEnabled());
+    view().LeaveFileMode();
+    view().Enable3D();
+    view().SwitchTo3D(true);
+    EXPECT_TRUE(chart().View3D());
+}
+
+TEST_F(ViewChanger, TheLegendOptionShowsIn2DOnlyAtTheNext3DView)
+{
+    view().SetShowLegend(false);
+    view().SwitchTo3D(true);
+    EXPECT_FALSE(gui().Wykres3DLegenda->Active);
+    view().SwitchTo2D(true);
+    view().SetShowLegend(true);
+    EXPECT_FALSE(gui().Wykres3DLegenda->Active);
+    view().SwitchTo3D(true);
+    EXPECT_TRUE(gui().Wykres3DLegenda->Active);
+}
+
+} // namespace

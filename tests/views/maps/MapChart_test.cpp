@@ -1,0 +1,182 @@
+#include "MapChart.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QMouseEvent>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr zefo::TColor kRed = 0x0000FF;
+constexpr zefo::TColor kBlue = 0xFF0000;
+constexpr zefo::TColor kGreen = 0x00FF00;
+
+TEST(MapProjection, FlatEndPutsEveryPointOnItsPlotPosition)
+{
+    TMapProjection projection;
+    projection.SetBox(QRectF(60, 15, 400, 300), 150);
+    projection.SetView(360, 360, 100, 0);
+    for (const QPointF& flat : {QPointF(60, 15), QPointF(460, 315), QPointF(123, 222)})
+        for (const double z : {0.0, 75.0, 150.0}) {
+            const QPointF screen = projection.ToScreen(flat.x(), flat.y(), z);
+            EXPECT_NEAR(screen.x(), flat.x(), 1e-9);
+            EXPECT_NEAR(screen.y(), flat.y(), 1e-9);
+        }
+}
+
+TEST(MapProjection, SeenFromAboveTheDepthRunsUpTheScreenAndHigherPointsAreNearer)
+{
+    TMapProjection projection;
+    projection.SetBox(QRectF(0, 0, 200, 200), 100);
+    projection.SetView(270, 360, 100, 0);
+    EXPECT_LT(projection.ToScreen(100, 100, 100).y(), projection.ToScreen(100, 100, 0).y());
+    EXPECT_NEAR(projection.ToScreen(100, 0, 50).y(), projection.ToScreen(100, 200, 50).y(), 1e-9);
+    EXPECT_LT(projection.Depth(100, 0, 50), projection.Depth(100, 200, 50)); // y 0 is the plot's top
+}
+
+TEST(MapProjection, ZoomAndPerspectiveShrinkAroundTheCentre)
+{
+    TMapProjection projection;
+    projection.SetBox(QRectF(0, 0, 200, 200), 100);
+    projection.SetView(360, 360, 50, 0);
+    EXPECT_NEAR(projection.ToScreen(200, 100, 50).x(), 150, 1e-9);
+    projection.SetView(360, 360, 100, 100);
+    EXPECT_LT(projection.ToScreen(200, 100, 100).x(), projection.ToScreen(200, 100, 0).x());
+}
+
+// A 3 x 3 grid surface of four cells over the whole plot, in 3D seen
+// straight from above.
+class SurfaceChart : public ::testing::Test {
+protected:
+    SurfaceChart()
+    {
+        chart.resize(400, 300);
+        chart.BottomAxis().Minimum = 0;
+        chart.BottomAxis().Maximum = 2;
+        chart.DepthAxis().Minimum = 0;
+        chart.DepthAxis().Maximum = 2;
+        chart.LeftAxis().Minimum = 0;
+        chart.LeftAxis().Maximum = 1;
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 3; ++column)
+                surface.AddXYZ(column, 0.5, row, kGreen);
+        surface.PenVisible = false;
+        chart.SetView3D(true);
+        chart.SetElevation(270);
+        chart.SetRotation(360);
+        chart.SetZoom(100);
+        chart.SetPerspective(0);
+        chart.Repaint();
+    }
+
+    // The screen centre of the cell starting at grid place (column, row).
+    QPoint CellCentre(int column, int row) const
+    {
+        const QPointF a = chart.ValueToScreen(surface, column + row * 3);
+        const QPointF b = chart.ValueToScreen(surface, column + 1 + (row + 1) * 3);
+        return ((a + b) / 2).toPoint();
+    }
+
+    QImage Drawn()
+    {
+        QImage image(chart.size(), QImage::Format_RGB32);
+        chart.render(&image);
+        return image;
+    }
+
+    TMapChart chart;
+    TSurfaceSeries& surface = chart.AddSeries<TSurfaceSeries>(QStringLiteral("surface"));
+};
+
+TEST_F(SurfaceChart, CellsColouredNoneOrWithANullCornerDrawNothingAndCannotBeHit)
+{
+    surface.SetValueColor(0, clNone); // the cell at (0, 0)
+    surface.SetNull(8, true);         // the last corner of the cell at (1, 1)
+
+    EXPECT_EQ(chart.FindCellAt(surface, CellCentre(0, 0)), -1);
+    EXPECT_EQ(chart.FindCellAt(surface, CellCentre(1, 1)), -1);
+    EXPECT_EQ(chart.FindCellAt(surface, CellCentre(1, 0)), 1);
+    EXPECT_EQ(chart.FindCellAt(surface, CellCentre(0, 1)), 3);
+
+    const QImage image = Drawn();
+    EXPECT_NE(image.pixelColor(CellCentre(0, 0)), zefo::ToQColor(kGreen));
+    EXPECT_NE(image.pixelColor(CellCentre(1, 1)), zefo::ToQColor(kGreen));
+    EXPECT_EQ(image.pixelColor(CellCentre(1, 0)), zefo::ToQColor(kGreen));
+}
+
+TEST_F(SurfaceChart, AnInactiveSurfaceIsNeitherDrawnNorHit)
+{
+    surface.SetActive(false);
+    EXPECT_EQ(chart.FindCellAt(surface, CellCentre(1, 0)), -1);
+    EXPECT_NE(Drawn().pixelColor(CellCentre(1, 0)), zefo::ToQColor(kGreen));
+}
+
+TEST_F(SurfaceChart, TheNearerOfTwoOverlappingPiecesIsDrawnLastWhateverTheSeriesOrder)
+{
+    // Seen from above, the higher surface is the nearer one; it comes first.
+    auto& higher = chart.AddSeries<TSurfaceSeries>(QStringLiteral("higher"));
+    auto& lower = chart.AddSeries<TSurfaceSeries>(QStringLiteral("lower"));
+    surface.SetActive(false);
+    for (int row = 0; row < 2; ++row)
+        for (int column = 0; column < 2; ++column) {
+            higher.AddXYZ(column, 0.9, row, kRed);
+            lower.AddXYZ(column, 0.1, row, kBlue);
+        }
+    ASSERT_LT(chart.SeriesIndex(&higher), chart.SeriesIndex(&lower));
+
+    EXPECT_EQ(Drawn().pixelColor(CellCentre(0, 0)), zefo::ToQColor(kRed));
+    EXPECT_EQ(chart.FindCellAt(higher, CellCentre(0, 0)), 0);
+}
+
+TEST(MapChart, PointsAreFoundNearTheirFlatPositionAndNullPointsNever)
+{
+    TMapChart chart;
+    chart.resize(400, 300);
+    auto& points = chart.AddSeries<TPoint3DSeries>(QStringLiteral("points"));
+    points.SetPointer({true, EPointerStyle::Circle, 5, 5});
+    points.AddXYZ(5, 1, 0);
+    points.AddNullXYZ(10, 1, 0);
+    chart.Repaint();
+
+    const QPointF first = chart.ValueToScreen(points, 0);
+    EXPECT_EQ(chart.FindPointAt(points, (first + QPointF(3, 0)).toPoint()), 0);
+    EXPECT_EQ(chart.FindPointAt(points, (first + QPointF(30, 0)).toPoint()), -1);
+    EXPECT_EQ(chart.FindPointAt(points, chart.ValueToScreen(points, 1).toPoint()), -1);
+
+    double x = 0;
+    double y = 0;
+    ASSERT_TRUE(chart.ScreenToValues(first.toPoint(), ESeriesAxis::Left, x, y));
+    EXPECT_NEAR(x, 5, 0.1);
+    EXPECT_NEAR(y, 1, 0.02);
+}
+
+TEST(MapChart, ClickOnAPointReachesTheSeriesHandlerAndElsewhereTheBackground)
+{
+    TMapChart chart;
+    chart.resize(400, 300);
+    auto& points = chart.AddSeries<TPoint3DSeries>(QStringLiteral("points"));
+    points.AddXYZ(5, 1, 0);
+    chart.Repaint();
+    int clickedIndex = -1;
+    int background = 0;
+    chart.OnClickSeries = [&](TChartSeries& series, int index, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+        EXPECT_EQ(&series, &points);
+        clickedIndex = index;
+    };
+    chart.OnClickBackground = [&](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++background; };
+
+    const QPointF at = chart.ValueToScreen(points, 0);
+    QMouseEvent onPoint(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&chart, &onPoint);
+    QMouseEvent away(QEvent::MouseButtonPress, at + QPointF(50, 50), at + QPointF(50, 50), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&chart, &away);
+
+    EXPECT_EQ(clickedIndex, 0);
+    EXPECT_EQ(background, 1);
+}
+
+} // namespace
