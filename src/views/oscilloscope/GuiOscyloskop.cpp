@@ -2,6 +2,7 @@
 
 #include "ChannelColours.h"
 #include "ChartSeries.h"
+#include "ExceptionReport.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "LiveRecording.h"
 #include "OscilloscopeBinding.h"
@@ -24,6 +25,14 @@ constexpr int kScrollLargeChange = 20;
 constexpr int kScrollSmallChange = 5;
 // Samples across the live window; the series keep one more.
 constexpr int kLiveWindow = 200;
+constexpr std::int32_t kRepeatIntervalMs = 100;
+
+void SetUpTimer(TImprovedVCLTimer& timer, std::function<void()> onTimer)
+{
+    timer.SetInterval(kRepeatIntervalMs);
+    timer.SetEnabled(false);
+    timer.OnTimer = std::move(onTimer);
+}
 } // namespace
 
 TGuiOscyloskop::TGuiOscyloskop() : UnitSystem(TValueUnits::GetGuiUnitSystem()), Keepers(kChannelCount, nullptr)
@@ -41,6 +50,83 @@ TGuiOscyloskop::TGuiOscyloskop() : UnitSystem(TValueUnits::GetGuiUnitSystem()), 
             keeper->SetVisible(false);
         keeper->Searchable = row.searchable;
     }
+    SetUpTimer(TimerZwieksz, [this] { WidenWindow(); });
+    SetUpTimer(TimerZmniejsz, [this] { NarrowWindow(); });
+    SetUpTimer(AutoScrollTimer, [this] { AutoScrollStep(); });
+}
+
+TGuiOscyloskop::~TGuiOscyloskop() = default;
+
+template <typename Handler> void TGuiOscyloskop::Guarded(Handler handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        zefo::ReportException(error);
+    } catch (...) {
+        zefo::ReportException(QStringLiteral("unknown error"));
+    }
+}
+
+void TGuiOscyloskop::ConnectControls()
+{
+    connections_ = std::make_unique<QObject>();
+    QObject* context = connections_.get();
+    const auto on = [this](auto handler) { return [this, handler] { Guarded(handler); }; };
+    if (ScrollBar)
+        QObject::connect(ScrollBar, &QScrollBar::valueChanged, context, on([this] { ScrollBarChange(); }));
+    if (zefo::OscilloscopeChart* chart = ChartOscyloskop) {
+        using Chart = zefo::OscilloscopeChart;
+        QObject::connect(chart, &Chart::Zoomed, context, on([this] { ChartOscyloskopZoom(); }));
+        QObject::connect(chart, &Chart::Panned, context, on([this] { ChartOscyloskopScroll(); }));
+        QObject::connect(chart, &Chart::ZoomUndone, context, on([this] { ChartOscyloskopUndoZoom(); }));
+        QObject::connect(chart, &Chart::Clicked, context, on([this] { ChartOscyloskopClick(); }));
+        QObject::connect(chart, &QCustomPlot::mouseMove, context, [this](QMouseEvent* event) {
+            const double x = event->position().x();
+            Guarded([this, x] { ChartOscyloskopMouseMove(x); });
+        });
+        QObject::connect(chart, &QCustomPlot::mousePress, context, on([this] { ChartOscyloskopMouseDown(); }));
+        QObject::connect(chart, &QCustomPlot::mouseRelease, context, on([this] { ChartOscyloskopMouseUp(); }));
+    }
+    const auto click = [&](TQMZefoBitBtn* button, auto handler) {
+        if (button != nullptr)
+            QObject::connect(button, &QPushButton::clicked, context, on(handler));
+    };
+    click(ButtonPlay, [this] { ButtonPlayClick(); });
+    click(ButtonStop, [this] { ButtonStopClick(); });
+    click(ButtonRec, [this] { ButtonRecClick(); });
+    click(ButtonEject, [this] { ButtonEjectClick(); });
+    click(ButtonZmniejsz, [this] { NarrowWindow(); });
+    click(ButtonZwieksz, [this] { WidenWindow(); });
+    click(ButtonLupka, [this] { ButtonLupkaClick(); });
+    click(ButtonSearchWTyl, [this] { ButtonSearchWTylClick(); });
+    click(ButtonSearchWPrzod, [this] { ButtonSearchWPrzodClick(); });
+    const auto holdRepeats = [context](TQMZefoBitBtn* button, TImprovedVCLTimer& timer) {
+        if (button == nullptr)
+            return;
+        QObject::connect(button, &QPushButton::pressed, context, [&timer] { timer.SetEnabled(true); });
+        QObject::connect(button, &QPushButton::released, context, [&timer] { timer.SetEnabled(false); });
+    };
+    holdRepeats(ButtonZmniejsz, TimerZmniejsz);
+    holdRepeats(ButtonZwieksz, TimerZwieksz);
+}
+
+void TGuiOscyloskop::ButtonLupkaClick()
+{
+    if (ShowSearchForm)
+        ShowSearchForm();
+}
+
+void TGuiOscyloskop::ButtonSearchWTylClick()
+{
+    if (SelectPreviousResult)
+        SelectPreviousResult();
+}
+
+void TGuiOscyloskop::ButtonSearchWPrzodClick()
+{
+    if (SelectNextResult)
+        SelectNextResult();
 }
 
 TOpiekunWykresuOBD& TGuiOscyloskop::ObdKeeper(EKanal channel)
@@ -112,6 +198,7 @@ void TGuiOscyloskop::Process() {}
 void TGuiOscyloskop::BindFirstTime()
 {
     Attached = true;
+    ConnectControls();
     for (TQMZefoBitBtn* button : {ButtonZmniejsz.data(), ButtonZwieksz.data()})
         if (button != nullptr)
             button->setEnabled(false);
@@ -128,6 +215,7 @@ void TGuiOscyloskop::BindFirstTime()
     for (TQMZefoBitBtn* button : {ButtonLupka.data(), ButtonSearchWTyl.data(), ButtonSearchWPrzod.data()})
         if (button != nullptr)
             button->hide();
+    ResetView();
 }
 
 void TGuiOscyloskop::BindKeepers(std::uint8_t unitSystem)
@@ -212,4 +300,5 @@ void TGuiOscyloskop::RecordSample()
     Recording.Adaptacja3D.push_back(
         Vlm2ValidityParam != nullptr ? zefo::recordings::ChannelByte(Vlm2ValidityParam->GetValue()) : 0);
     Recording.AppendRecord();
+    ++UnsavedSamples;
 }

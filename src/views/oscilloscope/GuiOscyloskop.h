@@ -1,8 +1,11 @@
 #pragma once
 
+#include "CzytnikPlikuRejestratora.h"
+#include "ImprovedVCLTimer.h"
 #include "NotifyEventList.h"
 #include "OpiekunWykresu.h"
 #include "OscilloscopeChannels.h"
+#include "OscilloscopeServices.h"
 #include "StrukturaPlikuOscyloskopu_ZefoOscV2.h"
 #include "TColor.h"
 
@@ -10,15 +13,19 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
+class QCPAxis;
 class QCPGraph;
+class QObject;
 class QCPItemStraightLine;
 class QScrollBar;
 class TAVirtualZefo;
 class TAVirtualZefoScalarParam;
 class TQMZefoBitBtn;
+class TZefo_v2;
 
 namespace zefo {
 class OscilloscopeChart;
@@ -29,7 +36,7 @@ class OscilloscopeChart;
 class TGuiOscyloskop {
 public:
     TGuiOscyloskop();
-    virtual ~TGuiOscyloskop() = default;
+    virtual ~TGuiOscyloskop();
     TGuiOscyloskop(const TGuiOscyloskop&) = delete;
     TGuiOscyloskop& operator=(const TGuiOscyloskop&) = delete;
 
@@ -43,6 +50,49 @@ public:
     // Every keeper adds its point at position x.
     void AddPoints(int x);
     void ClearSeries();
+
+    // Scrolling, zoom and the cursor. The chart and scroll-bar handlers run after the control has
+    // changed (the chart's axes, the scroll position).
+    void StoreView();
+    void ResetView();
+    void ScrollBarChange();
+    void ChartOscyloskopScroll();
+    void ChartOscyloskopZoom();
+    void ChartOscyloskopUndoZoom();
+    void ChartOscyloskopMouseMove(double pixelX);
+    void ChartOscyloskopMouseDown();
+    void ChartOscyloskopMouseUp();
+    void NarrowWindow();
+    void WidenWindow();
+    // Centres the window on sample x, puts the cursor there and reports the values at x.
+    void GoToSample(double x);
+    void NotifyCursorMoved(double x);
+    void AutoScrollStep();
+    void ReadLoggerWindow();
+
+    // Playback and the file commands.
+    void SetServices(zefo::OscilloscopeServices services) { Services = std::move(services); }
+    void SetFileDialogs(std::unique_ptr<zefo::OscilloscopeFileDialogs> dialogs);
+    // Opens a recording (oscilloscope file or data-logger recording) and replays it; false, with
+    // the previous state kept, when it cannot be opened.
+    bool OpenFile(const QString& fileName);
+    void ExitPlayback();
+    bool IsPlayback() const { return Playback; }
+    bool IsLoggerPlayback() const { return LoggerRecording != nullptr; }
+    void ButtonPlayClick();
+    void ButtonStopClick();
+    void ButtonRecClick();
+    void ButtonEjectClick();
+    void ChartOscyloskopClick();
+    void ButtonLupkaClick();
+    void ButtonSearchWTylClick();
+    void ButtonSearchWPrzodClick();
+
+    // The search: every channel at one sample, the count of samples, the shading of the results.
+    void SetSearchSample(int sample);
+    int GetSearchSampleCount();
+    void MarkFoundRange(int first, int end);
+    void ClearFoundRanges();
 
     TOpiekunWykresu& Keeper(EKanal channel) { return *Keepers.at(RowOf(channel).listPosition); }
     TOpiekunWykresuOBD& ObdKeeper(EKanal channel);
@@ -86,6 +136,25 @@ public:
     bool MouseAtEdge = false;
     bool MouseAtLeftEdge = false;
     bool MouseAtRightEdge = false;
+    // The press-and-hold repeat of the zoom buttons and the scrolling at the chart's edges; they
+    // measure time by the program's clock (Poll) besides their Qt timers.
+    TImprovedVCLTimer TimerZwieksz;
+    TImprovedVCLTimer TimerZmniejsz;
+    TImprovedVCLTimer AutoScrollTimer;
+    // Keeps the replayed data-logger recording's file open.
+    std::unique_ptr<TCzytnikPlikuRejestratora> LoggerReader;
+    TStrukturaPlikuRejestratora_v1_0* LoggerRecording = nullptr;
+    std::shared_ptr<TZefo_v2> PlaybackVirtualZefo;
+    zefo::OscilloscopeServices Services;
+    // The folder both file dialogs open in.
+    QString DialogFolder;
+    // Samples recorded since the recording last started empty; Play asks before dropping them.
+    int UnsavedSamples = 0;
+    // The search form: bound to the playback definition (its results cleared) when a recording is
+    // applied, closed by Play during a playback, shown and stepped by the three search buttons.
+    std::function<void(const std::shared_ptr<TZefo_v2>&)> SearchForm;
+    std::function<void()> CloseSearchForm;
+    std::function<void()> ShowSearchForm, SelectPreviousResult, SelectNextResult;
 
     QPointer<zefo::OscilloscopeChart> ChartOscyloskop;
     // Every keeper in list order; loops over the keepers use this order.
@@ -104,6 +173,26 @@ public:
 
 private:
     void BindFirstTime();
+    void ConnectControls();
+    // Runs a control's handler; an error is reported, never passed on to the event loop.
+    template <typename Handler> void Guarded(Handler handler);
+    QCPAxis* BottomAxis() const;
+    QCPAxis* LeftAxis() const;
+    int ScrollPosition() const;
+    void SetScrollPosition(int position);
+    void SetScrollMaximum(int maximum);
+    void UpdateScrollMaximum();
+    void ShowWindowFromStart();
+    void RefreshChart();
+    void ApplyRecording(TStrukturaPlikuOscyloskopu& recording);
+    void RestoreLive();
+    bool OpenLoggerRecording(const QString& fileName, bool& isLoggerRecording);
+    bool OpenOscilloscopeFile(const QString& fileName);
+    // Fills the channels a recording carries; true when it carries OBD data.
+    bool FillChannels(TStrukturaPlikuOscyloskopu& recording);
+    void ShowSearchButtons(bool shown);
+    void SaveLiveRecording(const QString& fileName);
+    bool MayDropUnsavedSamples();
     void BindKeepers(std::uint8_t unitSystem);
     void RecordSample();
     void SetSeries(EKanal channel, bool visible, zefo::TColor colour);
@@ -115,4 +204,7 @@ private:
     std::array<TOpiekunWykresu, kPlainChannelCount> plainKeepers_;
     std::array<TOpiekunWykresuOBD, kObdChannelCount> obdKeepers_;
     std::array<TOpiekunWykresuVLM2, kVlm2ChannelCount> vlm2Keepers_;
+    std::unique_ptr<zefo::OscilloscopeFileDialogs> dialogs_;
+    // Context of every connection to the frame's controls, so none outlives the view.
+    std::unique_ptr<QObject> connections_;
 };

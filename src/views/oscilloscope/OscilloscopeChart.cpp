@@ -1,5 +1,6 @@
 #include "OscilloscopeChart.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -9,6 +10,8 @@ constexpr double kLeftAxisMax = 5.0;
 constexpr double kBottomAxisMax = 200.0;
 // The highlight band: RGB 89, 230, 173 at 70 % transparency.
 constexpr int kBandAlpha = 255 * (100 - 70) / 100;
+// Farthest a press may move and still count as a click.
+constexpr double kClickSlack = 3.0;
 constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
 
 void StyleAxis(QCPAxis* axis, double maximum)
@@ -34,7 +37,7 @@ OscilloscopeChart::OscilloscopeChart(QWidget* parent) : QCustomPlot(parent)
 
     band_ = addGraph();
     band_->setName(QStringLiteral("Series1"));
-    band_->setLineStyle(QCPGraph::lsStepLeft);
+    band_->setLineStyle(QCPGraph::lsStepRight);
     band_->setPen(Qt::NoPen);
     band_->setBrush(QColor(89, 230, 173, kBandAlpha));
 
@@ -44,6 +47,7 @@ OscilloscopeChart::OscilloscopeChart(QWidget* parent) : QCustomPlot(parent)
     cursor_->setPen(QPen(Qt::black));
     cursor_->setVisible(false);
     connect(this, &QCustomPlot::mouseMove, this, &OscilloscopeChart::FollowMouse);
+    setSelectionRectMode(QCP::srmZoom);
 }
 
 ChartSeries& OscilloscopeChart::AddChannel(const QString& name, const ChannelPen& pen, bool active, bool gapsUndrawn)
@@ -69,15 +73,98 @@ ChartSeries* OscilloscopeChart::FindSeries(const QString& name)
 
 void OscilloscopeChart::SetCursorActive(bool active) { cursor_->setVisible(active); }
 
-void OscilloscopeChart::FollowMouse(QMouseEvent* event)
+void OscilloscopeChart::AddHighlight(int first, int end)
 {
-    if (!cursor_->visible())
+    band_->addData(first, kLeftAxisMax);
+    band_->addData(end, 0.0);
+}
+
+void OscilloscopeChart::ClearHighlights() { band_->data()->clear(); }
+
+void OscilloscopeChart::SetTitle(const QString& text)
+{
+    if (text.isEmpty()) {
+        if (title_ != nullptr) {
+            plotLayout()->remove(title_);
+            plotLayout()->simplify();
+            title_ = nullptr;
+        }
         return;
-    const double x = xAxis->pixelToCoord(event->position().x());
+    }
+    if (title_ == nullptr) {
+        plotLayout()->insertRow(0);
+        title_ = new QCPTextElement(this, text);
+        plotLayout()->addElement(0, 0, title_);
+    }
+    title_->setText(text);
+}
+
+void OscilloscopeChart::SetCursorX(double x)
+{
     cursor_->point1->setCoords(x, 0.0);
     cursor_->point2->setCoords(x, 1.0);
     replot(QCustomPlot::rpQueuedReplot);
 }
+
+void OscilloscopeChart::FollowMouse(QMouseEvent* event)
+{
+    if (cursor_->visible())
+        SetCursorX(xAxis->pixelToCoord(event->position().x()));
+}
+
+void OscilloscopeChart::processRectZoom(QRect rect, QMouseEvent* event)
+{
+    QCustomPlot::processRectZoom(rect, event);
+    emit Zoomed();
+}
+
+void OscilloscopeChart::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        panStart_.emplace(event->position().x(), xAxis->range());
+        event->accept();
+        emit mousePress(event);
+        return;
+    }
+    if (event->button() == Qt::LeftButton)
+        leftPress_ = event->position();
+    QCustomPlot::mousePressEvent(event);
+}
+
+void OscilloscopeChart::mouseMoveEvent(QMouseEvent* event)
+{
+    if (panStart_) {
+        const auto& [startPixel, startRange] = *panStart_;
+        const double samplesPerPixel = startRange.size() / std::max(1, axisRect()->width());
+        const double shift = (startPixel - event->position().x()) * samplesPerPixel;
+        xAxis->setRange(startRange.lower + shift, startRange.upper + shift);
+        Refresh();
+    }
+    QCustomPlot::mouseMoveEvent(event);
+}
+
+void OscilloscopeChart::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (panStart_ && event->button() == Qt::RightButton) {
+        const bool moved = xAxis->range() != panStart_->second;
+        panStart_.reset();
+        emit mouseRelease(event);
+        if (moved)
+            emit Panned();
+        return;
+    }
+    QCustomPlot::mouseReleaseEvent(event);
+    if (event->button() == Qt::LeftButton && (event->position() - leftPress_).manhattanLength() <= kClickSlack)
+        emit Clicked();
+}
+
+void OscilloscopeChart::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    QCustomPlot::mouseDoubleClickEvent(event);
+    emit ZoomUndone();
+}
+
+void OscilloscopeChart::wheelEvent(QWheelEvent* event) { event->accept(); }
 
 void OscilloscopeChart::FeedGraph(const ChannelGraph& channel, EnvelopeLayer::Channel& envelope, double xFrom,
                                   double xTo, int columns) const

@@ -6,6 +6,8 @@
 #include <qcustomplot.h>
 
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace zefo {
@@ -41,9 +43,31 @@ public:
     }
 
     QCPGraph* HighlightBand() const { return band_; }
+    // Shades the samples [first, end) over the whole height of the chart.
+    void AddHighlight(int first, int end);
+    void ClearHighlights();
+    // The title line over the chart; an empty text hides it.
+    void SetTitle(const QString& text);
+    QString Title() const { return title_ != nullptr ? title_->text() : QString(); }
     QCPItemStraightLine* Cursor() const { return cursor_; }
     void SetCursorActive(bool active);
+    bool CursorActive() const { return cursor_->visible(); }
+    double CursorX() const { return cursor_->point1->coords().x(); }
+    void SetCursorX(double x);
 
+    // The chart's own zoom as if the user had undone it.
+    void UndoZoom() { emit ZoomUndone(); }
+
+signals:
+    // The axes were changed by the user: a rubber-band zoom (left button), a pan (right button) or
+    // an undone zoom (double click); each is told after the axes changed.
+    void Zoomed();
+    void Panned();
+    void ZoomUndone();
+    // A left press and release at (nearly) the same place.
+    void Clicked();
+
+public:
     // While false, Refresh only marks the chart stale (the series are being changed together).
     bool AutoRepaint = true;
     // Hands every series' current points to its graph and replots once.
@@ -60,11 +84,21 @@ private:
     void FeedGraph(const ChannelGraph& channel, EnvelopeLayer::Channel& envelope, double xFrom, double xTo,
                    int columns) const;
     void FollowMouse(QMouseEvent* event);
+    void processRectZoom(QRect rect, QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
     std::vector<ChannelGraph> channels_;
     QCPGraph* band_ = nullptr;
     EnvelopeLayer* envelopes_ = nullptr;
+    QCPTextElement* title_ = nullptr;
     QCPItemStraightLine* cursor_ = nullptr;
+    // The pixel column and bottom-axis range a right-button pan started from.
+    std::optional<std::pair<double, QCPRange>> panStart_;
+    QPointF leftPress_;
 };
 
 } // namespace zefo
