@@ -60,13 +60,7 @@ void TImprovedVCLTimer::Fire()
     if (!OnTimer)
         return;
     const BusyGuard guard(busy);
-    try {
-        OnTimer();
-    } catch (const std::exception& error) {
-        zefo::ReportException(error);
-    } catch (...) {
-        zefo::ReportException(QStringLiteral("unknown error"));
-    }
+    zefo::RunReportingExceptions(OnTimer);
 }
 
 void TImprovedVCLTimer::Poll()

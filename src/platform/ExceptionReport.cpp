@@ -31,4 +31,15 @@ ExceptionReporter SetExceptionReporter(ExceptionReporter reporter)
     return std::exchange(Reporter(), std::move(reporter));
 }
 
+void RunReportingExceptions(const std::function<void()>& handler)
+{
+    try {
+        handler();
+    } catch (const std::exception& error) {
+        ReportException(error);
+    } catch (...) {
+        ReportException(QStringLiteral("unknown error"));
+    }
+}
+
 } // namespace zefo

@@ -15,6 +15,8 @@ using ExceptionReporter = std::function<void(const QString& text)>;
 
 void ReportException(const std::exception& error);
 void ReportException(const QString& text);
+// Runs a handler and reports whatever it throws instead of passing it on.
+void RunReportingExceptions(const std::function<void()>& handler);
 
 // Installs `reporter` (an empty one restores the default) and returns the
 // previous one.

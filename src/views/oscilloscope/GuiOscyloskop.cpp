@@ -57,22 +57,11 @@ TGuiOscyloskop::TGuiOscyloskop() : UnitSystem(TValueUnits::GetGuiUnitSystem()), 
 
 TGuiOscyloskop::~TGuiOscyloskop() = default;
 
-template <typename Handler> void TGuiOscyloskop::Guarded(Handler handler)
-{
-    try {
-        handler();
-    } catch (const std::exception& error) {
-        zefo::ReportException(error);
-    } catch (...) {
-        zefo::ReportException(QStringLiteral("unknown error"));
-    }
-}
-
 void TGuiOscyloskop::ConnectControls()
 {
     connections_ = std::make_unique<QObject>();
     QObject* context = connections_.get();
-    const auto on = [this](auto handler) { return [this, handler] { Guarded(handler); }; };
+    const auto on = [](auto handler) { return [handler] { zefo::RunReportingExceptions(handler); }; };
     if (ScrollBar)
         QObject::connect(ScrollBar, &QScrollBar::valueChanged, context, on([this] { ScrollBarChange(); }));
     if (zefo::OscilloscopeChart* chart = ChartOscyloskop) {
@@ -83,7 +72,7 @@ void TGuiOscyloskop::ConnectControls()
         QObject::connect(chart, &Chart::Clicked, context, on([this] { ChartOscyloskopClick(); }));
         QObject::connect(chart, &QCustomPlot::mouseMove, context, [this](QMouseEvent* event) {
             const double x = event->position().x();
-            Guarded([this, x] { ChartOscyloskopMouseMove(x); });
+            zefo::RunReportingExceptions([this, x] { ChartOscyloskopMouseMove(x); });
         });
         QObject::connect(chart, &QCustomPlot::mousePress, context, on([this] { ChartOscyloskopMouseDown(); }));
         QObject::connect(chart, &QCustomPlot::mouseRelease, context, on([this] { ChartOscyloskopMouseUp(); }));

@@ -174,8 +174,6 @@ public:
 private:
     void BindFirstTime();
     void ConnectControls();
-    // Runs a control's handler; an error is reported, never passed on to the event loop.
-    template <typename Handler> void Guarded(Handler handler);
     QCPAxis* BottomAxis() const;
     QCPAxis* LeftAxis() const;
     int ScrollPosition() const;
