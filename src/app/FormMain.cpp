@@ -5,6 +5,7 @@
 #include "DialogBox.h"
 #include "FormAboutBox.h"
 #include "FrameOscyloskop.h"
+#include "FrameRejestrator.h"
 #include "FrameWskazniki.h"
 #include "FrameWykresMap.h"
 #include "GuiPanelStatusZefoVer.h"
@@ -146,6 +147,7 @@ TFormMain::TabFrames TFormMain::ProgramTabFrames()
 {
     TabFrames frames;
     frames[static_cast<std::size_t>(Tab::Parametry)] = &zefo::BuildParameterDumpPage;
+    frames[static_cast<std::size_t>(Tab::Rejestrator)] = &zefo::BuildFrameRejestrator;
     return frames;
 }
 

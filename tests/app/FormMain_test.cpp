@@ -71,9 +71,11 @@ TEST_F(MainWindow, ShowsTheParameterTabAndTheMainMenusCaptionedOnEveryAttach)
     window.RegisterIn(brand.Views());
     EXPECT_EQ(MenuNames(window), (QStringList{"MainMenuPort", "MainMenuOkno", "MainMenuJezyk", "MainMenuAktualizacja",
                                               "MainMenuOpcje", "MainMenuDokumentacja", "MainMenuHelp"}));
-    ASSERT_EQ(window.PageControl1->count(), 1);
+    ASSERT_EQ(window.PageControl1->count(), 2);
     EXPECT_EQ(window.PageControl1->widget(0), window.Tab(TFormMain::ETab::Parametry));
     EXPECT_EQ(window.PageControl1->widget(0)->objectName(), "TabParametry");
+    EXPECT_EQ(window.PageControl1->widget(1)->objectName(), "TabRejestrator");
+    EXPECT_TRUE(window.TabMenuItem(TFormMain::ETab::Rejestrator)->isVisible());
     // A tab whose frame does not exist yet has no page and its menu item is hidden.
     EXPECT_EQ(window.Tab(TFormMain::ETab::Mapa), nullptr);
     EXPECT_FALSE(window.TabMenuItem(TFormMain::ETab::Mapa)->isVisible());
