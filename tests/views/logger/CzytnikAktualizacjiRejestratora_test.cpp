@@ -1,0 +1,124 @@
+#include "CzytnikAktualizacjiRejestratora.h"
+#include "FpgFixtures.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A data-logger image entry as the archives carry it.
+struct LoggerImage {
+    int versionByte = 23;
+    int build = 5;
+    int format = 1;
+    int day = 5, month = 3, year = 2014, hour = 14, minute = 7, second = 9;
+    QByteArray data = QByteArray(100, '\x5A');
+    char afterTag = 0;
+
+    QByteArray Bytes() const
+    {
+        QByteArray bytes(1, '\x1A');
+        const QByteArray tag("QMRejestratorFirmwareObraz");
+        bytes.append(tag);
+        bytes.append(afterTag);
+        bytes.append(QByteArray(30 - tag.size() - 1, '\x33'));
+        for (const int value : {format, versionByte, build, day, month, year >> 8, year & 0xFF, hour, minute, second})
+            bytes.append(static_cast<char>(value));
+        return bytes + data;
+    }
+};
+
+class LoggerImages : public ::testing::Test {
+protected:
+    void Archive(const QString& name, const updatestest::Entries& entries)
+    {
+        updatestest::WriteArchive(QDir(dir.path()).filePath(name), QStringLiteral("secret"), entries);
+    }
+    TCzytnikAktualizacjiRejestratora& Read()
+    {
+        reader.SetMask(QStringLiteral("*.fpg"));
+        reader.ScanDirectory(dir.path() + QLatin1Char('/'));
+        reader.ProcessAll(nullptr);
+        return reader;
+    }
+    QStringList Versions()
+    {
+        QStringList versions;
+        for (std::size_t i = 0; i < reader.GetImageCount(); ++i)
+            versions << reader.GetVersionText(i);
+        return versions;
+    }
+
+    QTemporaryDir dir;
+    TCzytnikAktualizacjiRejestratora reader{QStringLiteral("secret")};
+};
+
+LoggerImage Version(int versionByte, int build)
+{
+    LoggerImage image;
+    image.versionByte = versionByte;
+    image.build = build;
+    return image;
+}
+
+} // namespace
+
+TEST_F(LoggerImages, VersionByteGivesMajorAndMinor)
+{
+    Archive(QStringLiteral("a.fpg"), {{"one", Version(23, 5).Bytes()}, {"two", Version(255, 0).Bytes()}});
+    Read();
+    ASSERT_EQ(reader.GetImageCount(), 2u);
+    EXPECT_EQ(reader.GetVersionText(0), QStringLiteral("25.5.0"));
+    EXPECT_EQ(reader.GetMajorVersion(0), 25);
+    EXPECT_EQ(reader.GetMinorVersion(0), 5);
+    EXPECT_EQ(reader.GetVersionText(1), QStringLiteral("2.3.5"));
+    EXPECT_EQ(reader.GetBuildNumber(1), 5);
+    EXPECT_EQ(reader.GetImageDate(1), QDateTime(QDate(2014, 3, 5), QTime(14, 7, 9)));
+    EXPECT_THROW(reader.GetVersionText(2), std::out_of_range);
+}
+
+TEST_F(LoggerImages, NewestFirstAndTheFirstOfAVersionStays)
+{
+    LoggerImage later = Version(23, 5);
+    later.data = QByteArray(10, '\x01');
+    Archive(QStringLiteral("a.fpg"), {{"1", Version(23, 5).Bytes()}, {"2", Version(24, 0).Bytes()}});
+    Archive(QStringLiteral("b.fpg"), {{"1", Version(19, 9).Bytes()}, {"2", later.Bytes()}});
+    Read();
+    EXPECT_EQ(Versions(), (QStringList{"2.4.0", "2.3.5", "1.9.9"}));
+    // The whole entry, header included, of the first 2.3.5.
+    const auto image = reader.GetImage(1);
+    EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(image->data()), static_cast<qsizetype>(image->size())),
+              Version(23, 5).Bytes());
+}
+
+TEST_F(LoggerImages, OnlyWellFormedLoggerEntriesAreListed)
+{
+    LoggerImage format2 = Version(30, 0);
+    format2.format = 2;
+    LoggerImage format0 = Version(31, 0);
+    format0.format = 0;
+    LoggerImage longerTag = Version(32, 0);
+    longerTag.afterTag = 'X';
+    LoggerImage noDate = Version(33, 0);
+    noDate.month = 13;
+    Archive(QStringLiteral("a.fpg"), {{"controller", updatestest::ImageEntry{}.Bytes()},
+                                      {"f2", format2.Bytes()},
+                                      {"f0", format0.Bytes()},
+                                      {"tag", longerTag.Bytes()},
+                                      {"date", noDate.Bytes()}});
+    Read();
+    EXPECT_EQ(Versions(), (QStringList{"3.3.0", "3.1.0"}));
+    EXPECT_FALSE(reader.GetImageDate(0).isValid());
+}
+
+TEST_F(LoggerImages, ImageWithoutFirmwareDataEndsItsArchive)
+{
+    LoggerImage headerOnly = Version(40, 0);
+    headerOnly.data.clear();
+    Archive(QStringLiteral("a.fpg"), {{"1", Version(20, 1).Bytes()}, {"2", headerOnly.Bytes()}, {"3", Version(21, 0).Bytes()}});
+    Read();
+    EXPECT_EQ(Versions(), QStringList{"2.0.1"});
+    EXPECT_TRUE(reader.GetArchiveNames().isEmpty());
+}
