@@ -117,11 +117,11 @@ void ApplicationServices::OpenSettingsFile(const QString& path)
     }
 }
 
-void ApplicationServices::SaveSettingsFile(const QString& path)
+bool ApplicationServices::SaveSettingsFile(const QString& path)
 {
     const std::shared_ptr<TZefo_v2> zefo = GetVirtualZefo();
     if (!zefo || !zefo->GetKontrolerZefo())
-        return;
+        return false;
     TSerializacjaDanych stream;
     zefo->GetKontrolerZefo()->SaveSettings(stream);
     bool saved = false;
@@ -132,6 +132,7 @@ void ApplicationServices::SaveSettingsFile(const QString& path)
     }
     if (!saved)
         Show(kError, "804");
+    return saved;
 }
 
 void ApplicationServices::RestoreFactorySettings()

@@ -30,8 +30,9 @@ public:
     // Does nothing without a current definition.
     void OpenSettingsFile(const QString& path);
     // Saves the current definition's settings; the file is replaced whole
-    // or not at all. Does nothing without a current definition.
-    void SaveSettingsFile(const QString& path);
+    // or not at all. False (after the failure was reported) when nothing
+    // was saved, also without a current definition.
+    bool SaveSettingsFile(const QString& path);
     // Asks, then reads the controller's factory settings back into the views.
     void RestoreFactorySettings();
 

@@ -4,6 +4,7 @@
 #include "BrandViews.h"
 #include "DialogBox.h"
 #include "FormAboutBox.h"
+#include "FormAktualizacjaSter.h"
 #include "FrameOscyloskop.h"
 #include "FrameRejestrator.h"
 #include "FrameWskazniki.h"
@@ -601,7 +602,9 @@ void TFormMain::SaveSettings(zefo::IniFile& ini) const
 
 void TFormMain::MainMenuAutopowiadamianieClick()
 {
-    // The controller-firmware update logic takes the state once it exists.
+    if (TKontrolerAplikacjiMarkiOgolny* brand = BrandController())
+        if (auto* update = qobject_cast<TFormAktualizacjaSter*>(brand->Views().Widget(zefo::EBrandView::FormAktualizacjaSter)))
+            update->Gui().SetAutoNotification(MainMenuAutopowiadamianie->isChecked());
 }
 
 void TFormMain::MainMenuAktualizacjaZefoClick()

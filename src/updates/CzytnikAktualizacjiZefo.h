@@ -27,6 +27,8 @@ public:
 
     // `maxGeneration`: the highest major version the program serves.
     explicit TCzytnikAktualizacjiZefo(int maxGeneration, QString password = {});
+    // Takes effect at the next ProcessAll.
+    void SetMaxGeneration(int maxGeneration) { maxGeneration_ = maxGeneration; }
 
     // Empties the list, then reads every archive for `zefo` (none: no image).
     bool ProcessAll(TAVirtualZefo* zefo) override;

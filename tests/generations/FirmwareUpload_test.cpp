@@ -5,6 +5,8 @@
 
 #include "GenerationsTestSupport.h"
 
+#include "FirmwareUploadTestSupport.h"
+
 #include "Clock.h"
 #include "CommPortRS232.h"
 #include "Gen2Bootloader.h"
@@ -30,55 +32,12 @@ constexpr std::size_t kSegment = TKontrolerZefo_v2::kFirmwareSegmentSize;
 constexpr std::size_t kFlashSegments = 3;
 // The boot loader of the simulated controller names model 1.
 constexpr double kModel = 1;
-constexpr std::uint8_t kStateAwaitingAnswer = 2;
 
-// An image whose segments differ, none of which begins like a request frame.
-Bytes MakeImage(std::size_t segments, std::uint8_t seed)
-{
-    Bytes image(segments * kSegment);
-    for (std::size_t i = 0; i < image.size(); ++i)
-        image[i] = static_cast<std::uint8_t>((i * 7 + seed) % 0xEF);
-    return image;
-}
+using gentest::SkippingClock;
+using gentest::UploadZefo;
+using gentest::WatchedKontroler;
 
-// Real time, plus the time a test skips ahead: exchanges with the simulator
-// take the real moments they need, long delays are skipped over.
-class SkippingClock final : public zefo::Clock {
-public:
-    std::uint32_t NowMs() const override
-    {
-        const auto real = std::chrono::steady_clock::now() - start_;
-        return 10000 + skipped_ + static_cast<std::uint32_t>(
-                   std::chrono::duration_cast<std::chrono::milliseconds>(real).count());
-    }
-    void Skip(std::uint32_t ms) { skipped_ += ms; }
-
-private:
-    std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
-    std::uint32_t skipped_ = 0;
-};
-
-// Shows what the tests watch of the upload, and counts the end hook.
-class WatchedKontroler : public TKontrolerZefo_v2 {
-public:
-    std::uint8_t TransferState() const { return GetTransferState(); }
-    using TKontrolerZefo_v2::IsTransferArmed;
-    void OnFirmwareTransferIdle() override { ++idleCalls; }
-    int idleCalls = 0;
-};
-
-class UploadZefo : public TZefo_v2 {
-public:
-    explicit UploadZefo(std::shared_ptr<TVirtualZefoCommPort> port) : TZefo_v2(std::move(port), {})
-    {
-        auto kontroler = std::make_unique<WatchedKontroler>();
-        watched = kontroler.get();
-        SetKontroler(std::move(kontroler));
-        Setup(nullptr);
-        Connect();
-    }
-    WatchedKontroler* watched = nullptr;
-};
+Bytes MakeImage(std::size_t segments, std::uint8_t seed) { return gentest::MakeFirmwareImage(segments, seed); }
 
 class FirmwareUpload : public ::testing::Test {
 protected:
@@ -136,20 +95,10 @@ protected:
 
     WatchedKontroler& Kontroler() { return *zefo_->watched; }
 
-    // One tick of the update window's timer, after which the clock skips
-    // 10 ms ahead. While a segment's answer is awaited it skips nothing
-    // until the simulator's thread has had a real moment to answer, so that
-    // no deadline passes merely because the test skips faster than the line.
+    // One tick of the update window's timer; the clock then skips 10 ms.
     void Tick()
     {
-        zefo_->Process();
-        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
-        while (Kontroler().TransferState() == kStateAwaitingAnswer && Kontroler().IsTransferArmed()
-               && std::chrono::steady_clock::now() < until) {
-            std::this_thread::sleep_for(std::chrono::microseconds(50));
-            zefo_->Process();
-        }
-        clock_->Skip(10);
+        gentest::StepUpload(Kontroler(), *clock_, [this] { zefo_->Process(); }, 10);
     }
 
     // Ticks until `done` holds, at most `limit` ticks; the progress values

@@ -74,7 +74,10 @@ void Gen2Controller::Register()
                        [this, &packet](const Bytes& request) { return Answer(packet, request); });
     simulator_->SetRawReceiver([this](const Bytes& received) {
         Bytes answer;
+        const int starts = bootloader_.FirmwareStarts();
         const std::size_t taken = bootloader_.Take(received, answer);
+        if (bootloader_.FirmwareStarts() != starts)
+            ApplyRestart();
         simulator_->SendRaw(answer);
         return taken;
     });
@@ -258,6 +261,28 @@ void Gen2Controller::SetSettingBit(int number, bool set)
 {
     std::lock_guard lock(mutex_);
     memory_.SetRawBit(number, set);
+    SyncEngine();
+}
+
+void Gen2Controller::RestartAfterUpdateAs(FirmwareRestart restart)
+{
+    std::lock_guard lock(mutex_);
+    restart_ = std::move(restart);
+}
+
+void Gen2Controller::ApplyRestart()
+{
+    std::lock_guard lock(mutex_);
+    if (!restart_)
+        return;
+    // Running firmware 41, 42 and the boot loader's 56, 57.
+    memory_.SetRawByte(41, restart_->major);
+    memory_.SetRawByte(42, restart_->minor);
+    memory_.SetRawByte(56, restart_->major);
+    memory_.SetRawByte(57, restart_->minor);
+    for (const auto& [number, raw] : restart_->settings)
+        memory_.SetRawByte(number, raw);
+    restart_.reset();
     SyncEngine();
 }
 

@@ -78,6 +78,16 @@ public:
     // The boot loader: its flash, the segments it took, faults to inject.
     Gen2Bootloader& Bootloader() { return bootloader_; }
 
+    // What the firmware started by the next completed upload reports: its
+    // version (running firmware and boot loader alike) and the settings it
+    // starts with, raw byte 0 of each parameter number given.
+    struct FirmwareRestart {
+        std::uint8_t major = 0;
+        std::uint8_t minor = 0;
+        std::vector<std::pair<int, std::uint8_t>> settings;
+    };
+    void RestartAfterUpdateAs(FirmwareRestart restart);
+
     // The engine. The working-time counters A (petrol) and B (gas) of the
     // information area count while it runs.
     void Advance(std::uint32_t ms) override;
@@ -129,6 +139,7 @@ private:
     std::optional<std::size_t> RequestFrameLength(const Bytes& head) const;
     void Act(DeviceAction action, const Bytes& request);
     void SyncEngine();
+    void ApplyRestart();
 
     const ControllerTables& tables_;
     std::unique_ptr<ControllerSimulator> owned_;
@@ -140,6 +151,7 @@ private:
     std::vector<std::pair<std::uint8_t, ControllerSimulator::FrameLength>> extraRequests_;
     bool detached_ = false;
     bool calibrating_ = false;
+    std::optional<FirmwareRestart> restart_;
     std::uint32_t petrolMs_ = 0;
     std::uint32_t gasMs_ = 0;
 };

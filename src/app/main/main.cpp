@@ -4,7 +4,9 @@
 #include "DriverErrorPresenter.h"
 #include "ExceptionReport.h"
 #include "FormAboutBox.h"
+#include "FormAktualizacjaSter.h"
 #include "FormAutoSearch.h"
+#include "FirmwareUpdateConnection.h"
 #include "FormMain.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarki.h"
@@ -77,6 +79,10 @@ int Run()
     FormAboutBox->RegisterIn(brand.Views());
     FormAutoSearch = new TFormAutoSearch(*KontrolerAplikacji, window.get());
     brand.Views().Register(zefo::EBrandView::FormAutoSearch, FormAutoSearch->AsBrandView());
+    auto* update = new TFormAktualizacjaSter(window.get());
+    update->Gui().SetHost(std::make_shared<FirmwareUpdateConnection>(*KontrolerAplikacji, update->Gui()));
+    brand.Views().Register(zefo::EBrandView::FormAktualizacjaSter, update->AsBrandView());
+    brand.Views().Register(zefo::EBrandView::GuiAktualizacjaSter, update->AsGuiBrandView());
     ExitWhenShown exitWhenShown;
     if (qEnvironmentVariableIsSet(kExitWhenShown))
         window->installEventFilter(&exitWhenShown);

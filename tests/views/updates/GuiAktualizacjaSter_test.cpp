@@ -1,0 +1,374 @@
+// The controller firmware update window and its procedure against a
+// simulated generation-2 controller over a pseudo-terminal: the images on
+// offer, the questions and checks before an upload, the backups, the
+// upload loop and its failures, the restore at the next connection and the
+// offer of newer firmware.
+
+#include "UpdateWindowTestSupport.h"
+
+#include "IdentityBackup.h"
+#include "VirtualZefoScalarParam.h"
+
+#include <algorithm>
+
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+namespace {
+
+using namespace updatestest;
+using zefo::mb::IdCancel;
+using zefo::mb::IdNo;
+using zefo::mb::IdYes;
+
+constexpr int kLambdaProbeKind = 120;
+
+ImageEntry Version(int major, int minor, int year = 2014)
+{
+    ImageEntry e;
+    e.major = major;
+    e.minor = minor;
+    e.year = year;
+    return e;
+}
+
+class UpdateWindow : public UpdateWindowFixture {
+protected:
+    QString Cell(QTableWidget* grid, int row, int column) const
+    {
+        const QTableWidgetItem* item = grid->item(row, column);
+        return item ? item->text() : QString();
+    }
+    // Clicks the update button with the answers the fitter gives.
+    void ClickUpdate(std::initializer_list<int> answers)
+    {
+        presenter->answers.assign(answers);
+        Gui().OnUpdateClick();
+    }
+    void SetFirmwareVersion(std::uint8_t major, std::uint8_t minor)
+    {
+        controller.SetImageByte(zefo::Gen2SettingsImage::kFirmwareInfo, major);
+        controller.SetImageByte(zefo::Gen2SettingsImage::kFirmwareInfo + 1, minor);
+    }
+};
+
+TEST_F(UpdateWindow, ListsTheControllerAndEveryImageMadeForIt)
+{
+    std::vector<ImageEntry> images;
+    for (int minor = 0; minor < 120; ++minor) {
+        images.push_back(Version(2, minor));
+        images.back().minute = minor % 60;
+        images.back().hour = minor / 60;
+    }
+    OfferImages(images);
+    Connect();
+    EXPECT_EQ(Cell(form.DrawGrid1, 0, 1), "3.0.1");
+    EXPECT_EQ(Cell(form.DrawGrid1, 0, 3), "2.5");
+    EXPECT_EQ(Gui().GetFirmwareDate(), QDateTime(QDate(2008, 3, 14), QTime(10, 30), Qt::UTC));
+    // No row limit: all 120, newest first, the newest selected.
+    ASSERT_EQ(form.DrawGrid2->rowCount(), 120);
+    EXPECT_EQ(Cell(form.DrawGrid2, 0, 1), "3.0.1");
+    EXPECT_EQ(Cell(form.DrawGrid2, 0, 3), "2.119");
+    EXPECT_EQ(Cell(form.DrawGrid2, 119, 3), "2.0");
+    EXPECT_EQ(form.DrawGrid2->selectedRanges().front().topRow(), 0);
+}
+
+TEST_F(UpdateWindow, LoadingAnArchiveAddsItsImagesAndOneThatCannotBeOpenedShows1030_2)
+{
+    Connect();
+    EXPECT_EQ(form.DrawGrid2->rowCount(), 1) << "one empty row";
+    EXPECT_FALSE(form.ButtonAktualizuj->isEnabled());
+    Gui().OnUpdateClick();
+    EXPECT_TRUE(presenter->boxes.empty()) << "no image: the button does nothing";
+
+    const QString elsewhere = folder.filePath("elsewhere.fpg");
+    WriteArchive(elsewhere, kArchivePassword,
+                 {{"a.bin", [] { ImageEntry e = Version(2, 9); e.model = kModel; e.type = kType; e.board = kBoard; return e.Bytes(); }()}});
+    const QString broken = folder.filePath("broken.fpg");
+    QFile file(broken);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a zip archive");
+    file.close();
+
+    QString chosen;
+    Gui().SetArchiveChooser([&chosen](const QString&, const QString&) { return chosen; });
+    chosen = broken;
+    Gui().OnLoadClick();
+    EXPECT_EQ(Keys(), QStringList{"1030_2"});
+    EXPECT_EQ(Cell(form.DrawGrid2, 0, 3), QString());
+    chosen = elsewhere;
+    Gui().OnLoadClick();
+    EXPECT_EQ(Keys(), QStringList{"1030_2"});
+    EXPECT_EQ(Cell(form.DrawGrid2, 0, 3), "2.9");
+    // The loaded archive stays on offer for the next controller.
+    Connect();
+    EXPECT_EQ(Cell(form.DrawGrid2, 0, 3), "2.9");
+}
+
+TEST_F(UpdateWindow, WithBackupsAskedForTheSettingsComeBackAtTheReconnectionWithinTheHour)
+{
+    controller.SetSetting(kLambdaProbeKind, 2);
+    controller.RestartAfterUpdateAs({2, 7, {{kLambdaProbeKind, 0}}});
+    OfferImages({Version(2, 7)});
+    Connect();
+    ClickUpdate({IdYes});
+    EXPECT_EQ(Keys(), QStringList{"1031_5"});
+    ASSERT_TRUE(Kontroler().IsFirmwareUpdateRunning());
+    EXPECT_TRUE(BothBackupsExist());
+    const auto identity = zefo::updates::IdentityBackup::Read(Gui().IdentityBackupPath());
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(identity->serialNumber, QByteArray("ZS2-0804-0012345"));
+    EXPECT_EQ(identity->moment, wallClock);
+    EXPECT_FALSE(form.ButtonAktualizuj->isEnabled());
+    EXPECT_FALSE(form.ButtonWczytajAkt->isEnabled());
+
+    ASSERT_TRUE(RunUploadUntil([this] { return form.CGauge1->value() > 1; }));
+    EXPECT_TRUE(BothBackupsExist());
+    RunUpload();
+    EXPECT_EQ(Keys(), (QStringList{"1031_5", "1031_3"}));
+    EXPECT_EQ(host->calls, (QStringList{"SaveSettingsFile", "SuspendTimers", "Connect", "ResumeTimers"}));
+    EXPECT_EQ(controller.Bootloader().Firmware(), Gui().Reader().GetImage(0));
+    EXPECT_EQ(controller.Setting(kLambdaProbeKind), 0) << "the new firmware starts with other settings";
+
+    wallClock = wallClock.addSecs(59 * 60);
+    Connect();
+    EXPECT_EQ(Cell(form.DrawGrid1, 0, 3), "2.7");
+    ASSERT_TRUE(RefreshUntil([this] { return NoBackupExists(); }));
+    ASSERT_TRUE(RefreshUntil([this] { return controller.Setting(kLambdaProbeKind) == 2; }));
+    EXPECT_EQ(Keys(), (QStringList{"1031_5", "1031_3"}));
+}
+
+TEST_F(UpdateWindow, NoRestoreAfterAnHourOrIntoAnotherController)
+{
+    const struct {
+        const char* name;
+        int minutesLater;
+        char serialMark;
+    } cases[] = {{"61 minutes later", 61, '2'}, {"another serial number", 5, '9'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.SetSetting(kLambdaProbeKind, 2);
+        controller.SetImageByte(zefo::Gen2SettingsImage::kSerialNumber + 2, '2');
+        controller.RestartAfterUpdateAs({2, 7, {{kLambdaProbeKind, 0}}});
+        OfferImages({Version(2, 7)});
+        Connect();
+        const QDateTime start = wallClock;
+        ClickUpdate({IdYes});
+        RunUpload();
+        ASSERT_TRUE(BothBackupsExist());
+
+        wallClock = start.addSecs(c.minutesLater * 60);
+        controller.SetImageByte(zefo::Gen2SettingsImage::kSerialNumber + 2, static_cast<std::uint8_t>(c.serialMark));
+        Connect();
+        RefreshUntil([] { return false; }, std::chrono::milliseconds(300));
+        EXPECT_TRUE(BothBackupsExist());
+        EXPECT_EQ(controller.Setting(kLambdaProbeKind), 0);
+        QFile::remove(Gui().SettingsBackupPath());
+        QFile::remove(Gui().IdentityBackupPath());
+    }
+}
+
+TEST_F(UpdateWindow, WithoutASettingsBackupTheSettingsAreReadAgainAndTheLambdaProbeKindIsChangedOnlyAfterAsking)
+{
+    // Generation 2 knows no lambda-probe kind 4: what this shows is that the
+    // fitter is asked before it is written, and that No writes nothing.
+    for (const int answer : {IdNo, IdYes}) {
+        SCOPED_TRACE(answer == IdYes ? "Yes" : "No");
+        presenter->boxes.clear();
+        controller.SetSetting(kLambdaProbeKind, 0);
+        controller.RestartAfterUpdateAs({2, 7, {}});
+        // Across major version 8, where the settings change their form.
+        OfferImages({Version(8, 0)});
+        Connect();
+        ClickUpdate({IdNo});
+        EXPECT_TRUE(Exists(Gui().IdentityBackupPath()));
+        EXPECT_FALSE(Exists(Gui().SettingsBackupPath()));
+        RunUpload();
+        presenter->answers.assign({answer});
+        const std::size_t requestsBefore = controller.Simulator().Requests().size();
+        Connect();
+        ASSERT_TRUE(RefreshUntil([this] { return Keys().contains("1829"); }));
+        EXPECT_TRUE(NoBackupExists());
+        EXPECT_EQ(Keys(), (QStringList{"1031_5", "1031_3", "1032_2", "1829"}));
+        // Connect read the image once; the restore read all settings.
+        const std::vector<zefo::Bytes> requests = controller.Simulator().Requests();
+        EXPECT_EQ(std::count_if(requests.begin() + static_cast<std::ptrdiff_t>(requestsBefore), requests.end(),
+                                [](const zefo::Bytes& r) { return r.size() > 1 && r[1] == 0x26; }),
+                  1);
+        EXPECT_EQ(controller.Setting(kLambdaProbeKind), 0);
+    }
+}
+
+TEST_F(UpdateWindow, AForcedRestoreIntoAControllerOfUnknownIdentityAsksTheFitterFirst)
+{
+    controller.SetSetting(kLambdaProbeKind, 2);
+    OfferImages({Version(2, 7)});
+    Connect();
+    // A settings backup without its identity backup, as a crash may leave it.
+    ASSERT_TRUE(host->SaveSettingsFile(Gui().SettingsBackupPath()));
+    controller.SetSetting(kLambdaProbeKind, 0);
+    for (const int answer : {IdNo, IdYes}) {
+        SCOPED_TRACE(answer == IdYes ? "Yes" : "No");
+        presenter->boxes.clear();
+        // The controller's link is down, as when it sits in its boot loader.
+        zefo->Disconnect();
+        form.SetVirtualZefo(zefo);
+        ClickUpdate({IdYes});
+        RunUpload();
+        EXPECT_EQ(Keys(), (QStringList{"1031_6", "1031_4"})) << "nothing could be sent";
+        presenter->answers.assign({answer});
+        Connect();
+        RefreshUntil([this] { return NoBackupExists(); }, std::chrono::seconds(answer == IdYes ? 10 : 1));
+        EXPECT_EQ(Keys(), (QStringList{"1031_6", "1031_4", "1032_1"}));
+        EXPECT_EQ(NoBackupExists(), answer == IdYes);
+    }
+    EXPECT_TRUE(RefreshUntil([this] { return controller.Setting(kLambdaProbeKind) == 2; }));
+}
+
+TEST_F(UpdateWindow, RefusalsBeforeAnythingIsChanged)
+{
+    const struct {
+        const char* name;
+        std::size_t imageBytes;
+        bool engineRunning;
+        const char* key;
+    } cases[] = {
+        {"engine running", 2 * 272, true, "1000_1"},
+        {"empty image", 0, false, "1033"},
+        {"not whole segments", 2 * 272 + 1, false, "1033"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter->boxes.clear();
+        host->calls.clear();
+        ImageEntry image = Version(2, 8);
+        image.image.assign(c.imageBytes, 0x33);
+        OfferImages({image});
+        controller.SetIgnition(c.engineRunning);
+        controller.SetRpm(c.engineRunning ? std::optional<int>(800) : std::nullopt);
+        Connect();
+        TVZTransmissionCombinedPacket_v2& live = zefo->Packet(zefo::request::LiveData);
+        live.Send();
+        ASSERT_TRUE(RefreshUntil([&live] { return live.WasSuccessful(); }));
+        zefo->Process();
+        ClickUpdate({IdYes});
+        EXPECT_EQ(Keys(), QStringList{c.key});
+        EXPECT_FALSE(Kontroler().IsFirmwareUpdateRunning());
+        EXPECT_TRUE(NoBackupExists());
+        EXPECT_TRUE(host->calls.isEmpty());
+        EXPECT_TRUE(form.ButtonWczytajAkt->isEnabled());
+    }
+}
+
+TEST_F(UpdateWindow, QuestionsBeforeTheUploadAndTheirNoAnswers)
+{
+    const struct {
+        const char* name;
+        int controllerMajor, controllerMinor;
+        ImageEntry image;
+        QStringList asked;
+    } cases[] = {
+        {"10.5 to 11.0", 10, 5, Version(11, 0), {"1031_7"}},
+        {"11.0 to 10.6", 11, 0, Version(10, 6), {"1031_7"}},
+        {"10.5 to 10.6", 10, 5, Version(10, 6), {"1031_5"}},
+        {"11.0 to 11.2", 11, 0, Version(11, 2), {"1031_5"}},
+        {"an older image", 2, 5, Version(2, 8, 2007), {"1031_2"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        presenter->boxes.clear();
+        SetFirmwareVersion(static_cast<std::uint8_t>(c.controllerMajor), static_cast<std::uint8_t>(c.controllerMinor));
+        OfferImages({c.image});
+        Connect();
+        // No ends the click at the first question; Cancel at the backup one.
+        ClickUpdate({c.asked.front() == "1031_5" ? IdCancel : IdNo});
+        EXPECT_EQ(Keys(), c.asked);
+        EXPECT_FALSE(Kontroler().IsFirmwareUpdateRunning());
+        EXPECT_TRUE(NoBackupExists());
+        EXPECT_TRUE(host->calls.isEmpty());
+    }
+}
+
+TEST_F(UpdateWindow, AFailedBackupStartsNoUpload)
+{
+    OfferImages({Version(2, 7)});
+    Connect();
+    host->saveFails = true;
+    ClickUpdate({IdYes});
+    EXPECT_EQ(Keys(), (QStringList{"1031_5", "1032_3"}));
+    EXPECT_EQ(host->calls, QStringList{"SaveSettingsFile"});
+    EXPECT_FALSE(Kontroler().IsFirmwareUpdateRunning());
+    EXPECT_TRUE(NoBackupExists());
+    EXPECT_TRUE(form.ButtonAktualizuj->isEnabled());
+}
+
+TEST_F(UpdateWindow, ClosingTheFormMidUploadAbortsDisconnectsAndShows1031_4)
+{
+    OfferImages({Version(2, 7)});
+    Connect();
+    ClickUpdate({IdNo});
+    ASSERT_TRUE(RunUploadUntil([this] { return controller.Bootloader().SegmentsReceived() > 0; }));
+    Gui().OnFormClose();
+    EXPECT_FALSE(Kontroler().IsFirmwareUpdateRunning());
+    RunUpload();
+    EXPECT_EQ(Keys(), (QStringList{"1031_5", "1031_4"}));
+    EXPECT_EQ(host->calls, (QStringList{"SuspendTimers", "Disconnect", "ResumeTimers", "Disconnect", "ResumeTimers"}));
+    EXPECT_TRUE(Exists(Gui().IdentityBackupPath())) << "kept for the next connection";
+}
+
+TEST_F(UpdateWindow, ARefusedSegmentAndAnErrorInTheLoopEachEndWithAMessageAndANewUploadSucceeds)
+{
+    OfferImages({Version(2, 7)});
+    Connect();
+    // The boot loader refuses the first segment more often than it is sent.
+    controller.Bootloader().FailSegment(0, 4);
+    ClickUpdate({IdNo});
+    RunUpload();
+    EXPECT_EQ(Keys(), (QStringList{"1031_5", "1031_4"}));
+
+    // The old firmware is still whole: a new connection serves it.
+    Connect();
+    ClickUpdate({IdNo});
+    Kontroler().throwOnNextProcess = true;
+    RunUpload();
+    ASSERT_EQ(Keys().size(), 4);
+    EXPECT_EQ(Keys()[3], "1031_4");
+    EXPECT_TRUE(presenter->Texts()[3].endsWith("\nError! WysylajSegmentyFirmware"));
+    EXPECT_EQ(host->calls.mid(host->calls.size() - 2), (QStringList{"Disconnect", "ResumeTimers"}));
+    // The aborted transfer lets the link go.
+    ASSERT_TRUE(RunUploadUntil([this] { return !Kontroler().IsTransferArmed(); }));
+
+    Connect();
+    ClickUpdate({IdNo});
+    RunUpload();
+    EXPECT_EQ(Keys().back(), "1031_3");
+    EXPECT_EQ(controller.Bootloader().Firmware(), Gui().Reader().GetImage(0));
+}
+
+TEST_F(UpdateWindow, AfterAConnectionOnlyTheNewestNewerImageIsOfferedOnce)
+{
+    OfferImages({Version(2, 9), Version(2, 8), Version(2, 5), Version(2, 3)});
+    Gui().SetAutoNotification(true);
+    Connect();
+    presenter->answers.assign({IdNo});
+    Gui().OnNotificationTimer();
+    Gui().OnNotificationTimer();
+    EXPECT_EQ(Keys(), QStringList{"1035"});
+
+    // Nothing newer than the controller: no offer.
+    presenter->boxes.clear();
+    SetFirmwareVersion(2, 9);
+    Connect();
+    Gui().OnNotificationTimer();
+    EXPECT_TRUE(presenter->boxes.empty());
+
+    // Auto-notification off: no offer.
+    SetFirmwareVersion(2, 5);
+    Gui().SetAutoNotification(false);
+    Connect();
+    Gui().OnNotificationTimer();
+    EXPECT_TRUE(presenter->boxes.empty());
+}
+
+} // namespace
