@@ -7,6 +7,7 @@
 #include "UpdateWindowTestSupport.h"
 
 #include "IdentityBackup.h"
+#include "IniFile.h"
 #include "VirtualZefoScalarParam.h"
 
 #include <algorithm>
@@ -74,6 +75,20 @@ TEST_F(UpdateWindow, ListsTheControllerAndEveryImageMadeForIt)
     EXPECT_EQ(form.DrawGrid2->selectedRanges().front().topRow(), 0);
 }
 
+TEST_F(UpdateWindow, TheArchivePasswordComesFromTheProgramSettings)
+{
+    OfferImages({Version(2, 9)});
+    Gui().SetArchivePassword(QString());
+    Connect();
+    EXPECT_EQ(Gui().Reader().GetImageCount(), 0) << "the archive does not open without its password";
+    zefo::IniFile ini(folder.filePath("settings.ini"));
+    ini.WriteString(TFormAktualizacjaSter::kPasswordSection, TFormAktualizacjaSter::kPasswordKey, kArchivePassword);
+    form.AsBrandView().loadSettings(ini);
+    // The dropped archive comes back with the next scan of the folder.
+    Connect();
+    EXPECT_EQ(Gui().Reader().GetImageCount(), 1);
+}
+
 TEST_F(UpdateWindow, LoadingAnArchiveAddsItsImagesAndOneThatCannotBeOpenedShows1030_2)
 {
     Connect();
@@ -120,6 +135,15 @@ TEST_F(UpdateWindow, WithBackupsAskedForTheSettingsComeBackAtTheReconnectionWith
     ASSERT_TRUE(identity);
     EXPECT_EQ(identity->serialNumber, QByteArray("ZS2-0804-0012345"));
     EXPECT_EQ(identity->moment, wallClock);
+    // Byte for byte: the moment as days since 1899-12-30 (a little-endian
+    // double), the length of the serial number (4 bytes), its characters.
+    QFile written(Gui().IdentityBackupPath());
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray bytes = written.readAll();
+    const double days = QDate(1899, 12, 30).daysTo(wallClock.date()) + 10.0 / 24.0;
+    QByteArray expected(reinterpret_cast<const char*>(&days), 8);
+    expected += QByteArray::fromHex("10000000") + "ZS2-0804-0012345";
+    EXPECT_EQ(bytes.toHex(), expected.toHex());
     EXPECT_FALSE(form.ButtonAktualizuj->isEnabled());
     EXPECT_FALSE(form.ButtonWczytajAkt->isEnabled());
 
@@ -288,6 +312,24 @@ TEST_F(UpdateWindow, QuestionsBeforeTheUploadAndTheirNoAnswers)
         EXPECT_TRUE(NoBackupExists());
         EXPECT_TRUE(host->calls.isEmpty());
     }
+}
+
+TEST_F(UpdateWindow, AnUpdateAcrossTheLineBetween10And11EndsWithTheSettingsWarningAndDropsAStaleSettingsBackup)
+{
+    SetFirmwareVersion(10, 5);
+    controller.RestartAfterUpdateAs({11, 0, {}});
+    OfferImages({Version(11, 0)});
+    Connect();
+    // Left by an earlier update, perhaps of another controller.
+    QFile stale(Gui().SettingsBackupPath());
+    ASSERT_TRUE(stale.open(QIODevice::WriteOnly));
+    stale.write("settings of some controller");
+    stale.close();
+    ClickUpdate({IdYes, IdNo});
+    EXPECT_FALSE(Exists(Gui().SettingsBackupPath())) << "it would be written into this controller";
+    RunUpload();
+    EXPECT_EQ(Keys(), (QStringList{"1031_7", "1031_5", "1031_3"}));
+    EXPECT_TRUE(presenter->Texts().back().contains(" \n1050"));
 }
 
 TEST_F(UpdateWindow, AFailedBackupStartsNoUpload)
