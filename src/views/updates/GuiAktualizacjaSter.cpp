@@ -143,10 +143,11 @@ void TGuiAktualizacjaSter::SetVirtualZefo(std::shared_ptr<TAVirtualZefo> zefo)
     auto* const definition = dynamic_cast<TZefo_v2*>(zefo.get());
     // The old controller is released only after its events are let go.
     BindControllerEvents(definition);
+    // A restore still waiting for another controller's write is over.
+    if (definition != definition_)
+        restorePending_ = false;
     zefo_ = std::move(zefo);
     definition_ = definition;
-    // A restore still waiting for the last controller's write is over.
-    restorePending_ = false;
     majorParam_ = minorParam_ = nullptr;
     if (zefo_) {
         const FirmwareParameters& at = zefo_->IsPortOpen() ? kRunningFirmware : kBootloader;

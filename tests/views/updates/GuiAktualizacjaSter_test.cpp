@@ -238,6 +238,9 @@ TEST_F(UpdateWindow, AForcedRestoreIntoAControllerOfUnknownIdentityAsksTheFitter
         // The controller's link is down, as when it sits in its boot loader.
         zefo->Disconnect();
         form.SetVirtualZefo(zefo);
+        // Without the running firmware's link the boot loader's account counts.
+        EXPECT_EQ(Cell(form.DrawGrid1, 0, 3), "1.2");
+        EXPECT_EQ(Gui().GetFirmwareDate(), QDateTime(QDate(2008, 1, 2), QTime(9, 15, 30), Qt::UTC));
         ClickUpdate({IdYes});
         RunUpload();
         EXPECT_EQ(Keys(), (QStringList{"1031_6", "1031_4"})) << "nothing could be sent";
