@@ -5,8 +5,10 @@
 #include "DialogBox.h"
 #include "FormAboutBox.h"
 #include "FormAktualizacjaSter.h"
+#include "FrameCentralka.h"
 #include "FrameOscyloskop.h"
 #include "FrameRejestrator.h"
+#include "FrameStanSamochoduPanel.h"
 #include "FrameWskazniki.h"
 #include "FrameWykresMap.h"
 #include "GuiPanelStatusZefoVer.h"
@@ -294,6 +296,8 @@ QWidget* TFormMain::BuildRightColumn()
     PanelStatus4->setFixedHeight(kStatusBarHeight);
     workingState->addWidget(PanelCentralka, 1);
     workingState->addWidget(PanelStatus4);
+    PlaceFrame(PanelCentralka, zefo::BuildFrameCentralka);
+    PlaceFrame(PanelStatus4, zefo::BuildFrameStanSamochoduPanel);
     column->addWidget(PanelStanuPracy);
     return PanelPrawy;
 }

@@ -350,10 +350,53 @@ void Gen2Controller::SetInjectorError(int cylinder, bool present)
     engine_.SetInjectorError(cylinder, present);
 }
 
+void Gen2Controller::ReportLiveFlag(LiveFlag flag, std::optional<bool> state)
+{
+    std::lock_guard lock(mutex_);
+    if (state)
+        reported_[flag] = *state;
+    else
+        reported_.erase(flag);
+}
+
+EngineState Gen2Controller::ReportedState() const
+{
+    EngineState state = engine_.State();
+    for (const auto& [flag, value] : reported_) {
+        switch (flag) {
+        case LiveFlag::Ignition:
+            state.ignition = value;
+            break;
+        case LiveFlag::ValveOpen:
+            state.valveOpen = value;
+            break;
+        case LiveFlag::Automatic:
+            state.automatic = value;
+            break;
+        case LiveFlag::HeaterWorking:
+            state.heaterWorking = value;
+            break;
+        }
+    }
+    return state;
+}
+
 EngineState Gen2Controller::Live() const
 {
     std::lock_guard lock(mutex_);
-    return engine_.State();
+    return ReportedState();
+}
+
+std::uint32_t Gen2Controller::WorkingTime(int counter) const
+{
+    std::lock_guard lock(mutex_);
+    return memory_.Counter(counter) / 2;
+}
+
+void Gen2Controller::SetWorkingTime(int counter, std::uint32_t seconds)
+{
+    std::lock_guard lock(mutex_);
+    memory_.SetCounter(counter, seconds * 2);
 }
 
 Bytes Gen2Controller::LiveFrame() const
@@ -366,7 +409,7 @@ Bytes Gen2Controller::BuildImage() const { return memory_.Image(); }
 
 Bytes Gen2Controller::BuildLiveFrame() const
 {
-    return Gen2LiveFrame::Build(engine_.State(), memory_.At(memory_.Layout().sections.startConnectionCode));
+    return Gen2LiveFrame::Build(ReportedState(), memory_.At(memory_.Layout().sections.startConnectionCode));
 }
 
 bool Gen2Controller::IsCalibrating() const

@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -45,6 +46,8 @@ namespace zefo {
 class Gen2Controller : public SimulatedController {
 public:
     static constexpr std::uint8_t kLead = 0xF0;
+    // States the live data can be told to report whatever the engine does.
+    enum class LiveFlag { Ignition, ValveOpen, Automatic, HeaterWorking };
 
     // On a pseudo-terminal of its own.
     explicit Gen2Controller(std::uint32_t seed = 1);
@@ -99,7 +102,14 @@ public:
     void SetFuelLevel(double fraction);
     void SetError(int index, bool present);
     void SetInjectorError(int cylinder, bool present);
+    // Reports the flag as given from now on; nullopt follows the engine again.
+    void ReportLiveFlag(LiveFlag flag, std::optional<bool> state);
+    // The engine's state as the live data reports it.
     EngineState Live() const;
+    // Working-time counter 0..4 (A petrol, B gas, C and D up to the last
+    // connection, E the service time) in whole seconds.
+    std::uint32_t WorkingTime(int counter) const;
+    void SetWorkingTime(int counter, std::uint32_t seconds);
     // The data bytes the next live-data reply carries.
     Bytes LiveFrame() const;
 
@@ -121,6 +131,8 @@ protected:
 
     // The data bytes of a live-data reply. Called with the lock held.
     virtual Bytes BuildLiveFrame() const;
+    // The engine's state with the reported flags over it. Called with the lock held.
+    EngineState ReportedState() const;
     // The data bytes of a settings-image reply. Called with the lock held.
     virtual Bytes BuildImage() const;
     std::mutex& Mutex() const { return mutex_; }
@@ -149,6 +161,7 @@ private:
     EngineModel engine_;
     Gen2Bootloader bootloader_ {[this](const Bytes& head) { return RequestFrameLength(head); }};
     std::vector<std::pair<std::uint8_t, ControllerSimulator::FrameLength>> extraRequests_;
+    std::map<LiveFlag, bool> reported_;
     bool detached_ = false;
     bool calibrating_ = false;
     std::optional<FirmwareRestart> restart_;

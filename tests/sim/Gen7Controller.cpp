@@ -1,5 +1,7 @@
 #include "Gen7Controller.h"
 
+#include "Gen2LiveFrame.h"
+
 #include <algorithm>
 
 namespace zefo {
@@ -171,6 +173,8 @@ Bytes Gen7Controller::BuildLiveFrame() const
     const Bytes earlier = Gen5Controller::BuildLiveFrame();
     Bytes frame(earlier.begin(), earlier.begin() + Gen7LiveFrame::kShared);
     frame.resize(Gen7LiveFrame::kSize, 0);
+    if (pressureRelease_)
+        frame[Gen2LiveFrame::kHeater] |= Gen7LiveFrame::kPressureRelease;
 
     const std::size_t block = nextBlock_;
     nextBlock_ = (nextBlock_ + 1) % Gen7Map::kBlocks;
@@ -227,6 +231,12 @@ void Gen7Controller::SetStartsInEmergency(int count)
 {
     std::lock_guard lock(Mutex());
     startsInEmergency_ = count;
+}
+
+void Gen7Controller::ReportPressureRelease(bool releasing)
+{
+    std::lock_guard lock(Mutex());
+    pressureRelease_ = releasing;
 }
 
 } // namespace zefo

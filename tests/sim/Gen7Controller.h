@@ -14,6 +14,8 @@ namespace zefo {
 struct Gen7LiveFrame {
     static constexpr std::size_t kSize = 80;
     static constexpr std::size_t kShared = 56;
+    // In the shared heater byte: the reducer's pressure is being let out.
+    static constexpr std::uint8_t kPressureRelease = 0x10;
     // Block number in bits 5..0; bits 7 (gas) and 6 (petrol) are the maps'
     // approximation flags in an even block, their status flags in an odd one.
     static constexpr std::size_t kBlockHeader = 56;
@@ -71,6 +73,8 @@ public:
     int MapClears() const;
     int StartsInEmergency() const;
     void SetStartsInEmergency(int count);
+    // Whether the live data reports the reducer's pressure being let out.
+    void ReportPressureRelease(bool releasing);
 
 protected:
     Bytes BuildLiveFrame() const override;
@@ -89,6 +93,7 @@ private:
     mutable std::size_t nextBlock_ = 0;
     int mapClears_ = 0;
     int startsInEmergency_ = 3;
+    bool pressureRelease_ = false;
 };
 
 } // namespace zefo

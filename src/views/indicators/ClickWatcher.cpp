@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 #include <QWidget>
 
-void ClickWatcher::Watch(QObject* widget, Handler handler)
+void ClickWatcher::Watch(QObject* widget, Handler handler, ETrigger trigger)
 {
     if (widget == nullptr)
         return;
@@ -15,7 +15,7 @@ void ClickWatcher::Watch(QObject* widget, Handler handler)
                 pressed_ = nullptr;
         });
     }
-    handlers_[widget] = std::move(handler);
+    handlers_[widget] = Watched{std::move(handler), trigger};
 }
 
 bool ClickWatcher::eventFilter(QObject* watched, QEvent* event)
@@ -25,18 +25,24 @@ bool ClickWatcher::eventFilter(QObject* watched, QEvent* event)
     const auto* mouse = static_cast<QMouseEvent*>(event);
     if (mouse->button() != Qt::LeftButton)
         return false;
+    const auto found = handlers_.find(watched);
+    if (found == handlers_.end() || !found->second.handler)
+        return false;
+    // A copy: the handler may watch again and replace itself.
+    const Handler handler = found->second.handler;
     if (event->type() == QEvent::MouseButtonPress) {
         pressed_ = watched;
-        return false;
+        if (found->second.trigger != ETrigger::Press)
+            return false;
+        handler(watched);
+        // Taken here: a press on a print must not reach the button under it again.
+        return true;
     }
     const bool wasPressed = pressed_ == watched;
     pressed_ = nullptr;
     const auto* widget = qobject_cast<QWidget*>(watched);
     const bool inside = widget == nullptr || widget->rect().contains(mouse->position().toPoint());
-    const auto found = handlers_.find(watched);
-    if (wasPressed && inside && found != handlers_.end() && found->second) {
-        const Handler handler = found->second; // the handler may re-watch and replace itself
+    if (found->second.trigger == ETrigger::Click && wasPressed && inside)
         handler(watched);
-    }
     return false;
 }

@@ -6,20 +6,26 @@
 #include <map>
 
 // Calls a handler when a watched widget is clicked with the primary button
-// (pressed and released on it), for widgets that have no click of their own.
+// (pressed and released on it), or at once when it is pressed, for widgets
+// that have no click of their own. Other buttons do nothing.
 class ClickWatcher : public QObject {
 public:
     using Handler = std::function<void(QObject* sender)>;
+    enum class ETrigger { Click, Press };
 
     explicit ClickWatcher(QObject* parent = nullptr) : QObject(parent) {}
 
     // Replaces the handler of a widget already watched.
-    void Watch(QObject* widget, Handler handler);
+    void Watch(QObject* widget, Handler handler, ETrigger trigger = ETrigger::Click);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    std::map<QObject*, Handler> handlers_;
+    struct Watched {
+        Handler handler;
+        ETrigger trigger;
+    };
+    std::map<QObject*, Watched> handlers_;
     QObject* pressed_ = nullptr;
 };

@@ -1,6 +1,7 @@
 #include "FrameWskazniki.h"
 
 #include "FrameOscyloskop.h"
+#include "FrameView.h"
 #include "FrameWskaznikiCzasuWtr.h"
 #include "GuiOscyloskop.h"
 #include "GuiPrzelacznikiWtryskiwaczy.h"
@@ -91,6 +92,7 @@ TFrameWskazniki::TFrameWskazniki(QWidget* owner)
         przelaczniki_->QMZefoPanelWtr[i] = QMZefoPanelWtr[i];
         przelaczniki_->QMZefoImageSwitchWtr[i] = QMZefoImageSwitchWtr[i];
     }
+    ServeControls(*this, *QMVirtualZefoSource1);
     czasyWtrysku_ = new TFrameWskaznikiCzasuWtr(*wskazniki_, PanelCzasWtr);
     PanelCzasWtr->layout()->addWidget(czasyWtrysku_);
 }
@@ -315,34 +317,8 @@ BuiltFrame BuildFrameWskazniki(const FrameHost&)
 {
     auto frame = std::make_unique<TFrameWskazniki>();
     const QPointer<TFrameWskazniki> built = frame.get();
-    BrandView view;
-    view.widget = built.data();
-    view.setVirtualZefo = [built](const std::shared_ptr<TAVirtualZefo>& controller) {
-        if (built)
-            built->SetVirtualZefo(controller);
-    };
-    view.process = [built] {
-        if (built)
-            built->Process();
-    };
-    view.setLanguageFile = [built](const QString& fileName) {
-        if (built)
-            built->LangTranslator->SetLanguageFileName(fileName);
-    };
-    BrandView times;
-    times.widget = &built->CzasyWtrysku();
-    times.setVirtualZefo = [built](const std::shared_ptr<TAVirtualZefo>& controller) {
-        if (built)
-            built->CzasyWtrysku().SetVirtualZefo(controller);
-    };
-    times.process = [built] {
-        if (built)
-            built->CzasyWtrysku().Process();
-    };
-    times.setLanguageFile = [built](const QString& fileName) {
-        if (built)
-            built->CzasyWtrysku().LangTranslator->SetLanguageFileName(fileName);
-    };
+    BrandView view = indicators::FrameView(built.data());
+    BrandView times = indicators::FrameView(&built->CzasyWtrysku());
     BrandView settings;
     settings.loadSettings = [built](IniFile& ini) {
         if (built)

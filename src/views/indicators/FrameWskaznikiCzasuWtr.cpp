@@ -100,6 +100,7 @@ TFrameWskaznikiCzasuWtr::TFrameWskaznikiCzasuWtr(TGuiWskazniki& panel, QWidget* 
         LabelValueBenz[index] = petrolValue;
         LabelValueGaz[index] = gasValue;
     }
+    ServeControls(*this, *QMVirtualZefoSource1);
     panel.SetInjectionTimeCheckBoxes(petrol, gas);
 }
 

@@ -6,6 +6,13 @@
 
 namespace zefo::indicators {
 
+void ServeControls(QObject& owner, TQMVirtualZefoSource& source)
+{
+    for (QObject* child : owner.findChildren<QObject*>())
+        if (auto* control = dynamic_cast<TQMZefoBoundControl*>(child))
+            control->SetVirtualZefoSource(&source);
+}
+
 void MakeBold(QWidget* widget, int pointSize)
 {
     QFont font = widget->font();

@@ -2,7 +2,9 @@
 
 #include <QString>
 
+class QObject;
 class QWidget;
+class TQMVirtualZefoSource;
 class TQMZefoCheckBox;
 class TQMZefoLabel;
 class TQMZefoLabelValue;
@@ -19,6 +21,9 @@ TQMZefoLabelValue* MakeValue(QWidget* parent, const char* name, int parameter, c
 // A channel box: no tab stop, its hint shown.
 void SetUpChannelBox(TQMZefoCheckBox* box, const QString& name, const char* hintKey,
                      TQMZefoLangTranslator* translator);
+// Hands every bound control under the owner to the source (the frames call it
+// before they build a frame of their own inside).
+void ServeControls(QObject& owner, TQMVirtualZefoSource& source);
 // The bold caption font of the column.
 void MakeBold(QWidget* widget, int pointSize);
 
