@@ -41,11 +41,7 @@ TQMZefoImage* MakeLed(QWidget* parent, const char* name, double threshold, zefo:
 
 TFrameCentralka::TFrameCentralka(QWidget* owner) : QWidget(owner), gui_(std::make_unique<TGuiCentralka>())
 {
-    setObjectName(QStringLiteral("FrameCentralka"));
-    LangTranslator = new TQMZefoLangTranslator(this);
-    LangTranslator->setObjectName(QStringLiteral("LangTranslator"));
-    QMVirtualZefoSource1 = new TQMVirtualZefoSource(this);
-    QMVirtualZefoSource1->setObjectName(QStringLiteral("QMVirtualZefoSource1"));
+    zefo::indicators::SetUpFrame(*this, "FrameCentralka", LangTranslator, QMVirtualZefoSource1);
 
     auto* frameLayout = new QVBoxLayout(this);
     frameLayout->setContentsMargins(0, 0, 0, 0);

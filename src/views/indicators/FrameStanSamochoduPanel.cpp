@@ -1,6 +1,7 @@
 #include "FrameStanSamochoduPanel.h"
 
 #include "FrameView.h"
+#include "IndicatorWidgets.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoLangTranslator.h"
 #include "VirtualZefoInterfaces.h"
@@ -20,11 +21,7 @@ constexpr zefo::TColor kGreen = 0x8000;
 
 TFrameStanSamochoduPanel::TFrameStanSamochoduPanel(QWidget* owner) : QWidget(owner)
 {
-    setObjectName(QStringLiteral("FrameStanSamochoduPanel"));
-    LangTranslator = new TQMZefoLangTranslator(this);
-    LangTranslator->setObjectName(QStringLiteral("LangTranslator"));
-    QMVirtualZefoSource1 = new TQMVirtualZefoSource(this);
-    QMVirtualZefoSource1->setObjectName(QStringLiteral("QMVirtualZefoSource1"));
+    zefo::indicators::SetUpFrame(*this, "FrameStanSamochoduPanel", LangTranslator, QMVirtualZefoSource1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     Panel1 = new QLabel(this);

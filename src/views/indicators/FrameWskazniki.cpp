@@ -66,11 +66,7 @@ TFrameWskazniki::TFrameWskazniki(QWidget* owner)
     : QWidget(owner), wskazniki_(std::make_unique<TGuiWskazniki>()),
       przelaczniki_(std::make_unique<TGuiPrzelacznikiWtryskiwaczy>())
 {
-    setObjectName(QStringLiteral("FrameWskazniki"));
-    LangTranslator = new TQMZefoLangTranslator(this);
-    LangTranslator->setObjectName(QStringLiteral("LangTranslator"));
-    QMVirtualZefoSource1 = new TQMVirtualZefoSource(this);
-    QMVirtualZefoSource1->setObjectName(QStringLiteral("QMVirtualZefoSource1"));
+    zefo::indicators::SetUpFrame(*this, "FrameWskazniki", LangTranslator, QMVirtualZefoSource1);
 
     auto* frameLayout = new QHBoxLayout(this);
     frameLayout->setContentsMargins(0, 0, 0, 0);

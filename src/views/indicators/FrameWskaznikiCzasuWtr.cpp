@@ -36,11 +36,7 @@ using namespace zefo::indicators;
 
 TFrameWskaznikiCzasuWtr::TFrameWskaznikiCzasuWtr(TGuiWskazniki& panel, QWidget* owner) : QWidget(owner)
 {
-    setObjectName(QStringLiteral("FrameWskaznikiCzasuWtr"));
-    LangTranslator = new TQMZefoLangTranslator(this);
-    LangTranslator->setObjectName(QStringLiteral("LangTranslator"));
-    QMVirtualZefoSource1 = new TQMVirtualZefoSource(this);
-    QMVirtualZefoSource1->setObjectName(QStringLiteral("QMVirtualZefoSource1"));
+    zefo::indicators::SetUpFrame(*this, "FrameWskaznikiCzasuWtr", LangTranslator, QMVirtualZefoSource1);
 
     auto* frameLayout = new QVBoxLayout(this);
     frameLayout->setContentsMargins(0, 0, 0, 0);
