@@ -16,10 +16,11 @@ namespace zefo {
 // controller that replays the open recording (empty outside playback).
 struct OscilloscopePlayback {
     QPointer<TFrameOscyloskop> frame;
+    // Where the replaying controller comes from; empty: the oscilloscope's own.
     std::function<std::shared_ptr<TAVirtualZefo>()> playbackZefo;
 
     TGuiOscyloskop* Gui() const;
-    std::shared_ptr<TAVirtualZefo> PlaybackZefo() const { return playbackZefo ? playbackZefo() : nullptr; }
+    std::shared_ptr<TAVirtualZefo> PlaybackZefo() const;
 };
 
 } // namespace zefo
