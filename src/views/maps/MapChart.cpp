@@ -184,24 +184,30 @@ void TMapChart::SetView3D(bool on)
 void TMapChart::SetElevation(int degrees)
 {
     elevation_ = degrees;
-    Invalidate();
+    ViewChanged();
 }
 
 void TMapChart::SetRotation(int degrees)
 {
     rotation_ = degrees;
-    Invalidate();
+    ViewChanged();
 }
 
 void TMapChart::SetZoom(int percent)
 {
     zoom_ = percent;
-    Invalidate();
+    ViewChanged();
 }
 
 void TMapChart::SetPerspective(int percent)
 {
     perspective_ = percent;
+    ViewChanged();
+}
+
+void TMapChart::ViewChanged()
+{
+    projection_.SetView(elevation_, rotation_, zoom_, perspective_);
     Invalidate();
 }
 

@@ -152,6 +152,7 @@ private:
     QPointF FlatToScreen(const TChartSeries& series, int index) const;
     void Paint3D(QPainter& painter);
     void Layout();
+    void ViewChanged();
     void HandlePress(QMouseEvent* event);
     void HandleMove(QMouseEvent* event);
     void HandleRelease(QMouseEvent* event);

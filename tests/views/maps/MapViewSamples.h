@@ -66,16 +66,20 @@ public:
                 deviation.AddXYZ(10 + 5 * column, 12 * std::sin(column / 3.0 + row / 5.0), 500 + 500 * row);
     }
 
+    // Both envelopes span the whole grid; a cell not awaited in one is clNone there.
     void FillEnvelopes()
     {
+        constexpr int kFillRow = 5;
         for (int row = 0; row < 12; ++row)
             for (int column = 0; column < 19; ++column) {
                 const double kPa = 10 + 5 * column;
                 const double rpm = 500 + 500 * row;
                 const bool awaited = column > 3 + row / 2 && column < 9 + row && (row + column) % 3 == 0;
-                TSurfaceSeries& envelope = row <= 5 ? *gui().WykresMapaWarunkowZebraniaBottom_3Dsurface
-                                                    : *gui().WykresMapaWarunkowZebraniaTop_3Dsurface;
-                envelope.AddXYZ(kPa, PetrolTime(kPa, rpm), rpm, awaited ? clTeeColor : clNone);
+                const bool lower = row <= kFillRow;
+                gui().WykresMapaWarunkowZebraniaBottom_3Dsurface->AddXYZ(
+                    kPa, PetrolTime(kPa, rpm), rpm, awaited && lower ? clTeeColor : clNone);
+                gui().WykresMapaWarunkowZebraniaTop_3Dsurface->AddXYZ(kPa, PetrolTime(kPa, rpm), rpm,
+                                                                      awaited && !lower ? clTeeColor : clNone);
             }
     }
 

@@ -27,7 +27,6 @@ protected:
         view().ShowPetrolMap(petrol);
         view().ShowGasMap(gas);
         view().ShowDeviation(deviation);
-        chart().BottomAxis().Maximum = 100;
     }
 
     // Saves the frame and tells whether the chart drew anything but its background.
@@ -63,7 +62,6 @@ TEST_F(MapViewPictures, EveryViewDrawsAndIsSaved)
     EXPECT_EQ(view().CurrentView(), 4);
     EXPECT_TRUE(Save("4-deviation"));
     view().ShowCollectionState();
-    chart().BottomAxis().Maximum = 100;
     EXPECT_TRUE(Save("5-state"));
     view().SwitchTo2D(true);
     view().UpdateAxisTitles();

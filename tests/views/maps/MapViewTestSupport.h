@@ -2,6 +2,7 @@
 
 #include "3DViewChanger.h"
 #include "Clock.h"
+#include "FakeController.h"
 #include "FrameWykresMap.h"
 #include "GuiWykresMap.h"
 #include "MapChart.h"
@@ -12,18 +13,16 @@
 
 namespace maptest {
 
-// The map chart frame bound to its chart, 3D allowed, on a stepped clock.
-class MapFrame : public ::testing::Test {
+// The map chart frame on a stepped clock, not attached yet.
+class UnboundMapFrame : public ::testing::Test {
 protected:
-    MapFrame()
+    UnboundMapFrame()
     {
         zefo::SetClock(clock);
         frame.resize(800, 480);
-        gui().seriesBound = true;
-        gui().BindChart();
-        view().Enable3D();
+        frame.show(); // lays the chart out at its size
     }
-    ~MapFrame() override
+    ~UnboundMapFrame() override
     {
         GuiWykresMap.reset();
         zefo::ResetClock();
@@ -41,6 +40,21 @@ protected:
 
     std::shared_ptr<zefo::ManualClock> clock = std::make_shared<zefo::ManualClock>(1000);
     TFrameWykresMap frame;
+};
+
+// The map chart frame bound to its chart as at the first attach, 3D allowed,
+// with an engine that is not turbocharged.
+class MapFrame : public UnboundMapFrame {
+protected:
+    MapFrame()
+    {
+        gui().parTurbo = &turbo;
+        gui().seriesBound = true;
+        gui().BindChart();
+        view().Enable3D();
+    }
+
+    FakeScalarParam turbo{0.0};
 };
 
 } // namespace maptest
