@@ -1,5 +1,6 @@
 #include "FrameOscyloskop.h"
 
+#include "FormOscyloskopSearch.h"
 #include "GuiOscyloskop.h"
 #include "OscilloscopeChart.h"
 #include "QMVirtualZefoSource.h"
@@ -43,6 +44,8 @@ TFrameOscyloskop::TFrameOscyloskop(QWidget* owner) : QWidget(owner)
     BuildButtons();
     gui_ = std::make_unique<TGuiOscyloskop>();
     HandControlsToView();
+    searchForm_ = std::make_unique<TFormOscyloskopSearch>(*gui_);
+    zefo::ConnectSearchForm(*gui_, *searchForm_);
 }
 
 TFrameOscyloskop::~TFrameOscyloskop() = default;

@@ -8,6 +8,7 @@
 
 class QScrollBar;
 class TAVirtualZefo;
+class TFormOscyloskopSearch;
 class TGuiOscyloskop;
 class TQMVirtualZefoSource;
 class TQMZefoBitBtn;
@@ -30,6 +31,7 @@ public:
     void Process();
 
     TGuiOscyloskop& Gui() const { return *gui_; }
+    TFormOscyloskopSearch& SearchForm() const { return *searchForm_; }
 
     zefo::OscilloscopeChart* ChartOscyloskop = nullptr;
     TQMZefoBitBtn* ButtonPlay = nullptr;
@@ -51,6 +53,8 @@ private:
     void HandControlsToView();
 
     std::unique_ptr<TGuiOscyloskop> gui_;
+    // A window of its own, shown beside the main window; goes before the view it searches.
+    std::unique_ptr<TFormOscyloskopSearch> searchForm_;
 };
 
 namespace zefo {

@@ -3,6 +3,7 @@
 #include "ChartSeries.h"
 #include "DialogBox.h"
 #include "FakeController.h"
+#include "FormOscyloskopSearch.h"
 #include "GuiOscyloskop.h"
 #include "InicjalizatorWersji.h"
 #include "OscilloscopeChart.h"
@@ -250,4 +251,136 @@ TEST_F(Playback, TheChartClickShowsTheSearchButtonsOnlyInPlayback)
     View().ChartOscyloskopClick();
     EXPECT_TRUE(shown(View().ButtonLupka));
     EXPECT_TRUE(shown(View().ButtonSearchWPrzod));
+}
+
+TEST(RecordingSearch, OperatorsKeepATolerance)
+{
+    using zefo::ESearchOperator;
+    struct Case {
+        double v;
+        bool greater, equal, less;
+    };
+    for (const Case c : {Case{50.000005, false, true, false}, Case{50.00002, true, false, false},
+                         Case{49.99998, false, false, true}}) {
+        EXPECT_EQ(zefo::Satisfies(c.v, ESearchOperator::Greater, 50.0), c.greater) << c.v;
+        EXPECT_EQ(zefo::Satisfies(c.v, ESearchOperator::Equal, 50.0), c.equal) << c.v;
+        EXPECT_EQ(zefo::Satisfies(c.v, ESearchOperator::Less, 50.0), c.less) << c.v;
+        EXPECT_FALSE(zefo::Satisfies(c.v, zefo::SearchOperatorOf(QString()), 50.0));
+    }
+}
+
+TEST(RecordingSearch, RunsEndAtTheFirstSampleThatDoesNotMatch)
+{
+    const auto inRuns = [](int i) { return (i >= 10 && i <= 19) || (i >= 21 && i <= 30) || i >= 40; };
+    EXPECT_EQ(zefo::FindRuns(45, inRuns), (std::vector<zefo::FoundRun>{{10, 20}, {21, 31}, {40, 45}}));
+    EXPECT_TRUE(zefo::FindRuns(0, inRuns).empty());
+}
+
+namespace {
+
+class Search : public Playback {
+protected:
+    TFormOscyloskopSearch& Form() { return frame.SearchForm(); }
+    // Chooses the RPM channel, an operator and a value in a condition row.
+    void Condition(std::size_t row, const char* op, double value)
+    {
+        TWarunekSzukania& condition = *Form().Conditions.at(row);
+        const TOpiekunWykresu* rpmKeeper = &View().Keeper(EKanal::RPM);
+        for (std::size_t k = 0; k < condition.ChannelMap.size(); ++k)
+            if (View().Keepers.at(static_cast<std::size_t>(condition.ChannelMap[k])) == rpmKeeper)
+                condition.ComboBoxChannel->setCurrentIndex(static_cast<int>(k));
+        condition.SelectChannel(View());
+        condition.ComboBoxOperator->setCurrentText(QString::fromLatin1(op));
+        condition.SpinEditValue->setRange(-1e9, 1e9);
+        condition.SpinEditValue->setValue(value);
+    }
+    std::vector<zefo::FoundRun> Results()
+    {
+        std::vector<zefo::FoundRun> results;
+        for (int row = 0; row < Form().ResultCount; ++row) {
+            const QStringList ends = Form().StringGridWynik->item(row, 0)->text().split(QStringLiteral(" - "));
+            results.push_back({ends.at(0).toInt(), ends.at(1).toInt()});
+        }
+        return results;
+    }
+};
+
+} // namespace
+
+TEST_F(Search, WithNoEnabledRowAndMatchesEverythingAndOrNothing)
+{
+    ASSERT_TRUE(View().OpenFile(SavedDrive(120, QStringLiteral("drive.osc"))));
+    Form().Conditions.front()->CheckBoxEnabled->setChecked(false);
+    Form().ButtonSearchClick();
+    EXPECT_EQ(Results(), (std::vector<zefo::FoundRun>{{0, 120}}));
+    Form().RadioButtonOR->setChecked(true);
+    Form().ButtonSearchClick();
+    EXPECT_EQ(Form().GetResultCount(), 0);
+}
+
+TEST_F(Search, FindsWhatSteppingEverySampleThroughThePlaybackDefinitionFinds)
+{
+    // Engine speeds off the parameter's step and beyond its limits.
+    const std::vector<double> speeds{803.7, 20000.0, -40.0, 1234.5, 1234.5, 999.99, 5000.0, 20000.0, 0.4, 2500.0};
+    for (int i = 0; i < 200; ++i) {
+        rpm->Set(speeds[static_cast<std::size_t>(i) % speeds.size()] + (i / 50) * 0.3);
+        View().AddSample();
+    }
+    dialogs->toSave = dir.filePath(QStringLiteral("odd.osc"));
+    View().ButtonRecClick();
+    ASSERT_TRUE(View().OpenFile(dialogs->toSave));
+    Form().ButtonAddClick();
+    ASSERT_EQ(Form().Conditions.size(), 2u);
+
+    struct Case {
+        bool matchAll;
+        const char* firstOp;
+        double first;
+        const char* secondOp;
+        double second;
+    };
+    for (const Case c : {Case{true, ">", 1000.0, "<", 15000.0}, Case{false, "=", 1234.0, ">", 4999.0},
+                         Case{false, "<", 1.0, "=", 20000.0}}) {
+        Condition(0, c.firstOp, c.first);
+        Condition(1, c.secondOp, c.second);
+        Form().RadioButtonAND->setChecked(c.matchAll);
+        Form().RadioButtonOR->setChecked(!c.matchAll);
+        Form().MatchAll = c.matchAll;
+        const auto stepped = zefo::FindRuns(View().GetSearchSampleCount(), [this](int sample) {
+            View().SetSearchSample(sample);
+            return Form().IsSampleMatching();
+        });
+        ASSERT_FALSE(stepped.empty());
+        View().SetSearchSample(stepped.front().first);
+        const double atFirstResult = ReplayedEngineSpeed();
+        View().SetSearchSample(0);
+
+        Form().ButtonSearchClick();
+        EXPECT_EQ(Results(), stepped) << c.firstOp << c.first << c.secondOp << c.second;
+        // The view then stands on the first result.
+        EXPECT_EQ(ReplayedEngineSpeed(), atFirstResult);
+    }
+
+    // Without a result the replayed parameters keep the last sample's values.
+    View().SetSearchSample(View().GetSearchSampleCount() - 1);
+    const double atLastSample = ReplayedEngineSpeed();
+    View().SetSearchSample(0);
+    Condition(0, ">", 1e8);
+    Form().RadioButtonAND->setChecked(true);
+    Form().ButtonSearchClick();
+    EXPECT_EQ(Form().GetResultCount(), 0);
+    EXPECT_EQ(ReplayedEngineSpeed(), atLastSample);
+}
+
+TEST_F(Search, ResultButtonsStepBetweenTheResultsAndStopAtTheEnds)
+{
+    ASSERT_TRUE(View().OpenFile(SavedDrive(300, QStringLiteral("drive.osc"))));
+    Condition(0, ">", 1500.0);
+    Form().ButtonSearchClick();
+    ASSERT_EQ(Form().GetResultCount(), 1);
+    EXPECT_EQ(View().ChartOscyloskop->CursorX(), Form().RunStarts.front());
+    View().ButtonSearchWPrzodClick();
+    View().ButtonSearchWTylClick();
+    EXPECT_EQ(Form().StringGridWynik->currentRow(), 0);
+    EXPECT_FALSE(View().ChartOscyloskop->HighlightBand()->data()->isEmpty());
 }

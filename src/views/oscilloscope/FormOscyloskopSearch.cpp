@@ -1,0 +1,430 @@
+#include "FormOscyloskopSearch.h"
+
+#include "Clock.h"
+#include "GuiOscyloskop.h"
+#include "KontrolerAplikacjiMarki.h"
+#include "KontrolerMarkiZefo.h"
+#include "OpiekunWykresu.h"
+#include "Zefo_v7.h"
+
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QRadioButton>
+#include <QTableWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kValueLimit = 10000.0;
+constexpr int kStartDecimals = 2;
+constexpr double kStartIncrement = 0.1;
+constexpr int kChannelsShown = 40;
+constexpr int kDroppedListMargin = 30;
+constexpr int kResultsWidth = 160;
+constexpr std::uint32_t kProgressRepaintMs = 50;
+constexpr int kRowHeight = 23;
+
+const char* const kOperators[] = {">", "=", "<"};
+
+// The keepers a controller's lists offer: plain ones always, adaptation ones with the adaptation,
+// other OBD ones with the OBD adapter.
+bool Offered(TOpiekunWykresu& keeper, bool hasObdAdapter, bool hasVlm2)
+{
+    if (dynamic_cast<TOpiekunWykresuVLM2*>(&keeper) != nullptr)
+        return hasVlm2;
+    if (dynamic_cast<TOpiekunWykresuOBD*>(&keeper) != nullptr)
+        return hasObdAdapter;
+    return true;
+}
+
+void SelectRemembered(QComboBox& list, int remembered)
+{
+    const int index = remembered < 0 ? 0 : remembered;
+    list.setCurrentIndex(index < list.count() ? index : -1);
+}
+
+void WidenDroppedList(QComboBox& list)
+{
+    list.view()->setMinimumWidth(list.view()->sizeHintForColumn(0) + kDroppedListMargin);
+}
+
+// Restores the arrow however the search ends.
+class BusyCursor {
+public:
+    BusyCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QGuiApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor&) = delete;
+    BusyCursor& operator=(const BusyCursor&) = delete;
+};
+
+} // namespace
+
+TWarunekSzukania::TWarunekSzukania(QTableWidget& grid, int row)
+{
+    CheckBoxEnabled = new QCheckBox;
+    CheckBoxEnabled->setChecked(true);
+    ComboBoxChannel = new QComboBox;
+    ComboBoxChannel->setMaxVisibleItems(kChannelsShown);
+    ComboBoxOperator = new QComboBox;
+    SpinEditValue = new QDoubleSpinBox;
+    SpinEditValue->setRange(-kValueLimit, kValueLimit);
+    SpinEditValue->setDecimals(kStartDecimals);
+    SpinEditValue->setSingleStep(kStartIncrement);
+    SpinEditValue->setValue(0.0);
+    grid.setCellWidget(row, 0, CheckBoxEnabled);
+    grid.setCellWidget(row, 1, ComboBoxChannel);
+    grid.setCellWidget(row, 2, ComboBoxOperator);
+    grid.setCellWidget(row, 3, SpinEditValue);
+}
+
+void TWarunekSzukania::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller, TGuiOscyloskop& view)
+{
+    const auto* definition = dynamic_cast<const TZefo_v7*>(controller.get());
+    if (definition == nullptr)
+        return;
+    const int chosenOperator = ComboBoxOperator->currentIndex();
+    ComboBoxOperator->clear();
+    for (const char* text : kOperators)
+        ComboBoxOperator->addItem(QString::fromLatin1(text));
+    SelectRemembered(*ComboBoxOperator, chosenOperator);
+
+    const auto* brand = dynamic_cast<const TKontrolerMarkiZefo_v7*>(definition->GetMarki());
+    const bool hasObdAdapter = brand != nullptr && brand->HasObdAdapter();
+    const bool hasVlm2 = brand != nullptr && brand->HasVlm2();
+    const int chosenChannel = ComboBoxChannel->currentIndex();
+    const QSignalBlocker quiet(ComboBoxChannel);
+    ComboBoxChannel->clear();
+    ChannelMap.clear();
+    for (std::size_t i = 0; i < view.Keepers.size(); ++i) {
+        TOpiekunWykresu& keeper = *view.Keepers[i];
+        if (!keeper.Searchable || !Offered(keeper, hasObdAdapter, hasVlm2))
+            continue;
+        ComboBoxChannel->addItem(keeper.Name.isEmpty() ? QStringLiteral("???") : keeper.Name);
+        ChannelMap.push_back(static_cast<int>(i));
+    }
+    WidenDroppedList(*ComboBoxChannel);
+    SelectRemembered(*ComboBoxChannel, chosenChannel);
+    SelectChannel(view);
+}
+
+void TWarunekSzukania::SelectChannel(TGuiOscyloskop& view)
+{
+    const int index = ComboBoxChannel->currentIndex();
+    SelectedKeeper = index >= 0 && index < static_cast<int>(ChannelMap.size())
+                         ? view.Keepers.at(static_cast<std::size_t>(ChannelMap[static_cast<std::size_t>(index)]))
+                         : nullptr;
+    if (SelectedKeeper == nullptr) {
+        SpinEditValue->setDecimals(0);
+        SpinEditValue->setSingleStep(1.0);
+        SpinEditValue->setRange(0.0, 0.0);
+        return;
+    }
+    const double step = SelectedKeeper->GetStep();
+    // Nearest power of ten of the step, a half to the even neighbour.
+    const int exponent = step == 0.0 ? 0 : static_cast<int>(std::nearbyint(std::log10(std::fabs(step))));
+    SpinEditValue->setDecimals(exponent >= 0 ? 0 : -exponent);
+    SpinEditValue->setSingleStep(std::pow(10.0, exponent));
+    SpinEditValue->setRange(SelectedKeeper->GetMinValue(), SelectedKeeper->GetMaxValue());
+}
+
+bool TWarunekSzukania::Enabled() const { return CheckBoxEnabled->isChecked(); }
+
+zefo::ESearchOperator TWarunekSzukania::Operator() const
+{
+    return zefo::SearchOperatorOf(ComboBoxOperator->currentText());
+}
+
+double TWarunekSzukania::Value() const { return SpinEditValue->value(); }
+
+bool TWarunekSzukania::HoldsFor(double channelValue) const
+{
+    return SelectedKeeper != nullptr && zefo::Satisfies(channelValue, Operator(), Value());
+}
+
+bool TWarunekSzukania::IsSatisfied() const
+{
+    if (!Enabled())
+        return true;
+    return SelectedKeeper != nullptr && HoldsFor(SelectedKeeper->GetRawValue());
+}
+
+bool TWarunekSzukania::HasFocus() const
+{
+    for (const QWidget* control : {static_cast<QWidget*>(CheckBoxEnabled), static_cast<QWidget*>(ComboBoxChannel),
+                                   static_cast<QWidget*>(ComboBoxOperator), static_cast<QWidget*>(SpinEditValue)})
+        if (control != nullptr && control->hasFocus())
+            return true;
+    return false;
+}
+
+TFormOscyloskopSearch::TFormOscyloskopSearch(TGuiOscyloskop& view, QWidget* parent) : QDialog(parent), view_(view)
+{
+    setObjectName(QStringLiteral("FormOscyloskopSearch"));
+    setWindowFlag(Qt::WindowStaysOnTopHint);
+    setModal(false);
+    BuildControls();
+    ButtonAddClick();
+    Translate();
+}
+
+TFormOscyloskopSearch::~TFormOscyloskopSearch() = default;
+
+void TFormOscyloskopSearch::BuildControls()
+{
+    auto* columns = new QHBoxLayout(this);
+    auto* group = new QGroupBox(this);
+    auto* left = new QVBoxLayout(group);
+    auto* top = new QHBoxLayout;
+    auto* modes = new QVBoxLayout;
+    modes->addWidget(new QLabel(group));
+    RadioButtonAND = new QRadioButton(group);
+    RadioButtonAND->setChecked(true);
+    RadioButtonOR = new QRadioButton(group);
+    modes->addWidget(RadioButtonAND);
+    modes->addWidget(RadioButtonOR);
+    top->addLayout(modes, 1);
+    const auto button = [group, top](const QString& text) {
+        auto* made = new QToolButton(group);
+        made->setText(text);
+        made->setFocusPolicy(Qt::NoFocus);
+        top->addWidget(made);
+        return made;
+    };
+    ButtonAdd = button(QStringLiteral("+"));
+    ButtonDelete = button(QStringLiteral("-"));
+    ButtonSearch = button(QStringLiteral("?"));
+    left->addLayout(top);
+    DrawGridWarunki = new QTableWidget(0, 4, group);
+    DrawGridWarunki->horizontalHeader()->hide();
+    DrawGridWarunki->verticalHeader()->hide();
+    DrawGridWarunki->verticalHeader()->setDefaultSectionSize(kRowHeight);
+    DrawGridWarunki->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    DrawGridWarunki->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    DrawGridWarunki->setSelectionMode(QAbstractItemView::NoSelection);
+    left->addWidget(DrawGridWarunki, 1);
+    columns->addWidget(group, 1);
+
+    auto* results = new QVBoxLayout;
+    ProgressBarSearch = new QProgressBar(this);
+    ProgressBarSearch->setTextVisible(false);
+    results->addWidget(ProgressBarSearch);
+    StringGridWynik = new QTableWidget(1, 1, this);
+    StringGridWynik->verticalHeader()->hide();
+    StringGridWynik->horizontalHeader()->setStretchLastSection(true);
+    StringGridWynik->setSelectionBehavior(QAbstractItemView::SelectRows);
+    StringGridWynik->setSelectionMode(QAbstractItemView::SingleSelection);
+    StringGridWynik->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGridWynik->setCursor(Qt::PointingHandCursor);
+    StringGridWynik->setFixedWidth(kResultsWidth);
+    results->addWidget(StringGridWynik, 1);
+    columns->addLayout(results);
+
+    connect(ButtonAdd, &QToolButton::clicked, this, [this] { ButtonAddClick(); });
+    connect(ButtonDelete, &QToolButton::clicked, this, [this] { ButtonDeleteClick(); });
+    connect(ButtonSearch, &QToolButton::clicked, this, [this] { ButtonSearchClick(); });
+    connect(StringGridWynik, &QTableWidget::cellClicked, this, [this] { StringGridWynikClick(); });
+}
+
+void TFormOscyloskopSearch::Translate()
+{
+    setWindowTitle(_LANG(QStringLiteral("1560")));
+    findChild<QLabel*>()->setText(_LANG(QStringLiteral("1561")));
+    StringGridWynik->setHorizontalHeaderLabels({_LANG(QStringLiteral("1565"))});
+    RadioButtonAND->setText(_LANG(QStringLiteral("1562")));
+    RadioButtonOR->setText(_LANG(QStringLiteral("1563")));
+}
+
+void TFormOscyloskopSearch::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller)
+{
+    VirtualZefo = controller;
+    Translate();
+    for (const auto& condition : Conditions)
+        condition->SetVirtualZefo(controller, view_);
+}
+
+void TFormOscyloskopSearch::ButtonAddClick()
+{
+    const int row = DrawGridWarunki->rowCount();
+    DrawGridWarunki->insertRow(row);
+    auto condition = std::make_unique<TWarunekSzukania>(*DrawGridWarunki, row);
+    TWarunekSzukania* added = condition.get();
+    connect(added->ComboBoxChannel, &QComboBox::activated, this, [this, added] { added->SelectChannel(view_); });
+    condition->SetVirtualZefo(VirtualZefo, view_);
+    Conditions.push_back(std::move(condition));
+}
+
+void TFormOscyloskopSearch::ButtonDeleteClick()
+{
+    for (std::size_t i = Conditions.size(); i-- > 0;) {
+        if (!Conditions[i]->HasFocus())
+            continue;
+        Conditions.erase(Conditions.begin() + static_cast<std::ptrdiff_t>(i));
+        DrawGridWarunki->removeRow(static_cast<int>(i));
+        return;
+    }
+}
+
+bool TFormOscyloskopSearch::Combine(const std::function<bool(std::size_t)>& holds) const
+{
+    for (std::size_t i = 0; i < Conditions.size(); ++i) {
+        if (!Conditions[i]->Enabled())
+            continue;
+        const bool held = holds(i);
+        if (MatchAll && !held)
+            return false;
+        if (!MatchAll && held)
+            return true;
+    }
+    return MatchAll;
+}
+
+bool TFormOscyloskopSearch::IsSampleMatching() const
+{
+    return Combine([this](std::size_t i) { return Conditions[i]->IsSatisfied(); });
+}
+
+std::vector<zefo::FoundRun> TFormOscyloskopSearch::SearchStepping(int count, const std::function<void(int)>& progress)
+{
+    return zefo::FindRuns(
+        count,
+        [this](int sample) {
+            view_.SetSearchSample(sample);
+            return IsSampleMatching();
+        },
+        progress);
+}
+
+std::vector<zefo::FoundRun> TFormOscyloskopSearch::SearchLoadedValues(int count,
+                                                                      const std::function<void(int)>& progress)
+{
+    // Each compared channel is taken through its replayed parameter once for the whole recording;
+    // the replayed parameters then hold the last sample's values, as stepping leaves them.
+    std::vector<std::vector<double>> values(Conditions.size());
+    for (std::size_t i = 0; i < Conditions.size(); ++i)
+        if (Conditions[i]->Enabled() && Conditions[i]->SelectedKeeper != nullptr)
+            values[i] = zefo::ReplayedValues(*Conditions[i]->SelectedKeeper, count);
+    const auto runs = zefo::FindRuns(
+        count,
+        [this, &values](int sample) {
+            return Combine([this, &values, sample](std::size_t i) {
+                return !values[i].empty() && Conditions[i]->HoldsFor(values[i][static_cast<std::size_t>(sample)]);
+            });
+        },
+        progress);
+    if (count > 0)
+        view_.SetSearchSample(count - 1);
+    return runs;
+}
+
+void TFormOscyloskopSearch::ButtonSearchClick()
+{
+    const BusyCursor busy;
+    view_.ClearFoundRanges();
+    RunStarts.clear();
+    MatchAll = RadioButtonAND->isChecked();
+    const int count = view_.GetSearchSampleCount();
+    ClearResults();
+    ProgressBarSearch->setVisible(true);
+    ProgressBarSearch->setRange(0, std::max(count, 1));
+    ProgressBarSearch->setValue(0);
+    std::uint32_t lastRepaint = zefo::TickCount();
+    const auto progress = [this, &lastRepaint](int sample) {
+        if (zefo::TickCount() - lastRepaint < kProgressRepaintMs)
+            return;
+        lastRepaint = zefo::TickCount();
+        ProgressBarSearch->setValue(sample);
+        ProgressBarSearch->repaint();
+    };
+    const auto runs = view_.IsLoggerPlayback() ? SearchStepping(count, progress) : SearchLoadedValues(count, progress);
+    for (const zefo::FoundRun& run : runs)
+        AddResult(run);
+    ProgressBarSearch->setValue(std::max(count, 1));
+    SelectResultRow(0);
+    StringGridWynikClick();
+}
+
+void TFormOscyloskopSearch::AddResult(const zefo::FoundRun& run)
+{
+    ++ResultCount;
+    StringGridWynik->setRowCount(std::max(ResultCount, 1));
+    StringGridWynik->setItem(ResultCount - 1, 0,
+                             new QTableWidgetItem(QStringLiteral("%1 - %2").arg(run.first).arg(run.end)));
+    view_.MarkFoundRange(run.first, run.end);
+    RunStarts.push_back(run.first);
+}
+
+void TFormOscyloskopSearch::ClearResults()
+{
+    ResultCount = 0;
+    StringGridWynik->setRowCount(1);
+    StringGridWynik->setItem(0, 0, new QTableWidgetItem(QString()));
+}
+
+void TFormOscyloskopSearch::SelectResultRow(int row)
+{
+    StringGridWynik->setCurrentCell(row, 0);
+}
+
+void TFormOscyloskopSearch::StringGridWynikClick()
+{
+    const int row = StringGridWynik->currentRow();
+    if (ResultCount <= 0 || row < 0 || row >= ResultCount)
+        return;
+    view_.GoToSample(RunStarts.at(static_cast<std::size_t>(row)));
+}
+
+void TFormOscyloskopSearch::SelectPreviousResult()
+{
+    SelectResultRow(std::max(StringGridWynik->currentRow() - 1, 0));
+    StringGridWynikClick();
+}
+
+void TFormOscyloskopSearch::SelectNextResult()
+{
+    SelectResultRow(std::max(std::min(StringGridWynik->currentRow() + 1, ResultCount - 1), 0));
+    StringGridWynikClick();
+}
+
+namespace zefo {
+
+void ConnectSearchForm(TGuiOscyloskop& view, TFormOscyloskopSearch& form)
+{
+    QPointer<TFormOscyloskopSearch> shown(&form);
+    view.SearchForm = [shown](const std::shared_ptr<TZefo_v2>& definition) {
+        if (shown) {
+            shown->SetVirtualZefo(definition);
+            shown->ClearResults();
+        }
+    };
+    view.CloseSearchForm = [shown] {
+        if (shown)
+            shown->close();
+    };
+    view.ShowSearchForm = [shown] {
+        if (shown) {
+            shown->show();
+            shown->raise();
+        }
+    };
+    view.SelectPreviousResult = [shown] {
+        if (shown)
+            shown->SelectPreviousResult();
+    };
+    view.SelectNextResult = [shown] {
+        if (shown)
+            shown->SelectNextResult();
+    };
+}
+
+} // namespace zefo
