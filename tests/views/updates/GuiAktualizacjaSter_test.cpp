@@ -15,6 +15,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTimer>
 
 namespace {
 
@@ -73,6 +74,41 @@ TEST_F(UpdateWindow, ListsTheControllerAndEveryImageMadeForIt)
     EXPECT_EQ(Cell(form.DrawGrid2, 0, 3), "2.119");
     EXPECT_EQ(Cell(form.DrawGrid2, 119, 3), "2.0");
     EXPECT_EQ(form.DrawGrid2->selectedRanges().front().topRow(), 0);
+}
+
+TEST_F(UpdateWindow, TheFormIsShownOnlyWithALinkAndClosesItselfWhenTheLinkIsNotReady)
+{
+    OfferImages({Version(2, 9)});
+    Connect();
+    int shown = 0;
+    // The showing is ended from the event loop.
+    QTimer::singleShot(0, &form, [this, &shown] {
+        shown += form.isVisible() ? 1 : 0;
+        EXPECT_TRUE(form.ButtonAktualizuj->isEnabled());
+        EXPECT_EQ(form.CGauge1->value(), 0);
+        form.reject();
+    });
+    Gui().ShowUpdateForm();
+    EXPECT_EQ(shown, 1);
+    EXPECT_FALSE(form.isVisible());
+
+    // The port closed and the link not ready: not shown.
+    zefo->Disconnect();
+    Gui().ShowUpdateForm();
+    EXPECT_EQ(shown, 1);
+
+    // A controller that has not answered yet: the form closes at once.
+    form.SetVirtualZefo(nullptr);
+    zefo = std::make_shared<gentest::UploadZefo>(port);
+    form.SetVirtualZefo(zefo);
+    ASSERT_FALSE(Kontroler().IsLinkReady());
+    // Keeps a form that failed to close itself from hanging the test.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, &form, [this] { ADD_FAILURE() << "still shown"; form.reject(); });
+    guard.start(5000);
+    form.exec();
+    EXPECT_TRUE(guard.isActive());
 }
 
 TEST_F(UpdateWindow, TheArchivePasswordComesFromTheProgramSettings)
@@ -191,6 +227,22 @@ TEST_F(UpdateWindow, NoRestoreAfterAnHourOrIntoAnotherController)
         QFile::remove(Gui().SettingsBackupPath());
         QFile::remove(Gui().IdentityBackupPath());
     }
+}
+
+TEST_F(UpdateWindow, ASettingsBackupThatCannotBeReadIsReportedAndKept)
+{
+    OfferImages({Version(2, 7)});
+    Connect();
+    ClickUpdate({IdYes});
+    RunUpload();
+    QFile backup(Gui().SettingsBackupPath());
+    ASSERT_TRUE(backup.open(QIODevice::WriteOnly));
+    backup.write("damaged");
+    backup.close();
+    Connect();
+    ASSERT_TRUE(RefreshUntil([this] { return Keys().contains("1032_4"); }));
+    EXPECT_EQ(Keys(), (QStringList{"1031_5", "1031_3", "1032_4"}));
+    EXPECT_TRUE(BothBackupsExist());
 }
 
 TEST_F(UpdateWindow, WithoutASettingsBackupTheSettingsAreReadAgainAndTheLambdaProbeKindIsChangedOnlyAfterAsking)
