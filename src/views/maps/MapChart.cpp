@@ -340,8 +340,10 @@ void TMapChart::Invalidate()
         return;
     }
     // Merge a burst of changes into one replot.
-    if (plotStale_) {
+    if (plotStale_ && !replotQueued_) {
+        replotQueued_ = true;
         QTimer::singleShot(0, this, [this] {
+            replotQueued_ = false;
             if (!view3D_ && plotStale_)
                 Repaint();
         });
@@ -385,6 +387,7 @@ void TMapChart::HandlePress(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     const Qt::MouseButton button = event->button();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
+    setFocus(Qt::MouseFocusReason);
     if (OnMouseDown)
         OnMouseDown(button, modifiers, at.x(), at.y());
     for (int i = SeriesCount() - 1; i >= 0; --i) {
@@ -415,11 +418,7 @@ void TMapChart::HandleRelease(QMouseEvent* event)
                   event->position().toPoint().y());
 }
 
-void TMapChart::mousePressEvent(QMouseEvent* event)
-{
-    setFocus(Qt::MouseFocusReason);
-    HandlePress(event);
-}
+void TMapChart::mousePressEvent(QMouseEvent* event) { HandlePress(event); }
 
 void TMapChart::mouseMoveEvent(QMouseEvent* event) { HandleMove(event); }
 void TMapChart::mouseReleaseEvent(QMouseEvent* event) { HandleRelease(event); }

@@ -170,4 +170,5 @@ private:
     QCustomPlot* plot2D_ = nullptr;
     std::unique_ptr<Plot2DBinding> plotBinding_;
     bool plotStale_ = true;
+    bool replotQueued_ = false;
 };
