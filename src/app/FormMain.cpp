@@ -234,6 +234,7 @@ void TFormMain::BuildMenus()
 
     MainMenuHelp = menu("MainMenuHelp");
     MainMenuInformacjaosterowniku = item(MainMenuHelp, "MainMenuInformacjaosterowniku");
+    connect(MainMenuInformacjaosterowniku, &QAction::triggered, this, [this] { ShowControllerInformation(); });
     MainMenuProgramie = item(MainMenuHelp, "MainMenuProgramie");
     connect(MainMenuProgramie, &QAction::triggered, this, [this] { MainMenuProgramieClick(); });
 }
@@ -267,6 +268,7 @@ QWidget* TFormMain::BuildCentre()
     info->setFixedSize(30, 30);
     info->setFocusPolicy(Qt::NoFocus);
     ButtonInfo = info;
+    connect(info, &QToolButton::clicked, this, [this] { ShowControllerInformation(); });
     buttons->addWidget(ButtonAutoAdaptacja);
     buttons->addWidget(ButtonInfo);
     PageControl1->setCornerWidget(corner, Qt::TopRightCorner);
@@ -609,6 +611,16 @@ void TFormMain::MainMenuAutopowiadamianieClick()
     if (TKontrolerAplikacjiMarkiOgolny* brand = BrandController())
         if (auto* update = qobject_cast<TFormAktualizacjaSter*>(brand->Views().Widget(zefo::EBrandView::FormAktualizacjaSter)))
             update->Gui().SetAutoNotification(MainMenuAutopowiadamianie->isChecked());
+}
+
+// Only a controller on an open port has information to show.
+void TFormMain::ShowControllerInformation()
+{
+    if (!zefo_ || !zefo_->IsPortOpen())
+        return;
+    if (TKontrolerAplikacjiMarkiOgolny* brand = BrandController())
+        if (auto* information = qobject_cast<QDialog*>(brand->Views().Widget(zefo::EBrandView::FormInfoOSter)))
+            information->exec();
 }
 
 void TFormMain::MainMenuAktualizacjaZefoClick()

@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "ApplicationSubscription.h"
 #include "BrandViews.h"
 #include "DialogBox.h"
 #include "DriverErrorPresenter.h"
@@ -6,8 +7,12 @@
 #include "FormAboutBox.h"
 #include "FormAktualizacjaSter.h"
 #include "FormAutoSearch.h"
+#include "FormInfoOSter.h"
 #include "FirmwareUpdateConnection.h"
 #include "FormMain.h"
+#include "FormUstawCzas.h"
+#include "GuiInfoOSter.h"
+#include "GuiUstawCzas.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerAplikacjiMarkiQuorvantel.h"
@@ -83,6 +88,13 @@ int Run()
     update->Gui().SetHost(std::make_shared<FirmwareUpdateConnection>(*KontrolerAplikacji, update->Gui()));
     brand.Views().Register(zefo::EBrandView::FormAktualizacjaSter, update->AsBrandView());
     brand.Views().Register(zefo::EBrandView::GuiAktualizacjaSter, update->AsGuiBrandView());
+    auto* serviceInterval = new TFormUstawCzas(window.get());
+    brand.Views().Register(zefo::EBrandView::FormUstawCzas, serviceInterval->AsBrandView());
+    auto* information = new TFormInfoOSter(window.get());
+    information->ShowServiceInterval = [serviceInterval] { serviceInterval->Gui().ShowForm(); };
+    brand.Views().Register(zefo::EBrandView::FormInfoOSter, information->AsBrandView());
+    zefo::ApplicationSubscription informationConnected(KontrolerAplikacji->Lifetime());
+    informationConnected.Add(KontrolerAplikacji->OnConnected, &information->Gui(), &TGuiInfoOSter::OnConnected);
     ExitWhenShown exitWhenShown;
     if (qEnvironmentVariableIsSet(kExitWhenShown))
         window->installEventFilter(&exitWhenShown);

@@ -1,0 +1,168 @@
+// The service-interval dialog against the simulated generation-2 controller
+// over a pseudo-terminal: the service time it shows is the one the
+// controller keeps.
+
+#include "DefinitionOnWireTestSupport.h"
+#include "RecordingPresenter.h"
+#include "StubZefo.h"
+
+#include "DialogBox.h"
+#include "FormUstawCzas.h"
+#include "GuiUstawCzas.h"
+#include "KontrolerAplikacjiMarki.h"
+#include "QMZefoBitBtn.h"
+#include "ValueUnits.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int kGasCounter = 1;
+constexpr int kServiceCounter = 4;
+
+QStringList Labels(const TFormUstawCzas& form) { return {form.LabelH->text(), form.LabelM->text(), form.LabelS->text()}; }
+
+// The boxes as the fitter fills them: a distance picked or typed, a speed typed.
+void Enter(TFormUstawCzas& form, const QString& distance, const QString& speed)
+{
+    form.EditKilometry->setText(speed);
+    const int item = form.ComboBox1->findText(distance);
+    if (item >= 0)
+        form.ComboBox1->setCurrentIndex(item);
+    else
+        form.ComboBox1->setEditText(distance);
+    form.Gui().Recalculate();
+}
+
+class ServiceIntervalOnWire : public gentest::OnWire<TZefo_v2, zefo::Gen2Controller> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OnWire::SetUp());
+        TValueUnits::SetGuiUnitSystemMetric();
+        controller_.StartThread();
+        DialogBox = std::make_shared<TDialogBox>(presenter_);
+    }
+    void TearDown() override
+    {
+        DialogBox.reset();
+        OnWire::TearDown();
+    }
+    // The controller's gas running time, read with its settings image.
+    void Load(std::uint32_t gasSeconds)
+    {
+        controller_.SetWorkingTime(kGasCounter, gasSeconds);
+        ASSERT_TRUE(zefo_.ReadSettingsImageAndWait());
+        form_.SetVirtualZefo(std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &zefo_));
+    }
+    void PressSet()
+    {
+        form_.UstawButton->click();
+        ASSERT_TRUE(RunUntilIdle());
+    }
+
+    std::shared_ptr<apptest::RecordingPresenter> presenter_ =
+        std::make_shared<apptest::RecordingPresenter>(QString(), [](std::uint32_t) { return 1; });
+    TFormUstawCzas form_;
+};
+
+TEST_F(ServiceIntervalOnWire, ShownServiceTimeIsWhatTheControllerKeeps)
+{
+    const struct {
+        std::uint32_t gasSeconds;
+        QString distance;
+        QString speed;
+        QStringList labels;
+        std::uint32_t serviceSeconds;
+        bool reminder;
+        int notices;
+    } cases[] = {
+        {100 * 3600, "10000", "50", {"300 H", "0 M", "0 S"}, 300 * 3600, true, 0},
+        {0, "1000", "33", {"30 H", "18 M", "10 S"}, 109090, true, 0},
+        {7200, "0", "50", {"2 H", "0 M", "0 S"}, 7200, true, 0},
+        // The first item: no interval, the reminder off.
+        {100 * 3600, _LANG("1202"), "50", {" H", " M", " S"}, 0, false, 0},
+        // Beyond what the controller can count: the latest time it keeps, and the fitter is told.
+        {0, "999999", "1", {"596523 H", "14 M", "7 S"}, 2147483647u, true, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.distance.toStdString() + " at " + c.speed.toStdString());
+        controller_.SetWorkingTime(kServiceCounter, 12345);
+        ASSERT_NO_FATAL_FAILURE(Load(c.gasSeconds));
+        presenter_->boxes.clear();
+        Enter(form_, c.distance, c.speed);
+        EXPECT_EQ(Labels(form_), c.labels);
+        ASSERT_NO_FATAL_FAILURE(PressSet());
+        EXPECT_EQ(controller_.WorkingTime(kServiceCounter), c.serviceSeconds);
+        EXPECT_EQ(controller_.SettingBit(630), c.reminder);
+        EXPECT_EQ(static_cast<int>(presenter_->boxes.size()), c.notices);
+    }
+    EXPECT_TRUE(controller_.Simulator().TakeReports().empty());
+}
+
+class ServiceInterval : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        controller->Add(601, 3600.0);
+        controller->Add(604, std::vector<double>(4, 0.0));
+        controller->Add(630, 1.0);
+    }
+    void Attach(bool metric)
+    {
+        if (metric)
+            TValueUnits::SetGuiUnitSystemMetric();
+        else
+            TValueUnits::SetGuiUnitSystemImperial();
+        form.SetVirtualZefo(controller);
+    }
+    void TearDown() override { TValueUnits::SetGuiUnitSystemMetric(); }
+
+    std::shared_ptr<StubZefo> controller = std::make_shared<StubZefo>();
+    TFormUstawCzas form;
+};
+
+TEST_F(ServiceInterval, EmptySpeedShowsNothingAndTheButtonWritesNothing)
+{
+    Attach(true);
+    Enter(form, "10000", "50");
+    ASSERT_EQ(Labels(form), (QStringList{"201 H", "0 M", "0 S"}));
+    form.EditKilometry->clear();
+    form.Gui().Recalculate();
+    EXPECT_EQ(Labels(form), (QStringList{"--- H", "--- M", "--- S"}));
+    form.UstawButton->click();
+    EXPECT_TRUE(controller->At(604).writes.empty());
+    EXPECT_TRUE(controller->At(630).writes.empty());
+}
+
+TEST_F(ServiceInterval, SpeedZeroClearsTheResultAndReturnsToTheFirstItem)
+{
+    Attach(true);
+    Enter(form, "5000", "0");
+    EXPECT_EQ(form.ComboBox1->currentIndex(), 0);
+    EXPECT_EQ(Labels(form), (QStringList{" H", " M", " S"}));
+}
+
+TEST_F(ServiceInterval, UnitSystemChoosesThePresetsAndUnits)
+{
+    Attach(false);
+    EXPECT_EQ(form.ComboBox1->count(), 8);
+    EXPECT_EQ(form.ComboBox1->itemText(1), "500");
+    EXPECT_EQ(form.ComboBox1->itemText(7), "50000");
+    EXPECT_EQ(form.EditKilometry->text(), "30");
+    EXPECT_EQ(form.LabelKilometer1->text(), "miles");
+    Attach(true);
+    EXPECT_EQ(form.ComboBox1->itemText(7), "100000");
+    EXPECT_EQ(form.EditKilometry->text(), "50");
+    EXPECT_EQ(form.LabelKilometer2->text(), "km");
+    // Only digits reach the boxes, typed or pasted.
+    QString pasted = "4x";
+    int position = 0;
+    EXPECT_EQ(form.EditKilometry->validator()->validate(pasted, position), QValidator::Invalid);
+}
+
+} // namespace
