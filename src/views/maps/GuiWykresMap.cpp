@@ -29,12 +29,8 @@ std::function<void()> TGuiWykresMap::ApplicationProcess;
 
 namespace {
 
-constexpr std::int32_t kWriteDelayMs = 1000;
 constexpr std::int32_t kRedrawDebounceMs = 70;
 constexpr std::int32_t kRedrawMaxDelayMs = 110;
-constexpr int kMultiplierPointCount = 12;
-constexpr int kCorrectionColumns = 26;
-constexpr int kCorrectionRows = 13;
 
 const std::array<zefo::TColor, 27> kCorrectionPalette = [] {
     constexpr std::array<std::array<std::uint32_t, 3>, 27> rgb{{
@@ -61,46 +57,18 @@ struct SeriesField {
 TGuiWykresMap::TGuiWykresMap(std::uint8_t loadTemplates)
     : viewChanger(std::make_shared<T3DViewChanger>(loadTemplates))
 {
-    const std::array<std::pair<TImprovedVCLTimer*, void (TGuiWykresMap::*)()>, 3> writeTimers{{
-        {&correctionMapWriteTimer, &TGuiWykresMap::WriteCorrectionMap},
-        {&multiplierValuesWriteTimer, &TGuiWykresMap::WriteMultiplierValues},
-        {&multiplierPointsWriteTimer, &TGuiWykresMap::WriteMultiplierPoints},
-    }};
-    for (const auto& [timer, write] : writeTimers) {
-        timer->SetInterval(kWriteDelayMs);
-        timer->SetEnabled(false);
-        timer->OnTimer = [this, write = write] { (this->*write)(); };
-    }
+    // The editors restart their own write-backs; every change also runs one
+    // tick of the application and redraws.
+    TLibLinia& line = multiplierEditor.Line();
+    line.OnValuesChanged.Add(this, &TGuiWykresMap::RunApplicationProcess);
+    line.OnValuesChanged.Add(this, &TGuiWykresMap::OnMultiplierValuesChanged);
+    multiplierEditor.OnAnchorsChanged.Add(this, &TGuiWykresMap::RedrawMultiplierPoints);
 
-    multiplierLine = std::make_unique<TLibLinia>();
-    multiplierLine->SetResolutionX(256, 0.0, 25.5);
-    multiplierLine->SetResolutionY(255, 0.0, 2.55);
-    multiplierLine->OnValuesChanged.Add(this, &TGuiWykresMap::RunApplicationProcess);
-    multiplierLine->OnValuesChanged.Add(this, &TGuiWykresMap::OnMultiplierValuesChanged);
-    multiplierLine->OnValuesChanged.Add(this, &TGuiWykresMap::RestartMultiplierValuesWrite);
-    multiplierLine->OnValuesChanged.Add(this, &TGuiWykresMap::RedrawMultiplierPoints);
-    multiplierLine->OnPointAttached.Add(this, &TGuiWykresMap::RestartMultiplierPointsWrite);
-    for (int i = 0; i < kMultiplierPointCount; ++i) {
-        auto point = std::make_unique<TLibPunktNaLinii>();
-        point->SetDetachedPosition(-10.0, -10.0);
-        point->OnChanged.Add(this, &TGuiWykresMap::RedrawMultiplierPoints);
-        for (TNotifyEventList* moved : {&point->OnMovedLeft, &point->OnMovedRight, &point->OnAttached, &point->OnDetached})
-            moved->Add(this, &TGuiWykresMap::RestartMultiplierPointsWrite);
-        multiplierLine->AddPoint(point.get());
-        multiplierPoints.push_back(std::move(point));
-    }
-
-    correctionMap = std::make_unique<TEditableMap_v2>();
-    correctionMap->SetResolutionX(0.0, 25.0, kCorrectionColumns);
-    correctionMap->SetResolutionZ(0.0, 6000.0, kCorrectionRows);
-    correctionMap->SetResolutionY(-50.0, 50.0);
-    correctionMap->OnCorrectedValuesChanged.Add(this, &TGuiWykresMap::RunApplicationProcess);
-    correctionMap->OnCorrectedValuesChanged.Add(&correctionMapRedrawTimer, &TGfxRefreshTimer::Trigger);
-    correctionMap->OnCorrectedValuesChanged.Add(&selectionRedrawTimer, &TGfxRefreshTimer::Trigger);
-    correctionMap->OnCorrectedValuesChanged.Add(this, &TGuiWykresMap::RestartCorrectionWriteTimer);
-    correctionMap->OnSelectionChanged.Add(&selectionRedrawTimer, &TGfxRefreshTimer::Trigger);
-    for (int i = 0; i < kCorrectionColumns * kCorrectionRows; ++i)
-        correctionMapPoints.push_back(&correctionMap->CreatePoint());
+    TEditableMap_v2& correctionMap = correctionEditor.Map();
+    correctionMap.OnCorrectedValuesChanged.Add(this, &TGuiWykresMap::RunApplicationProcess);
+    correctionMap.OnCorrectedValuesChanged.Add(&correctionMapRedrawTimer, &TGfxRefreshTimer::Trigger);
+    correctionMap.OnCorrectedValuesChanged.Add(&selectionRedrawTimer, &TGfxRefreshTimer::Trigger);
+    correctionMap.OnSelectionChanged.Add(&selectionRedrawTimer, &TGfxRefreshTimer::Trigger);
 
     for (TGfxRefreshTimer* redraw : {&correctionMapRedrawTimer, &selectionRedrawTimer}) {
         redraw->SetDebounceInterval(kRedrawDebounceMs);
@@ -115,13 +83,7 @@ TGuiWykresMap::TGuiWykresMap(std::uint8_t loadTemplates)
     pressureUnits.SetSystem(TValueUnits::Metric);
 }
 
-TGuiWykresMap::~TGuiWykresMap()
-{
-    // The points leave the line before the line goes.
-    multiplierPoints.clear();
-    multiplierLine.reset();
-    correctionMap.reset();
-}
+TGuiWykresMap::~TGuiWykresMap() = default;
 
 void TGuiWykresMap::RunApplicationProcess()
 {

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "3DChartSeriesObiektSzarujacy.h"
+#include "CorrectionMapEditor.h"
 #include "EditableMapPoint.h"
 #include "EditableMap_v2.h"
 #include "GfxRefreshTimer.h"
 #include "ImprovedVCLTimer.h"
 #include "LibLinia.h"
+#include "MapApproximation.h"
 #include "MapSeries.h"
+#include "MultiplierLineEditor.h"
 #include "NotifyEventList.h"
 #include "TColor.h"
 #include "ValueUnits.h"
@@ -75,11 +78,7 @@ public:
     void OnChartClickSeries(TChartSeries& series, int valueIndex, Qt::MouseButton button, Qt::KeyboardModifiers shift,
                             int x, int y);
     void OnMultiplierValuesChanged();
-    void RestartMultiplierValuesWrite();
-    void RestartMultiplierPointsWrite();
     void RedrawMultiplierPoints();
-    void WriteMultiplierValues();
-    void WriteMultiplierPoints();
 
     // --- Live refresh ---
     void RebuildSeries();
@@ -95,10 +94,6 @@ public:
     void ComputeDeviation();
     void ComputePetrolColumnMeans();
     void ComputeGasColumnMeans();
-    void FitApproximation(const std::vector<double>& xs, const std::vector<double>& ys, std::vector<double>& outY,
-                          std::vector<double>& outX);
-    static double EvaluatePolynomial(double x, const double* parameters);
-    static void FindRange(const std::vector<double>& values, double& outMin, double& outMax);
 
     // --- 3D correction map ---
     void BindCorrectionMap();
@@ -109,12 +104,10 @@ public:
     void RedrawCorrectionSurface();
     void DrawCorrectionSelection();
     void UpdateCorrectionWorkingPoint();
-    void WriteCorrectionMap();
-    void RestartCorrectionWriteTimer();
     std::int32_t CorrectionColourLevel(double value, double maximum, double minimum) const;
     std::int32_t FindSurfaceCellAt(int x, int y) const;
     void DrawMouseReadout(int x, int y, bool keepBackground);
-    TEditableMap_v2* GetCorrectionMap() const { return correctionMap.get(); }
+    TEditableMap_v2* GetCorrectionMap() { return &correctionEditor.Map(); }
     void OnCorrectionKeyDown(int key, Qt::KeyboardModifiers shift);
     void OnCorrectionKeysEnter();
     void OnCorrectionKeysExit();
@@ -158,6 +151,13 @@ public:
     void OnShowMapaClick();
     void OnShowStanClick();
     void OnPetrolMapCleared();
+    void OnGasMapCleared();
+    // The view buttons: `pressed` down, the others up, and the 3D map views
+    // following them.
+    void PressViewButton(QToolButton* pressed);
+    // A collected map, its series and its 3D cells emptied.
+    void EmptyCollectedMap(zefo::maps::TCollectedMapCurve& curve, TChartSeries* points, TChartSeries* approximation,
+                           const TVZPar_template3DMap* map3D, TChartSeries* cells3D);
 
     // --- 3D decorations ---
     void OnChartBeforeDrawSeries();
@@ -168,12 +168,12 @@ public:
     void HatchEnvelope(TSurfaceSeries* surface, zefo::TColor colour);
 
     // ======================= Data model =======================
-    bool correctionMapWritePending = false;
-    bool multiplierValuesWritePending = false;
-    bool multiplierPointsWritePending = false;
-    TImprovedVCLTimer correctionMapWriteTimer;
-    TImprovedVCLTimer multiplierValuesWriteTimer;
-    TImprovedVCLTimer multiplierPointsWriteTimer;
+    // The multiplier line with its anchors, parameters 405, 450-459 and 1010
+    // and the debounced write-back of the line and of the anchors.
+    zefo::maps::TMultiplierLineEditor multiplierEditor;
+    // The RPM correction map with parameters 1210, 705, 706, 1001 and 1030
+    // and its debounced write-back.
+    zefo::maps::TCorrectionMapEditor correctionEditor;
 
     // The series and the legend of ChartMap, found by name at the first attach.
     TPoint3DSeries* WykresMapaBenz = nullptr;
@@ -215,47 +215,19 @@ public:
     bool fileMode = false;
     bool keys3DEnabled = true;
     TAVirtualZefoScalarParam* parTurbo = nullptr;
-    TAVirtualZefoScalarParam* parCorrectionTimeAxis = nullptr;
-    TAVirtualZefoScalarParam* parCorrectionRpmAxis = nullptr;
     bool correctionMapMode = true;
     TAVirtualZefoScalarParam* parLpgValve = nullptr;
     TAVirtualZefoScalarParam* parPetrolTimeGeneral = nullptr;
     TAVirtualZefoScalarParam* parManifoldPressure = nullptr;
     TValueUnits pressureUnits;
-    std::unique_ptr<TLibLinia> multiplierLine;
-    TLibPunktNaLinii* activeMultiplierPoint = nullptr;
-    TLibPunktNaLinii* savedActiveMultiplierPoint = nullptr;
-    std::vector<std::unique_ptr<TLibPunktNaLinii>> multiplierPoints;
-    TAVirtualZefoScalarParam* parMultiplierMap = nullptr;
-    TAVirtualZefoScalarParam* parMultiplierPoint[10] = {};
     double mapPointStep = 0.1;
+    // The collected maps (times, pressures, 256 each) with their
+    // approximation curves, and the deviation of gas from petrol.
     bool petrolMapCollected = false;
-    std::vector<double> petrolMapTimes;
-    std::vector<double> petrolMapPressures;
-    std::int32_t petrolApproxFirst = 0;
-    std::int32_t petrolApproxLast = 0;
-    std::vector<double> petrolApproxX;
-    std::vector<double> petrolApproxY;
+    zefo::maps::TCollectedMapCurve petrolCurve;
     bool gasMapCollected = false;
-    std::vector<double> gasMapTimes;
-    std::vector<double> gasMapPressures;
-    std::int32_t gasApproxFirst = 0;
-    std::int32_t gasApproxLast = 0;
-    std::vector<double> gasApproxX;
-    std::vector<double> gasApproxY;
-    std::vector<double> gasColumnMeans;
-    std::vector<double> gasColumnKeys;
-    std::vector<double> petrolColumnMeans;
-    std::vector<double> petrolColumnKeys;
-    std::vector<double> deviationX;
-    std::vector<double> deviationPercent;
-    std::vector<double> deviationApproxX;
-    std::vector<double> deviationApproxY;
-    TAVirtualZefoScalarParam* parCorrectionPetrolTime = nullptr;
-    TAVirtualZefoScalarParam* parCorrectionRpm = nullptr;
-    TAVirtualZefoScalarParam* parRpmCorrectionMap = nullptr;
-    std::unique_ptr<TEditableMap_v2> correctionMap;
-    std::vector<TEditableMapPoint*> correctionMapPoints;
+    zefo::maps::TCollectedMapCurve gasCurve;
+    zefo::maps::TMapDeviation deviation;
     std::vector<zefo::TColor> correctionPalette;
     bool dragSelecting = false;
     bool featheredEdit = true;

@@ -53,7 +53,6 @@ void TGuiWykresMap::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& zefo)
         viewButtonWidth = ButtonShowBenz ? ButtonShowBenz->width() : 0;
         BindChart();
     }
-    parCorrectionPetrolTime = nullptr;
     controller = zefo;
     definition = dynamic_cast<TZefo_v2*>(zefo.get());
     BindParameters();
@@ -81,7 +80,7 @@ void TGuiWykresMap::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& zefo)
     }
     UpdateViewButtons();
     RebuildSeries();
-    correctionMapWriteTimer.SetEnabled(false);
+    correctionEditor.StopWrites();
     SubscribeClearPetrolMap();
 }
 

@@ -1,99 +1,378 @@
 #include "GuiWykresMap.h"
 
-// Placeholder bodies until this concern is built.
+#include "3DViewChanger.h"
+#include "DialogBox.h"
+#include "EditableMapPoint.h"
+#include "KontrolerAplikacjiMarki.h"
+#include "KontrolerZefo_v2.h"
+#include "MapChart.h"
+#include "MapKeyCatcher.h"
+#include "MapSeriesLine.h"
+#include "Zefo_v2.h"
+
+#include <QLabel>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+using zefo::maps::TCorrectionMapEditor;
+
+namespace {
+
+constexpr std::uint8_t kQuestion = 3;
+// The marker of the working point on a 3D map view sits at the pressure in
+// hundreds of the axis' unit.
+constexpr double kPressureScale = 100.0;
+
+// Recolours a surface while keeping it greyed when it was.
+template <typename Recolour>
+void KeepingGreying(T3DChartSeriesObiektSzarujacy& greying, Recolour recolour)
+{
+    const bool greyed = !greying.IsRestored();
+    if (greyed)
+        greying.Restore();
+    recolour();
+    if (greyed)
+        greying.Grey();
+}
+
+void ShowIndicator(QLabel* indicator, bool visible)
+{
+    if (indicator)
+        indicator->setVisible(visible);
+}
+
+QString TimeAndRpm(double time, double rpm)
+{
+    return QString::number(time, 'f', 1) + QStringLiteral("[ms] ") + QString::number(rpm, 'f', 0)
+         + QStringLiteral("[rpm]");
+}
+
+} // namespace
 
 void TGuiWykresMap::BindCorrectionMap()
-{}
+{
+    if (Wykres3DWskaznik) {
+        Wykres3DWskaznik->Clear();
+        Wykres3DWskaznik->AddXYZ(1.0, 2.0, 500.0);
+    }
+    correctionEditor.Bind(*controller);
+    if (Wykres3DMapaKorekcji) {
+        Wykres3DMapaKorekcji->Clear();
+        for (std::int32_t r = 0; r < TCorrectionMapEditor::kRows; ++r)
+            for (std::int32_t c = 0; c < TCorrectionMapEditor::kColumns; ++c)
+                Wykres3DMapaKorekcji->AddXYZ(c, 1.0, 500.0 * r);
+    }
+    ApplyCorrectionAxes();
+    RedrawCorrectionSurface();
+}
 
 void TGuiWykresMap::RefreshCorrectionMap()
-{}
+{
+    const TCorrectionMapEditor::TRefreshResult result = correctionEditor.Refresh();
+    if (result.axesChanged)
+        ApplyCorrectionAxes();
+    if (result.reloaded || result.axesChanged)
+        RedrawCorrectionSurface();
+    else if (result.workingPointMoved)
+        UpdateCorrectionWorkingPoint();
+}
 
 void TGuiWykresMap::ApplyCorrectionAxes()
-{}
+{
+    const zefo::maps::TCorrectionAxes& axes = correctionEditor.Axes();
+    if (Wykres3DMapaKorekcji && Wykres3DMapaKorekcji->Count() == TCorrectionMapEditor::kPoints) {
+        for (std::int32_t n = 0; n < TCorrectionMapEditor::kPoints; ++n) {
+            Wykres3DMapaKorekcji->SetXValue(n, axes.columns[static_cast<std::size_t>(n % TCorrectionMapEditor::kColumns)]);
+            Wykres3DMapaKorekcji->SetZValue(n, axes.rows[static_cast<std::size_t>(n / TCorrectionMapEditor::kColumns)]);
+        }
+    }
+    PlaceCorrectionDepthLabels();
+}
 
-void TGuiWykresMap::UpdateCorrectionReferences()
-{}
+void TGuiWykresMap::UpdateCorrectionReferences() { correctionEditor.UpdateReferences(multiplierEditor.Line()); }
 
 void TGuiWykresMap::PlaceCorrectionDepthLabels()
-{}
+{
+    double x = 0.0;
+    double y = 0.0;
+    if (correctionMapMode) {
+        const TLibLinia& line = multiplierEditor.Line();
+        x = correctionEditor.Map().GetMaxX();
+        y = line.GetCount() > 0 ? line.GetValue(static_cast<std::uint32_t>(line.GetCount() - 1)) : 0.0;
+    } else if (ChartMap) {
+        x = ChartMap->BottomAxis().Maximum;
+    }
+    for (TChartSeries* series : {static_cast<TChartSeries*>(Wykres3DOsZLabel), static_cast<TChartSeries*>(Wykres3DOsZLinia)}) {
+        if (!series)
+            continue;
+        for (int i = 0; i < series->Count(); ++i) {
+            series->SetXValue(i, x);
+            series->SetYValue(i, y);
+        }
+    }
+}
 
 void TGuiWykresMap::RedrawCorrectionSurface()
-{}
+{
+    if (Wykres3DMapaKorekcji && Wykres3DMapaKorekcji->Count() == TCorrectionMapEditor::kPoints) {
+        KeepingGreying(greyingCorrectionMap, [this] {
+            const std::vector<std::int32_t> cells = correctionEditor.CellPaletteIndices();
+            const TEditableMap_v2& map = correctionEditor.Map();
+            for (std::int32_t n = 0; n < TCorrectionMapEditor::kPoints; ++n) {
+                Wykres3DMapaKorekcji->SetYValue(n, map.GetCorrectedY(n));
+                Wykres3DMapaKorekcji->SetValueColor(n, correctionPalette.at(static_cast<std::size_t>(cells[static_cast<std::size_t>(n)])));
+            }
+        });
+    }
+    UpdateCorrectionWorkingPoint();
+}
 
 void TGuiWykresMap::DrawCorrectionSelection()
-{}
+{
+    if (!Wykres3DZaznaczenie)
+        return;
+    const TEditableMap_v2& map = correctionEditor.Map();
+    TEditableMap::PointList outline = map.GetSelectionOutline();
+    if (outline.size() >= 4) {
+        const auto* first = outline.front();
+        const auto* second = outline[1];
+        const auto* last = outline.back();
+        if ((second->GetX() == first->GetX() && last->GetX() != first->GetX())
+            || (second->GetZ() == first->GetZ() && last->GetZ() != first->GetZ()))
+            outline.push_back(outline.front());
+    }
+    Wykres3DZaznaczenie->Clear();
+    for (const auto* point : outline)
+        Wykres3DZaznaczenie->AddXYZ(point->GetX(), map.GetCorrectedY(point->GetIndex()), point->GetZ());
+}
 
 void TGuiWykresMap::UpdateCorrectionWorkingPoint()
-{}
+{
+    const zefo::maps::TCorrectionWorkingPoint working = correctionEditor.WorkingPoint();
+    if (Wykres3DWskaznik && Wykres3DWskaznik->Count() > 0) {
+        Wykres3DWskaznik->SetXValue(0, working.time);
+        Wykres3DWskaznik->SetYValue(0, working.height);
+        Wykres3DWskaznik->SetZValue(0, working.rpm);
+    }
+    if (!viewChanger->Is3D() || !ChartMap)
+        return;
+    const auto limit = [](double value, const TChartAxis& axis) { return std::clamp(value, axis.Minimum, std::max(axis.Minimum, axis.Maximum)); };
+    const TChartAxis& bottom = ChartMap->BottomAxis();
+    const TChartAxis& left = ChartMap->LeftAxis();
+    const TChartAxis& depth = ChartMap->DepthAxis();
+    const double x = limit(parPressure ? pressureUnits.convertToGuiUserValue(parPressure->GetValue()) * kPressureScale : 0.0, bottom);
+    const double y = limit(parPetrolTime ? parPetrolTime->GetValue() : 0.0, left);
+    const double z = limit(parRpm ? parRpm->GetValue() : 0.0, depth);
+    for (TPoint3DSeries* marker : {WykresMapaBenz_3Dwskaznik, WykresMapaGaz_3Dwskaznik}) {
+        if (marker && marker->Count() > 0) {
+            marker->SetXValue(0, x);
+            marker->SetYValue(0, y);
+            marker->SetZValue(0, z);
+        }
+    }
+    SetLinePoints(WykresMapa_3DwskaznikX, bottom.Minimum, y, z, bottom.Maximum, y, z);
+    SetLinePoints(WykresMapa_3DwskaznikY, x, left.Minimum, z, x, left.Maximum, z);
+    SetLinePoints(WykresMapa_3DwskaznikZ, x, y, depth.Minimum, x, y, depth.Maximum);
+}
 
-void TGuiWykresMap::WriteCorrectionMap()
-{}
+std::int32_t TGuiWykresMap::CorrectionColourLevel(double value, double maximum, double minimum) const
+{
+    return TCorrectionMapEditor::CorrectionColourLevel(value, maximum, minimum);
+}
 
-void TGuiWykresMap::RestartCorrectionWriteTimer()
-{}
+std::int32_t TGuiWykresMap::FindSurfaceCellAt(int x, int y) const
+{
+    if (!ChartMap || !Wykres3DMapaKorekcji)
+        return -1;
+    const int cell = ChartMap->FindCellAt(*Wykres3DMapaKorekcji, QPoint(x, y));
+    if (cell < 0)
+        return -1;
+    // The corners of the cell: its starting point, the next column, and both
+    // one row up.
+    const int columns = TCorrectionMapEditor::kColumns;
+    std::int32_t nearest = -1;
+    double nearestDistance = std::numeric_limits<double>::max();
+    for (const int corner : {cell, cell + 1, cell + columns, cell + columns + 1}) {
+        if (corner >= Wykres3DMapaKorekcji->Count())
+            continue;
+        const QPointF screen = ChartMap->ValueToScreen(*Wykres3DMapaKorekcji, corner);
+        const double distance = std::abs(x - screen.x()) + std::abs(y - screen.y());
+        if (distance < nearestDistance) {
+            nearestDistance = distance;
+            nearest = corner;
+        }
+    }
+    return nearest;
+}
 
-std::int32_t TGuiWykresMap::CorrectionColourLevel(double, double, double) const
-{ return -1; }
+void TGuiWykresMap::DrawMouseReadout(int x, int y, bool)
+{
+    if (!ChartMap)
+        return;
+    const std::int32_t n = x > 0 && y > 0 && viewChanger->IsCorrectionMapActive() ? FindSurfaceCellAt(x, y) : -1;
+    if (n < 0 || !showMouseCursor) {
+        ChartMap->setToolTip(QString());
+        lastMouseX = lastMouseY = -1;
+        return;
+    }
+    const TEditableMapPoint* point = correctionEditor.Map().GetPoint(n % TCorrectionMapEditor::kColumns, n / TCorrectionMapEditor::kColumns);
+    ChartMap->setToolTip(TimeAndRpm(point->GetX(), point->GetZ()) + QStringLiteral(" ")
+                         + QString::number(static_cast<int>(std::trunc(point->GetY()))) + QStringLiteral("[%]"));
+    lastMouseX = x;
+    lastMouseY = y + mouseReadoutOffset;
+}
 
-std::int32_t TGuiWykresMap::FindSurfaceCellAt(int, int) const
-{ return -1; }
-
-void TGuiWykresMap::DrawMouseReadout(int, int, bool)
-{}
-
-void TGuiWykresMap::OnCorrectionKeyDown(int, Qt::KeyboardModifiers)
-{}
+void TGuiWykresMap::OnCorrectionKeyDown(int key, Qt::KeyboardModifiers shift)
+{
+    if (!viewChanger->Is3D() || viewChanger->IsStateView())
+        return;
+    const bool feathered = KlawiaturaWykresuMapa3D_2 && KlawiaturaWykresuMapa3D_2->hasFocus();
+    correctionEditor.OnKeyDown(key, shift, feathered);
+}
 
 void TGuiWykresMap::OnCorrectionKeysEnter()
-{}
+{
+    featheredEdit = false;
+    greyingCorrectionMap.Restore();
+    if (Wykres3DZaznaczenie)
+        Wykres3DZaznaczenie->SetActive(true);
+    ShowIndicator(ImageSurfaceEditionIndicator, viewChanger->Is3D());
+}
 
 void TGuiWykresMap::OnCorrectionKeysExit()
-{}
+{
+    greyingCorrectionMap.Grey();
+    if (Wykres3DZaznaczenie)
+        Wykres3DZaznaczenie->SetActive(false);
+    ShowIndicator(ImageSurfaceEditionIndicator, false);
+}
 
 void TGuiWykresMap::OnFeatheredKeysEnter()
-{}
+{
+    featheredEdit = true;
+    greyingCorrectionMap.Restore();
+    if (Wykres3DZaznaczenie)
+        Wykres3DZaznaczenie->SetActive(true);
+    ShowIndicator(ImageSurfaceEditionIndicator_2, viewChanger->Is3D());
+}
 
 void TGuiWykresMap::OnFeatheredKeysExit()
-{}
+{
+    greyingCorrectionMap.Grey();
+    if (Wykres3DZaznaczenie)
+        Wykres3DZaznaczenie->SetActive(false);
+    ShowIndicator(ImageSurfaceEditionIndicator_2, false);
+}
 
-void TGuiWykresMap::OnRotationKeysEnter()
-{}
+void TGuiWykresMap::OnRotationKeysEnter() { ShowIndicator(ImageRotateIndicator, true); }
 
-void TGuiWykresMap::OnRotationKeysExit()
-{}
+void TGuiWykresMap::OnRotationKeysExit() { ShowIndicator(ImageRotateIndicator, false); }
 
-void TGuiWykresMap::OnRotationKeyDown(int, Qt::KeyboardModifiers)
-{}
+void TGuiWykresMap::OnRotationKeyDown(int key, Qt::KeyboardModifiers) { viewChanger->OnRotateKeyDown(key); }
 
 void TGuiWykresMap::OnMultiplierKeysEnter()
-{}
+{
+    greyingMultiplierLine.Restore();
+    greyingMultiplierPoints.Restore();
+    ShowIndicator(ImageLineEditionIndicator, viewChanger->Is3D());
+    multiplierEditor.RestoreSelection();
+}
 
 void TGuiWykresMap::OnMultiplierKeysExit()
-{}
+{
+    if (viewChanger->Is3D()) {
+        greyingMultiplierLine.Grey();
+        greyingMultiplierPoints.Grey();
+    }
+    ShowIndicator(ImageLineEditionIndicator, false);
+    multiplierEditor.SaveSelection();
+}
 
-void TGuiWykresMap::OnCorrectionSurfaceClick(int, Qt::MouseButton, Qt::KeyboardModifiers, int, int)
-{}
+void TGuiWykresMap::OnCorrectionSurfaceClick(int, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
+{
+    if (button != Qt::LeftButton)
+        return;
+    if (TMapKeyCatcher* const catcher = featheredEdit ? KlawiaturaWykresuMapa3D_2 : KlawiaturaWykresuMapa3D)
+        catcher->TakeFocus();
+    dragSelecting = true;
+    TEditableMap_v2& map = correctionEditor.Map();
+    const std::int32_t n = FindSurfaceCellAt(x, y);
+    if (n != -1) {
+        const TEditableMapPoint* point = map.GetPoint(n % TCorrectionMapEditor::kColumns, n / TCorrectionMapEditor::kColumns);
+        map.SetCursorAt(point->GetX(), point->GetZ());
+    }
+    map.BeginExtendSelection();
+}
 
-void TGuiWykresMap::OnChartMouseMove(Qt::MouseButtons, Qt::KeyboardModifiers, int, int)
-{}
+void TGuiWykresMap::OnChartMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y)
+{
+    if (dragSelecting) {
+        const std::int32_t n = FindSurfaceCellAt(x, y);
+        if (n != -1) {
+            const TEditableMapPoint* point = correctionEditor.Map().GetPoint(n % TCorrectionMapEditor::kColumns, n / TCorrectionMapEditor::kColumns);
+            correctionEditor.Map().SetCursorAt(point->GetX(), point->GetZ());
+        }
+    }
+    viewChanger->OnChartMouseMove(buttons, x, y);
+    DrawMouseReadout(x, y, false);
+}
 
-void TGuiWykresMap::OnChartMouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
-{}
+void TGuiWykresMap::OnChartMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int, int)
+{
+    dragSelecting = false;
+    correctionEditor.Map().EndExtendSelection();
+    if (viewChanger->Is3D() && button == Qt::RightButton && !viewChanger->IsStateView())
+        ShowIndicator(ImageRotateIndicator, true);
+}
 
 void TGuiWykresMap::OnChartMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
-{}
+{
+    dragSelecting = false;
+    ShowIndicator(ImageRotateIndicator, false);
+    correctionEditor.Map().EndExtendSelection();
+}
 
-void TGuiWykresMap::OnChartExit()
-{}
+void TGuiWykresMap::OnChartExit() { DrawMouseReadout(lastMouseX, lastMouseY - mouseReadoutOffset, true); }
 
-QString TGuiWykresMap::CorrectionWorkingPointMarkText(int)
-{ return {}; }
+QString TGuiWykresMap::CorrectionWorkingPointMarkText(int valueIndex)
+{
+    if (!Wykres3DWskaznik || valueIndex < 0 || valueIndex >= Wykres3DWskaznik->Count())
+        return {};
+    return TimeAndRpm(Wykres3DWskaznik->XValue(valueIndex), Wykres3DWskaznik->ZValue(valueIndex));
+}
 
-QString TGuiWykresMap::CorrectionSelectionMarkText(int)
-{ return {}; }
+QString TGuiWykresMap::CorrectionSelectionMarkText(int valueIndex)
+{
+    if (!Wykres3DZaznaczenie || valueIndex < 0 || valueIndex >= Wykres3DZaznaczenie->Count())
+        return {};
+    const TEditableMap_v2& map = correctionEditor.Map();
+    const double x = map.GetCursorX();
+    const double z = map.GetCursorZ();
+    if (Wykres3DZaznaczenie->XValue(valueIndex) != x || Wykres3DZaznaczenie->ZValue(valueIndex) != z)
+        return {};
+    return TimeAndRpm(x, z) + QStringLiteral(" ") + QString::number(map.GetYAt(x, z), 'f', 0) + QStringLiteral("[%]");
+}
 
-QString TGuiWykresMap::DepthLabelMarkText(int)
-{ return {}; }
+QString TGuiWykresMap::DepthLabelMarkText(int valueIndex)
+{
+    if (!Wykres3DOsZLabel || valueIndex <= 0 || valueIndex >= Wykres3DOsZLabel->Count() - 1)
+        return {};
+    return QStringLiteral("  ") + QString::number(Wykres3DOsZLabel->ZValue(valueIndex), 'f', 0);
+}
 
 void TGuiWykresMap::OnClearRpmCorrectionClick()
-{}
+{
+    if (DialogBox && DialogBox->Show(kQuestion, _LANG(QStringLiteral("486")), zefo::mb::YesNo | zefo::mb::DefaultButton2)
+                         == zefo::mb::IdYes) {
+        auto* const kontroler = definition ? dynamic_cast<TKontrolerZefo_v2*>(definition->GetKontroler()) : nullptr;
+        if (kontroler)
+            kontroler->ClearRpmCorrectionMap();
+    }
+    if (ButtonKasujMapeOdObrotow) {
+        ButtonKasujMapeOdObrotow->setChecked(false);
+    }
+}

@@ -1,69 +1,350 @@
 #include "GuiWykresMap.h"
 
-// Placeholder bodies until this concern is built.
+#include "3DViewChanger.h"
+#include "DialogBox.h"
+#include "KontrolerAplikacjiMarki.h"
+#include "KontrolerZefo_v2.h"
+#include "MapChart.h"
+#include "MapKeyCatcher.h"
+#include "QMZefoBitBtn.h"
+#include "RecordingMaps.h"
+#include "VZTransmissionCombinedPacket_v2.h"
+#include "Zefo_v2.h"
 
-void TGuiWykresMap::MapsToOscFile(TStrukturaPlikuOscyloskopu&)
-{}
+#include <QToolButton>
 
-void TGuiWykresMap::MapsFromOscFile(TStrukturaPlikuOscyloskopu&)
-{}
+#include <initializer_list>
+
+namespace {
+
+constexpr std::uint8_t kQuestion = 3;
+constexpr unsigned kClearPetrolMap = 1204;
+constexpr unsigned kClearGasMap = 1205;
+const TZefo_v2::Bytes kClearGasMapRequest {0xF0, 0x2A, 0x02};
+constexpr unsigned kAdaptMinPressure = 1360;
+constexpr unsigned kAdaptMaxPressure = 1361;
+constexpr unsigned kAdaptFillRow = 1362;
+constexpr double kTurboPressure = 255.0;
+constexpr double kPressure = 100.0;
+constexpr double kDeviationAxisLimit = 30.0;
+constexpr double kDeviationAxisStep = 5.0;
+constexpr double kLastTime = 25.5;
+// A file's map entry holds a point when its time lies above this.
+constexpr double kFilePointTime = 0.01;
+// The active multiplier point is parked off the axes in file mode.
+constexpr double kOffAxes = -1.0;
+
+bool AskYesNo(const char* key)
+{
+    return DialogBox
+        && DialogBox->Show(kQuestion, _LANG(QString::fromLatin1(key)), zefo::mb::YesNo | zefo::mb::DefaultButton2)
+               == zefo::mb::IdYes;
+}
+
+void Execute(TAVirtualZefo* controller, unsigned command)
+{
+    TAVirtualZefoCommandHandler* handler = nullptr;
+    if (controller && controller->GetCommandHandler(command, handler) && handler)
+        handler->Execute();
+}
+
+void SetActive(std::initializer_list<TChartSeries*> series, bool active)
+{
+    for (TChartSeries* one : series)
+        if (one)
+            one->SetActive(active);
+}
+
+void ZeroAllValues(TAVirtualZefo& controller, unsigned number)
+{
+    TAVirtualZefoScalarParam* scalar = nullptr;
+    if (!controller.GetScalarParam(number, scalar) || !scalar)
+        return;
+    for (int i = 0; i < scalar->GetValueCount(); ++i)
+        scalar->SetValueAt(static_cast<unsigned>(i), 0.0);
+}
+
+void SetDown(QToolButton* button, bool down)
+{
+    if (button) {
+        button->setCheckable(true);
+        button->setChecked(down);
+    }
+}
+
+} // namespace
+
+void TGuiWykresMap::MapsToOscFile(TStrukturaPlikuOscyloskopu& recording)
+{
+    zefo::maps::CopyMapsToRecording(petrolCurve, gasCurve, recording);
+}
+
+void TGuiWykresMap::MapsFromOscFile(TStrukturaPlikuOscyloskopu& recording)
+{
+    fileMode = true;
+    if (ChartMap) {
+        for (int i = 0; i < ChartMap->SeriesCount(); ++i)
+            ChartMap->Series(i)->SetActive(false);
+    }
+    viewChanger->EnterFileMode();
+    // The gas curve is shown together with the petrol curve.
+    SetActive({WykresMapaGaz, WykresMapaBenz, WykresMapaBenzAproksymacja, WykresMapaGazAproksymacja}, true);
+    for (TPoint3DSeries* cursor : {WykresWskaznik, WykresWskaznikX, WykresWskaznikY}) {
+        if (!cursor)
+            continue;
+        for (int i = 0; i < cursor->Count(); ++i) {
+            cursor->SetXValue(i, 0.0);
+            cursor->SetYValue(i, 0.0);
+        }
+    }
+    if (WykresPunktMnoznikaAktywny) {
+        WykresPunktMnoznikaAktywny->SetActive(true);
+        if (WykresPunktMnoznikaAktywny->Count() == 0)
+            WykresPunktMnoznikaAktywny->AddXYZ(kOffAxes, kOffAxes, 0.0);
+        WykresPunktMnoznikaAktywny->SetXValue(0, kOffAxes);
+        WykresPunktMnoznikaAktywny->SetYValue(0, kOffAxes);
+    }
+    if (ChartMap)
+        ChartMap->setEnabled(false);
+    if (KlawiaturaWykresuMapa)
+        KlawiaturaWykresuMapa->TakeFocus();
+    for (TMapKeyCatcher* catcher :
+         {KlawiaturaWykresuMapa, KlawiaturaWykresuMapa3D, KlawiaturaWykresuMapa3DObrot, KlawiaturaWykresuMapa3D_2})
+        if (catcher)
+            catcher->setEnabled(false);
+    if (!zefo::maps::CopyMapsFromRecording(recording, petrolCurve, gasCurve))
+        return;
+    DrawMapPoints(WykresMapaBenz, petrolCurve.times, petrolCurve.pressures);
+    DrawMapPoints(WykresMapaGaz, gasCurve.times, gasCurve.pressures);
+    ComputePetrolApproximation();
+    ComputeGasApproximation();
+}
 
 void TGuiWykresMap::LeaveOscFileMode()
-{}
+{
+    fileMode = false;
+    viewChanger->LeaveFileMode();
+    if (ChartMap) {
+        ChartMap->setEnabled(keys3DEnabled);
+        ChartMap->Repaint();
+    }
+    for (TMapKeyCatcher* catcher :
+         {KlawiaturaWykresuMapa, KlawiaturaWykresuMapa3D, KlawiaturaWykresuMapa3DObrot, KlawiaturaWykresuMapa3D_2})
+        if (catcher)
+            catcher->setEnabled(keys3DEnabled);
+    if (Button3DView)
+        Button3DView->setEnabled(true);
+    if (!controller)
+        return;
+    const std::shared_ptr<TAVirtualZefo> live = controller;
+    SetVirtualZefo(live);
+    live->Refresh();
+    Process();
+    UpdateWorkingPointCursor();
+}
 
-void TGuiWykresMap::SaveSettings(zefo::IniFile&)
-{}
+void TGuiWykresMap::SaveSettings(zefo::IniFile& ini) { viewChanger->SaveSettings(ini); }
 
-void TGuiWykresMap::LoadSettings(zefo::IniFile&)
-{}
+void TGuiWykresMap::LoadSettings(zefo::IniFile& ini) { viewChanger->LoadSettings(ini); }
 
 void TGuiWykresMap::ShowMapsView()
-{}
+{
+    if (viewChanger->Is3D())
+        return;
+    viewChanger->UpdateAxisTitles();
+    ApplyCharset();
+    if (ChartMap) {
+        if (parTurbo)
+            ChartMap->RightAxis().Maximum
+                = pressureUnits.convertToGuiUserValue(parTurbo->GetValue() != 0.0 ? kTurboPressure : kPressure);
+        ChartMap->RightAxis().Minimum = 0.0;
+        ChartMap->RightAxis().Increment = 0.0;
+    }
+    SetActive({WykresMapaBenz, WykresMapaBenzAproksymacja, WykresMapaGaz, WykresMapaGazAproksymacja}, true);
+    SetActive({WykresWskaznik, WykresWskaznikX, WykresWskaznikY}, !fileMode);
+    SetActive({WykresOsOdchylki, WykresOdchylka}, false);
+    SetMapPanelVisible(true);
+    TKontrolerZefo_v2* const kontroler = definition ? definition->GetKontrolerZefo() : nullptr;
+    if (Button3DView)
+        Button3DView->setVisible(kontroler && kontroler->HasRpmCorrection());
+}
 
 bool TGuiWykresMap::ShowDeviationView()
-{ return false; }
+{
+    const auto empty = [](const TChartSeries* series) { return !series || series->Count() == 0; };
+    if (empty(WykresMapaBenzAproksymacja) || empty(WykresMapaGazAproksymacja))
+        return false;
+    if (viewChanger->Is3D()) {
+        viewChanger->SwitchTo2D(true);
+        greyingMultiplierLine.Restore();
+        greyingMultiplierPoints.Restore();
+        ShowMapsView();
+    }
+    if (Button3DView)
+        Button3DView->setVisible(false);
+    viewChanger->UpdateAxisTitles();
+    if (ChartMap) {
+        TChartAxis& right = ChartMap->RightAxis();
+        right.Title = _LANG(QStringLiteral("443"));
+        right.Minimum = -kDeviationAxisLimit;
+        right.Maximum = kDeviationAxisLimit;
+        right.Increment = kDeviationAxisStep;
+    }
+    ApplyCharset();
+    SetActive({WykresMapaBenz, WykresMapaBenzAproksymacja, WykresMapaGaz, WykresMapaGazAproksymacja, WykresWskaznik,
+               WykresWskaznikX, WykresWskaznikY},
+              false);
+    SetActive({WykresOsOdchylki, WykresOdchylka}, true);
+    SetMapPanelVisible(false);
+    if (Button3DView)
+        Button3DView->setVisible(true);
+    if (WykresOsOdchylki && WykresOsOdchylki->Count() == 0) {
+        WykresOsOdchylki->AddXYZ(0.0, 0.0, 0.0);
+        WykresOsOdchylki->AddXYZ(kLastTime, 0.0, 0.0);
+    }
+    if (ChartMap)
+        ChartMap->Repaint();
+    return true;
+}
 
-std::vector<TLibPunktNaLinii*> TGuiWykresMap::GetMultiplierPoints() const
-{ return {}; }
+std::vector<TLibPunktNaLinii*> TGuiWykresMap::GetMultiplierPoints() const { return multiplierEditor.GetAnchors(); }
 
 void TGuiWykresMap::ShowStan()
-{}
+{
+    viewChanger->ShowCollectionState();
+    OnStateViewShown.Fire(nullptr);
+}
 
-void TGuiWykresMap::DrawMapPoints(TChartSeries*, const std::vector<double>&, const std::vector<double>&)
-{}
+void TGuiWykresMap::DrawMapPoints(TChartSeries* series, const std::vector<double>& times,
+                                  const std::vector<double>& pressures)
+{
+    if (!series)
+        return;
+    series->Clear();
+    const std::size_t n = std::min(times.size(), pressures.size());
+    for (std::size_t k = 0; k < n; ++k)
+        if (times[k] > kFilePointTime)
+            series->AddXYZ(times[k], pressureUnits.convertToGuiUserValue(pressures[k]), 0.0);
+}
 
-void TGuiWykresMap::SetMapPanelVisible(bool)
-{}
+void TGuiWykresMap::SetMapPanelVisible(bool visible)
+{
+    for (QWidget* control : mapPanelControls)
+        control->setVisible(visible);
+}
 
-void TGuiWykresMap::RegisterMapPanelControl(QWidget*)
-{}
+void TGuiWykresMap::RegisterMapPanelControl(QWidget* control)
+{
+    if (control)
+        mapPanelControls.push_back(control);
+}
 
 void TGuiWykresMap::UpdateViewButtons()
-{}
+{
+    if (!viewChanger->IsGoing3D())
+        return;
+    const bool maps3D = parPetrolMap3D && parGasMap3D;
+    for (QToolButton* button : {ButtonShowMapa, ButtonShowBenz, ButtonShowGaz, ButtonShowOdchylka})
+        if (button)
+            button->setVisible(maps3D);
+    if (ButtonShowStan)
+        ButtonShowStan->setVisible(maps3D && parAdaptation3D);
+    for (QToolButton* button : {ButtonShowMapa, ButtonShowBenz, ButtonShowGaz, ButtonShowOdchylka, ButtonShowStan})
+        SetDown(button, false);
+    if (viewChanger->IsCorrectionMapActive())
+        SetDown(ButtonShowMapa, true);
+    else if (viewChanger->IsPetrolView())
+        SetDown(ButtonShowBenz, true);
+    else if (viewChanger->IsGasView())
+        SetDown(ButtonShowGaz, true);
+    else if (viewChanger->IsDeviationView())
+        SetDown(ButtonShowOdchylka, true);
+    else if (viewChanger->IsStateView())
+        SetDown(ButtonShowStan, true);
+    if (ButtonKasujMapeOdObrotow)
+        ButtonKasujMapeOdObrotow->setVisible(viewChanger->IsCorrectionMapActive());
+}
 
 void TGuiWykresMap::OnClearPetrolMapClick()
-{}
+{
+    // The lists empty only once the controller has taken the clear
+    // (OnPetrolMapCleared).
+    if (AskYesNo("416_1"))
+        Execute(controller.get(), kClearPetrolMap);
+}
 
 void TGuiWykresMap::OnClearGasMapClick()
-{}
+{
+    if (!AskYesNo("421_1"))
+        return;
+    // Like the petrol map, the gas map empties only once the controller has
+    // taken the clear: a refused clear leaves the map it still holds on show.
+    if (TVZTransmissionCombinedPacket_v2* const clear = definition ? definition->FindPacket(kClearGasMapRequest) : nullptr) {
+        clear->SuccessEvent.Remove(this, &TGuiWykresMap::OnGasMapCleared);
+        clear->SuccessEvent.Add(this, &TGuiWykresMap::OnGasMapCleared);
+    }
+    Execute(controller.get(), kClearGasMap);
+}
 
-void TGuiWykresMap::OnButton3DViewClick()
-{}
-
-void TGuiWykresMap::OnShowBenzClick()
-{}
-
-void TGuiWykresMap::OnShowGazClick()
-{}
-
-void TGuiWykresMap::OnShowOdchylkaClick()
-{}
-
-void TGuiWykresMap::OnShowMapaClick()
-{}
-
-void TGuiWykresMap::OnShowStanClick()
-{}
+void TGuiWykresMap::OnGasMapCleared()
+{
+    EmptyCollectedMap(gasCurve, WykresMapaGaz, WykresMapaGazAproksymacja, parGasMap3D, WykresMapaGaz_3Dpoint);
+}
 
 void TGuiWykresMap::OnPetrolMapCleared()
-{}
+{
+    EmptyCollectedMap(petrolCurve, WykresMapaBenz, WykresMapaBenzAproksymacja, parPetrolMap3D, WykresMapaBenz_3Dpoint);
+    if (!controller || !parAdaptMinPressure)
+        return;
+    ZeroAllValues(*controller, kAdaptMinPressure);
+    ZeroAllValues(*controller, kAdaptMaxPressure);
+    ZeroAllValues(*controller, kAdaptFillRow);
+}
+
+void TGuiWykresMap::EmptyCollectedMap(zefo::maps::TCollectedMapCurve& curve, TChartSeries* points,
+                                      TChartSeries* approximation, const TVZPar_template3DMap* map3D,
+                                      TChartSeries* cells3D)
+{
+    curve.ClearPoints();
+    for (TChartSeries* series : {points, approximation})
+        if (series)
+            series->Clear();
+    if (map3D && cells3D)
+        for (int i = 0; i < cells3D->Count(); ++i)
+            cells3D->SetNull(i, true);
+    if (WykresMapaOdchylka_3Dsurface)
+        WykresMapaOdchylka_3Dsurface->SetActive(false);
+}
+
+void TGuiWykresMap::OnButton3DViewClick()
+{
+    if (!Button3DView || !Button3DView->isEnabled())
+        return;
+    if (viewChanger->Is3D())
+        viewChanger->SwitchTo2D(false);
+    else
+        viewChanger->SwitchTo3D(false);
+}
+
+void TGuiWykresMap::OnShowBenzClick() { PressViewButton(ButtonShowBenz); }
+
+void TGuiWykresMap::OnShowGazClick() { PressViewButton(ButtonShowGaz); }
+
+void TGuiWykresMap::OnShowOdchylkaClick() { PressViewButton(ButtonShowOdchylka); }
+
+void TGuiWykresMap::OnShowMapaClick()
+{
+    PressViewButton(ButtonShowMapa);
+    viewChanger->ShowCorrectionMap();
+}
+
+void TGuiWykresMap::PressViewButton(QToolButton* pressed)
+{
+    for (QToolButton* button : {ButtonShowBenz, ButtonShowGaz, ButtonShowOdchylka, ButtonShowMapa, ButtonShowStan})
+        SetDown(button, button == pressed);
+    viewChanger->ShowPetrolMap(pressed == ButtonShowBenz);
+    viewChanger->ShowGasMap(pressed == ButtonShowGaz);
+    viewChanger->ShowDeviation(pressed == ButtonShowOdchylka);
+}
+
+void TGuiWykresMap::OnShowStanClick() { ShowStan(); }
