@@ -2,6 +2,7 @@
 
 #include "DialogBox.h"
 #include "ExceptionReport.h"
+#include "GuiAktualizacjaRejestratora.h"
 #include "IniFile.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "MessageBoxPresenter.h"
@@ -120,6 +121,9 @@ TFrameRejestrator::TFrameRejestrator(VolumeSource volumes, QWidget* owner)
     blinkTimer_->setInterval(kBlinkIntervalMs);
     connect(blinkTimer_, &QTimer::timeout, this, [this] { OnBlink(); });
     blinkTimer_->start();
+
+    updateForm_ = std::make_unique<TFormAktualizacjaRejestratora>(*this);
+    ShowUpdateForm = [this] { updateForm_->Gui().ShowUpdateForm(); };
 }
 
 TFrameRejestrator::~TFrameRejestrator() = default;
@@ -519,8 +523,20 @@ BuiltFrame BuildFrameRejestrator(const FrameHost&)
         if (built)
             built->SaveSettings(ini);
     };
+    const QPointer<TFormAktualizacjaRejestratora> form(&frame->UpdateForm());
+    BrandView update;
+    update.widget = form.data();
+    update.setVirtualZefo = [form](const std::shared_ptr<TAVirtualZefo>& controller) {
+        if (form)
+            form->SetVirtualZefo(controller);
+    };
+    update.process = [form] {
+        if (form)
+            form->Process();
+    };
     BuiltFrame result{std::move(frame), {}};
     result.registrations.emplace_back(EBrandView::FrameRejestrator, std::move(view));
+    result.registrations.emplace_back(EBrandView::FormAktualizacjaRejestratora, std::move(update));
     return result;
 }
 

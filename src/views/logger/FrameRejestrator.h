@@ -21,6 +21,7 @@ class QTableWidget;
 class QTimer;
 class QToolButton;
 class TAVirtualZefo;
+class TFormAktualizacjaRejestratora;
 
 namespace zefo {
 class IniFile;
@@ -60,6 +61,7 @@ public:
     std::function<QString()> ChooseFolder;
     // Opens the logger firmware update window.
     std::function<void()> ShowUpdateForm;
+    TFormAktualizacjaRejestratora& UpdateForm() { return *updateForm_; }
 
     void ButtonOtworzClick();
     void ButtonZamknijClick();
@@ -126,6 +128,8 @@ private:
     QSplitter* SplitterMapyIOsc = nullptr;
     QTimer* TimerRefresStatus = nullptr;
     QTimer* blinkTimer_ = nullptr;
+    // A window of its own; it listens to the cycle's events, so it goes first.
+    std::unique_ptr<TFormAktualizacjaRejestratora> updateForm_;
 };
 
 namespace zefo {

@@ -1,0 +1,119 @@
+// The logger firmware update window beside the logger tab and a simulated logger.
+
+#include "GuiAktualizacjaRejestratora.h"
+#include "LoggerFrameFixture.h"
+#include "LoggerImageFixture.h"
+
+#include <QFile>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+
+using loggertest::Version;
+
+namespace {
+
+class LoggerUpdateWindow : public loggertest::FrameRejestratorTest {
+protected:
+    void SetUp() override
+    {
+        FrameRejestratorTest::SetUp();
+        form = &frame->UpdateForm();
+        gui().firmwareFolder = firmware.path() + QLatin1Char('/');
+        form->SetVirtualZefo(nullptr);
+    }
+
+    TGuiAktualizacjaRejestratora& gui() { return form->Gui(); }
+    QPushButton* UpdateButton() { return form->findChild<QPushButton*>(QStringLiteral("ButtonAktualizuj")); }
+    QTableWidget* Images() { return form->findChild<QTableWidget*>(QStringLiteral("DrawGrid2")); }
+    int Gauge() { return form->findChild<QProgressBar*>(QStringLiteral("CGauge1"))->value(); }
+    QString Cell(const char* grid, int row, int column)
+    {
+        const QTableWidgetItem* item = form->findChild<QTableWidget*>(QString::fromLatin1(grid))->item(row, column);
+        return item ? item->text() : QString();
+    }
+    void Archive(const QString& path, const updatestest::Entries& entries) { updatestest::WriteArchive(path, {}, entries); }
+
+    QTemporaryDir firmware;
+    TFormAktualizacjaRejestratora* form = nullptr;
+};
+
+} // namespace
+
+TEST_F(LoggerUpdateWindow, WithoutArchivesTheUpdateButtonDoesNothing)
+{
+    form->show();
+    gui().RefreshImageList();
+    EXPECT_EQ(Images()->rowCount(), 1);
+    EXPECT_FALSE(UpdateButton()->isEnabled());
+    EXPECT_EQ(Cell("DrawGrid1", 0, 1), QStringLiteral("-"));
+    EXPECT_EQ(Cell("DrawGrid1", 0, 2), QStringLiteral("4.2.18"));
+    gui().OnFormShow();
+    EXPECT_TRUE(UpdateButton()->isEnabled());
+    gui().OnUpdateClick();
+    EXPECT_TRUE(presenter->boxes.empty());
+}
+
+TEST_F(LoggerUpdateWindow, ChosenImageIsHandedOverAndTimedToTheEnd)
+{
+    Archive(QDir(firmware.path()).filePath(QStringLiteral("a.fpg")), {{"1", Version(23, 5).Bytes()}, {"2", Version(24, 0).Bytes()}});
+    // The logger is found again: the list follows.
+    frame->Cycle().Detection().MarkStatusChanged();
+    frame->TimerRefresStatusTimer();
+    ASSERT_EQ(Images()->rowCount(), 2);
+    EXPECT_EQ(Cell("DrawGrid2", 0, 2), QStringLiteral("2.4.0"));
+    form->show();
+    Images()->setCurrentCell(1, 0);
+    presenter->answers = {zefo::mb::IdYes};
+    gui().OnUpdateClick();
+    sim.WaitIdle();
+    EXPECT_EQ(presenter->boxes.at(0).text, Key("555_4"));
+    const QByteArray sent = Version(23, 5).Bytes();
+    EXPECT_EQ(sim.ReceivedFirmware(), std::vector<std::uint8_t>(sent.begin(), sent.end()));
+    EXPECT_FALSE(UpdateButton()->isEnabled());
+    clock->Advance(5000);
+    gui().Process();
+    EXPECT_EQ(Gauge(), 50);
+    clock->Advance(5001);
+    gui().Process();
+    EXPECT_EQ(Gauge(), 100);
+    EXPECT_EQ(presenter->boxes.back().text, Key("555_5"));
+    EXPECT_FALSE(form->isVisible());
+}
+
+TEST_F(LoggerUpdateWindow, HandOverThatFailsIsReportedInsteadOfTheEnd)
+{
+    Archive(QDir(firmware.path()).filePath(QStringLiteral("a.fpg")), {{"1", Version(23, 5).Bytes()}});
+    gui().RefreshImageList();
+    form->show();
+    QFile::remove(SettingsFile("SYS.IN"));
+    Images()->setCurrentCell(0, 0);
+    presenter->answers = {zefo::mb::IdYes};
+    gui().OnUpdateClick();
+    ASSERT_EQ(presenter->boxes.size(), 2u);
+    EXPECT_EQ(presenter->boxes[1].text, Key("555_3"));
+    EXPECT_TRUE(UpdateButton()->isEnabled());
+    EXPECT_FALSE(frame->IsFirmwareUpdateRunning());
+    EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(LoggerUpdateWindow, LoadedArchiveStaysListedAndABadOneIsReported)
+{
+    QTemporaryDir elsewhere;
+    const QString path = QDir(elsewhere.path()).filePath(QStringLiteral("extra.fpg"));
+    Archive(path, {{"1", Version(31, 2).Bytes()}});
+    gui().ChooseArchive = [&] { return path; };
+    gui().OnLoadClick();
+    gui().RefreshImageList();
+    EXPECT_EQ(Cell("DrawGrid2", 0, 2), QStringLiteral("3.1.2"));
+
+    const QString junk = QDir(elsewhere.path()).filePath(QStringLiteral("junk.fpg"));
+    QFile file(junk);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("not a zip");
+    file.close();
+    gui().ChooseArchive = [&] { return junk; };
+    gui().OnLoadClick();
+    ASSERT_EQ(presenter->boxes.size(), 1u);
+    EXPECT_EQ(presenter->boxes[0].text, Key("555_2"));
+}
