@@ -19,6 +19,7 @@
 #include <QTableWidget>
 
 #include <cmath>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -45,6 +46,23 @@ TAVirtualZefoScalarParam* Scalar(TAVirtualZefo& zefo, unsigned number)
 }
 
 long Whole(const TAVirtualZefoScalarParam* param) { return param ? std::lround(param->GetValue()) : 0; }
+
+int WholeField(TAVirtualZefo& zefo, unsigned number) { return static_cast<int>(Whole(Scalar(zefo, number))); }
+
+// The firmware's compile moment; nullopt when the year is 0 (none known) or
+// the fields form no date or time, which is reported.
+std::optional<QDateTime> CompileDate(TAVirtualZefo& zefo, const FirmwareParameters& at)
+{
+    const int year = WholeField(zefo, at.year);
+    if (year == 0)
+        return std::nullopt;
+    const QDate date(year, WholeField(zefo, at.month), WholeField(zefo, at.day));
+    const QTime time(WholeField(zefo, at.hour), WholeField(zefo, at.minute), WholeField(zefo, at.second));
+    if (date.isValid() && time.isValid())
+        return QDateTime(date, time, Qt::UTC);
+    zefo::ReportException(QStringLiteral("The controller's firmware compile date does not convert."));
+    return std::nullopt;
+}
 
 QString DateText(const QDateTime& moment)
 {
@@ -153,18 +171,8 @@ void TGuiAktualizacjaSter::SetVirtualZefo(std::shared_ptr<TAVirtualZefo> zefo)
         const FirmwareParameters& at = zefo_->IsPortOpen() ? kRunningFirmware : kBootloader;
         majorParam_ = Scalar(*zefo_, at.major);
         minorParam_ = Scalar(*zefo_, at.minor);
-        const long year = Whole(Scalar(*zefo_, at.year));
-        if (year != 0) {
-            const QDate date(static_cast<int>(year), static_cast<int>(Whole(Scalar(*zefo_, at.month))),
-                             static_cast<int>(Whole(Scalar(*zefo_, at.day))));
-            const QTime time(static_cast<int>(Whole(Scalar(*zefo_, at.hour))),
-                             static_cast<int>(Whole(Scalar(*zefo_, at.minute))),
-                             static_cast<int>(Whole(Scalar(*zefo_, at.second))));
-            if (date.isValid() && time.isValid())
-                firmwareDate_ = QDateTime(date, time, Qt::UTC);
-            else
-                zefo::ReportException(QStringLiteral("The controller's firmware compile date does not convert."));
-        }
+        if (const std::optional<QDateTime> compiled = CompileDate(*zefo_, at))
+            firmwareDate_ = *compiled;
     }
     FillControllerRow();
     if (host_) {
@@ -238,8 +246,8 @@ void TGuiAktualizacjaSter::ShowUpdateForm()
 
 void TGuiAktualizacjaSter::SetControlsEnabled(bool enabled)
 {
-    for (QWidget* control : {static_cast<QWidget*>(imageGrid_), static_cast<QWidget*>(updateButton_),
-                             static_cast<QWidget*>(loadButton_)})
+    const std::initializer_list<QWidget*> controls{imageGrid_.data(), updateButton_.data(), loadButton_.data()};
+    for (QWidget* control : controls)
         if (control)
             control->setEnabled(enabled);
 }
