@@ -310,16 +310,31 @@ std::vector<zefo::FoundRun> TFormOscyloskopSearch::SearchLoadedValues(int count,
 {
     // Each compared channel is taken through its replayed parameter once for the whole recording;
     // the replayed parameters then hold the last sample's values, as stepping leaves them.
-    std::vector<std::vector<double>> values(Conditions.size());
-    for (std::size_t i = 0; i < Conditions.size(); ++i)
-        if (Conditions[i]->Enabled() && Conditions[i]->SelectedKeeper != nullptr)
-            values[i] = zefo::ReplayedValues(*Conditions[i]->SelectedKeeper, count);
+    struct EnabledRow {
+        std::vector<double> values;
+        zefo::ESearchOperator op;
+        double value;
+        bool hasChannel;
+    };
+    std::vector<EnabledRow> rows;
+    for (const auto& condition : Conditions) {
+        if (!condition->Enabled())
+            continue;
+        TOpiekunWykresu* keeper = condition->SelectedKeeper;
+        rows.push_back({keeper != nullptr ? zefo::ReplayedValues(*keeper, count) : std::vector<double>{},
+                        condition->Operator(), condition->Value(), keeper != nullptr});
+    }
+    const bool matchAll = MatchAll;
     const auto runs = zefo::FindRuns(
         count,
-        [this, &values](int sample) {
-            return Combine([this, &values, sample](std::size_t i) {
-                return !values[i].empty() && Conditions[i]->HoldsFor(values[i][static_cast<std::size_t>(sample)]);
-            });
+        [&rows, matchAll](int sample) {
+            for (const EnabledRow& row : rows) {
+                const bool held = row.hasChannel &&
+                                  zefo::Satisfies(row.values[static_cast<std::size_t>(sample)], row.op, row.value);
+                if (held != matchAll)
+                    return held;
+            }
+            return matchAll;
         },
         progress);
     if (count > 0)

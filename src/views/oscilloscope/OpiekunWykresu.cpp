@@ -72,8 +72,10 @@ int TOpiekunWykresu::SeriesIndexAt(double x) const
 double TOpiekunWykresu::GetValueAt(double x)
 {
     const int index = SeriesIndexAt(x);
-    return index < 0 ? 0.0 : (Series->YValue(index) - Offset) / Scale;
+    return index < 0 ? 0.0 : ValueAtIndex(index);
 }
+
+double TOpiekunWykresu::ValueAtIndex(int index) const { return (Series->YValue(index) - Offset) / Scale; }
 
 double TOpiekunWykresu::GetRawValue()
 {
@@ -162,12 +164,9 @@ void TOpiekunWykresuOBD::EndPlayback()
     PlaybackValidityParam = nullptr;
 }
 
-double TOpiekunWykresuOBD::GetValueAt(double x)
+double TOpiekunWykresuOBD::ValueAtIndex(int index) const
 {
-    const int index = SeriesIndexAt(x);
-    if (index < 0 || Series->IsNull(index))
-        return 0.0;
-    return TOpiekunWykresu::GetValueAt(x);
+    return Series->IsNull(index) ? 0.0 : TOpiekunWykresu::ValueAtIndex(index);
 }
 
 void TOpiekunWykresuOBD::AddPoint(int sampleIndex)

@@ -35,6 +35,8 @@ public:
     virtual void BeginPlayback(std::shared_ptr<TAVirtualZefo> controller);
     virtual void ApplyCursorValue(double x);
     virtual double GetValueAt(double x);
+    // The recorded value of point `index` of the own series (which must hold it).
+    virtual double ValueAtIndex(int index) const;
     virtual double GetRawValue();
     virtual double GetChartValue();
     virtual double GetMinValue();
@@ -79,7 +81,7 @@ public:
     void SetVirtualZefo(std::shared_ptr<TAVirtualZefo> controller) override;
     void EndPlayback() override;
     void BeginPlayback(std::shared_ptr<TAVirtualZefo> controller) override;
-    double GetValueAt(double x) override;
+    double ValueAtIndex(int index) const override;
     void AddPoint(int sampleIndex) override;
     virtual void SetValidityParamNumber(int number) { ValidityParamNumber = number; }
 

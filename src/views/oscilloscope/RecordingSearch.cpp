@@ -1,5 +1,6 @@
 #include "RecordingSearch.h"
 
+#include "ChartSeries.h"
 #include "OpiekunWykresu.h"
 #include "VirtualZefoInterfaces.h"
 
@@ -67,11 +68,17 @@ std::vector<double> ReplayedValues(TOpiekunWykresu& keeper, int count)
         std::fill(values.begin(), values.end(), parameter->GetValue());
         return values;
     }
+    // With the time axis at the samples 0, 1, ... (as a loaded recording has it) the cursor at sample
+    // i takes point i of the keeper's own series.
+    const ChartSeries* timeAxis = keeper.ReferenceSeries;
+    const bool pointPerSample = timeAxis != nullptr && keeper.Series != nullptr && timeAxis->FirstX() == 0.0 &&
+                                timeAxis->Count() >= count && keeper.Series->FirstX() == 0.0;
+    const int ownPoints = keeper.Series != nullptr ? keeper.Series->Count() : 0;
     std::unordered_map<double, double> taken;
     double lastRecorded = std::nan("");
     double lastTaken = 0.0;
     for (int i = 0; i < count; ++i) {
-        const double recorded = keeper.GetValueAt(i);
+        const double recorded = !pointPerSample ? keeper.GetValueAt(i) : i < ownPoints ? keeper.ValueAtIndex(i) : 0.0;
         if (recorded != lastRecorded) {
             const auto [entry, added] = taken.try_emplace(recorded, 0.0);
             if (added) {

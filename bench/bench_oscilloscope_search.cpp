@@ -1,0 +1,167 @@
+// The recording search over long recordings, two conditions (engine speed above a value, gas
+// pressure below one), combined with AND and with OR:
+//  - BM_SearchOscilloscopeFile/<and>: a version-14 oscilloscope file of 1,000,000 samples;
+//  - BM_SearchLoggerRecording/<and>: a data-logger recording of 100,000 records, which the search
+//    steps record by record through the recording's definition (per_sample gives the cost of one).
+
+#include "ControllerSimulator.h"
+#include "FormOscyloskopSearch.h"
+#include "FrameOscyloskop.h"
+#include "Gen2Controller.h"
+#include "GuiOscyloskop.h"
+#include "InicjalizatorWersji.h"
+#include "LiveRecording.h"
+#include "OpiekunWykresu.h"
+#include "ProgramRecordingServices.h"
+#include "Zefo_v2.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFile>
+#include <QRadioButton>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kFileSamples = 1000000;
+constexpr int kLoggerRecords = 100000;
+constexpr int kMajorVersionParameter = 41;
+
+QTemporaryDir& Folder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+QString OscilloscopeFile()
+{
+    static const QString path = [] {
+        const QString made = Folder().filePath(QStringLiteral("long.osc"));
+        TStrukturaPlikuOscyloskopu_ZefoOscV2_v14 recording;
+        recording.BeginRecording(made);
+        for (int i = 0; i < kFileSamples; ++i) {
+            const double wave = std::sin(i / 500.0);
+            for (const ChannelRow& row : ChannelTable()) {
+                const double value = row.channel == EKanal::RPM       ? 2500.0 + 1500.0 * wave
+                                     : row.channel == EKanal::CisnGazu ? 1.2 + 0.3 * std::cos(i / 170.0)
+                                                                       : 0.0;
+                AppendRaw(RecordingVectorOf(recording, row.channel), value);
+            }
+            recording.Adaptacja3D.push_back(0);
+            recording.AppendRecord();
+        }
+        recording.SaveToFile(made);
+        return made;
+    }();
+    return path;
+}
+
+QString LoggerRecordingFile()
+{
+    static const QString path = [] {
+        zefo::Gen2Controller controller;
+        controller.SetSetting(kMajorVersionParameter, 2);
+        const auto bytes = [](const zefo::Bytes& data) {
+            return QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
+        };
+        QByteArray file = QByteArray("Plik rejestratora") + QByteArray::fromHex("0100a1a2a3a4a5a6") +
+                          bytes(zefo::ControllerSimulator::ReplyFrame(0xF0, 0x0C, controller.Image())).left(16);
+        for (int i = 0; i < kLoggerRecords; ++i) {
+            controller.SetRpm(2500 + static_cast<int>(1500.0 * std::sin(i / 500.0)));
+            controller.Advance(100);
+            file += bytes(zefo::ControllerSimulator::ReplyFrame(0xF0, 0x01, controller.LiveFrame()));
+        }
+        const QString made = Folder().filePath(QStringLiteral("long.rej"));
+        QFile out(made);
+        if (out.open(QIODevice::WriteOnly))
+            out.write(file);
+        return made;
+    }();
+    return path;
+}
+
+// A frame replaying a recording, its search form set to two conditions.
+struct Replay {
+    explicit Replay(const QString& path)
+    {
+        TGuiOscyloskop& view = frame.Gui();
+        zefo::OscilloscopeServices services;
+        services.createPlaybackZefo = [this] { return std::shared_ptr<TZefo_v2>(recogniser->CreatePlaybackZefo()); };
+        services.loggerServices = std::make_shared<zefo::ProgramRecordingServices>(recogniser);
+        view.SetServices(std::move(services));
+        view.SetVirtualZefo(nullptr);
+        opened = view.OpenFile(path);
+        TFormOscyloskopSearch& form = frame.SearchForm();
+        form.ButtonAddClick();
+        Condition(0, EKanal::RPM, ">", 3000.0);
+        Condition(1, EKanal::CisnGazu, "<", 1.0);
+    }
+
+    void Condition(std::size_t row, EKanal channel, const char* op, double value)
+    {
+        TWarunekSzukania& condition = *frame.SearchForm().Conditions.at(row);
+        const TOpiekunWykresu* keeper = &frame.Gui().Keeper(channel);
+        for (std::size_t k = 0; k < condition.ChannelMap.size(); ++k)
+            if (frame.Gui().Keepers.at(static_cast<std::size_t>(condition.ChannelMap[k])) == keeper)
+                condition.ComboBoxChannel->setCurrentIndex(static_cast<int>(k));
+        condition.SelectChannel(frame.Gui());
+        condition.ComboBoxOperator->setCurrentText(QString::fromLatin1(op));
+        condition.SpinEditValue->setRange(-1e9, 1e9);
+        condition.SpinEditValue->setValue(value);
+    }
+
+    void Search(bool matchAll)
+    {
+        frame.SearchForm().RadioButtonAND->setChecked(matchAll);
+        frame.SearchForm().RadioButtonOR->setChecked(!matchAll);
+        frame.SearchForm().ButtonSearchClick();
+    }
+
+    std::shared_ptr<TInicjalizatorWersji> recogniser = std::make_shared<TInicjalizatorWersji>();
+    TFrameOscyloskop frame;
+    bool opened = false;
+};
+
+void RunSearch(benchmark::State& state, const QString& path, int samples)
+{
+    static std::map<QString, std::unique_ptr<Replay>> replays;
+    auto& replay = replays[path];
+    if (!replay)
+        replay = std::make_unique<Replay>(path);
+    if (!replay->opened) {
+        state.SkipWithError("the recording did not open");
+        return;
+    }
+    for (auto _ : state)
+        replay->Search(state.range(0) != 0);
+    state.counters["results"] = replay->frame.SearchForm().GetResultCount();
+    state.counters["per_sample"] =
+        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate |
+                                                             benchmark::Counter::kInvert);
+}
+
+void BM_SearchOscilloscopeFile(benchmark::State& state) { RunSearch(state, OscilloscopeFile(), kFileSamples); }
+BENCHMARK(BM_SearchOscilloscopeFile)->ArgName("and")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_SearchLoggerRecording(benchmark::State& state) { RunSearch(state, LoggerRecordingFile(), kLoggerRecords); }
+BENCHMARK(BM_SearchLoggerRecording)->ArgName("and")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
