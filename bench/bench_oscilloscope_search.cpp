@@ -22,6 +22,8 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 
+#include "OffscreenBenchmarkMain.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -156,12 +158,4 @@ BENCHMARK(BM_SearchLoggerRecording)->ArgName("and")->Arg(1)->Arg(0)->Unit(benchm
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }
