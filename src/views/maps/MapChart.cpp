@@ -219,9 +219,11 @@ void TMapChart::Layout()
     projection_.SetView(elevation_, rotation_, zoom_, perspective_);
     BottomAxis().IStartPos = plot.left();
     BottomAxis().IEndPos = plot.left() + plot.width();
+    // As the flat plot maps its vertical axes, so the animation's flat end
+    // lands on the same pixels.
     for (TChartAxis* vertical : {&LeftAxis(), &RightAxis()}) {
-        vertical->IStartPos = plot.top() + plot.height();
-        vertical->IEndPos = plot.top();
+        vertical->IStartPos = plot.bottom();
+        vertical->IEndPos = plot.bottom() - plot.height();
     }
     DepthAxis().IStartPos = 0;
     DepthAxis().IEndPos = depth;
@@ -249,15 +251,41 @@ QPointF TMapChart::ValueToScreen(const TChartSeries& series, int index) const
     return projection_.ToScreen(series.CalcXPos(index), series.CalcYPos(index), series.CalcZPos(index));
 }
 
+QPointF TMapChart::WorldToScreen(double x, double y, double z, ESeriesAxis axis) const
+{
+    if (!view3D_)
+        return {double(CalcXPos(x)), double(CalcYPos(y, axis))};
+    return projection_.ToScreen(CalcXPos(x), CalcYPos(y, axis), CalcZPos(z));
+}
+
+namespace {
+double ValueAt(const TChartAxis& axis, double position)
+{
+    if (axis.IEndPos == axis.IStartPos)
+        return axis.Minimum;
+    return axis.Minimum + (position - axis.IStartPos) * (axis.Maximum - axis.Minimum) / (axis.IEndPos - axis.IStartPos);
+}
+} // namespace
+
+bool TMapChart::ScreenToPlane(QPoint at, double y, ESeriesAxis axis, double& x, double& z) const
+{
+    double boxX = 0;
+    double boxZ = 0;
+    if (!projection_.ToBox(QPointF(at), CalcYPos(y, axis), boxX, boxZ))
+        return false;
+    x = ValueAt(Axis(EChartAxis::Bottom), boxX);
+    z = ValueAt(Axis(EChartAxis::Depth), boxZ);
+    return true;
+}
+
 bool TMapChart::ScreenToValues(QPoint at, ESeriesAxis axis, double& x, double& y) const
 {
     const TChartAxis& bottom = Axis(EChartAxis::Bottom);
     const TChartAxis& vertical = Axis(axis == ESeriesAxis::Right ? EChartAxis::Right : EChartAxis::Left);
     if (bottom.IEndPos == bottom.IStartPos || vertical.IEndPos == vertical.IStartPos)
         return false;
-    x = bottom.Minimum + (at.x() - bottom.IStartPos) * (bottom.Maximum - bottom.Minimum) / (bottom.IEndPos - bottom.IStartPos);
-    y = vertical.Minimum +
-        (at.y() - vertical.IStartPos) * (vertical.Maximum - vertical.Minimum) / (vertical.IEndPos - vertical.IStartPos);
+    x = ValueAt(bottom, at.x());
+    y = ValueAt(vertical, at.y());
     return at.x() >= bottom.IStartPos && at.x() <= bottom.IEndPos && at.y() <= vertical.IStartPos &&
            at.y() >= vertical.IEndPos;
 }

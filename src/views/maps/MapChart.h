@@ -110,6 +110,10 @@ public:
     int FindPointAt(const TChartSeries& series, QPoint at, int tolerance = 4) const;
     // In the flat view: the axis values under a pixel. False outside the plot.
     bool ScreenToValues(QPoint at, ESeriesAxis axis, double& x, double& y) const;
+    // In 3D: the bottom and depth axis values under a pixel on the level of
+    // the value `y` (of the given axis). False when the view looks along it.
+    bool ScreenToPlane(QPoint at, double y, ESeriesAxis axis, double& x, double& z) const;
+    QPointF WorldToScreen(double x, double y, double z, ESeriesAxis axis = ESeriesAxis::Left) const;
 
     // Redraws at the next paint; Repaint draws now (tests, benchmarks).
     void Invalidate();

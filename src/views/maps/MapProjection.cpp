@@ -37,15 +37,48 @@ TMapProjection::Turned TMapProjection::Turn(double x, double y, double z) const
             up * sinElevation_ + turnedAway * cosElevation_};
 }
 
+// The viewer stands two box sizes in front of the centre; full perspective
+// shrinks what lies behind the centre accordingly.
+double TMapProjection::ViewerDistance() const { return 2.0 * std::max({plot_.width(), plot_.height(), depth_, 1.0}); }
+
 QPointF TMapProjection::ToScreen(double x, double y, double z) const
 {
     const Turned t = Turn(x, y, z);
-    // The viewer stands two box sizes in front of the centre; full
-    // perspective shrinks what lies behind the centre accordingly.
-    const double viewerDistance = 2.0 * std::max({plot_.width(), plot_.height(), depth_, 1.0});
+    const double viewerDistance = ViewerDistance();
     const double scale = zoom_ * viewerDistance / (viewerDistance + perspective_ * t.away);
     const QPointF centre = plot_.center();
     return {centre.x() + t.right * scale, centre.y() - t.up * scale};
 }
 
 double TMapProjection::Depth(double x, double y, double z) const { return Turn(x, y, z).away; }
+
+bool TMapProjection::ToBox(QPointF screen, double y, double& x, double& z) const
+{
+    // Both screen equations, multiplied out by the perspective divisor, are
+    // linear in the unknown offsets u (right) and w (away) from the centre.
+    const QPointF centre = plot_.center();
+    const double a = screen.x() - centre.x();
+    const double b = centre.y() - screen.y();
+    const double v = centre.y() - y;
+    const double d = ViewerDistance();
+    const double k = zoom_ * d;
+    const double p = perspective_;
+    const double sR = sinRotation_;
+    const double cR = cosRotation_;
+    const double sE = sinElevation_;
+    const double cE = cosElevation_;
+    const double u1 = -a * p * sR * cE - k * cR;
+    const double w1 = a * p * cR * cE - k * sR;
+    const double r1 = -a * d - a * p * v * sE;
+    const double u2 = -b * p * sR * cE - k * sR * sE;
+    const double w2 = b * p * cR * cE + k * cR * sE;
+    const double r2 = -b * d - b * p * v * sE + k * v * cE;
+    const double determinant = u1 * w2 - w1 * u2;
+    if (std::abs(determinant) < 1e-9 * k * k)
+        return false;
+    const double u = (r1 * w2 - w1 * r2) / determinant;
+    const double w = (u1 * r2 - r1 * u2) / determinant;
+    x = centre.x() + u;
+    z = w + depth_ / 2;
+    return true;
+}

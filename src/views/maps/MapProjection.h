@@ -24,6 +24,9 @@ public:
     QPointF ToScreen(double x, double y, double z) const;
     // Distance from the viewer along the line of sight; larger is farther.
     double Depth(double x, double y, double z) const;
+    // The box point at height y that lands on a screen point; false when the
+    // view looks along that plane.
+    bool ToBox(QPointF screen, double y, double& x, double& z) const;
 
 private:
     struct Turned {
@@ -32,6 +35,7 @@ private:
         double away;
     };
     Turned Turn(double x, double y, double z) const;
+    double ViewerDistance() const;
 
     QRectF plot_{0, 0, 100, 100};
     double depth_ = 50;

@@ -4,9 +4,12 @@
 #include <QImage>
 #include <QMouseEvent>
 
+#include <qcustomplot.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -45,6 +48,56 @@ TEST(MapProjection, ZoomAndPerspectiveShrinkAroundTheCentre)
     EXPECT_NEAR(projection.ToScreen(200, 100, 50).x(), 150, 1e-9);
     projection.SetView(360, 360, 100, 100);
     EXPECT_LT(projection.ToScreen(200, 100, 100).x(), projection.ToScreen(200, 100, 0).x());
+}
+
+TEST(MapProjection, AScreenPointGoesBackToTheBoxPointOnItsLevel)
+{
+    TMapProjection projection;
+    projection.SetBox(QRectF(60, 15, 400, 300), 150);
+    const struct {
+        int elevation, rotation, zoom, perspective;
+    } views[] = {{350, 355, 80, 100}, {270, 360, 80, 0}, {300, 280, 120, 40}, {355, 345, 100, 100}};
+    for (const auto& view : views) {
+        projection.SetView(view.elevation, view.rotation, view.zoom, view.perspective);
+        for (const double y : {15.0, 200.0})
+            for (const auto& [x, z] : {std::pair{60.0, 0.0}, std::pair{300.0, 120.0}, std::pair{455.0, 31.0}}) {
+                double backX = 0;
+                double backZ = 0;
+                ASSERT_TRUE(projection.ToBox(projection.ToScreen(x, y, z), y, backX, backZ)) << view.elevation;
+                EXPECT_NEAR(backX, x, 1e-6) << view.elevation << "/" << view.rotation;
+                EXPECT_NEAR(backZ, z, 1e-6) << view.elevation << "/" << view.rotation;
+            }
+    }
+    projection.SetView(360, 360, 100, 0); // looking along every level
+    double x = 0;
+    double z = 0;
+    EXPECT_FALSE(projection.ToBox(QPointF(100, 100), 100, x, z));
+}
+
+TEST(MapChart, TheFlatEndOfThe3DViewLandsWhereTheFlatPlotDraws)
+{
+    TMapChart chart;
+    chart.resize(700, 400);
+    chart.BottomAxis().Maximum = 25.5;
+    chart.LeftAxis().Maximum = 2.55;
+    chart.RightAxis().Maximum = 255;
+    auto& points = chart.AddSeries<TPoint3DSeries>(QStringLiteral("points"));
+    points.AddXYZ(3.2, 1.7, 0);
+    points.AddXYZ(20, 0.4, 6000);
+    chart.show();
+    chart.Repaint();
+    QCustomPlot& plot = *chart.Plot2D();
+    chart.SetView3D(true);
+    chart.SetElevation(360);
+    chart.SetRotation(360);
+    chart.SetZoom(100);
+    chart.SetPerspective(0);
+    chart.Repaint();
+    for (int i = 0; i < points.Count(); ++i) {
+        const QPointF flatEnd = chart.ValueToScreen(points, i);
+        EXPECT_NEAR(flatEnd.x(), plot.xAxis->coordToPixel(points.XValue(i)), 1.0);
+        EXPECT_NEAR(flatEnd.y(), plot.yAxis->coordToPixel(points.YValue(i)), 1.0);
+    }
 }
 
 // A 3 x 3 grid surface of four cells over the whole plot, in 3D seen
@@ -151,6 +204,15 @@ TEST(MapChart, PointsAreFoundNearTheirFlatPositionAndNullPointsNever)
     ASSERT_TRUE(chart.ScreenToValues(first.toPoint(), ESeriesAxis::Left, x, y));
     EXPECT_NEAR(x, 5, 0.1);
     EXPECT_NEAR(y, 1, 0.02);
+
+    chart.SetView3D(true);
+    chart.SetElevation(300); // steep enough that a pixel is a small step in depth
+    chart.Repaint();
+    double z = 0;
+    const QPointF inSpace = chart.WorldToScreen(7, 1, 3000);
+    ASSERT_TRUE(chart.ScreenToPlane(inSpace.toPoint(), 1, ESeriesAxis::Left, x, z));
+    EXPECT_NEAR(x, 7, 0.2);
+    EXPECT_NEAR(z, 3000, 30);
 }
 
 TEST(MapChart, ClickOnAPointReachesTheSeriesHandlerAndElsewhereTheBackground)
