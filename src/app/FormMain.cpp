@@ -8,6 +8,7 @@
 #include "FrameCentralka.h"
 #include "FrameOscyloskop.h"
 #include "FrameRejestrator.h"
+#include "LoggerOscilloscope.h"
 #include "FrameStanSamochoduPanel.h"
 #include "FrameWskazniki.h"
 #include "FrameWykresMap.h"
@@ -179,6 +180,7 @@ TFormMain::TFormMain(QWidget* owner, const TabFrames& frames)
 
     tabChangeAllowed_ = true;
     ConnectIndicatorsToOscilloscope();
+    ConnectLoggerToOscilloscope();
     CreateLogicObjects();
     setWindowTitle(zefo::ApplicationServices::GetFileDescription() + QStringLiteral("  ") +
                    zefo::ApplicationServices::GetFileVersion());
@@ -403,6 +405,16 @@ void TFormMain::ConnectIndicatorsToOscilloscope()
 {
     if (auto* indicators = findChild<TFrameWskazniki*>())
         indicators->SetOscilloscope({findChild<TFrameOscyloskop*>(), {}});
+}
+
+// The logger tab plays its recordings in the oscilloscope; either may be
+// missing from a window under test.
+void TFormMain::ConnectLoggerToOscilloscope()
+{
+    auto* logger = findChild<TFrameRejestrator*>();
+    auto* oscilloscope = findChild<TFrameOscyloskop*>();
+    if (logger && oscilloscope)
+        zefo::ConnectLoggerToOscilloscope(*logger, *oscilloscope);
 }
 
 // The port menu and the two status panels work for the application

@@ -169,6 +169,7 @@ private:
     // Builds a frame into a panel of the window and keeps its registrations.
     void PlaceFrame(QWidget* panel, const zefo::FrameBuilder& builder);
     void ConnectIndicatorsToOscilloscope();
+    void ConnectLoggerToOscilloscope();
     void ShowControllerInformation();
     void BuildTabs(const TabFrames& frames);
     void TranslateCaptions();

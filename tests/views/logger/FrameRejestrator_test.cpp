@@ -1,6 +1,9 @@
 // The logger tab against the simulated logger.
 
+#include "FrameOscyloskop.h"
+#include "GuiOscyloskop.h"
 #include "LoggerFrameFixture.h"
+#include "LoggerOscilloscope.h"
 
 #include <QFile>
 #include <QPushButton>
@@ -96,4 +99,21 @@ TEST_F(FrameRejestratorTest, LostLoggerEmptiesTheList)
     EXPECT_FALSE(frame->Cycle().IsPresent());
     EXPECT_TRUE(frame->Recordings().rows.empty());
     EXPECT_EQ(frame->OpenedRow(), -1);
+}
+
+TEST_F(FrameRejestratorTest, OscilloscopePlaybackIsFollowed)
+{
+    TFrameOscyloskop oscilloscope;
+    zefo::ConnectLoggerToOscilloscope(*frame, oscilloscope);
+    oscilloscope.Gui().OnLoggerPlaybackStarted.Fire(nullptr);
+    EXPECT_TRUE(frame->findChild<QPushButton*>(QStringLiteral("ButtonZamknij"))->isEnabled());
+    EXPECT_TRUE(frame->OscilloscopePanel()->isVisible());
+    oscilloscope.Gui().OnPlaybackEnded.Fire(nullptr);
+    EXPECT_FALSE(frame->findChild<QPushButton*>(QStringLiteral("ButtonZamknij"))->isEnabled());
+    EXPECT_FALSE(frame->OscilloscopePanel()->isVisible());
+    // A second connection replaces the first: one call per event.
+    zefo::ConnectLoggerToOscilloscope(*frame, oscilloscope);
+    frame->SetPlayback(nullptr);
+    oscilloscope.Gui().OnLoggerPlaybackStarted.Fire(nullptr);
+    EXPECT_FALSE(frame->OscilloscopePanel()->isVisible());
 }
