@@ -7,9 +7,9 @@
 #include "GuiWykresMap.h"
 #include "MapChart.h"
 #include "MapViewSamples.h"
+#include "OffscreenBenchmarkMain.h"
 #include "VZParMapa3D.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -64,13 +64,4 @@ BENCHMARK(BM_RepaintCollectionStateView)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return RunOffscreenBenchmarks(argc, argv); }
