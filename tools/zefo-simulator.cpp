@@ -1,7 +1,9 @@
 // A simulated controller on a pseudo-terminal, to try the program without a
 // car: zefo-simulator --generation N
+// or a simulated data logger in a folder: zefo-simulator --logger FOLDER
 
 #include "ControllerFactory.h"
+#include "LoggerSimulator.h"
 
 #include <algorithm>
 #include <chrono>
@@ -36,7 +38,9 @@ int Usage(const std::string& why)
         std::fprintf(stderr, "zefo-simulator: %s\n", why.c_str());
     std::fprintf(stderr,
                  "usage: zefo-simulator --generation %s [--seed N]\n"
-                 "Serves a simulated controller on a pseudo-terminal until Ctrl-C.\n",
+                 "       zefo-simulator --logger FOLDER\n"
+                 "Serves a simulated controller on a pseudo-terminal, or a data logger's drive\n"
+                 "and volume in FOLDER, until Ctrl-C.\n",
                  KnownGenerationChoice().c_str());
     return 2;
 }
@@ -53,11 +57,44 @@ std::optional<long> Number(const std::string& text)
     return std::nullopt;
 }
 
+// A reset or updated logger comes back after this long, as a real one restarts.
+constexpr auto kLoggerRestart = std::chrono::seconds(3);
+
+int RunLogger(const std::string& folder)
+{
+    zefo::LoggerSimulator logger(folder);
+    logger.StartThread();
+    std::printf("Logger drive: %s\nLogger volume: %s\n", logger.Root().c_str(), logger.DevicePath().c_str());
+    std::printf("Data logger running; Ctrl-C stops it.\n");
+    std::fflush(stdout);
+    auto absentSince = std::chrono::steady_clock::time_point{};
+    while (!stopRequested) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        for (const std::string& report : logger.TakeReports())
+            std::printf("%s\n", report.c_str());
+        if (logger.IsPresent()) {
+            absentSince = {};
+            continue;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (absentSince == std::chrono::steady_clock::time_point{})
+            absentSince = now;
+        if (now - absentSince >= kLoggerRestart) {
+            logger.Return();
+            std::printf("Logger back after its restart.\n");
+        }
+        std::fflush(stdout);
+    }
+    logger.StopThread();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     std::optional<long> generation;
+    std::string loggerFolder;
     long seed = 1;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -75,12 +112,18 @@ int main(int argc, char** argv)
                 seed = *value;
             continue;
         }
+        if (arg == "--logger" && i + 1 < argc) {
+            loggerFolder = argv[++i];
+            continue;
+        }
         return Usage("unknown argument: " + arg);
     }
-    if (!generation)
-        return Usage("--generation is required");
+    if (!loggerFolder.empty() && generation)
+        return Usage("--logger and --generation exclude each other");
+    if (!generation && loggerFolder.empty())
+        return Usage("--generation or --logger is required");
     const std::vector<int> known = zefo::KnownGenerations();
-    if (std::find(known.begin(), known.end(), *generation) == known.end())
+    if (generation && std::find(known.begin(), known.end(), *generation) == known.end())
         return Usage("generation " + std::to_string(*generation) + " is not simulated");
 
     struct sigaction action {};
@@ -90,6 +133,8 @@ int main(int argc, char** argv)
     sigaction(SIGTERM, &action, nullptr);
 
     try {
+        if (!loggerFolder.empty())
+            return RunLogger(loggerFolder);
         const std::unique_ptr<zefo::SimulatedController> controller =
             zefo::MakeController(static_cast<int>(*generation), static_cast<std::uint32_t>(seed));
         controller->StartThread();

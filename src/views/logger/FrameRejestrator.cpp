@@ -534,6 +534,10 @@ BuiltFrame BuildFrameRejestrator(const FrameHost&)
         if (form)
             form->Process();
     };
+    update.loadSettings = [form](IniFile& ini) {
+        if (form)
+            form->LoadSettings(ini);
+    };
     BuiltFrame result{std::move(frame), {}};
     result.registrations.emplace_back(EBrandView::FrameRejestrator, std::move(view));
     result.registrations.emplace_back(EBrandView::FormAktualizacjaRejestratora, std::move(update));

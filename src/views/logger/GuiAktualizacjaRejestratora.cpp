@@ -2,6 +2,7 @@
 
 #include "DialogBox.h"
 #include "FrameRejestrator.h"
+#include "IniFile.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "MessageBoxPresenter.h"
 
@@ -269,6 +270,11 @@ void TFormAktualizacjaRejestratora::SetVirtualZefo(const std::shared_ptr<TAVirtu
 }
 
 void TFormAktualizacjaRejestratora::Process() { gui_->Process(); }
+
+void TFormAktualizacjaRejestratora::LoadSettings(zefo::IniFile& ini)
+{
+    gui_->SetArchivePassword(ini.ReadString(QStringLiteral("ProgramOptions"), QStringLiteral("UpdateArchivePassword"), QString()));
+}
 
 void TFormAktualizacjaRejestratora::showEvent(QShowEvent* event)
 {

@@ -16,6 +16,10 @@ class QTimer;
 class TAVirtualZefo;
 class TFrameRejestrator;
 
+namespace zefo {
+class IniFile;
+}
+
 // The logic of the logger firmware update window: the logger's version beside
 // the images of the update archives, loading a further archive, and handing
 // the chosen image to the logger frame with a progress bar.
@@ -34,6 +38,7 @@ public:
     void SetProgressGauge(QProgressBar* gauge);
 
     void SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller);
+    void SetArchivePassword(const QString& password) { reader_.SetPassword(password); }
     // Steps the running update as the progress timer would.
     void Process();
     void RefreshImageList();
@@ -74,6 +79,8 @@ public:
 
     void SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller);
     void Process();
+    // The archive password: the program setting the controller update uses too.
+    void LoadSettings(zefo::IniFile& ini);
     TGuiAktualizacjaRejestratora& Gui() { return *gui_; }
 
 protected:
