@@ -443,6 +443,19 @@ TEST_F(UpdateWindow, ARefusedSegmentAndAnErrorInTheLoopEachEndWithAMessageAndANe
     EXPECT_EQ(controller.Bootloader().Firmware(), Gui().Reader().GetImage(0));
 }
 
+TEST_F(UpdateWindow, AControllerThatVanishesMidUploadEndsItWith1031_4AndTheBackupsStay)
+{
+    OfferImages({Version(2, 7)});
+    Connect();
+    ClickUpdate({IdYes});
+    ASSERT_TRUE(RunUploadUntil([this] { return controller.Bootloader().SegmentsReceived() > 0; }));
+    controller.Simulator().Unplug();
+    RunUpload();
+    EXPECT_EQ(Keys(), (QStringList{"1031_5", "1031_4"}));
+    EXPECT_EQ(host->calls, (QStringList{"SaveSettingsFile", "SuspendTimers", "Disconnect", "ResumeTimers"}));
+    EXPECT_TRUE(BothBackupsExist());
+}
+
 TEST_F(UpdateWindow, AfterAConnectionOnlyTheNewestNewerImageIsOfferedOnce)
 {
     OfferImages({Version(2, 9), Version(2, 8), Version(2, 5), Version(2, 3)});
