@@ -1,0 +1,59 @@
+#include "MapViewTestSupport.h"
+
+#include "../../recordings/RecordingsTestSupport.h"
+#include "MapKeyCatcher.h"
+#include "StrukturaPlikuOscyloskopu_v1.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using MapChartFiles = maptest::MapFrame;
+
+// The live petrol map holds one point, drawn.
+void ShowLivePoint(TGuiWykresMap& gui)
+{
+    gui.petrolCurve.times[40] = 3.4;
+    gui.petrolCurve.pressures[40] = 40.0;
+    gui.DrawMapPoints(gui.WykresMapaBenz, gui.petrolCurve.times, gui.petrolCurve.pressures);
+}
+
+} // namespace
+
+TEST_F(MapChartFiles, ARecordingWithoutMapsShowsTheLiveMapsInFileMode)
+{
+    ShowLivePoint(gui());
+    const auto older = rectest::ReadBack<TStrukturaPlikuOscyloskopu_v1_11>(rectest::HeaderStart("Z417Osc", 11, 9));
+    gui().MapsFromOscFile(*older);
+    EXPECT_TRUE(gui().fileMode);
+    EXPECT_TRUE(view().IsLockedTo2D());
+    EXPECT_DOUBLE_EQ(gui().petrolCurve.times[40], 3.4);
+    ASSERT_EQ(gui().WykresMapaBenz->Count(), 1);
+    EXPECT_FALSE(gui().WykresWskaznik->Active());
+    EXPECT_FALSE(gui().KlawiaturaWykresuMapa->isEnabled());
+}
+
+TEST_F(MapChartFiles, ARecordingsMapsAreShownWithBothCurvesAndSavedAgainAsShown)
+{
+    ShowLivePoint(gui());
+    TStrukturaPlikuOscyloskopu_ZefoOscV2_v14 recording;
+    for (int p = 30; p < 90; ++p) {
+        const auto k = static_cast<std::size_t>(p);
+        recording.PetrolMapX[k] = 0.1 * p;
+        recording.PetrolMapY[k] = p;
+        recording.GasMapX[k] = 0.09 * p;
+        recording.GasMapY[k] = p;
+    }
+    gui().MapsFromOscFile(recording);
+    EXPECT_EQ(gui().WykresMapaBenz->Count(), 60);
+    EXPECT_DOUBLE_EQ(gui().WykresMapaBenz->XValue(0), 3.0);
+    EXPECT_TRUE(gui().WykresMapaGazAproksymacja->Active()) << "the gas curve is shown with the petrol curve";
+    EXPECT_GT(gui().WykresMapaGazAproksymacja->Count(), 0);
+    EXPECT_GT(gui().WykresMapaBenzAproksymacja->Count(), 0);
+    EXPECT_GT(gui().WykresOdchylka->Count(), 0);
+
+    // Saving takes the maps the chart shows.
+    TStrukturaPlikuOscyloskopu_ZefoOscV2_v14 saved;
+    gui().MapsToOscFile(saved);
+    EXPECT_EQ(saved.PetrolMapX, recording.PetrolMapX);
+}
