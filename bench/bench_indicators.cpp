@@ -67,6 +67,27 @@ struct LiveViews {
 };
 
 // A frame from the simulated controller, and one with every byte different.
+std::pair<zefo::Bytes, zefo::Bytes> TwoFrames();
+
+// Feeds the two frames in turn, outside the timing: every live value changes
+// from one pass to the next.
+class AlternatingFeed {
+public:
+    explicit AlternatingFeed(FedDefinition& definition) : definition_(definition), frames_(TwoFrames()) {}
+    void Next(benchmark::State& state)
+    {
+        state.PauseTiming();
+        definition_.Feed(second_ ? frames_.second : frames_.first);
+        second_ = !second_;
+        state.ResumeTiming();
+    }
+
+private:
+    FedDefinition& definition_;
+    std::pair<zefo::Bytes, zefo::Bytes> frames_;
+    bool second_ = false;
+};
+
 std::pair<zefo::Bytes, zefo::Bytes> TwoFrames()
 {
     zefo::Gen7Controller controller;
@@ -94,13 +115,9 @@ BENCHMARK(RefreshWithNothingChanged)->Unit(benchmark::kMicrosecond);
 void RefreshWithEveryLiveValueChanged(benchmark::State& state)
 {
     LiveViews views;
-    const auto frames = TwoFrames();
-    bool second = false;
+    AlternatingFeed feed(views.definition);
     for (auto _ : state) {
-        state.PauseTiming();
-        views.definition.Feed(second ? frames.second : frames.first);
-        second = !second;
-        state.ResumeTiming();
+        feed.Next(state);
         views.Refresh();
     }
 }
@@ -110,16 +127,12 @@ BENCHMARK(RefreshWithEveryLiveValueChanged)->Unit(benchmark::kMicrosecond);
 void RefreshAndPaintWithEveryLiveValueChanged(benchmark::State& state)
 {
     LiveViews views;
-    const auto frames = TwoFrames();
+    AlternatingFeed feed(views.definition);
     QImage column(views.column.size(), QImage::Format_ARGB32_Premultiplied);
     QImage switchPanel(views.switchPanel.size(), QImage::Format_ARGB32_Premultiplied);
     QImage carState(views.carState.size(), QImage::Format_ARGB32_Premultiplied);
-    bool second = false;
     for (auto _ : state) {
-        state.PauseTiming();
-        views.definition.Feed(second ? frames.second : frames.first);
-        second = !second;
-        state.ResumeTiming();
+        feed.Next(state);
         views.Refresh();
         views.column.render(&column);
         views.switchPanel.render(&switchPanel);
