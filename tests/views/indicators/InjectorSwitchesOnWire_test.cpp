@@ -3,7 +3,7 @@
 // cylinder count, and the blink cycle by the heater and the pressure release
 // its live data reports.
 
-#include "DefinitionOnWireTestSupport.h"
+#include "LiveOnWireTestSupport.h"
 
 #include "FrameWskazniki.h"
 #include "Gen7Controller.h"
@@ -18,11 +18,11 @@ namespace {
 using Flag = zefo::Gen2Controller::LiveFlag;
 using Mode = TGuiPrzelacznikiWtryskiwaczy::EMode;
 
-class InjectorSwitchesOnWire : public gentest::OnWire<TZefo_v7, zefo::Gen7Controller> {
+class InjectorSwitchesOnWire : public LiveOnWire<TZefo_v7, zefo::Gen7Controller> {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(OnWire::SetUp());
+        ASSERT_NO_FATAL_FAILURE(LiveOnWire::SetUp());
         controller_.StartThread();
         ASSERT_TRUE(zefo_.ReadSettingsImageAndWait());
         frame_.SetVirtualZefo(std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &zefo_));
@@ -30,17 +30,8 @@ protected:
     // As the program's tick: the definition's step, then the column's refresh.
     void RunOnce() override
     {
-        OnWire::RunOnce();
+        LiveOnWire::RunOnce();
         frame_.Process();
-    }
-    void Report()
-    {
-        gentest::EventCounter reports;
-        zefo_.GetLiveDataPacket()->SuccessEvent.Add(&reports, &gentest::EventCounter::Count);
-        ASSERT_TRUE(zefo_.RequestLiveData());
-        const bool done = RunUntil([&] { return reports.count > 0 && !zefo_.GetSecondQueue().IsBusy(); });
-        zefo_.GetLiveDataPacket()->SuccessEvent.Remove(&reports, &gentest::EventCounter::Count);
-        ASSERT_TRUE(done);
     }
     Mode Blink()
     {

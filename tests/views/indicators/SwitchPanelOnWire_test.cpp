@@ -2,7 +2,7 @@
 // generation-2 controller over a pseudo-terminal: the button swaps the fuel
 // the controller uses, and both panels follow what its live data reports.
 
-#include "DefinitionOnWireTestSupport.h"
+#include "LiveOnWireTestSupport.h"
 #include "MouseTestSupport.h"
 
 #include "FrameCentralka.h"
@@ -19,11 +19,11 @@ namespace {
 
 using Flag = zefo::Gen2Controller::LiveFlag;
 
-class SwitchPanelOnWire : public gentest::OnWire<TZefo_v2, zefo::Gen2Controller> {
+class SwitchPanelOnWire : public LiveOnWire<TZefo_v2, zefo::Gen2Controller> {
 protected:
     void SetUp() override
     {
-        ASSERT_NO_FATAL_FAILURE(OnWire::SetUp());
+        ASSERT_NO_FATAL_FAILURE(LiveOnWire::SetUp());
         controller_.StartThread();
         // The panels share the definition the fixture owns and outlives.
         const std::shared_ptr<TAVirtualZefo> shared(std::shared_ptr<void>(), &zefo_);
@@ -34,19 +34,9 @@ protected:
     // As the program's tick: the definition's step, then the views' refresh.
     void RunOnce() override
     {
-        OnWire::RunOnce();
+        LiveOnWire::RunOnce();
         switchPanel_.Process();
         carState_.Process();
-    }
-    // One live-data exchange with its decoding and refresh.
-    void Report()
-    {
-        gentest::EventCounter reports;
-        zefo_.GetLiveDataPacket()->SuccessEvent.Add(&reports, &gentest::EventCounter::Count);
-        ASSERT_TRUE(zefo_.RequestLiveData());
-        const bool done = RunUntil([&] { return reports.count > 0 && !zefo_.GetSecondQueue().IsBusy(); });
-        zefo_.GetLiveDataPacket()->SuccessEvent.Remove(&reports, &gentest::EventCounter::Count);
-        ASSERT_TRUE(done);
     }
     void PressButton()
     {
