@@ -1,6 +1,7 @@
 #include "MapViewTestSupport.h"
 
 #include "../../model/Mapa3DTestSupport.h"
+#include "EditableMapPoint.h"
 
 #include <gtest/gtest.h>
 
@@ -73,4 +74,21 @@ TEST_F(MapChartProcess, ATurboEngineStretchesThePressureAxis)
     EXPECT_DOUBLE_EQ(chart().RightAxis().Maximum, 255.0);
     EXPECT_EQ(gui().WykresMapaGaz_3Dsurface->Count(), 228);
     EXPECT_EQ(gui().WykresMapaBenz_3Dwskaznik->Count(), 1);
+}
+
+TEST_F(MapChartProcess, CorrectionKeysActOnlyOnTheCorrectionMapIn3D)
+{
+    TEditableMap_v2& map = *gui().GetCorrectionMap();
+    map.SetCursor(3, 3);
+    const auto raise = [this] { gui().OnCorrectionKeyDown(Qt::Key_Up, Qt::ControlModifier); };
+    raise();
+    EXPECT_DOUBLE_EQ(map.GetPoint(3, 3)->GetY(), 0.0) << "in 2D";
+    view().SwitchTo3D(true);
+    view().ShowCollectionState();
+    raise();
+    EXPECT_DOUBLE_EQ(map.GetPoint(3, 3)->GetY(), 0.0) << "in the collection-state view";
+    view().ShowCorrectionMap();
+    raise();
+    EXPECT_DOUBLE_EQ(map.GetPoint(3, 3)->GetY(), 1.0);
+    EXPECT_TRUE(gui().correctionEditor.WriteTimer().GetEnabled());
 }
