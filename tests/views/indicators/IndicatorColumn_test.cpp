@@ -352,3 +352,46 @@ TEST_F(IndicatorColumn, PlaybackThatIsGoneByTheNextRefreshNeverBindsAnEmptyContr
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(IndicatorColumn, InjectionTimesShowOneDecimalInEveryRowWhateverTheCylinderCount)
+{
+    live->At(102).Report(2.0);
+    const struct {
+        unsigned parameter;
+        double value;
+        const char* shown;
+    } cases[] = {{1001, 2.36, "2.4"}, {1008, 0.0, "0.0"}, {1021, -1.25, "-1.3"}, {1028, 12.04, "12.0"}};
+    for (const auto& c : cases)
+        live->Add(c.parameter, c.value).changed = true;
+    Attach(live);
+    frame.CzasyWtrysku().Process();
+    const auto label = [this](unsigned parameter) {
+        return parameter < 1020 ? frame.CzasyWtrysku().LabelValueBenz[parameter - 1001]
+                                : frame.CzasyWtrysku().LabelValueGaz[parameter - 1021];
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(label(c.parameter)->text(), QString::fromLatin1(c.shown)) << c.parameter;
+    for (const auto* value : frame.CzasyWtrysku().LabelValueGaz)
+        EXPECT_TRUE(value->isVisibleTo(&frame.CzasyWtrysku()));
+}
+
+TEST_F(IndicatorColumn, CursorMoveShowsTheRecordingsValuesAtOnce)
+{
+    Attach(live);
+    auto replaying = std::make_shared<StubZefo>();
+    replaying->Add(1030, 800.0);
+    replaying->Add(719, 0.0);
+    playbackZefo = replaying;
+    oscilloscope.Gui().OnPlaybackStarted.Fire(nullptr);
+    frame.Process();
+
+    replaying->At(1030).Report(2450.0);
+    replaying->At(719).Report(64.0);
+    oscilloscope.Gui().OnCursorMoved.Fire(nullptr);
+    EXPECT_EQ(frame.LabelValueRPM->text(), "2450");
+    EXPECT_EQ(frame.GaugeObciazenia->GetProgress(), 64);
+}
+
+} // namespace
