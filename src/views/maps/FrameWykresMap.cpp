@@ -176,6 +176,8 @@ void TFrameWykresMap::BuildChart()
     ChartMap->RightAxis().LabelsVisible = false;
     ChartMap->DepthAxis().Increment = 500;
     ChartMap->DepthAxis().LabelsColor = kRed;
+    for (const EChartAxis axis : {EChartAxis::Left, EChartAxis::Right, EChartAxis::Bottom, EChartAxis::Depth})
+        ChartMap->Axis(axis).TitleVisible = false;
 }
 
 void TFrameWykresMap::BuildChartControls()

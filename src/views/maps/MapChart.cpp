@@ -72,7 +72,16 @@ public:
 private:
     static void SetAxis(QCPAxis& axis, const TChartAxis& from)
     {
+        constexpr double kMostFixedTicks = 100;
         axis.setRange(from.Minimum, from.Maximum);
+        // A set label step is kept unless it would crowd the axis.
+        if (from.Increment > 0 && (from.Maximum - from.Minimum) / from.Increment <= kMostFixedTicks) {
+            auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
+            ticker->setTickStep(from.Increment);
+            axis.setTicker(ticker);
+        } else {
+            axis.setTicker(QSharedPointer<QCPAxisTicker>::create());
+        }
         axis.setLabel(from.TitleVisible ? from.Title : QString());
         axis.setTickLabels(from.LabelsVisible);
         axis.setTickLabelColor(Colour(from.LabelsColor));

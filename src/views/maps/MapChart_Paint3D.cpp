@@ -187,9 +187,16 @@ void TMapChart::Paint3D(QPainter& painter)
     for (const auto& series : series_)
         if (series->Active() && series->OnAfterDrawValues)
             series->OnAfterDrawValues();
-    for (const auto& tool : tools_)
-        if (tool->Active && tool->OnAfterDraw)
+    for (const auto& tool : tools_) {
+        if (!tool->Active)
+            continue;
+        // The box, 40 % transparent; its handler draws the content.
+        painter.setPen(QPen(QColor(128, 128, 128)));
+        painter.setBrush(QColor(255, 255, 255, 153));
+        painter.drawRect(tool->Left, tool->Top, tool->Width, tool->Height);
+        if (tool->OnAfterDraw)
             tool->OnAfterDraw();
+    }
     if (OnAfterDraw)
         OnAfterDraw();
 }
