@@ -27,6 +27,7 @@
 #include <QVBoxLayout>
 
 #include <exception>
+#include <numeric>
 
 using namespace zefo::logger;
 
@@ -265,12 +266,16 @@ void TFrameRejestrator::LoadSettings(zefo::IniFile& ini)
 {
     const int height = ini.ReadInteger(kSection, kSplitterKey, static_cast<int>(this->height() * 0.5));
     const int upper = std::max(height, kPanelMinimumHeight);
-    SplitterMapyIOsc->setSizes({upper, std::max(0, this->height() - upper)});
+    // The splitter must have the frame's height before it shares it out.
+    layout()->activate();
+    const QList<int> current = SplitterMapyIOsc->sizes();
+    const int shared = std::accumulate(current.begin(), current.end(), 0);
+    SplitterMapyIOsc->setSizes({upper, std::max(0, (shared > 0 ? shared : this->height()) - upper)});
 }
 
 void TFrameRejestrator::SaveSettings(zefo::IniFile& ini) const
 {
-    ini.WriteInteger(kSection, kSplitterKey, PanelRejestrator->height());
+    ini.WriteInteger(kSection, kSplitterKey, SplitterMapyIOsc->sizes().value(0, PanelRejestrator->height()));
 }
 
 void TFrameRejestrator::showEvent(QShowEvent* event)

@@ -6,6 +6,9 @@
 #include "LoggerOscilloscope.h"
 
 #include <QFile>
+#include <QLabel>
+
+#include "IniFile.h"
 #include <QPushButton>
 
 #include <string>
@@ -116,4 +119,34 @@ TEST_F(FrameRejestratorTest, OscilloscopePlaybackIsFollowed)
     frame->SetPlayback(nullptr);
     oscilloscope.Gui().OnLoggerPlaybackStarted.Fire(nullptr);
     EXPECT_FALSE(frame->OscilloscopePanel()->isVisible());
+}
+
+TEST_F(FrameRejestratorTest, UpperPanelHeightComesFromTheSettingsOrHalfTheFrame)
+{
+    frame->OscilloscopePanel()->show();
+    frame->resize(600, 510);
+    QTemporaryDir settings;
+    {
+        zefo::IniFile ini(QDir(settings.path()).filePath(QStringLiteral("a.ini")));
+        frame->LoadSettings(ini);
+        frame->SaveSettings(ini);
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("DataRecorder"), QStringLiteral("Splitter1Position"), 0), 255);
+        ini.WriteInteger(QStringLiteral("DataRecorder"), QStringLiteral("Splitter1Position"), 120);
+        frame->LoadSettings(ini);
+        frame->SaveSettings(ini);
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("DataRecorder"), QStringLiteral("Splitter1Position"), 0), 170);
+    }
+}
+
+TEST_F(FrameRejestratorTest, StatusLabelsShowTheLoggerAndItsFirmware)
+{
+    EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("LabelStatus"))->text(), Key("551_V2"));
+    EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("LabelFirmware"))->text(), QStringLiteral("4.2.18"));
+    EXPECT_TRUE(frame->findChild<QPushButton*>(QStringLiteral("ButtonAktualizacja"))->isEnabled());
+    attached = false;
+    frame->TimerRefresStatusTimer();
+    EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("LabelStatus"))->text(), Key("551_V1"));
+    EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("LabelData"))->text(), QStringLiteral("-"));
+    EXPECT_FALSE(frame->findChild<QPushButton*>(QStringLiteral("ButtonAktualizacja"))->isEnabled());
+    EXPECT_FALSE(frame->findChild<QPushButton*>(QStringLiteral("ButtonClear"))->isEnabled());
 }
