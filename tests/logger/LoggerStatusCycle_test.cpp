@@ -33,6 +33,27 @@ protected:
     int lost = 0;
 };
 
+// Records the codes the logger had taken when each box came up.
+class CodesAtBox : public apptest::RecordingPresenter {
+public:
+    explicit CodesAtBox(zefo::LoggerSimulator& sim)
+        : RecordingPresenter(QStringLiteral("Test"), zefo::mb::CautiousAnswer), sim_(sim)
+    {
+    }
+    int Present(const QString& text, const QString& caption, std::uint32_t style) override
+    {
+        sim_.WaitIdle();
+        codesAtBox.clear();
+        for (const auto& request : sim_.Requests())
+            codesAtBox.push_back(request.code);
+        return RecordingPresenter::Present(text, caption, style);
+    }
+    std::vector<std::uint8_t> codesAtBox;
+
+private:
+    zefo::LoggerSimulator& sim_;
+};
+
 } // namespace
 
 TEST_F(LoggerStatus, NewVolumeIsLookedIntoOnceTheListStayedUnchangedTenSeconds)
@@ -102,14 +123,18 @@ TEST_F(LoggerStatus, StatusCodeAskingResetResetsBeforeTellingWithoutAQuestion)
     sim.SetVersion(42, 19);
     sim.SetStatus(125);
     presenter->answers = {zefo::mb::IdOk};
+    // What the logger had taken when the box came up.
+    auto snapshot = std::make_shared<CodesAtBox>(sim);
+    DialogBox->SetPresenter(snapshot);
     cycle->Tick();
     clock->Advance(10001);
     lost = 0;
     cycle->Tick();
     EXPECT_EQ(Codes(), (std::vector<std::uint8_t>{63, 1, 2, 69, 254}));
     EXPECT_EQ(sim.Resets(), 1);
-    ASSERT_EQ(presenter->boxes.size(), 1u);
-    EXPECT_EQ(presenter->boxes[0].text, Key("558"));
+    ASSERT_EQ(snapshot->boxes.size(), 1u);
+    EXPECT_EQ(snapshot->boxes[0].text, Key("558"));
+    EXPECT_EQ(snapshot->codesAtBox, (std::vector<std::uint8_t>{63, 1, 2, 69, 254}));
     EXPECT_EQ(found, 1);
     // The reset logger is gone until it is found again.
     cycle->Tick();
