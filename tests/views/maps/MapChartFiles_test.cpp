@@ -2,6 +2,7 @@
 
 #include "../../recordings/RecordingsTestSupport.h"
 #include "MapKeyCatcher.h"
+#include "QMZefoBitBtn.h"
 #include "StrukturaPlikuOscyloskopu_v1.h"
 
 #include <gtest/gtest.h>
@@ -56,4 +57,23 @@ TEST_F(MapChartFiles, ARecordingsMapsAreShownWithBothCurvesAndSavedAgainAsShown)
     TStrukturaPlikuOscyloskopu_ZefoOscV2_v14 saved;
     gui().MapsToOscFile(saved);
     EXPECT_EQ(saved.PetrolMapX, recording.PetrolMapX);
+}
+
+TEST_F(MapChartFiles, TheDeviationViewNeedsBothCurvesAndDrawsItsZeroLineOnce)
+{
+    gui().WykresMapaBenzAproksymacja->AddXYZ(2.0, 30.0, 0.0);
+    EXPECT_FALSE(gui().ShowDeviationView());
+    EXPECT_FALSE(gui().WykresOdchylka->Active());
+    EXPECT_TRUE(gui().WykresMapaBenz->Active());
+
+    gui().WykresMapaGazAproksymacja->AddXYZ(2.0, 31.0, 0.0);
+    for (int shown = 0; shown < 2; ++shown) {
+        ASSERT_TRUE(gui().ShowDeviationView());
+        EXPECT_DOUBLE_EQ(chart().RightAxis().Minimum, -30.0);
+        EXPECT_DOUBLE_EQ(chart().RightAxis().Maximum, 30.0);
+        EXPECT_EQ(gui().WykresOsOdchylki->Count(), 2);
+        EXPECT_TRUE(gui().WykresOdchylka->Active());
+        EXPECT_FALSE(gui().WykresMapaBenz->Active());
+        EXPECT_FALSE(gui().Button3DView->isHidden());
+    }
 }

@@ -9,6 +9,8 @@
 #include "FrameWykresMap.h"
 #include "GuiWykresMap.h"
 #include "MapChart.h"
+#include "MapKeyCatcher.h"
+#include "StrukturaPlikuOscyloskopu_ZefoOscV2.h"
 
 #include <gtest/gtest.h>
 
@@ -157,4 +159,25 @@ TEST_F(MapChartOnWireSteppedClock, AMultiplierReportDoesNotDropACorrectionEditTh
     Run(1200);
     Settle();
     EXPECT_GE(Requests(kCorrectionMapWrite), 1u) << "the waiting edit was dropped";
+}
+
+TEST_F(MapChartOnWire, LeavingFileModeAttachesTheLiveControllerAgain)
+{
+    TStrukturaPlikuOscyloskopu_ZefoOscV2_v14 recording;
+    recording.PetrolMapX[40] = 3.5;
+    recording.PetrolMapY[40] = 40.0;
+    Gui().MapsFromOscFile(recording);
+    ASSERT_TRUE(Gui().fileMode);
+    ASSERT_EQ(Gui().WykresMapaBenz->Count(), 1);
+    EXPECT_FALSE(Gui().ChartMap->isEnabled());
+    Cycle();
+    EXPECT_EQ(Gui().WykresMapaBenz->Count(), 1) << "the live refresh drew over the file's map";
+
+    Gui().LeaveOscFileMode();
+    Settle();
+    EXPECT_FALSE(Gui().fileMode);
+    EXPECT_TRUE(Gui().ChartMap->isEnabled());
+    EXPECT_TRUE(Gui().KlawiaturaWykresuMapa->isEnabled());
+    EXPECT_EQ(Gui().WykresMapaBenz->Count(), 0) << "the file's map is still shown";
+    EXPECT_DOUBLE_EQ(Gui().petrolCurve.times[40], 0.0);
 }
