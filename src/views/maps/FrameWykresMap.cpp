@@ -140,11 +140,18 @@ TFrameWykresMap::TFrameWykresMap(QWidget* owner) : QWidget(owner)
     BuildChart();
     BuildChartControls();
     BuildBottomPanel();
-    GuiWykresMap = std::make_shared<TGuiWykresMap>(1);
+    gui_ = std::make_shared<TGuiWykresMap>(1);
+    GuiWykresMap = gui_;
     HandControlsToView();
 }
 
-TFrameWykresMap::~TFrameWykresMap() = default;
+// The logic keeps pointers to this frame's controls, so nobody may reach it
+// through the program's pointer once they are gone.
+TFrameWykresMap::~TFrameWykresMap()
+{
+    if (GuiWykresMap == gui_)
+        GuiWykresMap.reset();
+}
 
 void TFrameWykresMap::BuildKeyCatchers()
 {
@@ -296,7 +303,7 @@ void TFrameWykresMap::BuildBottomPanel()
 
 void TFrameWykresMap::HandControlsToView()
 {
-    TGuiWykresMap& gui = *GuiWykresMap;
+    TGuiWykresMap& gui = *gui_;
     gui.ChartMap = ChartMap;
     gui.frame = this;
     gui.ButtonShowBenz = ButtonShowBenz;
@@ -329,15 +336,13 @@ void TFrameWykresMap::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& contr
 {
     QMVirtualZefoSource1->SetVirtualZefo(controller.get());
     QMVirtualZefoSource1->Initialize();
-    if (GuiWykresMap)
-        GuiWykresMap->SetVirtualZefo(controller);
+    gui_->SetVirtualZefo(controller);
 }
 
 void TFrameWykresMap::Process()
 {
     QMVirtualZefoSource1->Process();
-    if (GuiWykresMap)
-        GuiWykresMap->Process();
+    gui_->Process();
 }
 
 namespace zefo {

@@ -10,6 +10,7 @@ class QFrame;
 class QLabel;
 class QToolButton;
 class TAVirtualZefo;
+class TGuiWykresMap;
 class TMapChart;
 class TMapKeyCatcher;
 class TQMVirtualZefoSource;
@@ -19,7 +20,8 @@ class TQMZefoLangTranslator;
 
 // The map chart frame: the chart with its series, view buttons and indicator
 // pictures, the key catchers under it and the bottom panel. It creates the
-// program's map chart logic (GuiWykresMap), which outlives the frame.
+// program's map chart logic (GuiWykresMap), which lives as long as the frame
+// and stays the program's until a later frame replaces it.
 class TFrameWykresMap : public QWidget {
     Q_OBJECT
 
@@ -65,6 +67,8 @@ private:
     void BuildChartControls();
     void BuildBottomPanel();
     void HandControlsToView();
+
+    std::shared_ptr<TGuiWykresMap> gui_;
 };
 
 namespace zefo {

@@ -103,4 +103,19 @@ TEST_F(MapChartAttach, AnAttachBindsTheChartOnceAndTakesTheControllersParameters
     EXPECT_EQ(gui().WykresWskaznik->Count(), 1);
 }
 
+TEST(MapChartFrame, TheProgramsMapChartIsTheNewestFrameAndGoesWithIt)
+{
+    auto first = std::make_unique<TFrameWykresMap>();
+    const std::shared_ptr<TGuiWykresMap> firstLogic = GuiWykresMap;
+    auto second = std::make_unique<TFrameWykresMap>();
+    EXPECT_NE(GuiWykresMap, firstLogic);
+    EXPECT_EQ(GuiWykresMap->frame, second.get());
+
+    first.reset();
+    ASSERT_NE(GuiWykresMap, nullptr);
+    EXPECT_EQ(GuiWykresMap->frame, second.get());
+    second.reset();
+    EXPECT_EQ(GuiWykresMap, nullptr);
+}
+
 } // namespace
