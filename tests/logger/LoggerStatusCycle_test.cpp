@@ -99,6 +99,25 @@ TEST_F(LoggerStatus, OnlyTheExactLabelWithBothMailboxFilesIsALogger)
     EXPECT_TRUE(sim.Requests().empty());
 }
 
+TEST_F(LoggerStatus, FirstLabelledVolumeWithItsMailboxWins)
+{
+    QTemporaryDir other;
+    zefo::LoggerSimulator before(other.path().toStdString());
+    QFile::remove(QString::fromStdString((before.SettingsFolder() / "SYS.OUT").string()));
+    zefo::LoggerSimulator after(dir.filePath(QStringLiteral("z")).toStdString());
+    std::vector<LoggerVolume> volumes = loggertest::VolumesOf(before);
+    for (const auto& volume : {loggertest::VolumesOf(sim), loggertest::VolumesOf(after)})
+        volumes.push_back(volume.front());
+    TLoggerStatusCycle many([&] { return volumes; });
+    many.Mailbox().SetPause([this](std::uint32_t ms) {
+        sim.WaitIdle();
+        clock->Advance(ms);
+    });
+    many.Detection().SelectAuto();
+    EXPECT_TRUE(many.IsPresent());
+    EXPECT_EQ(many.Detection().GetDriveRoot(), QString::fromStdString(sim.Root().string()));
+}
+
 TEST_F(LoggerStatus, PresentLoggerGetsVersionClockAndCommandTwo)
 {
     sim.SetVersion(100, 0);

@@ -342,6 +342,7 @@ void TFrameRejestrator::BuildRecordingList()
         selectedRow = -1;
     if (openedRow > rows)
         openedRow = -1;
+    ButtonOtworz->setEnabled(selectedRow > 0);
     FillGrid();
 }
 
@@ -467,8 +468,9 @@ void TFrameRejestrator::DeleteSelected()
         return;
     if (selectedRow == openedRow)
         LeavePlayback();
-    zefo::logger::DeleteRecording(cycle_.Detection().GetDataFolder(), recording);
-    BuildRecordingList();
+    // A log that cannot be rewritten leaves the recording and the list as they were.
+    if (zefo::logger::DeleteRecording(cycle_.Detection().GetDataFolder(), recording))
+        BuildRecordingList();
 }
 
 void TFrameRejestrator::ButtonClearClick()
