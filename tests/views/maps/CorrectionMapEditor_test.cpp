@@ -1,7 +1,10 @@
 #include "CorrectionMapEditor.h"
 
 #include "EditableMapPoint.h"
+#include "KontrolerZefo_v4.h"
 #include "LibLinia.h"
+#include "VirtualZefoTransmissionQueue.h"
+#include "Zefo_v4.h"
 #include "MapEditTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -154,4 +157,27 @@ TEST_F(CorrectionMapEditorTest, AnAttachDropsAnEditNotYetWritten)
     Run(3000);
     EXPECT_FALSE(editor_.IsWritePending());
     EXPECT_FALSE(other.Scalar(kMap).IsWriteRequested());
+}
+
+TEST(CorrectionMapEditorAxes, AGeneration4MapStandsOnTheControllersAxesAlsoAfterAReload)
+{
+    TZefo_v4 zefo(nullptr, {});
+    zefo.Setup(nullptr);
+    zefo.GetQueue().LockAsSuccess();
+    auto& kontroler = dynamic_cast<TKontrolerZefo_v4&>(*zefo.GetKontroler());
+    const std::vector<double> rpm {0, 800, 1200, 1600, 2000, 2500, 3000, 3500, 4000, 4500, 5000, 5500, 6000};
+    kontroler.SetRpmAxisTable(rpm);
+    ASSERT_EQ(kontroler.GetRpmAxis(), rpm);
+
+    TCorrectionMapEditor editor;
+    editor.Bind(zefo);
+    EXPECT_EQ(editor.Axes().rows, rpm);
+    EXPECT_DOUBLE_EQ(editor.Map().GetPoint(0, 1)->GetZ(), 800.0);
+
+    auto& map = gentest::ParameterOf<TVirtualZefoScalarParam>(zefo, kMap);
+    map.SetRawByte(0, 150);
+    map.DecodeRawData();
+    ASSERT_TRUE(editor.Refresh().reloaded);
+    EXPECT_DOUBLE_EQ(editor.Map().GetPoint(0, 1)->GetZ(), 800.0) << "the reload put the points on uniform rows";
+    EXPECT_NEAR(editor.Map().GetPoint(0, 0)->GetY(), 150 * 0.78125 - 99.955, 1e-9);
 }
