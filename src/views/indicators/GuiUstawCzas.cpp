@@ -45,10 +45,9 @@ void TGuiUstawCzas::SetControls(QDialog* form, QComboBox* distance, QWidget* but
         return;
     wired_ = true;
     QObject::connect(distance, &QComboBox::activated, distance, [this](int) { Recalculate(); });
-    QObject::connect(distance, &QComboBox::editTextChanged, distance, [this](const QString&) {
-        if (distance_ && distance_->lineEdit() && distance_->lineEdit()->isModified())
-            Recalculate();
-    });
+    // The fitter's typing only: a distance the dialog sets itself recalculates nothing.
+    if (QLineEdit* typed = distance->lineEdit())
+        QObject::connect(typed, &QLineEdit::textEdited, distance, [this](const QString&) { Recalculate(); });
     QObject::connect(speed, &QLineEdit::textEdited, speed, [this](const QString&) { Recalculate(); });
     if (auto* clickable = qobject_cast<QAbstractButton*>(button))
         QObject::connect(clickable, &QAbstractButton::clicked, clickable, [this] { OnSetClick(); });
