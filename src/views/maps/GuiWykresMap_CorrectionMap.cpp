@@ -10,6 +10,7 @@
 #include "MapSeriesLine.h"
 #include "Zefo_v2.h"
 
+#include <QCursor>
 #include <QLabel>
 #include <QToolButton>
 
@@ -211,7 +212,8 @@ std::int32_t TGuiWykresMap::FindSurfaceCellAt(int x, int y) const
 
 void TGuiWykresMap::DrawMouseReadout(int x, int y, bool)
 {
-    if (!ChartMap)
+    // The readout follows the pointer only while it is over the chart.
+    if (!ChartMap || !ChartMap->rect().contains(ChartMap->mapFromGlobal(QCursor::pos())))
         return;
     const std::int32_t n = x > 0 && y > 0 && viewChanger->IsCorrectionMapActive() ? FindSurfaceCellAt(x, y) : -1;
     if (n < 0 || !showMouseCursor) {
