@@ -1,8 +1,6 @@
 #include "3DViewChanger.h"
 
-#include "ExceptionReport.h"
 #include "GuiWykresMap.h"
-#include "IniFile.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "MapChart.h"
 #include "MapKeyCatcher.h"
@@ -10,11 +8,9 @@
 #include "QMZefoLabel.h"
 #include "VirtualZefoInterfaces.h"
 
-#include <QFile>
 #include <QLabel>
 #include <QToolButton>
 
-#include <algorithm>
 #include <array>
 #include <cmath>
 #include <optional>

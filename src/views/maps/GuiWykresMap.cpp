@@ -1,27 +1,14 @@
 #include "GuiWykresMap.h"
 
 #include "3DViewChanger.h"
-#include "FrameWykresMap.h"
-#include "KontrolerAplikacjiMarki.h"
-#include "KontrolerZefo_v2.h"
 #include "MapChart.h"
 #include "MapKeyCatcher.h"
 #include "QMZefoBitBtn.h"
-#include "QMZefoLabel.h"
-#include "QMZefoLangTranslator.h"
-#include "VZParMapa3D.h"
-#include "VZTransmissionCombinedPacket_v2.h"
-#include "VirtualZefoInterfaces.h"
-#include "Zefo_v2.h"
 
-#include <QFontMetrics>
 #include <QImage>
-#include <QLabel>
 #include <QToolButton>
 
-#include <algorithm>
 #include <array>
-#include <cmath>
 #include <utility>
 
 std::shared_ptr<TGuiWykresMap> GuiWykresMap;
