@@ -3,6 +3,8 @@
 #include "../../model/Mapa3DTestSupport.h"
 #include "EditableMapPoint.h"
 
+#include <QToolButton>
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -91,4 +93,28 @@ TEST_F(MapChartProcess, CorrectionKeysActOnlyOnTheCorrectionMapIn3D)
     raise();
     EXPECT_DOUBLE_EQ(map.GetPoint(3, 3)->GetY(), 1.0);
     EXPECT_TRUE(gui().correctionEditor.WriteTimer().GetEnabled());
+}
+
+TEST_F(MapChartProcess, ViewButtonsFollowTheMapsAndTheAdaptationTheControllerHas)
+{
+    view().SwitchTo3D(true);
+    view().ShowCorrectionMap();
+    const auto shown = [this](QToolButton* button) { return !button->isHidden(); };
+    gui().UpdateViewButtons();
+    EXPECT_TRUE(shown(gui().ButtonShowBenz));
+    EXPECT_FALSE(shown(gui().ButtonShowStan)) << "no 3D adaptation switch";
+    EXPECT_TRUE(gui().ButtonShowMapa->isChecked());
+    EXPECT_TRUE(shown(gui().ButtonKasujMapeOdObrotow));
+
+    FakeScalarParam adaptation3D;
+    gui().parAdaptation3D = &adaptation3D;
+    gui().UpdateViewButtons();
+    EXPECT_TRUE(shown(gui().ButtonShowStan));
+
+    gui().parGasMap3D = nullptr; // a generation without the 3D maps
+    gui().UpdateViewButtons();
+    for (QToolButton* button : {gui().ButtonShowMapa, gui().ButtonShowBenz, gui().ButtonShowGaz,
+                                gui().ButtonShowOdchylka, gui().ButtonShowStan})
+        EXPECT_FALSE(shown(button)) << button->objectName().toStdString();
+    gui().parAdaptation3D = nullptr;
 }
