@@ -21,7 +21,8 @@ namespace {
 constexpr int kPetrolTimeFirst = 1000;
 constexpr int kGasTimeFirst = 1020;
 constexpr const char* kTimeFormat = "0.0;-0.0;0.0";
-constexpr int kCaptionPointSize = 10;
+// Six columns share the narrow side column.
+constexpr int kCaptionPointSize = 8;
 
 TQMZefoCheckBox* MakeColumnBox(QWidget* parent, int cylinder)
 {
@@ -48,8 +49,9 @@ TFrameWskaznikiCzasuWtr::TFrameWskaznikiCzasuWtr(TGuiWskazniki& panel, QWidget* 
     frameLayout->addWidget(GroupBoxPanelWtr);
 
     auto* grid = new QGridLayout(GroupBoxPanelWtr);
-    grid->setContentsMargins(2, 2, 2, 2);
+    grid->setContentsMargins(1, 1, 1, 1);
     grid->setVerticalSpacing(0);
+    grid->setHorizontalSpacing(2);
     const auto header = [this](const char* name, const char* key, const char* hint) {
         TQMZefoLabel* label = MakeCaption(GroupBoxPanelWtr, name, key, hint, LangTranslator);
         label->setAlignment(Qt::AlignCenter);
