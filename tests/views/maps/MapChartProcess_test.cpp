@@ -3,6 +3,7 @@
 #include "../../model/Mapa3DTestSupport.h"
 #include "EditableMapPoint.h"
 
+#include <QLabel>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -117,4 +118,22 @@ TEST_F(MapChartProcess, ViewButtonsFollowTheMapsAndTheAdaptationTheControllerHas
                                 gui().ButtonShowOdchylka, gui().ButtonShowStan})
         EXPECT_FALSE(shown(button)) << button->objectName().toStdString();
     gui().parAdaptation3D = nullptr;
+}
+
+TEST_F(MapChartProcess, ARightClickOnTheFlatChartAttachesAnAnchorThereAndALeftClickDropsTheSelection)
+{
+    gui().BindMultiplier();
+    gui().multiplierEditor.Line().SetValues(std::vector<double>(256, 1.0));
+    ASSERT_EQ(gui().WykresMnoznik->Count(), 256);
+    const QPointF at = chart().ValueToScreen(*gui().WykresMnoznik, 100); // 10.0 ms
+    gui().OnChartClickBackground(Qt::RightButton, Qt::NoModifier, qRound(at.x()), qRound(at.y()));
+    const TLibPunktNaLinii* active = gui().multiplierEditor.GetActiveAnchor();
+    ASSERT_NE(active, nullptr);
+    EXPECT_NEAR(active->GetX(), 10.0, 0.15);
+    EXPECT_DOUBLE_EQ(gui().WykresPunktMnoznikaAktywny->XValue(0), active->GetX());
+    EXPECT_EQ(gui().LebelPozycjaWskX->text(), QString::number(active->GetX(), 'f', 1));
+
+    gui().OnChartClickBackground(Qt::LeftButton, Qt::NoModifier, qRound(at.x()), qRound(at.y()));
+    EXPECT_EQ(gui().multiplierEditor.GetActiveAnchor(), nullptr);
+    EXPECT_DOUBLE_EQ(gui().WykresPunktMnoznikaAktywny->XValue(0), -1.0) << "no active point is drawn";
 }
