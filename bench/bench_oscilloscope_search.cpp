@@ -4,13 +4,13 @@
 //  - BM_SearchLoggerRecording/<and>: a data-logger recording of 100,000 records, which the search
 //    steps record by record through the recording's definition (per_sample gives the cost of one).
 
-#include "ControllerSimulator.h"
 #include "FormOscyloskopSearch.h"
 #include "FrameOscyloskop.h"
 #include "Gen2Controller.h"
 #include "GuiOscyloskop.h"
 #include "InicjalizatorWersji.h"
 #include "LiveRecording.h"
+#include "LoggerRecordingImage.h"
 #include "OpiekunWykresu.h"
 #include "ProgramRecordingServices.h"
 #include "Zefo_v2.h"
@@ -71,16 +71,10 @@ QString LoggerRecordingFile()
     static const QString path = [] {
         zefo::Gen2Controller controller;
         controller.SetSetting(kMajorVersionParameter, 2);
-        const auto bytes = [](const zefo::Bytes& data) {
-            return QByteArray(reinterpret_cast<const char*>(data.data()), static_cast<qsizetype>(data.size()));
-        };
-        QByteArray file = QByteArray("Plik rejestratora") + QByteArray::fromHex("0100a1a2a3a4a5a6") +
-                          bytes(zefo::ControllerSimulator::ReplyFrame(0xF0, 0x0C, controller.Image())).left(16);
-        for (int i = 0; i < kLoggerRecords; ++i) {
+        const zefo::Bytes image = zefo::LoggerRecordingImage(controller, kLoggerRecords, [&controller](int i) {
             controller.SetRpm(2500 + static_cast<int>(1500.0 * std::sin(i / 500.0)));
-            controller.Advance(100);
-            file += bytes(zefo::ControllerSimulator::ReplyFrame(0xF0, 0x01, controller.LiveFrame()));
-        }
+        });
+        const QByteArray file(reinterpret_cast<const char*>(image.data()), static_cast<qsizetype>(image.size()));
         const QString made = Folder().filePath(QStringLiteral("long.rej"));
         QFile out(made);
         if (out.open(QIODevice::WriteOnly))

@@ -5,13 +5,17 @@
 #include "FakeController.h"
 #include "FormOscyloskopSearch.h"
 #include "GuiOscyloskop.h"
+#include "Gen2Controller.h"
 #include "InicjalizatorWersji.h"
+#include "LoggerRecordingImage.h"
 #include "OscilloscopeChart.h"
 #include "ProgramRecordingServices.h"
 #include "QMZefoBitBtn.h"
 #include "Zefo_v2.h"
 
+#include <QDateTime>
 #include <QFile>
+#include <QFileInfo>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -383,4 +387,79 @@ TEST_F(Search, ResultButtonsStepBetweenTheResultsAndStopAtTheEnds)
     View().ButtonSearchWTylClick();
     EXPECT_EQ(Form().StringGridWynik->currentRow(), 0);
     EXPECT_FALSE(View().ChartOscyloskop->HighlightBand()->data()->isEmpty());
+}
+
+namespace {
+
+constexpr int kMajorVersionParameter = 41;
+
+// Data-logger recordings of a simulated generation-2 controller, the engine speeding up by 10 rpm
+// a record.
+class LoggerPlayback : public Playback {
+protected:
+    QString LoggerFile(const QString& name, int records, std::uint8_t generation = 2)
+    {
+        zefo::Gen2Controller controller;
+        controller.SetSetting(kMajorVersionParameter, generation);
+        const zefo::Bytes image = zefo::LoggerRecordingImage(
+            controller, records, [&controller](int i) { controller.SetRpm(1000 + 10 * i); });
+        return Written(name, QByteArray(reinterpret_cast<const char*>(image.data()),
+                                        static_cast<qsizetype>(image.size())));
+    }
+    QString Written(const QString& name, const QByteArray& bytes)
+    {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+};
+
+} // namespace
+
+TEST_F(LoggerPlayback, AnotherRecordingThatCannotBeReplayedLeavesTheShownOneReadable)
+{
+    const QString first = LoggerFile(QStringLiteral("first.rej"), 50);
+    ASSERT_TRUE(View().OpenFile(first));
+    EXPECT_TRUE(View().IsLoggerPlayback());
+    EXPECT_EQ(View().HistorySize, 50);
+    EXPECT_EQ(ChartPoints(), 50);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"started", "logger"}));
+    EXPECT_EQ(mapsLeft, 1);
+
+    // A data-logger recording of a generation without a definition: recognised, not replayable.
+    EXPECT_FALSE(View().OpenFile(LoggerFile(QStringLiteral("unknown.rej"), 5, 1)));
+
+    EXPECT_TRUE(View().IsLoggerPlayback());
+    EXPECT_EQ(log.events, (std::vector<std::string>{"started", "logger"}));
+    View().ReadLoggerWindow();
+    EXPECT_TRUE(View().IsPlayback());
+    EXPECT_EQ(ChartPoints(), 50);
+    View().GoToSample(20.0);
+    EXPECT_NEAR(ReplayedEngineSpeed(), 1200.0, 10.0);
+
+    ASSERT_TRUE(View().OpenFile(LoggerFile(QStringLiteral("second.rej"), 30)));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"started", "logger", "ended", "started", "logger"}));
+    EXPECT_EQ(View().HistorySize, 30);
+}
+
+TEST_F(LoggerPlayback, RecCopiesTheRecordingWithItsModificationDate)
+{
+    const QString recording = LoggerFile(QStringLiteral("trip.rej"), 10);
+    const QDateTime lastYear = QDateTime::currentDateTime().addYears(-1);
+    {
+        QFile file(recording);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(lastYear, QFileDevice::FileModificationTime));
+    }
+    ASSERT_TRUE(View().OpenFile(recording));
+    dialogs->toSave = dir.filePath(QStringLiteral("copy.rej"));
+    View().ButtonRecClick();
+
+    QFile original(recording), copy(dialogs->toSave);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), original.readAll());
+    EXPECT_EQ(QFileInfo(dialogs->toSave).lastModified().toSecsSinceEpoch(), lastYear.toSecsSinceEpoch());
+    EXPECT_TRUE(View().IsLoggerPlayback());
 }
