@@ -12,12 +12,14 @@
 #include "FrameStanSamochoduPanel.h"
 #include "FrameWskazniki.h"
 #include "FrameWykresMap.h"
+#include "GuiOscyloskop.h"
 #include "GuiPanelStatusZefoVer.h"
 #include "GuiPortMenu.h"
 #include "GuiStatusPolaczenia.h"
 #include "GuiWykresMap.h"
 #include "KontrolerAplikacji.h"
 #include "IniFile.h"
+#include "InicjalizatorWersji.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerAplikacjiMarkiOgolny.h"
 #include "KontrolerZefo_v2.h"
@@ -28,6 +30,7 @@
 #include "QMZefoLangTranslator.h"
 #include "QMZefoPanel.h"
 #include "VirtualZefoInterfaces.h"
+#include "StrukturaPlikuOscyloskopu.h"
 #include "Zefo_v2.h"
 
 #include <QAction>
@@ -118,6 +121,31 @@ Layout* EdgeToEdge(QWidget* owner)
     return layout;
 }
 
+// What the oscilloscope asks of the program: port-less playback definitions from the recogniser,
+// the connected controller, the data-logger recordings and the map chart's file mode.
+zefo::OscilloscopeServices OscilloscopeServices(TKontrolerAplikacji& application)
+{
+    zefo::OscilloscopeServices services;
+    services.createPlaybackZefo = [&application] {
+        return std::shared_ptr<TZefo_v2>(application.GetRecogniser().CreatePlaybackZefo());
+    };
+    services.currentController = [&application] { return std::shared_ptr<TAVirtualZefo>(application.GetVirtualZefo()); };
+    services.loggerServices = application.GetLoggerRecordingServices();
+    services.mapsToOscFile = [](TStrukturaPlikuOscyloskopu& recording) {
+        if (GuiWykresMap)
+            GuiWykresMap->MapsToOscFile(recording);
+    };
+    services.mapsFromOscFile = [](TStrukturaPlikuOscyloskopu& recording) {
+        if (GuiWykresMap)
+            GuiWykresMap->MapsFromOscFile(recording);
+    };
+    services.leaveOscFileMode = [] {
+        if (GuiWykresMap)
+            GuiWykresMap->LeaveOscFileMode();
+    };
+    return services;
+}
+
 } // namespace
 
 // One feature tab: its names and captions.
@@ -170,6 +198,7 @@ TFormMain::TFormMain(QWidget* owner, const TabFrames& frames)
     resize(Scaled(kDesignWidth, dpi), Scaled(kDesignHeight, dpi));
 
     BuildMenus();
+    BuildOscilloscope();
     auto* panel11 = Panel("Panel11", this);
     auto* row = EdgeToEdge<QHBoxLayout>(panel11);
     row->setSpacing(0);
@@ -424,6 +453,8 @@ void TFormMain::CreateLogicObjects()
     if (!KontrolerAplikacji)
         return;
     TKontrolerAplikacji& application = *KontrolerAplikacji;
+    if (FrameOscyloskop)
+        FrameOscyloskop->Gui().SetServices(OscilloscopeServices(application));
     GuiPortMenu = std::make_shared<TGuiPortMenu>(application);
     GuiPortMenu->SetAutoSearchItem(MainMenuAutoWyszukiwanie);
     GuiPortMenu->SetPortParentItem(MainMenuPort);
@@ -689,7 +720,40 @@ void TFormMain::PageControl1Changing(bool& allowChange)
 
 void TFormMain::PageControl1Change()
 {
-    // The oscilloscope moves to the tab shown once its frame exists.
+    QWidget* const host = OscilloscopeHost();
+    if (!FrameOscyloskop || host == nullptr)
+        return;
+    if (host->layout() == nullptr)
+        EdgeToEdge<QVBoxLayout>(host);
+    host->layout()->addWidget(FrameOscyloskop);
+    FrameOscyloskop->show();
+}
+
+QWidget* TFormMain::OscilloscopeHost() const
+{
+    QWidget* const shown = PageControl1 ? PageControl1->currentWidget() : nullptr;
+    if (shown == nullptr)
+        return nullptr;
+    if (shown == Tab(ETab::Mapa))
+        return Panel9;
+    if (shown == Tab(ETab::Rejestrator)) {
+        auto* logger = qobject_cast<TFrameRejestrator*>(shown);
+        if (logger == nullptr)
+            logger = shown->findChild<TFrameRejestrator*>();
+        return logger != nullptr ? logger->OscilloscopePanel() : nullptr;
+    }
+    return nullptr;
+}
+
+void TFormMain::BuildOscilloscope()
+{
+    zefo::BuiltFrame built = zefo::BuildFrameOscyloskop(zefo::FrameHost{*QMVirtualZefoSource1});
+    FrameOscyloskop = qobject_cast<TFrameOscyloskop*>(built.page.get());
+    QWidget* const frame = built.page.release();
+    frame->setParent(this);
+    frame->hide();
+    for (auto& registration : built.registrations)
+        frameRegistrations_.push_back(std::move(registration));
 }
 
 void TFormMain::FormShow()

@@ -42,6 +42,7 @@ class IniFile;
 // Beside an application controller it creates the port menu (entries in
 // MainMenuPort) and the status panels (PanelStatus1: connection,
 // PanelStatus2: controller description); they take part in every attach.
+class TFrameOscyloskop;
 class TFormMain : public QMainWindow {
     Q_OBJECT
     // Cleared by the brand controller while a calibration locks the menus.
@@ -129,6 +130,9 @@ public:
     QTabBar* TabBarMapy = nullptr;
     QWidget* Panel6 = nullptr;
     QWidget* Panel9 = nullptr;
+    // The one oscilloscope frame: without a host until one of its tabs is first shown, then in the
+    // host panel of the last such tab shown.
+    QPointer<TFrameOscyloskop> FrameOscyloskop;
     TQMZefoBitBtn* ButtonAutoAdaptacja = nullptr;
     QWidget* ButtonInfo = nullptr;
     TQMZefoPanel* PanelStatus1 = nullptr;
@@ -170,6 +174,9 @@ private:
     void PlaceFrame(QWidget* panel, const zefo::FrameBuilder& builder);
     void ConnectIndicatorsToOscilloscope();
     void ConnectLoggerToOscilloscope();
+    void BuildOscilloscope();
+    // The panel of the shown tab that hosts the oscilloscope; null on other tabs.
+    QWidget* OscilloscopeHost() const;
     void ShowControllerInformation();
     void BuildTabs(const TabFrames& frames);
     void TranslateCaptions();

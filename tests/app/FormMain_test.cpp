@@ -1,6 +1,8 @@
 #include "BrandControllerTestSupport.h"
 #include "FormAboutBox.h"
 #include "FormMain.h"
+#include "FrameOscyloskop.h"
+#include "FrameRejestrator.h"
 #include "Gen2Controller.h"
 #include "GuiPanelStatusZefoVer.h"
 #include "GuiPortMenu.h"
@@ -366,3 +368,20 @@ TEST_F(MainWindow, ConnectedToTheSimulatorByTypedPathShowsTheControllersDataAndI
 }
 
 } // namespace
+
+TEST_F(MainWindow, TheOscilloscopeHasNoHostUntilTheLoggerTabIsShownAndStaysThereOnOtherTabs)
+{
+    TFormMain window;
+    ASSERT_NE(window.FrameOscyloskop, nullptr);
+    EXPECT_EQ(window.FrameOscyloskop->parentWidget(), &window);
+    EXPECT_TRUE(window.FrameOscyloskop->isHidden());
+
+    auto* logger = window.findChild<TFrameRejestrator*>();
+    ASSERT_NE(logger, nullptr);
+    ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::Rejestrator)));
+    EXPECT_EQ(window.FrameOscyloskop->parentWidget(), logger->OscilloscopePanel());
+    EXPECT_FALSE(window.FrameOscyloskop->isHidden());
+
+    ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::Parametry)));
+    EXPECT_EQ(window.FrameOscyloskop->parentWidget(), logger->OscilloscopePanel());
+}
