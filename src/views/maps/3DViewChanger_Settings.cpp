@@ -143,8 +143,8 @@ bool T3DViewChanger::LoadThemeFromStream(const QByteArray& description)
         RememberChartAngles();
         ApplyTemplate(*theme3D);
         PutBackChartAngles();
-        if (gui->controller)
-            gui->SetVirtualZefo(gui->controller);
+        // A theme carries no data and no handlers, so the series need no new
+        // attach, which would drop the user's unsent edits.
         gui->OnShowMapaClick();
     }
     return true;

@@ -103,6 +103,21 @@ TEST_F(MapChartAttach, AnAttachBindsTheChartOnceAndTakesTheControllersParameters
     EXPECT_EQ(gui().WykresWskaznik->Count(), 1);
 }
 
+TEST_F(MapChartAttach, ANewThemeKeepsAnEditThatWaitsForItsWrite)
+{
+    Model(3);
+    Attach();
+    view().SwitchTo3D(true);
+    TEditableMap_v2& map = gui().correctionEditor.Map();
+    map.SetCursor(3, 3);
+    map.AddToSelected(5);
+    ASSERT_TRUE(gui().correctionEditor.WriteTimer().GetEnabled());
+
+    view().LoadTheme(QStringLiteral("THEME_4"));
+
+    EXPECT_TRUE(gui().correctionEditor.WriteTimer().GetEnabled());
+}
+
 TEST(MapChartFrame, TheProgramsMapChartIsTheNewestFrameAndGoesWithIt)
 {
     auto first = std::make_unique<TFrameWykresMap>();
