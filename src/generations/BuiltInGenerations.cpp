@@ -5,6 +5,7 @@
 #include "Zefo_v5.h"
 #include "Zefo_v6.h"
 #include "Zefo_v7.h"
+#include "Zefo_v8.h"
 
 namespace zefo {
 
@@ -19,6 +20,7 @@ const GenerationRegistry& GenerationRegistry::BuiltIn()
         table.Add(5, ConstructDefinition<TZefo_v5>);
         table.Add(6, ConstructDefinition<TZefo_v6>);
         table.Add(7, ConstructDefinition<TZefo_v7>);
+        table.Add(8, ConstructDefinition<TZefo_v8>);
         return table;
     }();
     return registry;

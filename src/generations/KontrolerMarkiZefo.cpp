@@ -54,6 +54,10 @@ const BrandInjectorType kGeneration6InjectorTypes[] = {
     {Change::Rename, 18, "Nolar / VALTEK TYPE 30/37 BFC (3 Ohm)"},
     {Change::Rename, 25, "Nolar / VALTEK TYPE 30/37 (3 Ohm)"},
 };
+// Generation 8 lists no code 14; the controller's 14 is shown as type 27.
+const BrandInjectorType kGeneration8InjectorTypes[] = {
+    {Change::Withdraw, 14, ""},
+};
 
 void Offer(TVZPar_template1ByteCustomStringParam& list, std::uint8_t value, const char* text)
 {
@@ -116,6 +120,9 @@ void TKontrolerMarkiZefo_v2::ApplyBrandInjectorTypes(std::span<const BrandInject
             break;
         case Change::Offer:
             Offer(*list, entry.value, entry.text);
+            break;
+        case Change::Withdraw:
+            Withdraw(*list, entry.value);
             break;
         }
     }
@@ -192,5 +199,11 @@ void TKontrolerMarkiZefo_v6::AddBrandInjectorTypes()
 }
 
 bool TKontrolerMarkiZefo_v7::HasVlm2() const { return CurrentTypeIn(kVlm2Types); }
+
+void TKontrolerMarkiZefo_v8::AddBrandInjectorTypes()
+{
+    TKontrolerMarkiZefo_v7::AddBrandInjectorTypes();
+    ApplyBrandInjectorTypes(kGeneration8InjectorTypes);
+}
 
 bool TKontrolerMarkiZefo_v8::HasPressureCorrection() const { return CurrentTypeIn(kPressureCorrectionTypes); }

@@ -35,6 +35,8 @@ struct BrandInjectorType {
         OfferFor,
         // Offer the value under the text whatever the type.
         Offer,
+        // Take the value and its text away (the firmware no longer knows it).
+        Withdraw,
     };
     Change change;
     std::uint8_t value;
@@ -118,6 +120,7 @@ public:
 
 class TKontrolerMarkiZefo_v8 : public TKontrolerMarkiZefo_v7 {
 public:
+    void AddBrandInjectorTypes() override;
     virtual bool HasPressureCorrection() const;
 };
 

@@ -76,12 +76,18 @@ public:
     static bool CollectMapPoints(const TVZPar_template3DMap& map, std::vector<double>& times,
                                  std::vector<double>& pressures);
 
-private:
+protected:
+    // Sends the definition's packet of these request bytes; false when it has none.
+    bool SendIfPresent(const std::vector<std::uint8_t>& request) const;
+    bool IsAdaptation3DOn() const;
+    // The step of the adaptation poll that runs next.
+    int& AdaptationPollStep() { return adaptationPollStep_; }
     // Limits of a one-byte or per-cell parameter, when it has them.
     void SetLimitsOf(unsigned number, double minimum, double maximum) const;
     // A one-bit parameter held at 0, or left free.
     void HoldAtZero(unsigned number, bool hold) const;
 
+private:
     void FollowTurboSetting(TZefo_v2& definition);
     void KeepObdAdaptationAboveGasRpm(TZefo_v2& definition);
     // The 3D adaptation yields to the generation-4 adaptation.
@@ -94,8 +100,6 @@ private:
     void ReadGeneration7Block(TSerializacjaDanych& stream);
     void HookGeneration7Requests(TZefo_v2& definition);
     void ReadRpmCorrectionsWhenAdaptation3DSwitchedOn(TZefo_v2& definition);
-    bool SendIfPresent(const std::vector<std::uint8_t>& request) const;
-    bool IsAdaptation3DOn() const;
     void ClearMap(unsigned number) const;
 
     std::array<bool, 2> mapCollected_{};

@@ -5,6 +5,7 @@
 #include "VZParAktywnoscWtrGazowego.h"
 #include "VZParBits.h"
 #include "VZParBladAktualny.h"
+#include "VZParBladZHelpem_13_14_16.h"
 #include "VZParByte.h"
 #include "VZParCodeTable.h"
 #include "VZParCzujnikPoziomuGazu_Rodzaj.h"
@@ -156,9 +157,17 @@ std::shared_ptr<TVirtualZefoInternalParam> MakeObject(const ParameterRow& row, T
     case ParameterKind::ByteWithOffsetOff: {
         auto object = std::make_shared<TVZPar_template1OffsetByteWithDisable>(packet, row.minimum, row.maximum,
                                                                               row.step, x.offset);
-        object->SetDisableCode(0);
+        object->SetDisableCode(x.disableCode);
         return object;
     }
+    case ParameterKind::SignedByteOff: {
+        auto object = std::make_shared<TVZPar_template1ByteZnakWithDisable>(packet, row.minimum, row.maximum,
+                                                                            row.step);
+        object->SetDisableCode(x.disableCode);
+        return object;
+    }
+    case ParameterKind::SensorError:
+        return std::make_shared<TVZPar_BladZHelpem_13_14_16>(packet, inverted, translator);
     case ParameterKind::InverseByte: {
         auto object = std::make_shared<TVZPar_template1ByteFunkcjaOdwroconaParam>(packet, row.minimum, row.maximum,
                                                                                   row.step, x.offset);

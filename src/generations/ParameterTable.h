@@ -65,12 +65,14 @@ enum class ParameterKind {
     ByteWithOffset,     // TVZPar_template1ByteWithOffsetParam (packet, min, max, step, offset)
     BitCount,           // TVZPar_templateMultiBitValueParam (packet, count bits, min, max, step, offset)
     EmulationThreshold, // TVZPar_ProgEmulacjiSondyLambda (packet, min, max, step)
-    ByteWithOffsetOff,  // TVZPar_template1OffsetByteWithDisable (packet, min, max, step, offset), raw 0 = off
+    ByteWithOffsetOff,  // TVZPar_template1OffsetByteWithDisable (packet, min, max, step, offset), raw disableCode = off
     InverseByte,        // TVZPar_template1ByteFunkcjaOdwroconaParam (packet, min, max, step, offset, precision)
     MultiBitWithOffset, // TVZPar_templateMultiBitWithOffsetParam (packet, count, offset, step, min, max)
     InjectionSequence,  // TVZPar_SekwencjaWtrysku (packet, the scalar registered under followedNumber)
     HalfSequenceEnleanment, // TVZPar_ZubozeniePrzyPolsekwencji (packet)
     ReservedByte,       // TVZPar_reserverd1ByteForParam (packet)
+    SignedByteOff,      // TVZPar_template1ByteZnakWithDisable (packet, min, max, step), raw disableCode = off
+    SensorError,        // TVZPar_BladZHelpem_13_14_16 (packet, inverted, translator), then name and help keys
 };
 
 // The unit kind a scalar is given (TVirtualZefoScalarParam::SetUnitKind).
@@ -158,6 +160,8 @@ struct RowExtras {
     // Current errors: translation keys of the name and the help text.
     const char* nameKey = nullptr;
     const char* helpKey = nullptr;
+    // Kinds with a disable code: the raw code that means "switched off".
+    std::uint8_t disableCode = 0;
 };
 
 struct ParameterRow {

@@ -119,6 +119,15 @@ void Bits(DecodeRows& rows, std::size_t offset, std::array<unsigned, 8> fromBit7
     }
 }
 
+void BitsOf(DecodeRows& rows, std::size_t offset, unsigned number)
+{
+    for (int bit = 8; bit-- > 0;) {
+        TDecodeRow row = BitRow(offset, number, static_cast<std::uint8_t>(1u << bit));
+        row.index = static_cast<std::uint16_t>(bit);
+        rows.push_back(row);
+    }
+}
+
 void Run(DecodeRows& rows, std::size_t offset, unsigned number, int count, int firstIndex)
 {
     for (int i = 0; i < count; ++i)

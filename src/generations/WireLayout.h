@@ -94,6 +94,8 @@ TDecodeRow BitRow(std::size_t offset, unsigned number, std::uint8_t mask);
 void Bytes1(DecodeRows& rows, std::size_t offset, std::initializer_list<unsigned> numbers);
 // The bits of one data byte, mask 0x80 first, to `numbers`; 0 skips a bit.
 void Bits(DecodeRows& rows, std::size_t offset, std::array<unsigned, 8> fromBit7);
+// Raw bits 7..0 of one parameter from the same bits of data byte `offset`.
+void BitsOf(DecodeRows& rows, std::size_t offset, unsigned number);
 // `count` raw bytes of one parameter, raw byte `firstIndex` first.
 void Run(DecodeRows& rows, std::size_t offset, unsigned number, int count, int firstIndex = 0);
 void Append(DecodeRows& rows, const DecodeRows& more);

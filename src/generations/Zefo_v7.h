@@ -57,15 +57,19 @@ protected:
     zefo::layout::DecodeRows LiveDataRows() const override;
     void ExtendParameterRows(zefo::ParameterGroup group, zefo::ParameterRows& rows) const override;
 
+    // The two top bits of a live frame's map-block header: the maps'
+    // approximation flags in an even block, their status flags in an odd one.
+    virtual void DecodeMapBlockHeader(std::uint8_t header);
+    // The reply data of a read, or nothing when it is shorter than expected.
+    Bytes CompleteReplyOf(const std::vector<std::uint8_t>& request) const;
+    // Every byte of the reply into the raw bytes of a parameter.
+    void StoreWholeReply(const std::vector<std::uint8_t>& request, unsigned number);
+
 private:
     std::shared_ptr<TVZPar_template3DMap> MakeMap3D(unsigned number, const char* name);
     void SubscribeReplyHandlers();
     void DecodeMapBlock(const Bytes& data);
     void DecodeObdValues(const Bytes& data);
-    // The reply data of a read, or nothing when it is shorter than expected.
-    Bytes CompleteReplyOf(const Bytes& request) const;
-    // Every byte of the reply into the raw bytes of a parameter.
-    void StoreWholeReply(const Bytes& request, unsigned number);
 
     std::shared_ptr<TVZPar_template3DMap> petrolMap3D_;
     std::shared_ptr<TVZPar_template3DMap> gasMap3D_;

@@ -110,14 +110,7 @@ void TZefo_v7::DecodeMapBlock(const Bytes& data)
     const auto block = static_cast<std::uint8_t>(header & kBlockNumberMask);
     gasMap3D_->SetBlockNumber(block);
     petrolMap3D_->SetBlockNumber(block);
-    // The parity of the block decides what the two top bits carry.
-    if ((block & 1) == 0) {
-        gasMap3D_->SetApproximationFlag(header, kGasFlagMask);
-        petrolMap3D_->SetApproximationFlag(header, kPetrolFlagMask);
-    } else {
-        gasMap3D_->SetStatusFlag(header, kGasFlagMask);
-        petrolMap3D_->SetStatusFlag(header, kPetrolFlagMask);
-    }
+    DecodeMapBlockHeader(header);
     const std::uint8_t flags = data[kBlockFlagBits];
     for (int cell = 0; cell < kBlockCells; ++cell) {
         petrolMap3D_->SetBlockByte(cell, data[kPetrolBlockBytes + static_cast<std::size_t>(cell)]);
@@ -127,6 +120,18 @@ void TZefo_v7::DecodeMapBlock(const Bytes& data)
     for (int cell = kBlockCells; cell-- > 0;) {
         gasMap3D_->SetBlockFlagBit(cell, flags, static_cast<std::uint8_t>(0x02u << (2 * cell)));
         petrolMap3D_->SetBlockFlagBit(cell, flags, static_cast<std::uint8_t>(0x01u << (2 * cell)));
+    }
+}
+
+void TZefo_v7::DecodeMapBlockHeader(std::uint8_t header)
+{
+    // The parity of the block decides what the two top bits carry.
+    if ((header & 1) == 0) {
+        gasMap3D_->SetApproximationFlag(header, kGasFlagMask);
+        petrolMap3D_->SetApproximationFlag(header, kPetrolFlagMask);
+    } else {
+        gasMap3D_->SetStatusFlag(header, kGasFlagMask);
+        petrolMap3D_->SetStatusFlag(header, kPetrolFlagMask);
     }
 }
 
@@ -204,10 +209,6 @@ void TZefo_v7::OnLedThresholdsReply()
         return;
     Rows rows;
     zefo::layout::Bytes1(rows, 0, {150, 151, 152, 153});
-    for (int bit = 8; bit-- > 0;) {
-        zefo::layout::TDecodeRow row = BitRow(4, 160, static_cast<std::uint8_t>(1u << bit));
-        row.index = static_cast<std::uint16_t>(bit);
-        rows.push_back(row);
-    }
+    zefo::layout::BitsOf(rows, 4, 160);
     zefo::layout::Store(*this, rows, data);
 }

@@ -5,6 +5,7 @@
 #include "ControllerFactory.h"
 #include "InicjalizatorWersji.h"
 #include "RecogniserTestSupport.h"
+#include "SimulatedRecognitionTestSupport.h"
 #include "SimulatedController.h"
 #include "VirtualZefoScalarParam.h"
 #include "Zefo_v3.h"
@@ -35,15 +36,10 @@ TEST(RecogniseLaterGenerations, ControllersOfGenerations3To6GetTheirOwnDefinitio
 {
     for (const std::uint32_t generation : {3u, 4u, 5u, 6u}) {
         SCOPED_TRACE(generation);
-        const std::unique_ptr<zefo::SimulatedController> controller = zefo::MakeController(generation, 1);
-        ASSERT_NE(controller, nullptr);
-        controller->StartThread();
-        auto port = std::make_shared<TCommPort_RS232>();
-        port->SetPortName(controller->PortName());
-
-        TInicjalizatorWersji recogniser;
-        recogniser.SetLanguageFileName(QString());
-        const std::shared_ptr<TZefo_v2> zefo = recogniser.Recognise(port);
+        apptest::SimulatedRecognition run{static_cast<int>(generation)};
+        const std::shared_ptr<TZefo_v2>& zefo = run.zefo;
+        const std::shared_ptr<TCommPort_RS232>& port = run.port;
+        TInicjalizatorWersji& recogniser = run.recogniser;
         ASSERT_NE(zefo, nullptr);
         EXPECT_EQ(Flags::Of(recogniser), Flags {.recognised = true});
         EXPECT_EQ(recogniser.GetRecognisedGeneration(), generation);
@@ -70,8 +66,6 @@ TEST(RecogniseLaterGenerations, ControllersOfGenerations3To6GetTheirOwnDefinitio
             ASSERT_NE(loadLimit, nullptr);
             EXPECT_EQ(loadLimit->GetValue(), 90.0) << "a setting beyond generation 2's image";
         }
-        zefo->Disconnect();
-        controller->StopThread();
     }
 }
 

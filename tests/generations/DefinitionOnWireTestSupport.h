@@ -5,6 +5,7 @@
 
 #include "VirtualZefoScalarParam.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -31,6 +32,18 @@ protected:
         return *found;
     }
     double Value(unsigned number) { return Param(number).GetValue(); }
+    // The first `length` bytes of each request the device received from
+    // request `from` on.
+    std::vector<std::vector<std::uint8_t>> RequestHeads(std::size_t from, std::size_t length)
+    {
+        std::vector<std::vector<std::uint8_t>> heads;
+        const auto requests = this->controller_.Simulator().Requests();
+        for (std::size_t i = from; i < requests.size(); ++i)
+            heads.emplace_back(requests[i].begin(),
+                               requests[i].begin() + static_cast<std::ptrdiff_t>(std::min(length, requests[i].size())));
+        return heads;
+    }
+    std::size_t RequestCount() { return this->controller_.Simulator().Requests().size(); }
     // Sends `packet` and runs until its outcome.
     bool Exchange(TVZTransmissionCombinedPacket_v2& packet)
     {

@@ -196,9 +196,11 @@ TEST(BrandHooks, InjectorTypeNamesAndOffersPerGeneration)
         EXPECT_EQ(NameOf(*list, 9), "Nolar / VALTEK TYPE 30/37 (2 Ohm)");
         EXPECT_EQ(NameOf(*list, 8), oneOhm);
         EXPECT_EQ(NameOf(*list, 0), "> 15 [Ohm]") << "values the brand does not name keep their text";
-        EXPECT_EQ(NameOf(*list, 14), g >= 4 ? QStringLiteral("Lovato JLP 4") : QStringLiteral("<none>"));
+        // Generation 8 firmware no longer knows code 14.
+        const bool lovato = g >= 4 && g < 8;
+        EXPECT_EQ(NameOf(*list, 14), lovato ? QStringLiteral("Lovato JLP 4") : QStringLiteral("<none>"));
         const std::vector<double> values = Values(*list);
-        EXPECT_EQ(std::count(values.begin(), values.end(), 14.0), g >= 4 ? 1 : 0);
+        EXPECT_EQ(std::count(values.begin(), values.end(), 14.0), lovato ? 1 : 0);
         EXPECT_EQ(NameOf(*list, 15), g >= 5 ? QStringLiteral("Nolar / VALTEK TYPE 34") : QStringLiteral("own 15"));
         EXPECT_EQ(NameOf(*list, 17),
                   g >= 6 ? QStringLiteral("Nolar / VALTEK TYPE 30/37 BFC (2 Ohm)") : QStringLiteral("own 17"));

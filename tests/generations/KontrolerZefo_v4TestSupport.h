@@ -39,9 +39,9 @@ public:
 };
 using TypedKontroler_v4 = Typed<TKontrolerZefo_v4>;
 
-// A full definition of generation 4 or later with those two, on the given
-// port (none: no link).
-template <typename Zefo, typename Kontroler>
+// A full definition of generation 4 or later with those two (or brand hooks
+// of a later generation), on the given port (none: no link).
+template <typename Zefo, typename Kontroler, typename Marki = FeatureMarki>
 class ZefoForTests : public Zefo {
 public:
     explicit ZefoForTests(std::shared_ptr<TVirtualZefoCommPort> port = nullptr) : Zefo(std::move(port), {})
@@ -49,7 +49,7 @@ public:
         auto typed = std::make_unique<Typed<Kontroler>>();
         kontroler = typed.get();
         this->SetKontroler(std::move(typed));
-        auto features = std::make_unique<FeatureMarki>();
+        auto features = std::make_unique<Marki>();
         marki = features.get();
         this->SetMarki(std::move(features));
         this->Setup(nullptr);
@@ -81,7 +81,7 @@ public:
     }
 
     Typed<Kontroler>* kontroler = nullptr;
-    FeatureMarki* marki = nullptr;
+    Marki* marki = nullptr;
 };
 using Zefo_v4ForTests = ZefoForTests<TZefo_v4, TKontrolerZefo_v4>;
 

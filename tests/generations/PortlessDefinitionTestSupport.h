@@ -8,9 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <numeric>
 #include <vector>
 
 namespace gentest {
+
+// A frame closed by its additive checksum.
+inline std::vector<std::uint8_t> WithChecksum(std::vector<std::uint8_t> frame)
+{
+    frame.push_back(static_cast<std::uint8_t>(std::accumulate(frame.begin(), frame.end(), 0)));
+    return frame;
+}
 
 // A definition of generation Z set up without a port, its main queue locked
 // as success so that writes only build their frames.
@@ -46,6 +54,15 @@ protected:
         TVZTransmissionCombinedPacket_v2& packet = zefo_.Packet(command);
         packet.BuildFrame();
         return packet.GetRequest();
+    }
+    // A reply frame of `data` completes the packet of `request`.
+    void Reply(const Bytes& request, const Bytes& data)
+    {
+        const std::size_t length = data.size() + 5;
+        Bytes frame{request[0], static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length & 0xFF),
+                    request[1]};
+        frame.insert(frame.end(), data.begin(), data.end());
+        zefo_.Packet(request).CompleteWithReply(WithChecksum(frame));
     }
     std::uint8_t RawBits(unsigned number)
     {

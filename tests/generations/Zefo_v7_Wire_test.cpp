@@ -21,17 +21,6 @@ namespace {
 class Gen7Wire : public gentest::OnWire<TZefo_v7, zefo::Gen7Controller> {
 protected:
     TKontrolerZefo_v7& Kontroler() { return dynamic_cast<TKontrolerZefo_v7&>(*zefo_.GetKontroler()); }
-    // The first bytes of each request the device received from `from` on,
-    // as many as `heads` asks.
-    std::vector<std::vector<std::uint8_t>> RequestHeads(std::size_t from, std::size_t length)
-    {
-        std::vector<std::vector<std::uint8_t>> heads;
-        const auto requests = controller_.Simulator().Requests();
-        for (std::size_t i = from; i < requests.size(); ++i)
-            heads.emplace_back(requests[i].begin(),
-                               requests[i].begin() + static_cast<std::ptrdiff_t>(std::min(length, requests[i].size())));
-        return heads;
-    }
     // The simulated hardware type has no VLM2, which holds the 3D adaptation
     // switch off; the identification may hold it again.
     void AllowAdaptation3D() { dynamic_cast<TVZPar_template1BitParam&>(Param(1232)).EnableForcedValue(0); }

@@ -21,29 +21,14 @@ constexpr std::size_t kImageSize = 1429;
 constexpr std::size_t kFirstAdded = 1350;
 constexpr std::size_t kAddedSettings = 79;
 
-class Generation7 : public gentest::PortlessDefinition<TZefo_v7> {
-protected:
-    // A reply frame of `data` completes the packet of `request`.
-    void Reply(const Bytes& request, const Bytes& data)
-    {
-        Bytes frame{request[0], 0, 0, request[1]};
-        frame.insert(frame.end(), data.begin(), data.end());
-        frame.push_back(static_cast<std::uint8_t>(std::accumulate(frame.begin(), frame.end(), 0)));
-        zefo_.Packet(request).CompleteWithReply(frame);
-    }
-    static Bytes WithChecksum(Bytes frame)
-    {
-        frame.push_back(static_cast<std::uint8_t>(std::accumulate(frame.begin(), frame.end(), 0)));
-        return frame;
-    }
-};
+using Generation7 = gentest::PortlessDefinition<TZefo_v7>;
+using gentest::WithChecksum;
 
-TEST(BuiltInGenerations, Generation7IsBuiltAndIsTheNewest)
+TEST(BuiltInGenerations, Generation7IsBuilt)
 {
     const zefo::GenerationRegistry& generations = zefo::GenerationRegistry::BuiltIn();
     const std::unique_ptr<TZefo_v2> seventh = generations.Construct(7, {});
     EXPECT_NE(dynamic_cast<TZefo_v7*>(seventh.get()), nullptr);
-    EXPECT_EQ(generations.Newest(), 7u);
 }
 
 TEST_F(Generation7, ReplacesTheMapPointsAndAddsItsTypesAndSensorKind)

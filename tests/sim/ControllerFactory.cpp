@@ -5,6 +5,7 @@
 #include "Gen4Controller.h"
 #include "Gen56Controller.h"
 #include "Gen7Controller.h"
+#include "Gen8Controller.h"
 
 #include <functional>
 #include <map>
@@ -30,6 +31,7 @@ const std::map<int, Maker>& Makers()
         {5, MakerOf<Gen5Controller>()},
         {6, MakerOf<Gen6Controller>()},
         {7, MakerOf<Gen7Controller>()},
+        {8, MakerOf<Gen8Controller>()},
     };
     return makers;
 }

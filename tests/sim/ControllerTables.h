@@ -53,6 +53,8 @@ std::vector<Gen2PayloadItem> Range(int first, int last);
 
 // Replaces the packet of the same command, or appends it.
 void PutPacket(std::vector<DevicePacket>& packets, DevicePacket packet);
+// The packet of the command; throws std::logic_error when there is none.
+DevicePacket& PacketOf(std::vector<DevicePacket>& packets, std::uint8_t command);
 
 // What tells one generation's controller from another's, as data. A later
 // generation starts from its predecessor's tables and changes what differs.
@@ -79,5 +81,10 @@ const ControllerTables& Gen6Tables();
 // (1429-byte image) and their writes 0xF0 0x5F to 0x6D; the 3D maps and the
 // generation-7 reads are Gen7Controller's.
 const ControllerTables& Gen7Tables();
+// Generation 7 with the generation-8 settings in its block (1567-byte
+// image), the calibration write carrying 194 and the writes 0xF0 0x70 to
+// 0x7C that take a payload of fixed length; the reads and the variable
+// writes are Gen8Controller's.
+const ControllerTables& Gen8Tables();
 
 } // namespace zefo

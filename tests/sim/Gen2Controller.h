@@ -138,6 +138,8 @@ protected:
     std::mutex& Mutex() const { return mutex_; }
     // The memory, for answers built with the lock held.
     const Gen2SettingsImage& Memory() const { return memory_; }
+    // For writes a derived controller answers itself, with the lock held.
+    Gen2SettingsImage& WritableMemory() { return memory_; }
     const EngineModel& Engine() const { return engine_; }
 
 private:

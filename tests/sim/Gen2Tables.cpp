@@ -1,6 +1,7 @@
 #include "ControllerTables.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace zefo {
@@ -23,6 +24,15 @@ std::vector<Gen2PayloadItem> Range(int first, int last)
     for (int n = first; n <= last; ++n)
         items.push_back(Gen2Byte(n));
     return items;
+}
+
+DevicePacket& PacketOf(std::vector<DevicePacket>& packets, std::uint8_t command)
+{
+    const auto found = std::find_if(packets.begin(), packets.end(),
+                                    [command](const DevicePacket& packet) { return packet.command == command; });
+    if (found == packets.end())
+        throw std::logic_error("packet table without the command asked for");
+    return *found;
 }
 
 void PutPacket(std::vector<DevicePacket>& packets, DevicePacket packet)

@@ -18,15 +18,6 @@ Gen2PayloadItem& FlagsByte(std::vector<Gen2PayloadItem>& block)
     return *flags;
 }
 
-DevicePacket& PacketOf(std::vector<DevicePacket>& packets, std::uint8_t command)
-{
-    const auto found = std::find_if(packets.begin(), packets.end(),
-                                    [command](const DevicePacket& packet) { return packet.command == command; });
-    if (found == packets.end())
-        throw std::logic_error("packet table without the command asked for");
-    return *found;
-}
-
 void Append(std::vector<Gen2PayloadItem>& block, std::initializer_list<int> numbers)
 {
     for (const int number : numbers)

@@ -83,6 +83,12 @@ Gen7Controller::Gen7Controller(ControllerSimulator& simulator, std::uint32_t see
     RegisterGeneration7();
 }
 
+Gen7Controller::Gen7Controller(const ControllerTables& tables, ControllerSimulator* simulator, std::uint32_t seed)
+    : Gen5Controller(tables, simulator, seed)
+{
+    RegisterGeneration7();
+}
+
 Gen7Controller::~Gen7Controller() { Detach(); }
 
 const Gen7Map& Gen7Controller::CarPetrolMap()

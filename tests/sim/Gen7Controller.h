@@ -77,6 +77,9 @@ public:
     void ReportPressureRelease(bool releasing);
 
 protected:
+    // A controller of a later generation on its own tables (see Gen5Controller).
+    Gen7Controller(const ControllerTables& tables, ControllerSimulator* simulator, std::uint32_t seed);
+
     Bytes BuildLiveFrame() const override;
 
 private:

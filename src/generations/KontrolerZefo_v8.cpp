@@ -1,0 +1,249 @@
+#include "KontrolerZefo_v8.h"
+
+#include "KontrolerMarkiZefo.h"
+#include "ParameterNumbers.h"
+#include "ParameterRules.h"
+#include "VZParByte.h"
+#include "VZParCodeTable.h"
+#include "VZParDisable.h"
+#include "VZTransmissionCombinedPacket_v2.h"
+#include "VirtualZefoHardParameter.h"
+#include "WireRequests.h"
+#include "Zefo_v8.h"
+
+#include <algorithm>
+#include <cmath>
+
+// What of generation 8 the connected controller offers, and the rules that
+// follow its values.
+
+namespace {
+
+using zefo::rules::SetParameterActive;
+using Request = std::vector<std::uint8_t>;
+constexpr std::uint8_t kLead = TZefo_v2::kLeadByte;
+
+const Request kReadLedThresholds{kLead, 0x6E, 0x00};
+const Request kGasInjectionLimitWrite{kLead, 0x7B};
+
+constexpr unsigned kWorkingPressure = 106;
+constexpr unsigned kLambdaProbeKind = 120;
+constexpr unsigned kInjectorControlMode = 223;
+constexpr unsigned kFastGasLevelReading = 1091;
+constexpr unsigned kIgnition = 1300;
+constexpr unsigned kPressureRelease = 1320;
+constexpr unsigned kReleaseIntensity = 1330;
+constexpr unsigned kValveOffWhenPetrolQuiet = 2205;
+constexpr unsigned kGasInjectionLimits[] = {2200, 2201, 2202};
+
+constexpr double kReleasePerWorkingPressure = 1.25;
+constexpr double kLowestRelease = 1.6;
+constexpr double kHighestRelease = 2.5;
+
+// Hardware types whose probe list has the wide-band and the inverted probe.
+constexpr zefo::HardwareTypeSet kWideBandProbeTypes{1, 2, 3, 4, 6, 7, 8};
+
+double ValueOf(const TZefo_v2& definition, unsigned number)
+{
+    const auto* const parameter = definition.FindParameter<TVirtualZefoScalarParam>(number);
+    return parameter ? parameter->GetValue() : 0.0;
+}
+
+void OfferWideBandProbes(TZefo_v2& definition)
+{
+    auto* const kinds = definition.FindParameter<TVZPar_template1ByteCustomStringParam>(kLambdaProbeKind);
+    if (!kinds)
+        return;
+    kinds->AddValue(128, 3.0);
+    kinds->AddValueNameKey(3.0, QStringLiteral("Par120_V4"));
+    kinds->AddValue(3, 4.0);
+    kinds->AddValueNameKey(4.0, QStringLiteral("Par120_V5"));
+}
+
+void SetInjectorControlModes(TZefo_v2& definition, bool offered)
+{
+    SetParameterActive(definition, kInjectorControlMode, offered);
+    auto* const modes = definition.FindParameter<TVZPar_template1ByteCustomStringParam>(kInjectorControlMode);
+    if (!modes)
+        return;
+    modes->ClearValues();
+    modes->AddValue(0, 0.0);
+    if (!offered)
+        return;
+    modes->AddValue(1, 1.0);
+    modes->ClearValueNames();
+    modes->AddValueNameKey(0.0, QStringLiteral("Par223_V1"));
+    modes->AddValueNameKey(1.0, QStringLiteral("Par223_V2"));
+}
+
+} // namespace
+
+TZefo_v8* TKontrolerZefo_v8::GetDefinitionV8() const { return dynamic_cast<TZefo_v8*>(GetDefinition()); }
+
+void TKontrolerZefo_v8::Attach(TZefo_v2* definition, zefo::DefinitionFactory* recogniser)
+{
+    TKontrolerZefo_v7::Attach(definition, recogniser);
+    if (TVZTransmissionCombinedPacket_v2* const led = definition->FindPacket(kReadLedThresholds)) {
+        Hook(led->SentEvent, static_cast<THandler>(&TKontrolerZefo_v8::OnLedThresholdsSent));
+        Hook(led->SuccessEvent, static_cast<THandler>(&TKontrolerZefo_v8::OnLedThresholdsDone));
+        Hook(led->FailureEvent, static_cast<THandler>(&TKontrolerZefo_v8::OnLedThresholdsDone));
+    }
+    HookParameter(kFastGasLevelReading, true, static_cast<THandler>(&TKontrolerZefo_v8::RequestLedThresholds));
+    HookParameter(kWorkingPressure, true, static_cast<THandler>(&TKontrolerZefo_v8::OnWorkingPressureSet));
+    for (const Request& image : {zefo::request::SettingsImage, zefo::request::AllSettings}) {
+        if (TVZTransmissionCombinedPacket_v2* const packet = definition->FindPacket(image))
+            Hook(packet->SuccessEvent, static_cast<THandler>(&TKontrolerZefo_v8::OnInjectorTypeSelected));
+    }
+}
+
+void TKontrolerZefo_v8::OnLedThresholdsSent() { LedThresholdsRequestSentEvent.Fire(); }
+
+void TKontrolerZefo_v8::OnLedThresholdsDone() { LedThresholdsRequestDoneEvent.Fire(); }
+
+void TKontrolerZefo_v8::RequestLedThresholds() { SendIfPresent(kReadLedThresholds); }
+
+void TKontrolerZefo_v8::Process()
+{
+    TKontrolerZefo_v7::Process();
+    TZefo_v2* const definition = GetDefinition();
+    if (!definition)
+        return;
+    const auto* const ignition = definition->FindParameter<TVirtualZefoScalarParam>(kIgnition);
+    if (ignition && ignition->IsChanged() && ignition->GetValue() == 1.0) {
+        if (TVZTransmissionCombinedPacket_v2* const led = definition->FindPacket(kReadLedThresholds))
+            led->SendIfNotQueued();
+    }
+    const auto* const working = definition->FindParameter<TVirtualZefoScalarParam>(kWorkingPressure);
+    if (working && working->IsChanged())
+        FollowWorkingPressure();
+}
+
+double TKontrolerZefo_v8::FollowWorkingPressure()
+{
+    const double working = ValueOf(*GetDefinition(), kWorkingPressure);
+    // Held within the maximum: a working pressure above 2.0 bar would give a
+    // minimum above the maximum.
+    const double minimum = std::clamp(kReleasePerWorkingPressure * working, kLowestRelease, kHighestRelease);
+    SetLimitsOf(kPressureRelease, minimum, kHighestRelease);
+    return minimum;
+}
+
+void TKontrolerZefo_v8::OnWorkingPressureSet()
+{
+    const double minimum = FollowWorkingPressure();
+    auto* const release = GetDefinition()->FindParameter<TVZPar_template1OffsetByteWithDisable>(kPressureRelease);
+    if (!release || !release->IsParamEnabled())
+        return;
+    // Only a value the new limits move is written.
+    const double value = release->GetValue();
+    const double held = std::clamp(value, minimum, kHighestRelease);
+    if (held != value)
+        release->SetValue(held);
+}
+
+void TKontrolerZefo_v8::OnControllerIdentified()
+{
+    TKontrolerZefo_v7::OnControllerIdentified();
+    LayOutGasInjectionLimit();
+}
+
+int TKontrolerZefo_v8::FirmwareMajor() const
+{
+    auto* const major = GetDefinition()->FindParameter<TVirtualZefoHardParameter>(zefo::par::InfoOFirmware_MajorFirmwareVersion);
+    if (major)
+        major->DecodeRawData();
+    return static_cast<int>(std::trunc(ValueOf(*GetDefinition(), zefo::par::InfoOFirmware_MajorFirmwareVersion)));
+}
+
+int TKontrolerZefo_v8::FirmwareMinor() const
+{
+    auto* const minor = GetDefinition()->FindParameter<TVirtualZefoHardParameter>(zefo::par::InfoOFirmware_MinorFirmwareVersion);
+    if (minor)
+        minor->DecodeRawData();
+    return static_cast<int>(std::trunc(ValueOf(*GetDefinition(), zefo::par::InfoOFirmware_MinorFirmwareVersion)));
+}
+
+bool TKontrolerZefo_v8::IsFirmwareAtLeast(int major, int minor) const
+{
+    const int running = FirmwareMajor();
+    return running > major || (running == major && FirmwareMinor() >= minor);
+}
+
+void TKontrolerZefo_v8::LayOutGasInjectionLimit()
+{
+    TZefo_v2* const definition = GetDefinition();
+    TVZTransmissionCombinedPacket_v2* const write = definition ? definition->FindPacket(kGasInjectionLimitWrite) : nullptr;
+    if (!write)
+        return;
+    const std::size_t carried = IsFirmwareAtLeast(8, 7) ? 3 : IsFirmwareAtLeast(8, 6) ? 2 : 0;
+    // Earlier firmware keeps the layout it has.
+    if (carried == 0)
+        return;
+    write->ClearPayload();
+    for (const std::uint8_t byte : kGasInjectionLimitWrite)
+        write->AddByte(byte);
+    for (std::size_t i = 0; i < carried; ++i)
+        write->AssignAllBytes(definition->FindParameter<TVirtualZefoHardParameter>(kGasInjectionLimits[i]));
+    write->Finish();
+}
+
+bool TKontrolerZefo_v8::HasVlm2() const
+{
+    const TZefo_v2* const definition = GetDefinition();
+    const auto* const hooks = definition ? dynamic_cast<const TKontrolerMarkiZefo_v7*>(definition->GetMarki()) : nullptr;
+    return hooks && hooks->HasVlm2();
+}
+
+bool TKontrolerZefo_v8::HasPressureCorrection()
+{
+    const TZefo_v2* const definition = GetDefinition();
+    const auto* const hooks = definition ? dynamic_cast<const TKontrolerMarkiZefo_v8*>(definition->GetMarki()) : nullptr;
+    return hooks && hooks->HasPressureCorrection();
+}
+
+void TKontrolerZefo_v8::UpdateVersionDependentParameters()
+{
+    TKontrolerZefo_v7::UpdateVersionDependentParameters();
+    TZefo_v2* const definition = GetDefinition();
+    const auto* const hooks = definition ? dynamic_cast<const TKontrolerMarkiZefo_v8*>(definition->GetMarki()) : nullptr;
+    if (!hooks)
+        return;
+    const bool vlm2 = hooks->HasVlm2();
+    for (const unsigned number : {821u, 823u, 827u})
+        SetParameterActive(*definition, number, vlm2);
+    if (kWideBandProbeTypes.Contains(GetHardwareType()))
+        OfferWideBandProbes(*definition);
+    SetInjectorControlModes(*definition, hooks->HasInjectorControlMode());
+
+    if (IsFirmwareAtLeast(8, 5)) {
+        SetLimitsOf(kReleaseIntensity, 1, 50);
+        if (auto* const intensity = definition->FindParameter<TVZPar_template1ByteFunkcjaOdwroconaParam>(kReleaseIntensity))
+            intensity->SetPrecision(1.0);
+    }
+    const bool limitWithTemperature = IsFirmwareAtLeast(8, 6);
+    SetParameterActive(*definition, 2200, limitWithTemperature);
+    SetParameterActive(*definition, 2201, limitWithTemperature);
+    SetParameterActive(*definition, 2202, IsFirmwareAtLeast(8, 7));
+
+    // A controller without VLM2 has the valve switch-off held off, since
+    // nothing here offers it.
+    const bool valveSwitch = IsFirmwareAtLeast(8, 9);
+    SetParameterActive(*definition, kValveOffWhenPetrolQuiet, valveSwitch && vlm2);
+    HoldAtZero(kValveOffWhenPetrolQuiet, valveSwitch && !vlm2);
+}
+
+bool TKontrolerZefo_v8::RawBitOf(unsigned number, int bit) const
+{
+    const TZefo_v2* const definition = GetDefinition();
+    const auto* const bitmap = definition ? definition->FindParameter<TVirtualZefoHardParameter>(number) : nullptr;
+    return bitmap && bitmap->GetRawBit(static_cast<unsigned>(bit)) != 0;
+}
+
+bool TKontrolerZefo_v8::IsInjectorCurveAvailable(int index) const
+{
+    constexpr unsigned kFirstBitmap = 2101;
+    constexpr int kIndexes = 40;
+    if (index < 0 || index >= kIndexes)
+        return false;
+    return RawBitOf(kFirstBitmap + static_cast<unsigned>(index / 8), index % 8);
+}

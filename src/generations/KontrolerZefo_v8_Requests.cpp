@@ -1,0 +1,150 @@
+#include "KontrolerZefo_v8.h"
+
+#include "DialogBox.h"
+#include "KontrolerAplikacjiMarki.h"
+#include "MessageBoxPresenter.h"
+#include "VZTransmissionCombinedPacket_v2.h"
+#include "VirtualZefoHardParameter.h"
+#include "VirtualZefoScalarParam.h"
+#include "Zefo_v2.h"
+
+// What generation 8 reads besides the settings image, the poll of the
+// adaptation data, the petrol-map check before the 3D adaptation and the
+// writes behind a loaded settings file.
+
+namespace {
+
+using Request = std::vector<std::uint8_t>;
+constexpr std::uint8_t kLead = TZefo_v2::kLeadByte;
+
+const Request kReadAvailableCurves{kLead, 0x76, 0x00};
+const Request kReadAdaptationLocks{kLead, 0x5E};
+const Request kReadOpenLoopCorrectionMap{kLead, 0x6F, 0x00};
+const Request kRequest79{kLead, 0x79, 0x01};
+const Request kReadOptionFlags{kLead, 0x7A, 0x00};
+const Request kClearPetrolMap{kLead, 0x2A, 0x01};
+const Request kAdaptationClear{kLead, 0x4F, 0xFF};
+const Request kWriteOpenLoopCorrectionMap{kLead, 0x78};
+const Request kWritePetrolMap3D{kLead, 0x5B};
+
+constexpr unsigned kAdaptation3D = 1232;
+constexpr unsigned kPetrolMapInvalid = 831;
+
+constexpr std::uint8_t kQuestion = 3;
+
+} // namespace
+
+void TKontrolerZefo_v8::RequestGeneration7Blocks()
+{
+    SendIfPresent(kReadAvailableCurves);
+    TKontrolerZefo_v7::RequestGeneration7Blocks();
+    if (IsAdaptation3DOn())
+        SendIfPresent(kReadAdaptationLocks);
+    if (HasVlm2())
+        SendIfPresent(kReadOpenLoopCorrectionMap);
+    SendIfPresent(kRequest79);
+}
+
+void TKontrolerZefo_v8::PollAdaptationData()
+{
+    if (!IsLinkUp() || IsAdapterUpdateRunning() || !IsFirmwareUpdateIdle() || IsSettingsWritePending())
+        return;
+    int& step = AdaptationPollStep();
+    if (step > 2)
+        step = 0;
+    if (step == 0) {
+        step = 1;
+        if (IsAdaptation3DOn() && RequestRpmCorrectionMap())
+            return;
+    }
+    if (step == 1) {
+        step = 2;
+        if (RequestAdaptationLimits())
+            return;
+    }
+    if (step == 2) {
+        step = 3;
+        if (IsAdaptation3DOn())
+            SendIfPresent(kReadAdaptationLocks);
+    }
+}
+
+void TKontrolerZefo_v8::OnAdaptation3DSwitched()
+{
+    if (IsAdaptation3DOn())
+        CheckAdaptationSupport();
+}
+
+void TKontrolerZefo_v8::CheckAdaptationSupport()
+{
+    if (!IsLinkUp() || !IsAdaptation3DOn())
+        return;
+    if (!IsFirmwareAtLeast(8, 5)) {
+        Adaptation3DSwitchedEvent.Fire();
+        return;
+    }
+    TVZTransmissionCombinedPacket_v2* const flags = GetDefinition()->FindPacket(kReadOptionFlags);
+    if (!flags)
+        return;
+    // One check at a time, however often the switch is set.
+    const auto handler = static_cast<THandler>(&TKontrolerZefo_v8::OnPetrolMapInvalidChecked);
+    Unhook(flags->SuccessEvent, handler);
+    Hook(flags->SuccessEvent, handler);
+    flags->Send();
+}
+
+void TKontrolerZefo_v8::OnPetrolMapInvalidChecked()
+{
+    TZefo_v2& definition = *GetDefinition();
+    if (TVZTransmissionCombinedPacket_v2* const flags = definition.FindPacket(kReadOptionFlags))
+        Unhook(flags->SuccessEvent, static_cast<THandler>(&TKontrolerZefo_v8::OnPetrolMapInvalidChecked));
+    if (auto* const invalid = definition.FindParameter<TVirtualZefoHardParameter>(kPetrolMapInvalid))
+        invalid->DecodeRawData();
+    const auto* const invalid = definition.FindParameter<TVirtualZefoScalarParam>(kPetrolMapInvalid);
+    if (!invalid || invalid->GetValue() != 1.0) {
+        Adaptation3DSwitchedEvent.Fire();
+        return;
+    }
+    const QString question = _LANG(QStringLiteral("1894"));
+    const int answer = DialogBox ? DialogBox->Show(kQuestion, question, zefo::mb::YesNo) : zefo::mb::CautiousAnswer(zefo::mb::YesNo);
+    if (answer == zefo::mb::IdYes) {
+        SendIfPresent(kClearPetrolMap);
+        Adaptation3DSwitchedEvent.Fire();
+        return;
+    }
+    if (auto* const adaptation3D = definition.FindParameter<TVirtualZefoScalarParam>(kAdaptation3D))
+        adaptation3D->SetValue(0.0);
+}
+
+void TKontrolerZefo_v8::AfterParametersLoaded()
+{
+    TKontrolerZefo_v7::AfterParametersLoaded();
+    TZefo_v2* const definition = GetDefinition();
+    if (!definition)
+        return;
+    // The settings count as written after the generation-8 writes instead.
+    if (TVZTransmissionCombinedPacket_v2* const petrolMap = definition->FindPacket(kWritePetrolMap3D))
+        Unhook(petrolMap->SuccessEvent, &TKontrolerZefo_v2::OnSettingsWritten);
+    if (!IsLinkUp())
+        return;
+    TVZTransmissionCombinedPacket_v2* const clear = definition->FindPacket(kAdaptationClear);
+    TVZTransmissionCombinedPacket_v2* const openLoopMap = HasVlm2() ? definition->FindPacket(kWriteOpenLoopCorrectionMap) : nullptr;
+    if (clear)
+        clear->Send();
+    if (openLoopMap)
+        openLoopMap->Send();
+    TVZTransmissionCombinedPacket_v2* const last = openLoopMap ? openLoopMap : clear;
+    if (last && IsSettingsWritePending())
+        Hook(last->SuccessEvent, &TKontrolerZefo_v2::OnSettingsWritten);
+}
+
+void TKontrolerZefo_v8::OnSettingsWritten()
+{
+    if (TZefo_v2* const definition = GetDefinition()) {
+        for (const Request& request : {kAdaptationClear, kWriteOpenLoopCorrectionMap}) {
+            if (TVZTransmissionCombinedPacket_v2* const packet = definition->FindPacket(request))
+                Unhook(packet->SuccessEvent, &TKontrolerZefo_v2::OnSettingsWritten);
+        }
+    }
+    TKontrolerZefo_v7::OnSettingsWritten();
+}

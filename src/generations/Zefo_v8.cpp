@@ -1,0 +1,227 @@
+#include "Zefo_v8.h"
+
+#include "KontrolerMarkiZefo.h"
+#include "KontrolerZefo_v8.h"
+#include "PacketTable.h"
+#include "VZParCodeTable.h"
+#include "VirtualZefoParamWithString.h"
+#include "WireRequests.h"
+
+#include <algorithm>
+
+namespace {
+
+using zefo::ParameterKind;
+using zefo::Units;
+using zefo::layout::All;
+using zefo::layout::Flags;
+using zefo::layout::LowBit;
+
+using Request = std::vector<std::uint8_t>;
+constexpr std::uint8_t kLead = TZefo_v2::kLeadByte;
+
+const Request kGasInjectionLimitWrite{kLead, 0x7B};
+const Request kPressureCorrectionWrite{kLead, 0x73};
+
+const zefo::ValueList kYesNo = zefo::NamedKeys({{0, "ParCustom2_No"}, {1, "ParCustom3_Yes"}});
+
+constexpr int kPressureCorrectionCells = 126;
+constexpr int kPressureCorrectionAnchors = 10;
+constexpr int kOpenLoopCorrectionCells = 96;
+constexpr unsigned kFirstCurveBitmap = 2101;
+constexpr int kCurveBitmaps = 5;
+constexpr unsigned kInjectorType = 112;
+
+zefo::ParameterRow YesNo(unsigned number, const char* name, Request request = {})
+{
+    return {number, name, ParameterKind::NamedBit, 0, 0, 0, std::move(request), {.values = &kYesNo}};
+}
+
+zefo::ParameterRow State(unsigned number, const char* name)
+{
+    return {number, name, ParameterKind::NamedBit};
+}
+
+zefo::ParameterRow CurveBitmap(unsigned number, const char* name)
+{
+    return {number, name, ParameterKind::BitCodeWithoutNames, 0, 0, 0, {}, {.count = 8}};
+}
+
+const std::vector<zefo::ParameterRow>& Generation8Rows()
+{
+    static const std::vector<zefo::ParameterRow> rows = {
+        YesNo(821, "Par_VLM2_PracujeWTrybieOpenLoop"),
+        // 5 / 255 rounded, so 5.0 is raw 255.
+        {823, "Par_VLM2_ProgNapieciowySondyLambda", ParameterKind::ByteWithOffset, 0.019607, 0, 5.0, {kLead, 0x70}},
+        YesNo(827, "Par_VLM2_OczekiwanieNaRozgrzanieSilnika"),
+        State(831, "Par_VLM2_MapaBenzynowaInvalid"),
+        State(1385, "Par_Sterownik_PamiecEEandSramInSync"),
+        // Percent; raw 128 is 0 %.
+        {1216, "Par_MapaKorekcjiOdCisnienia", ParameterKind::MultiByteWithOffset, 0.78125, -100, 100,
+         kPressureCorrectionWrite, {.count = kPressureCorrectionCells, .offset = -100}},
+        {1217, "Par_MapaKorekcjiOdCisnienia_PunktyZaczepienia", ParameterKind::MultiByteWithOffset, 0.02, 0, 3.0,
+         kPressureCorrectionWrite, {.count = kPressureCorrectionAnchors}},
+        {194, "Par_Kalibracja_CisnienieWKolektorze", ParameterKind::Byte, 0.01, 0, 2.55, {},
+         {.units = Units::Pressure}},
+        YesNo(825, "Par_VLM2_AutoStop", {kLead, 0x74}),
+        {828, "Par_VLM2_MapeKorekcji_OL", ParameterKind::MultiByteWithOffset, 0.7812, -100, 100, {kLead, 0x78},
+         {.count = kOpenLoopCorrectionCells, .offset = -99.9936}},
+        YesNo(1400, "Par_Sterownik_HotStart", {kLead, 0x75}),
+        YesNo(2120, "Par_OBD_RedukcjaKorekcji", {kLead, 0x77}),
+        {1402, "Par_Sterownik_MinTempRed4HotStart", ParameterKind::SignedByte, 1, 50, 127, {},
+         {.units = Units::Temperature}},
+        {1405, "Par_Sterownik_MapaOBDInSharedMem", ParameterKind::Bit},
+        {1513, "Par_Bledy_BladCzujnikaCisnieniaGazu", ParameterKind::SensorError, 0, 0, 0, {kLead, 0x10, 0x00},
+         {.flags = zefo::kInverted, .nameKey = "Par1513_V1", .helpKey = "HelpForError_13_14_16"}},
+        CurveBitmap(2101, "Par_Wtrysk_DostepneCharakterystykiWtr_0_7"),
+        CurveBitmap(2102, "Par_Wtrysk_DostepneCharakterystykiWtr_8_15"),
+        CurveBitmap(2103, "Par_Wtrysk_DostepneCharakterystykiWtr_16_23"),
+        CurveBitmap(2104, "Par_Wtrysk_DostepneCharakterystykiWtr_24_31"),
+        CurveBitmap(2105, "Par_Wtrysk_DostepneCharakterystykiWtr_32_39"),
+        {2200, "Par_Sterownik_GasInjTimeLimit", ParameterKind::ByteWithOffsetOff, 0.2, 5.0, 50.0,
+         kGasInjectionLimitWrite},
+        {2201, "Par_Sterownik_TempRed4GasInjTimeLimit", ParameterKind::SignedByteOff, 1, 15, 80,
+         kGasInjectionLimitWrite, {.units = Units::Temperature, .disableCode = 125}},
+        {2202, "Par_Sterownik_Rpm4GasInjTimeLimit", ParameterKind::ByteWithOffset, 100, 0, 20000,
+         kGasInjectionLimitWrite},
+        YesNo(2205, "Par_ZaworLPG_WylZaworGdyBenzCicha", {kLead, 0x7C}),
+    };
+    return rows;
+}
+
+// Generation 8 took over these bytes of the settings block.
+constexpr std::pair<unsigned, unsigned> kReusedBytes[] = {
+    {1322, 823}, {1350, 1402}, {1351, 2200}, {1352, 2201}, {1353, 2202}};
+// The unused bit 7 of the adaptation flags byte (the one holding 815).
+constexpr unsigned kFlagsByteMember = 815;
+constexpr unsigned kSharedMemoryObdMap = 1405;
+
+
+zefo::PacketRow::Handler Handler(void (TZefo_v8::*handler)())
+{
+    return static_cast<zefo::PacketRow::Handler>(handler);
+}
+
+} // namespace
+
+TZefo_v8::TZefo_v8(std::shared_ptr<TVirtualZefoCommPort> port, const QString& languageFile)
+    : TZefo_v7(std::move(port), languageFile)
+{
+}
+
+void TZefo_v8::CreateParameters()
+{
+    TZefo_v7::CreateParameters();
+    SetGenerationNumber(kGeneration);
+    ReworkInjectorTypes();
+    SendFirstImageReadAsSecond();
+}
+
+void TZefo_v8::ReworkInjectorTypes()
+{
+    auto* const types = FindParameter<TVZPar_template1ByteCustomStringParam>(kInjectorType);
+    for (const double withdrawn : {2.0, 10.0, 14.0, 4.0, 5.0}) {
+        types->RemoveValue(withdrawn);
+        types->RemoveValueName(withdrawn);
+    }
+    types->SetValueName(3.0, QStringLiteral("QM TOVA 01 (3 Ohm)"));
+    AddLiteralCodes<TVZPar_template1ByteCustomStringParam>(
+        kInjectorType, {{23, 23.0, "HANA 2000/2001 GREEN"},
+                        {24, 24.0, "IG5 RAIL (3 Ohm)"},
+                        {25, 25.0, "VALTEK TYPE 30 (3 Ohm)"},
+                        {26, 26.0, "IG1 RAIL (3 Ohm)"},
+                        {27, 27.0, "???"},
+                        {28, 28.0, "Matrix HD344 (3ohm)"},
+                        {29, 29.0, "Matrix HD544 (2ohm)"},
+                        {30, 30.0, "HANA 2000/2001 BLUE"}});
+}
+
+void TZefo_v8::SendFirstImageReadAsSecond()
+{
+    // Both image reads are filed under their own requests; the first one
+    // now sends the second's bytes.
+    TVZTransmissionCombinedPacket_v2& first = Packet(zefo::request::SettingsImage);
+    first.ClearPayload();
+    for (const std::uint8_t byte : zefo::request::SettingsImagePart1)
+        first.AddByte(byte);
+    first.Finish();
+}
+
+void TZefo_v8::Initialize(zefo::DefinitionFactory* recogniser)
+{
+    if (!GetMarki())
+        SetMarki(std::make_unique<TKontrolerMarkiZefo_v8>());
+    TZefo_v7::Initialize(recogniser);
+}
+
+std::unique_ptr<TKontrolerZefo_v2> TZefo_v8::MakeKontroler() { return std::make_unique<TKontrolerZefo_v8>(); }
+
+TKontrolerZefo_v8* TZefo_v8::GetKontrolerV8() const { return dynamic_cast<TKontrolerZefo_v8*>(GetKontrolerZefo()); }
+
+void TZefo_v8::SetLanguageFile(const QString& fileName)
+{
+    TZefo_v7::SetLanguageFile(fileName);
+    auto* const types = FindParameter<TVirtualZefoParamWithString>(kInjectorType);
+    if (!types)
+        return;
+    types->SetValueName(0.0, Translate(QStringLiteral("Par112_V0")));
+    types->SetValueName(27.0, Translate(QStringLiteral("Par112_V27")));
+}
+
+zefo::layout::Items TZefo_v8::SettingsBlock() const
+{
+    using zefo::layout::TPayloadItem;
+    zefo::layout::Items items = TZefo_v7::SettingsBlock();
+    for (TPayloadItem& item : items) {
+        if (item.kind == TPayloadItem::EKind::Bits && item.bits[1].ref.number == kFlagsByteMember)
+            item.bits[0] = {zefo::layout::Par(kSharedMemoryObdMap), 0};
+        if (item.kind == TPayloadItem::EKind::Bits)
+            continue;
+        for (const auto& [earlier, now] : kReusedBytes) {
+            if (item.ref.number == earlier)
+                item.ref.number = now;
+        }
+    }
+    for (const TPayloadItem& added : {All(1216, kPressureCorrectionCells), All(1217, kPressureCorrectionAnchors),
+                                      All(194), Flags(kOptionFlags)})
+        items.push_back(added);
+    return items;
+}
+
+zefo::PacketRows TZefo_v8::PacketRows() const
+{
+    using zefo::ReadPacket;
+    using zefo::WritePacket;
+    zefo::PacketRows rows = TZefo_v7::PacketRows();
+    // The calibration write also carries the manifold pressure at calibration.
+    zefo::RowOf(rows, {kLead, 0x02}).payload.push_back(zefo::layout::Byte(194, 0));
+    for (zefo::PacketRow& row : zefo::PacketRows{
+             ReadPacket({kLead, 0x6F, 0x00}, kOpenLoopCorrectionCells, Handler(&TZefo_v8::OnOpenLoopCorrectionMapReply)),
+             WritePacket({kLead, 0x70}, {All(823)}),
+             ReadPacket({kLead, 0x71, 0x00}, 1, Handler(&TZefo_v8::OnLambdaVoltageThresholdReply)),
+             WritePacket({kLead, 0x72}, {zefo::layout::Byte(182, 0)}),
+             WritePacket(kPressureCorrectionWrite,
+                         {All(1216, kPressureCorrectionCells), All(1217, kPressureCorrectionAnchors)}, 500),
+             WritePacket({kLead, 0x74}, {LowBit(825)}),
+             WritePacket({kLead, 0x75}, {LowBit(1400)}),
+             ReadPacket({kLead, 0x76, 0x00}, kCurveBitmaps, Handler(&TZefo_v8::OnAvailableCurvesReply)),
+             WritePacket({kLead, 0x77}, {LowBit(2120)}),
+             WritePacket({kLead, 0x78}, {All(828, kOpenLoopCorrectionCells)}),
+             ReadPacket({kLead, 0x79, 0x01}, 1),
+             ReadPacket({kLead, 0x7A, 0x00}, 1, Handler(&TZefo_v8::OnOptionFlagsReply)),
+             // Laid out by firmware version once the controller is identified.
+             WritePacket(kGasInjectionLimitWrite),
+             WritePacket({kLead, 0x7C}, {LowBit(2205)}),
+         })
+        zefo::PutRow(rows, std::move(row));
+    return rows;
+}
+
+void TZefo_v8::ExtendParameterRows(zefo::ParameterGroup group, zefo::ParameterRows& rows) const
+{
+    TZefo_v7::ExtendParameterRows(group, rows);
+    if (group == zefo::ParameterGroup::MapsAndStates) {
+        const std::vector<zefo::ParameterRow>& added = Generation8Rows();
+        rows.insert(rows.end(), added.begin(), added.end());
+    }
+}

@@ -1,0 +1,72 @@
+#include "Zefo_v8.h"
+
+#include "VirtualZefoScalarParam.h"
+
+// Decoding of the generation-8 live data and reads into the parameters' raw
+// data; the settings image follows from the settings block.
+
+namespace {
+
+using zefo::layout::BitRow;
+using Rows = zefo::layout::DecodeRows;
+using Request = std::vector<std::uint8_t>;
+
+constexpr std::uint8_t kLead = TZefo_v2::kLeadByte;
+
+constexpr unsigned kAdaptationAssistant = 813;
+constexpr std::uint8_t kAssistantMask = 0x80;
+constexpr std::uint8_t kBlockBit0 = 0x01;
+constexpr std::uint8_t kBlockBit1 = 0x02;
+
+constexpr unsigned kInjectorType = 112;
+constexpr unsigned kFirstCurveBitmap = 2101;
+constexpr std::size_t kCurveBitmaps = 5;
+
+} // namespace
+
+zefo::layout::DecodeRows TZefo_v8::LiveDataRows() const
+{
+    Rows rows = TZefo_v7::LiveDataRows();
+    for (const zefo::layout::TDecodeRow& added :
+         {BitRow(2, 821, 0x10), BitRow(3, 827, 0x08), BitRow(3, 1385, 0x80), BitRow(47, 1513, 0x10)})
+        rows.push_back(added);
+    return rows;
+}
+
+void TZefo_v8::DecodeMapBlockHeader(std::uint8_t header)
+{
+    if ((header & kBlockBit1) == 0) {
+        TZefo_v7::DecodeMapBlockHeader(header);
+        return;
+    }
+    if ((header & kBlockBit0) == 0)
+        zefo::layout::Store(*this, {BitRow(0, kAdaptationAssistant, kAssistantMask)}, {header});
+}
+
+void TZefo_v8::OnOpenLoopCorrectionMapReply() { StoreWholeReply({kLead, 0x6F, 0x00}, 828); }
+
+void TZefo_v8::OnLambdaVoltageThresholdReply() { StoreWholeReply({kLead, 0x71, 0x00}, 823); }
+
+void TZefo_v8::OnAvailableCurvesReply()
+{
+    const Bytes data = CompleteReplyOf({kLead, 0x76, 0x00});
+    if (data.empty())
+        return;
+    Rows rows;
+    for (std::size_t k = 0; k < kCurveBitmaps; ++k)
+        zefo::layout::BitsOf(rows, k, kFirstCurveBitmap + static_cast<unsigned>(k));
+    zefo::layout::Store(*this, rows, data);
+    // The injector-type lists mark the types whose characteristic is held.
+    if (auto* const types = FindParameter<TVirtualZefoScalarParam>(kInjectorType))
+        types->ForceUpdate();
+}
+
+void TZefo_v8::OnOptionFlagsReply()
+{
+    const Bytes data = CompleteReplyOf({kLead, 0x7A, 0x00});
+    if (data.empty())
+        return;
+    Rows rows;
+    zefo::layout::Bits(rows, 0, kOptionFlags);
+    zefo::layout::Store(*this, rows, data);
+}

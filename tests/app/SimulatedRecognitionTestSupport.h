@@ -1,0 +1,42 @@
+#pragma once
+
+#include "CommPortRS232.h"
+#include "ControllerFactory.h"
+#include "InicjalizatorWersji.h"
+#include "SimulatedController.h"
+#include "Zefo_v2.h"
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace apptest {
+
+// The recogniser on a real serial port against the simulated controller of a
+// generation, serving on its own thread; `zefo` is what the recogniser made.
+struct SimulatedRecognition {
+    explicit SimulatedRecognition(int generation) : controller(zefo::MakeController(generation, 1))
+    {
+        if (!controller)
+            throw std::invalid_argument("no simulated controller of generation " + std::to_string(generation));
+        controller->StartThread();
+        port->SetPortName(controller->PortName());
+        recogniser.SetLanguageFileName(QString());
+        zefo = recogniser.Recognise(port);
+    }
+    ~SimulatedRecognition()
+    {
+        if (zefo)
+            zefo->Disconnect();
+        controller->StopThread();
+    }
+    SimulatedRecognition(const SimulatedRecognition&) = delete;
+    SimulatedRecognition& operator=(const SimulatedRecognition&) = delete;
+
+    std::unique_ptr<zefo::SimulatedController> controller;
+    std::shared_ptr<TCommPort_RS232> port = std::make_shared<TCommPort_RS232>();
+    TInicjalizatorWersji recogniser;
+    std::shared_ptr<TZefo_v2> zefo;
+};
+
+} // namespace apptest

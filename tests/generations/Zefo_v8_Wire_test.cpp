@@ -1,0 +1,144 @@
+// Generation 8 against its simulated controller over a pseudo-terminal: the
+// full read, the reads after each settings image, the gas injection-time
+// limit laid out for the firmware, the petrol-map check before the 3D
+// adaptation and the poll's third step.
+
+#include "DefinitionOnWireTestSupport.h"
+
+#include "Gen8Controller.h"
+#include "KontrolerZefo_v8.h"
+#include "VZParBits.h"
+#include "Zefo_v8.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+using Heads = std::vector<std::vector<std::uint8_t>>;
+
+class Gen8Wire : public gentest::OnWire<TZefo_v8, zefo::Gen8Controller> {
+protected:
+    TKontrolerZefo_v8& Kontroler() { return *zefo_.GetKontrolerV8(); }
+    // The simulated hardware type has no VLM2, which holds the 3D adaptation
+    // switch off.
+    void AllowAdaptation3D() { dynamic_cast<TVZPar_template1BitParam&>(Param(1232)).EnableForcedValue(0); }
+};
+
+TEST_F(Gen8Wire, AFullReadBringsTheGeneration8SettingsAndTheLimitGoesOutForTheFirmware)
+{
+    controller_.StartThread();
+    ASSERT_TRUE(zefo_.ReadAllSettingsAndWait());
+    RunOnce();
+    EXPECT_DOUBLE_EQ(Value(41), 8);
+    EXPECT_EQ(Param(823).GetRawByte(0), 23);
+    EXPECT_NEAR(Value(194), 0.98, 1e-9);
+    EXPECT_NEAR(Value(2200), 10.0, 1e-9);
+    EXPECT_DOUBLE_EQ(Value(2202), 3000);
+    EXPECT_DOUBLE_EQ(Value(1400), 1);
+    EXPECT_NEAR(Param(1216).GetValueAt(125), 0.0, 1e-9);
+
+    // Firmware 8.7, known from the connection's first image: the limit's
+    // request carries all three settings.
+    ASSERT_TRUE(Exchange(zefo_.Packet({0xF0, 0x0C, 0x00})));
+    ASSERT_TRUE(RunUntilIdle());
+    Param(2202).SetValue(4500);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(controller_.Setting(2202), 45);
+    EXPECT_EQ(controller_.Setting(2200), 50);
+
+    Param(825).SetValue(1);
+    Param(1216).SetValueAt(3, 10.0);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_TRUE(controller_.SettingBit(825));
+    EXPECT_EQ(controller_.Setting(1216, 3), 141);
+}
+
+TEST_F(Gen8Wire, EachSettingsImageIsFollowedByTheGeneration8Reads)
+{
+    controller_.SetAvailableCurves({0x01, 0x00, 0x00, 0x00, 0x80});
+    controller_.StartThread();
+    const std::size_t before = RequestCount();
+    ASSERT_TRUE(Exchange(zefo_.Packet({0xF0, 0x0C, 0x00})));
+    ASSERT_TRUE(RunUntilIdle());
+    RunOnce();
+    const Heads heads = RequestHeads(before, 3);
+    ASSERT_GE(heads.size(), 7u);
+    EXPECT_EQ(heads[0], (std::vector<std::uint8_t>{0xF0, 0x0C, 0x01})) << "the first image read sends 0x01";
+    EXPECT_EQ(heads[1], (std::vector<std::uint8_t>{0xF0, 0x76, 0x00}));
+    EXPECT_EQ(heads.back(), (std::vector<std::uint8_t>{0xF0, 0x79, 0x01}));
+    for (int index = 0; index < 40; ++index)
+        EXPECT_EQ(Kontroler().IsInjectorCurveAvailable(index), index == 0 || index == 39) << index;
+}
+
+TEST_F(Gen8Wire, TheLimitCarriesNoDataBeforeFirmware8_6)
+{
+    controller_.SetFirmware(8, 5);
+    controller_.StartThread();
+    ASSERT_TRUE(zefo_.ReadAllSettingsAndWait());
+    RunOnce();
+    const std::size_t before = RequestCount();
+    ASSERT_TRUE(Exchange(zefo_.Packet({0xF0, 0x7B})));
+    EXPECT_EQ(RequestHeads(before, 8), (Heads{{0xF0, 0x7B, 0x6B}}));
+    EXPECT_FALSE(zefo_.HasParameter(2200));
+}
+
+TEST_F(Gen8Wire, The3DAdaptationStartsOnlyOnAValidPetrolMap)
+{
+    controller_.StartThread();
+    ASSERT_TRUE(zefo_.ReadAllSettingsAndWait());
+    RunOnce();
+    gentest::EventCounter switchedOn;
+    Kontroler().Adaptation3DSwitchedEvent.Add(&switchedOn, &gentest::EventCounter::Count);
+
+    AllowAdaptation3D();
+    std::size_t before = RequestCount();
+    Param(1232).SetValue(1);
+    ASSERT_TRUE(RunUntilIdle());
+    RunOnce();
+    ASSERT_TRUE(RunUntilIdle());
+    Heads heads = RequestHeads(before, 3);
+    EXPECT_EQ(std::count(heads.begin(), heads.end(), std::vector<std::uint8_t>{0xF0, 0x7A, 0x00}), 1);
+    EXPECT_EQ(switchedOn.count, 1);
+
+    // Marked invalid: without a yes the adaptation goes off again.
+    Param(1232).SetValue(0);
+    ASSERT_TRUE(RunUntilIdle());
+    controller_.SetSettingBit(831, true);
+    const int clears = controller_.MapClears();
+    Param(1232).SetValue(1);
+    ASSERT_TRUE(RunUntilIdle());
+    RunOnce();
+    ASSERT_TRUE(RunUntilIdle());
+    RunOnce();
+    EXPECT_EQ(switchedOn.count, 1);
+    EXPECT_DOUBLE_EQ(Value(1232), 0);
+    EXPECT_FALSE(controller_.SettingBit(1232));
+    EXPECT_EQ(controller_.MapClears(), clears);
+    Kontroler().Adaptation3DSwitchedEvent.Remove(&switchedOn, &gentest::EventCounter::Count);
+}
+
+TEST_F(Gen8Wire, ThePollReadsTheLockMapAsItsThirdStep)
+{
+    controller_.SetFirmware(8, 4); // no option-flag check in between
+    controller_.StartThread();
+    ASSERT_TRUE(zefo_.ReadAllSettingsAndWait());
+    RunOnce();
+    AllowAdaptation3D();
+    Param(1232).SetValue(1);
+    ASSERT_TRUE(RunUntilIdle());
+    RunOnce();
+    ASSERT_TRUE(RunUntilIdle());
+    const std::size_t before = RequestCount();
+    for (int tick = 0; tick < 4; ++tick) {
+        Kontroler().PollAdaptationData();
+        ASSERT_TRUE(RunUntilIdle());
+    }
+    const std::vector<std::uint8_t> corrections{0xF0, 0x5D};
+    const std::vector<std::uint8_t> limits{0xF0, 0x69};
+    const std::vector<std::uint8_t> locks{0xF0, 0x5E};
+    EXPECT_EQ(RequestHeads(before, 2), (Heads{corrections, limits, locks, corrections}));
+}
+
+} // namespace
