@@ -5,11 +5,16 @@
 #include "DefinitionOnWireTestSupport.h"
 
 #include "ChartSeries.h"
+#include "FormOscyloskopSearch.h"
 #include "FrameOscyloskop.h"
 #include "GuiOscyloskop.h"
+#include "InicjalizatorWersji.h"
 #include "StrukturaPlikuOscyloskopu_ZefoOscV2.h"
 
 #include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QTemporaryDir>
 
 #include <memory>
 #include <vector>
@@ -98,6 +103,50 @@ TEST_F(LiveSamplingOnWire, EveryReportAddsOneRecordEqualToTheEnginesValues)
             ExpectWithinStep((*gas[n])[i], engine.gasTime[n] * 0.1, 0.1, "gas time");
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// A drive replayed from its file while the controller stays connected.
+TEST_F(LiveSamplingOnWire, CursorSearchAndLeavingAPlaybackSendTheControllerNothing)
+{
+    const std::vector<int> speeds{820, 1450, 2210, 3060, 2475};
+    for (const int rpm : speeds) {
+        controller_.SetRpm(rpm);
+        controller_.Advance(700);
+        ASSERT_NO_FATAL_FAILURE(Report());
+    }
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("drive.osc"));
+    ASSERT_TRUE(View().Recording.SaveToFile(path));
+
+    auto recogniser = std::make_shared<TInicjalizatorWersji>();
+    zefo::OscilloscopeServices services;
+    services.createPlaybackZefo = [recogniser] { return std::shared_ptr<TZefo_v2>(recogniser->CreatePlaybackZefo()); };
+    services.currentController = [this] { return std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &zefo_); };
+    View().SetServices(std::move(services));
+    const std::size_t requestsBefore = controller_.Simulator().Requests().size();
+
+    ASSERT_TRUE(View().OpenFile(path));
+    for (std::size_t i = 0; i < speeds.size(); ++i) {
+        View().GoToSample(static_cast<double>(i));
+        TAVirtualZefoScalarParam* rpm = nullptr;
+        ASSERT_TRUE(View().PlaybackVirtualZefo->GetScalarParam(1030, rpm));
+        EXPECT_NEAR(rpm->GetValue(), speeds[i], 1.0) << i;
+    }
+    // With no condition enabled the whole drive matches.
+    frame_.SearchForm().Conditions.front()->CheckBoxEnabled->setChecked(false);
+    frame_.SearchForm().ButtonSearchClick();
+    EXPECT_EQ(frame_.SearchForm().RunStarts, std::vector<int>{0});
+    View().ExitPlayback();
+    for (int tick = 0; tick < 20; ++tick)
+        RunOnce();
+
+    EXPECT_EQ(controller_.Simulator().Requests().size(), requestsBefore);
+    EXPECT_FALSE(View().IsPlayback());
+    EXPECT_EQ(View().VirtualZefo.get(), &zefo_);
 }
 
 } // namespace
