@@ -2,6 +2,7 @@
 
 #include "ChartSeries.h"
 #include "DialogBox.h"
+#include "ExceptionReport.h"
 #include "FakeController.h"
 #include "FormOscyloskopSearch.h"
 #include "GuiOscyloskop.h"
@@ -462,4 +463,25 @@ TEST_F(LoggerPlayback, RecCopiesTheRecordingWithItsModificationDate)
     EXPECT_EQ(copy.readAll(), original.readAll());
     EXPECT_EQ(QFileInfo(dialogs->toSave).lastModified().toSecsSinceEpoch(), lastYear.toSecsSinceEpoch());
     EXPECT_TRUE(View().IsLoggerPlayback());
+}
+
+TEST_F(Playback, AFailureWhileApplyingARecordingIsReportedAndLeavesLiveView)
+{
+    const QString path = SavedDrive(40, QStringLiteral("drive.osc"));
+    QStringList reported;
+    const zefo::ExceptionReporter previous =
+        zefo::SetExceptionReporter([&reported](const QString& text) { reported << text; });
+    zefo::OscilloscopeServices failing;
+    failing.createPlaybackZefo = []() -> std::shared_ptr<TZefo_v2> { throw std::runtime_error("no definition"); };
+    failing.currentController = [this] { return live; };
+    View().SetServices(std::move(failing));
+
+    EXPECT_FALSE(View().OpenFile(path));
+    zefo::SetExceptionReporter(previous);
+    EXPECT_EQ(reported.size(), 1);
+    EXPECT_FALSE(View().IsPlayback());
+    EXPECT_TRUE(View().Running);
+    EXPECT_TRUE(View().OpenAllowed);
+    EXPECT_EQ(View().VirtualZefo, live);
+    EXPECT_EQ(ChartPoints(), 0);
 }
