@@ -6,6 +6,7 @@
 #include "Zefo_v6.h"
 #include "Zefo_v7.h"
 #include "Zefo_v8.h"
+#include "Zefo_v11.h"
 
 namespace zefo {
 
@@ -21,6 +22,11 @@ const GenerationRegistry& GenerationRegistry::BuiltIn()
         table.Add(6, ConstructDefinition<TZefo_v6>);
         table.Add(7, ConstructDefinition<TZefo_v7>);
         table.Add(8, ConstructDefinition<TZefo_v8>);
+        table.Add(11, [](const DefinitionArguments& a) {
+            auto zefo = std::make_unique<TZefo_v11>(a.port, a.languageFile);
+            zefo->SetVariantFlag(a.variantFlag); // decides the image and the settings write
+            return zefo;
+        });
         return table;
     }();
     return registry;

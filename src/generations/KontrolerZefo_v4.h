@@ -72,6 +72,9 @@ public:
     virtual bool IsAdapterUpdateSucceeded();
 
 protected:
+    // The number of the half-sequence enleanment, which a later generation
+    // gives a new parameter (the settings file keeps its place).
+    virtual unsigned HalfSequenceEnleanmentNumber() const { return 702; }
     TZefo_v4* GetDefinitionV4() const { return definitionV4_; }
 
     // The steps of the upload and of the update mode.

@@ -26,6 +26,7 @@ struct TItem {
 };
 
 using K = TItem::Kind;
+constexpr unsigned kHalfSequenceEnleanmentOfGeneration4 = 702;
 constexpr TItem kItems[] = {
     {K::Block, 700, 0, 0},
     {K::Block, 701, 0, 0},
@@ -49,6 +50,13 @@ constexpr TItem kItems[] = {
     {K::Bytes, 721, 0, 2},
 };
 
+// The item's parameter; the half-sequence enleanment under the number the
+// generation gives it.
+unsigned NumberOf(const TItem& item, unsigned halfSequenceEnleanment)
+{
+    return item.number == kHalfSequenceEnleanmentOfGeneration4 ? halfSequenceEnleanment : item.number;
+}
+
 bool IsBlock(const TItem& item) { return item.kind == K::Block || item.kind == K::AddressTable; }
 
 TVirtualZefoHardParameter& Need(TZefo_v2& definition, unsigned number)
@@ -65,7 +73,7 @@ void TKontrolerZefo_v4::WriteParameterBlocks(TSerializacjaDanych& stream)
     TKontrolerZefo_v3::WriteParameterBlocks(stream);
     TZefo_v2& definition = *GetDefinition();
     for (const TItem& item : kItems) {
-        TVirtualZefoHardParameter& parameter = Need(definition, item.number);
+        TVirtualZefoHardParameter& parameter = Need(definition, NumberOf(item, HalfSequenceEnleanmentNumber()));
         if (IsBlock(item)) {
             parameter.SaveToStream(stream);
             continue;
@@ -105,7 +113,7 @@ void TKontrolerZefo_v4::ReadParameterBlocks(TSerializacjaDanych& stream, std::ui
     const bool takeTables = HasRpmCorrection() || ClassifyFirmware(fileFirmware) == GetHardwareType();
     TZefo_v2& definition = *GetDefinition();
     for (const TItem& item : kItems) {
-        TVirtualZefoHardParameter& parameter = Need(definition, item.number);
+        TVirtualZefoHardParameter& parameter = Need(definition, NumberOf(item, HalfSequenceEnleanmentNumber()));
         const bool skipped = !takeTables && (item.kind == K::AddressTable || item.kind == K::RpmTable);
         switch (item.kind) {
         case K::Block:

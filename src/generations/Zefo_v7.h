@@ -64,12 +64,13 @@ protected:
     Bytes CompleteReplyOf(const std::vector<std::uint8_t>& request) const;
     // Every byte of the reply into the raw bytes of a parameter.
     void StoreWholeReply(const std::vector<std::uint8_t>& request, unsigned number);
+    // The map block and the OBD values of a frame laid out as generation 7's.
+    void DecodeMapBlock(const Bytes& data);
+    void DecodeObdValues(const Bytes& data);
 
 private:
     std::shared_ptr<TVZPar_template3DMap> MakeMap3D(unsigned number, const char* name);
     void SubscribeReplyHandlers();
-    void DecodeMapBlock(const Bytes& data);
-    void DecodeObdValues(const Bytes& data);
 
     std::shared_ptr<TVZPar_template3DMap> petrolMap3D_;
     std::shared_ptr<TVZPar_template3DMap> gasMap3D_;

@@ -1,0 +1,219 @@
+#include "KontrolerZefo_v11.h"
+
+#include "DialogBox.h"
+#include "KontrolerMarkiZefo.h"
+#include "ParameterRules.h"
+#include "VZParByte.h"
+#include "VZParBits.h"
+#include "VZParDisable.h"
+#include "VirtualZefoTransmissionPacket.h"
+#include "WireRequests.h"
+#include "Zefo_v11.h"
+
+#include <cmath>
+
+namespace {
+
+using Request = std::vector<std::uint8_t>;
+constexpr std::uint8_t kLead = TZefo_v2::kLeadByte;
+
+const Request kReadReservedFlags{kLead, 0x80, 0x00};
+const Request kReadErrorsAndFreezeFrame{kLead, 0x82, 0x00};
+const Request kReadLambdaEmulationMap{kLead, 0xB5, 0x00};
+const Request kWriteLambdaEmulationSettings{kLead, 0xB6};
+
+constexpr unsigned kErrorSyncRequest = 2247;
+constexpr unsigned kHardwareKind = 46;
+constexpr unsigned kBoardVersion = 47;
+constexpr unsigned kGasOnly = 2206;
+constexpr unsigned kHalfSequenceEnleanment = 703;
+constexpr unsigned kLambdaEmulationMap = 905;
+constexpr unsigned kFirstLambdaEmulationSetting = 2400;
+constexpr unsigned kRpmCorrectionMap = 1210;
+constexpr unsigned kMazdaPetrolTime = 1601;
+constexpr unsigned kGeneralPetrolTime = 1010;
+constexpr unsigned kAccelerationEnleanment = 2208;
+
+constexpr std::uint8_t kHardwareWithoutLambdaEmulation = 5;
+constexpr double kBoardWithLambdaEmulation = 2.0;
+constexpr std::uint8_t kHardwareWithGasOnlyMode = 1;
+constexpr double kHalfSequenceEnleanmentMaximum = 50.0;
+constexpr double kAccelerationEnleanmentDefault = 5.0;
+
+constexpr TKontrolerZefo_v5::TLedPreset kLedPresets[] = {{19, {0.96, 1.42, 1.88, 2.4}}};
+
+double DecodedValue(TZefo_v2& definition, unsigned number)
+{
+    auto* const param = definition.FindParameter<TVirtualZefoScalarParam>(number);
+    if (!param)
+        return 0.0;
+    param->DecodeRawData();
+    return param->GetValue();
+}
+
+} // namespace
+
+TKontrolerZefo_v11::TKontrolerZefo_v11() { errorSyncHoldOff_.SetInterval(kErrorSyncHoldOffSeconds); }
+
+void TKontrolerZefo_v11::Attach(TZefo_v2* definition, zefo::DefinitionFactory* recogniser)
+{
+    TKontrolerZefo_v8::Attach(definition, recogniser);
+    definitionV11_ = dynamic_cast<TZefo_v11*>(definition);
+    // Any read of errors and freeze frame, whoever asked for it, ends a
+    // synchronisation; a failed one too, so that the next request of the
+    // controller is served again after the pause instead of never.
+    if (TVZTransmissionCombinedPacket_v2* const errors = definition->FindPacket(kReadErrorsAndFreezeFrame)) {
+        Hook(errors->SuccessEvent, static_cast<THandler>(&TKontrolerZefo_v11::AcknowledgeErrorSync));
+        Hook(errors->FailureEvent, static_cast<THandler>(&TKontrolerZefo_v11::AcknowledgeErrorSync));
+    }
+    for (int i = 0; i < TZefo_v11::kLambdaEmulationSettings; ++i)
+        HookParameter(kFirstLambdaEmulationSetting + static_cast<unsigned>(i), true,
+                      static_cast<THandler>(&TKontrolerZefo_v11::OnLambdaSettingSet));
+}
+
+void TKontrolerZefo_v11::Process()
+{
+    TKontrolerZefo_v8::Process();
+    RequestErrorSyncIfDue();
+}
+
+void TKontrolerZefo_v11::RequestErrorSyncIfDue()
+{
+    TZefo_v2* const definition = GetDefinition();
+    auto* const request = definition ? definition->FindParameter<TVirtualZefoScalarParam>(kErrorSyncRequest) : nullptr;
+    if (!request || request->GetValue() == 0.0 || errorSyncPending_ || errorSyncHoldOff_.IsRunning())
+        return;
+    if (TVZTransmissionCombinedPacket_v2* const errors = definition->FindPacket(kReadErrorsAndFreezeFrame)) {
+        errorSyncPending_ = true;
+        errors->Send();
+    }
+}
+
+void TKontrolerZefo_v11::AcknowledgeErrorSync()
+{
+    errorSyncPending_ = false;
+    errorSyncHoldOff_.Start();
+    // No packet: only the program's copy, until the next live data.
+    if (auto* const request = GetDefinition()->FindParameter<TVirtualZefoScalarParam>(kErrorSyncRequest))
+        request->SetValue(0.0);
+}
+
+bool TKontrolerZefo_v11::IsLambdaEmulationAvailable()
+{
+    TZefo_v2* const definition = GetDefinition();
+    const auto* const hooks = definition ? dynamic_cast<const TKontrolerMarkiZefo_v6*>(definition->GetMarki()) : nullptr;
+    return hooks && hooks->IsLambdaEmulationAllowed() && GetHardwareType() != kHardwareWithoutLambdaEmulation
+        && DecodedValue(*definition, kBoardVersion) == kBoardWithLambdaEmulation;
+}
+
+void TKontrolerZefo_v11::OnControllerIdentified()
+{
+    TKontrolerZefo_v8::OnControllerIdentified();
+    if (TZefo_v2* const definition = GetDefinition())
+        zefo::rules::SetParameterActive(*definition, kLambdaEmulationMap, IsLambdaEmulationAvailable());
+}
+
+void TKontrolerZefo_v11::UpdateVersionDependentParameters()
+{
+    TKontrolerZefo_v8::UpdateVersionDependentParameters();
+    TZefo_v2* const definition = GetDefinition();
+    if (!definition)
+        return;
+    // Only one hardware kind has the gas-only mode; elsewhere it is hidden
+    // and left as the controller reports it, not written over.
+    const bool gasOnly = std::trunc(DecodedValue(*definition, kHardwareKind)) == kHardwareWithGasOnlyMode;
+    zefo::rules::SetParameterActive(*definition, kGasOnly, gasOnly);
+    LayOutLambdaSettingsInSettingsWrite();
+}
+
+void TKontrolerZefo_v11::OnLambdaSettingSet()
+{
+    if (lambdaSettingsKnown_)
+        return;
+    lambdaSettingsKnown_ = true;
+    LayOutLambdaSettingsInSettingsWrite();
+}
+
+void TKontrolerZefo_v11::LayOutLambdaSettingsInSettingsWrite()
+{
+    TZefo_v2* const definition = GetDefinition();
+    TVZTransmissionCombinedPacket_v2* const write = definition ? definition->FindPacket(zefo::request::SettingsWrite) : nullptr;
+    auto* const map = definition ? definition->FindParameter<TVirtualZefoHardParameter>(kRpmCorrectionMap) : nullptr;
+    if (!write || !map || !definitionV11_)
+        return;
+    const bool lambda = lambdaSettingsKnown_ && IsLambdaEmulationAvailable();
+    const int first = definitionV11_->SettingsWriteEntryOf(kRpmCorrectionMap);
+    if (first < 0)
+        return;
+    for (int i = 0; i < TZefo_v11::kLambdaEmulationSettings; ++i) {
+        auto* const setting = definition->FindParameter<TVirtualZefoHardParameter>(kFirstLambdaEmulationSetting + static_cast<unsigned>(i));
+        if (lambda && setting)
+            write->AssignByteAt(first + i, setting, 0);
+        else
+            write->AssignByteAt(first + i, map, i);
+    }
+}
+
+void TKontrolerZefo_v11::UpdateHalfSequenceEnleanment()
+{
+    TZefo_v2* const definition = GetDefinition();
+    const auto* const hooks = definition ? dynamic_cast<const TKontrolerMarkiZefo_v4*>(definition->GetMarki()) : nullptr;
+    if (!hooks)
+        return;
+    const bool offered = hooks->HasHalfSequenceEnleanment();
+    zefo::rules::SetParameterActive(*definition, kHalfSequenceEnleanment, offered);
+    // Without it, switching it on writes 0 %.
+    if (auto* const enleanment = definition->FindParameter<zefo::ByteCodedParam>(kHalfSequenceEnleanment))
+        enleanment->SetLimits(0.0, offered ? kHalfSequenceEnleanmentMaximum : 0.0);
+}
+
+void TKontrolerZefo_v11::UpdateGeneralPetrolInjectionTime()
+{
+    TZefo_v2* const definition = GetDefinition();
+    const auto* const enleanment = definition ? definition->FindParameter<TVirtualZefoScalarParam>(kHalfSequenceEnleanment) : nullptr;
+    auto* const general = definition ? definition->FindParameter<TVirtualZefoScalarParam>(kGeneralPetrolTime) : nullptr;
+    const auto* const mazda = definition ? definition->FindParameter<TVirtualZefoScalarParam>(kMazdaPetrolTime) : nullptr;
+    if (enleanment && general && mazda && enleanment->GetValue() == 1.0) {
+        general->SetValue(mazda->GetValue());
+        return;
+    }
+    TKontrolerZefo_v8::UpdateGeneralPetrolInjectionTime();
+}
+
+void TKontrolerZefo_v11::OnGasLevelSensorKindChanged()
+{
+    TKontrolerZefo_v8::OnGasLevelSensorKindChanged();
+    ApplyLedPreset(kLedPresets);
+}
+
+void TKontrolerZefo_v11::RequestGeneration7Blocks()
+{
+    TKontrolerZefo_v8::RequestGeneration7Blocks();
+    SendIfPresent(kReadReservedFlags);
+    SendIfPresent(kReadErrorsAndFreezeFrame);
+    if (IsLambdaEmulationAvailable())
+        SendIfPresent(kReadLambdaEmulationMap);
+}
+
+void TKontrolerZefo_v11::AfterParametersLoaded()
+{
+    TKontrolerZefo_v8::AfterParametersLoaded();
+    // Only settings the program knows go to the controller.
+    if (IsLinkUp() && lambdaSettingsKnown_ && IsLambdaEmulationAvailable())
+        SendIfPresent(kWriteLambdaEmulationSettings);
+}
+
+void TKontrolerZefo_v11::SetDefaults()
+{
+    TKontrolerZefo_v8::SetDefaults();
+    TZefo_v2* const definition = GetDefinition();
+    if (!definition)
+        return;
+    const zefo::rules::QueueAcceptingAsSuccess accepting(definition->GetQueue());
+    if (auto* const enleanment = definition->FindParameter<TVZPar_template1OffsetByteWithDisable>(kAccelerationEnleanment)) {
+        enleanment->SetValue(kAccelerationEnleanmentDefault);
+        enleanment->SetParamEnabled(0);
+    }
+    const zefo::rules::Default defaults[] = {{kHalfSequenceEnleanment, 0.0}};
+    zefo::rules::ApplyDefaults(*definition, defaults);
+}

@@ -1,0 +1,125 @@
+#include "KontrolerZefo_v11.h"
+
+#include "SerializacjaDanych.h"
+#include "VirtualZefoHardParameter.h"
+#include "Zefo_v11.h"
+#include "Zefo_v11_Parameters.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+// The generation-11 block of the controller settings file, behind generation
+// 8's: 191 bytes. A file carries it when its generation number is 11 or
+// more. The file as a whole is checked before anything is read
+// (PassOverParameterBlocks), so a file that ends inside the block is refused
+// without a value changed.
+
+namespace {
+
+constexpr std::uint8_t kFirstGenerationWithBlock = 11;
+
+constexpr unsigned kGasOnly = 2206;
+constexpr unsigned kAccelerationEnleanment = 2208;
+constexpr std::array<unsigned, 2> kReservedSlots{2209, 2210};
+constexpr unsigned kInjectionSequence = 2240;
+constexpr unsigned kFirstLambdaEmulationSetting = 2400;
+constexpr unsigned kLambdaEmulationMap = 905;
+
+constexpr std::int32_t kSequenceBytes = 3;
+constexpr std::int32_t kBlockSize = 1 + 1 + 2 * static_cast<std::int32_t>(kReservedSlots.size()) + kSequenceBytes
+                                    + TZefo_v11::kLambdaEmulationSettings + TZefo_v11::kLambdaEmulationMapSize;
+static_assert(kBlockSize == 191);
+
+TVirtualZefoHardParameter& Need(TZefo_v2& definition, unsigned number)
+{
+    if (auto* const parameter = definition.FindParameter<TVirtualZefoHardParameter>(number))
+        return *parameter;
+    throw std::logic_error("Settings file: no parameter " + std::to_string(number));
+}
+
+template <typename T>
+T& NeedAs(TZefo_v2& definition, unsigned number)
+{
+    if (auto* const parameter = definition.FindParameter<T>(number))
+        return *parameter;
+    throw std::logic_error("Settings file: no parameter " + std::to_string(number));
+}
+
+void WriteBytes(TSerializacjaDanych& stream, const TVirtualZefoHardParameter& parameter, int count)
+{
+    for (int i = 0; i < count; ++i)
+        stream.WriteByte(parameter.GetRawByte(static_cast<unsigned>(i)));
+}
+
+// The sequence a file holds, taken only when it names every position once:
+// its bytes would otherwise reach the controller with the next write.
+void ReadSequence(TVZPar_SekwencjaWtrysku& sequence, TSerializacjaDanych& stream)
+{
+    std::array<std::uint8_t, kSequenceBytes> raw{};
+    stream.ReadBuffer(raw.data(), kSequenceBytes);
+    const std::uint32_t word = raw[0] | (std::uint32_t{raw[1]} << 8) | (std::uint32_t{raw[2]} << 16);
+    std::vector<double> positions;
+    for (unsigned i = 0; i < TVZPar_SekwencjaWtrysku::kPositions; ++i)
+        positions.push_back((word >> (3 * i)) & 7u);
+    if (!TVZPar_SekwencjaWtrysku::IsPermutation(positions))
+        return;
+    for (unsigned i = 0; i < raw.size(); ++i)
+        sequence.SetRawByte(i, raw[i]);
+}
+
+} // namespace
+
+void TKontrolerZefo_v11::WriteParameterBlocks(TSerializacjaDanych& stream)
+{
+    TKontrolerZefo_v8::WriteParameterBlocks(stream);
+    TZefo_v2& definition = *GetDefinition();
+    stream.WriteByte(Need(definition, kGasOnly).GetRawBit(0));
+    stream.WriteByte(Need(definition, kAccelerationEnleanment).GetRawByte(0));
+    for (const unsigned number : kReservedSlots) {
+        auto& slot = NeedAs<TVZPar_reserverd1ByteForParam>(definition, number);
+        stream.WriteByte(slot.IsActive() ? 1 : 0);
+        stream.WriteByte(slot.GetRawByte(0));
+    }
+    WriteBytes(stream, Need(definition, kInjectionSequence), kSequenceBytes);
+    for (int i = 0; i < TZefo_v11::kLambdaEmulationSettings; ++i)
+        stream.WriteByte(Need(definition, kFirstLambdaEmulationSetting + static_cast<unsigned>(i)).GetRawByte(0));
+    WriteBytes(stream, Need(definition, kLambdaEmulationMap), TZefo_v11::kLambdaEmulationMapSize);
+}
+
+bool TKontrolerZefo_v11::PassOverParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation)
+{
+    if (!TKontrolerZefo_v8::PassOverParameterBlocks(stream, generation))
+        return false;
+    if (generation < kFirstGenerationWithBlock)
+        return true;
+    if (stream.GetRemaining() < kBlockSize)
+        return false;
+    stream.Skip(kBlockSize);
+    return true;
+}
+
+void TKontrolerZefo_v11::ReadParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation,
+                                             const TInfoOFirmware& fileFirmware)
+{
+    TKontrolerZefo_v8::ReadParameterBlocks(stream, generation, fileFirmware);
+    if (generation >= kFirstGenerationWithBlock)
+        ReadGeneration11Block(stream);
+}
+
+void TKontrolerZefo_v11::ReadGeneration11Block(TSerializacjaDanych& stream)
+{
+    TZefo_v2& definition = *GetDefinition();
+    Need(definition, kGasOnly).SetRawBitValue(0, stream.ReadByte() & 1);
+    Need(definition, kAccelerationEnleanment).SetRawByte(0, stream.ReadByte());
+    for (const unsigned number : kReservedSlots)
+        NeedAs<TVZPar_reserverd1ByteForParam>(definition, number).ReadFromSettings(stream);
+    ReadSequence(NeedAs<TVZPar_SekwencjaWtrysku>(definition, kInjectionSequence), stream);
+    for (int i = 0; i < TZefo_v11::kLambdaEmulationSettings; ++i)
+        Need(definition, kFirstLambdaEmulationSetting + static_cast<unsigned>(i)).SetRawByte(0, stream.ReadByte());
+    auto& map = Need(definition, kLambdaEmulationMap);
+    for (int i = 0; i < TZefo_v11::kLambdaEmulationMapSize; ++i)
+        map.SetRawByte(static_cast<unsigned>(i), stream.ReadByte());
+    // The file brought the lambda emulation's settings.
+    OnLambdaSettingSet();
+}
