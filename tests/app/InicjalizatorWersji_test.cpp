@@ -4,6 +4,8 @@
 #include "KontrolerZefo_v2.h"
 #include "RecogniserTestSupport.h"
 
+#include "Zefo_v11.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -126,7 +128,12 @@ TEST(CreateZefo, BuildsGenerationTwoWithTheRecordAsItsIdentity)
 TEST(CreateZefo, BuildsNothingForAGenerationWithoutADefinition)
 {
     TInicjalizatorWersji recogniser;
-    for (const std::int32_t generation : {0, 1, 9, 10, 11, 12, 17}) {
+    std::vector<std::int32_t> unserved = {0, 1, 12, 17};
+    for (std::int32_t generation = 2; generation <= 11; ++generation) {
+        if (!zefo::GenerationRegistry::BuiltIn().Has(static_cast<std::uint32_t>(generation)))
+            unserved.push_back(generation);
+    }
+    for (const std::int32_t generation : unserved) {
         TInfoOFirmware record;
         record.generation = generation;
         EXPECT_EQ(recogniser.CreateZefo(record, nullptr, true), nullptr) << generation;
@@ -143,6 +150,20 @@ TEST(CreatePlaceholderZefo, IsThePortlessNewestGenerationShowingItsVersion)
     EXPECT_TRUE(placeholder->IsInitialized());
     EXPECT_EQ(ValueOf(*placeholder, 41), double(zefo::GenerationRegistry::BuiltIn().Newest()));
     EXPECT_EQ(ValueOf(*placeholder, 42), 0.0);
+}
+
+TEST(CreatePlaceholderZefo, TheProgramStartsAndPlaysBackWithGeneration11)
+{
+    TInicjalizatorWersji recogniser;
+    const std::unique_ptr<TZefo_v2> placeholder = recogniser.CreatePlaceholderZefo();
+    ASSERT_NE(dynamic_cast<TZefo_v11*>(placeholder.get()), nullptr);
+    EXPECT_EQ(ValueOf(*placeholder, 1), 11.0);
+    EXPECT_EQ(ValueOf(*placeholder, 41), 11.0);
+    EXPECT_EQ(ValueOf(*placeholder, 42), 0.0);
+
+    const std::unique_ptr<TZefo_v2> playback = recogniser.CreatePlaybackZefo();
+    ASSERT_NE(dynamic_cast<TZefo_v11*>(playback.get()), nullptr);
+    EXPECT_EQ(playback->GetPort(), nullptr);
 }
 
 namespace {

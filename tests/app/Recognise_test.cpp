@@ -8,11 +8,14 @@
 #include "CommPortRS232.h"
 #include "ControllerSimulator.h"
 #include "ForeignDevice.h"
+#include "Gen11Controller.h"
 #include "Gen2Controller.h"
 #include "InicjalizatorWersji.h"
 #include "KontrolerZefo_v2.h"
 #include "RecogniserTestSupport.h"
 #include "VirtualZefoTransmissionQueue_v2.h"
+#include "WireRequests.h"
+#include "Zefo_v11.h"
 #include "Zefo_v2.h"
 
 #include <gtest/gtest.h>
@@ -291,7 +294,6 @@ TEST_F(Recognise, TheGenerationInTheReplyDecidesTheOutcome)
     } cases[] = {
         // A later generation is known but has no definition here yet.
         {10, {.notServed = true}, false, true},
-        {11, {.notServed = true}, false, true},
         // Above the highest: a port-less generation-2 definition, port open.
         {12, {.unsupported = true}, true, false},
         // No generation at all: nothing is built.
@@ -363,6 +365,23 @@ TEST_F(Recognise, TheVariantFlagFollowsTheBoardByteOfEachRecognition)
         controller.SetImageByte(zefo::Gen2SettingsImage::kFirmwareInfo + 11, static_cast<std::uint8_t>(board));
         Run(PortTo(controller.Simulator()));
         EXPECT_EQ(recogniser.GetVariantFlag(), variant) << board;
+    }
+}
+
+TEST_F(Recognise, AGeneration11ControllerOnBoard2GetsTheShorterImageVariant)
+{
+    for (const bool variant : {false, true}) {
+        SCOPED_TRACE(variant);
+        zefo::Gen11Controller controller(1, variant);
+        const auto port = PortTo(controller.Simulator());
+        const auto zefo = Run(port);
+        EXPECT_EQ(Flags::Of(recogniser), Flags {.recognised = true});
+        auto* const eleventh = dynamic_cast<TZefo_v11*>(zefo.get());
+        ASSERT_NE(eleventh, nullptr);
+        EXPECT_EQ(eleventh->GetVariantFlag(), variant);
+        EXPECT_EQ(eleventh->Packet(zefo::request::SettingsImage).GetReplyLength(), variant ? 1533 : 1534);
+        zefo->Refresh();
+        EXPECT_EQ(ValueOf(*zefo, kMajorVersion), 11.0);
     }
 }
 

@@ -6,6 +6,7 @@
 #include "Gen56Controller.h"
 #include "Gen7Controller.h"
 #include "Gen8Controller.h"
+#include "Gen11Controller.h"
 
 #include <functional>
 #include <map>
@@ -32,6 +33,7 @@ const std::map<int, Maker>& Makers()
         {6, MakerOf<Gen6Controller>()},
         {7, MakerOf<Gen7Controller>()},
         {8, MakerOf<Gen8Controller>()},
+        {11, MakerOf<Gen11Controller>()},
     };
     return makers;
 }

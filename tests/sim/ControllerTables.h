@@ -86,5 +86,12 @@ const ControllerTables& Gen7Tables();
 // 0x7C that take a payload of fixed length; the reads and the variable
 // writes are Gen8Controller's.
 const ControllerTables& Gen8Tables();
+// Generation 8 without the stored error list in its image, with the
+// half-sequence enleanment as 703, the gas-only mode in the option flags and
+// the generation-11 settings at the end of its block (1534-byte image), and
+// the writes 0xF0 0x4A, 0x7E, 0x7F, 0x81, 0x83, 0xB4 and 0xB6; the variant (board 2)
+// lacks the last byte, the petrol addition 2999 (1533 bytes). The reads are
+// Gen11Controller's.
+const ControllerTables& Gen11Tables(bool variant = false);
 
 } // namespace zefo

@@ -100,7 +100,8 @@ void AddInformationArea(std::map<int, Location>& table, const ImageSections& sec
     AddRange(table, 640, offset + 1, 1);
     AddRange(table, 21, sections.startConnectionCode, 1);
     AddRange(table, 15, sections.resetCount, 1);
-    AddRange(table, 80, sections.errorList, 40);
+    if (sections.errorListSize > 0)
+        AddRange(table, 80, sections.errorList, sections.errorListSize);
 }
 
 void AddSettings(std::map<int, Location>& table, const SettingsImageLayout& layout)
@@ -333,8 +334,11 @@ void Gen2SettingsImage::FillDefaults()
     SetRawByte(640, 1);
     SetRawByte(21, 0x5A);
     // One stored error (pressure below the minimum), then the end mark.
-    std::fill_n(image_.begin() + static_cast<std::ptrdiff_t>(at.errorList), 40, 0xFF);
-    image_[at.errorList] = 4;
+    if (at.errorListSize > 0) {
+        std::fill_n(image_.begin() + static_cast<std::ptrdiff_t>(at.errorList),
+                    static_cast<std::ptrdiff_t>(at.errorListSize), 0xFF);
+        image_[at.errorList] = 4;
+    }
 
     // Settings, as raw bytes.
     struct Setting {

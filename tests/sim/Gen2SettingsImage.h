@@ -42,7 +42,8 @@ struct ImageSections {
     std::size_t informationAreaSize = 255;
     std::size_t startConnectionCode = 297;
     std::size_t resetCount = 298;
-    std::size_t errorList = 299; // 40 bytes
+    std::size_t errorList = 299;
+    std::size_t errorListSize = 40; // 0: the image holds no stored error list
     std::size_t settings = 339;
 };
 
