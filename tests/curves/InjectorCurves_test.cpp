@@ -3,7 +3,9 @@
 #include "CharakterystykiKalibracyjneWtryskiwaczy.h"
 #include "CharakterystykiKalibracyjneWtryskiwaczy_v11.h"
 #include "CharakterystykiKalibracyjneWtryskiwaczy_v8.h"
+#include "Zefo_v11.h"
 #include "Zefo_v7.h"
+#include "Zefo_v8.h"
 
 #include <gtest/gtest.h>
 
@@ -175,4 +177,12 @@ TEST(InjectorCurveFactory, GivesANewGeneration8SetWithoutAGeneration11Definition
         EXPECT_NE(dynamic_cast<const SetV8*>(set.get()), nullptr);
         EXPECT_EQ(dynamic_cast<const SetV11*>(set.get()), nullptr);
     }
+}
+
+TEST(InjectorCurveFactory, AGeneration11DefinitionGetsTheGeneration11Set)
+{
+    const TZefo_v11 eleventh(nullptr, {});
+    const TZefo_v8 eighth(nullptr, {});
+    EXPECT_NE(dynamic_cast<const SetV11*>(CreateCharakterystykiKalibracyjneWtryskiwaczy(&eleventh).get()), nullptr);
+    EXPECT_NE(dynamic_cast<const SetV8*>(CreateCharakterystykiKalibracyjneWtryskiwaczy(&eighth).get()), nullptr);
 }
