@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "EventCounterTestSupport.h"
+#include "FeatureDefinitionTestSupport.h"
 #include "InfoOFirmware.h"
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v11.h"
@@ -26,30 +27,12 @@ public:
     bool halfSequence = true;
 };
 
-class TypedKontroler : public TKontrolerZefo_v11 {
-public:
-    std::uint8_t GetHardwareType() const override { return type; }
-    std::uint8_t type = 3;
-};
 
 // The generation-11 definition with those two, no link and its main queue
 // answering every send at once (as success, or as failure when told).
-class Zefo_v11ForTests : public TZefo_v11 {
+class Zefo_v11ForTests : public gentest::FeatureDefinition<TZefo_v11, TKontrolerZefo_v11, FeatureMarki> {
 public:
-    Zefo_v11ForTests() : TZefo_v11(nullptr, {})
-    {
-        auto typed = std::make_unique<TypedKontroler>();
-        kontroler = typed.get();
-        SetKontroler(std::move(typed));
-        auto features = std::make_unique<FeatureMarki>();
-        marki = features.get();
-        SetMarki(std::move(features));
-        Setup(nullptr);
-        GetQueue().LockAsSuccess();
-    }
-
-    TypedKontroler* kontroler = nullptr;
-    FeatureMarki* marki = nullptr;
+    Zefo_v11ForTests() { GetQueue().LockAsSuccess(); }
 };
 
 class Generation11Controller : public ::testing::Test {

@@ -1,3 +1,4 @@
+#include "FeatureDefinitionTestSupport.h"
 #include "PortlessGen2TestSupport.h"
 
 #include "SerializacjaDanych.h"
@@ -28,29 +29,9 @@ public:
     bool vlm2 = false;
 };
 
-class TypedKontroler : public TKontrolerZefo_v7 {
-public:
-    std::uint8_t GetHardwareType() const override { return type; }
-    std::uint8_t type = 3;
-};
-
+using TypedKontroler = gentest::TypedKontroler<TKontrolerZefo_v7>;
 // The generation-7 definition with those two, and no link.
-class Zefo_v7ForTests : public TZefo_v7 {
-public:
-    Zefo_v7ForTests() : TZefo_v7(nullptr, {})
-    {
-        auto typed = std::make_unique<TypedKontroler>();
-        kontroler = typed.get();
-        SetKontroler(std::move(typed));
-        auto features = std::make_unique<FeatureMarki>();
-        marki = features.get();
-        SetMarki(std::move(features));
-        Setup(nullptr);
-    }
-
-    TypedKontroler* kontroler = nullptr;
-    FeatureMarki* marki = nullptr;
-};
+using Zefo_v7ForTests = gentest::FeatureDefinition<TZefo_v7, TKontrolerZefo_v7, FeatureMarki>;
 
 class Generation7Features : public ::testing::Test {
 protected:
