@@ -33,7 +33,6 @@ const Request kPetrolAdditionWrite{kLead, 0x83};
 const Request kLambdaEmulationMapWrite{kLead, 0xB4};
 const Request kLambdaEmulationMapRead{kLead, 0xB5, 0x00};
 const Request kLambdaEmulationSettingsWrite{kLead, 0xB6};
-const Request kRpmCorrectionMapRead{kLead, 0x5D};
 
 constexpr unsigned kHalfSequenceEnleanmentOfGeneration4 = 702;
 constexpr unsigned kHalfSequenceEnleanment = 703;

@@ -15,7 +15,6 @@ namespace {
 using zefo::layout::BitRow;
 using zefo::layout::ByteRow;
 using Rows = zefo::layout::DecodeRows;
-using Request = std::vector<std::uint8_t>;
 
 constexpr std::uint8_t kLead = TZefo_v2::kLeadByte;
 
