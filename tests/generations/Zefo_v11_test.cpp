@@ -61,6 +61,12 @@ TEST_F(Generation11, ReplacesTheHalfSequenceEnleanmentAndCarriesItsKinds)
     EXPECT_DOUBLE_EQ(Value(1), 11.0);
     EXPECT_FALSE(zefo_.HasParameter(702));
     EXPECT_NE(zefo_.FindParameter<TVZPar_ZubozeniePrzyPolsekwencji>(703), nullptr);
+    TVirtualZefoInternalParam* entry = nullptr;
+    bool used = false;
+    QString name;
+    EParamBucketInfo state = EParamBucketInfo::Free;
+    zefo_.GetRegistry().GetEntry(703, entry, used, name, state);
+    EXPECT_EQ(name, QStringLiteral("Par_ZubozeniePrzyPolsekwencji"));
     EXPECT_NE(zefo_.FindParameter<TVZPar_SekwencjaWtrysku>(2240), nullptr);
     EXPECT_NE(zefo_.FindParameter<TVZPar_reserverd1ByteForParam>(2209), nullptr);
     EXPECT_NE(zefo_.GetKontrolerV11(), nullptr);
