@@ -1,6 +1,7 @@
 #include "FrameSekwencjaWtrysku.h"
 
 #include "PortlessGen2TestSupport.h"
+#include "SequenceZefoTestSupport.h"
 #include "VirtualZefoTransmissionQueue.h"
 #include "WireLayout.h"
 #include "Zefo_v11_Parameters.h"
@@ -21,40 +22,8 @@ using Cell = std::pair<int, int>; // column, row, both from 1
 
 const QColor kYellow(255, 255, 0);
 
-// The controller's three bytes of a sequence: three bits per position,
-// position 0 lowest.
-Bytes PackSequence(const Sequence& sequence)
-{
-    std::uint32_t word = 0;
-    for (std::size_t i = sequence.size(); i-- > 0;)
-        word = (word << 3) | static_cast<std::uint32_t>(sequence[i]);
-    return {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
-            static_cast<std::uint8_t>(word >> 16)};
-}
-
-// A generation-2 definition that also holds the injection sequence and its
-// write request, F0 81 with the sequence's three bytes.
-class SequenceZefo : public TZefo_v2 {
-public:
-    SequenceZefo() : TZefo_v2(nullptr, {}) {}
-
-protected:
-    zefo::PacketRows PacketRows() const override
-    {
-        zefo::PacketRows rows = TZefo_v2::PacketRows();
-        zefo::PutRow(rows, zefo::WritePacket({0xF0, 0x81}, {zefo::layout::All(2240, 3)}));
-        return rows;
-    }
-    void ExtendParameterRows(zefo::ParameterGroup group, zefo::ParameterRows& rows) const override
-    {
-        TZefo_v2::ExtendParameterRows(group, rows);
-        if (group != zefo::ParameterGroup::MapsAndStates)
-            return;
-        const zefo::ParameterRow sequence[] = {{2240, "Par_SekwencjaWtrysku", zefo::ParameterKind::InjectionSequence,
-                                                0, 0, 0, {0xF0, 0x81}, {.followedNumber = 48}}};
-        zefo::MergeRows(rows, sequence);
-    }
-};
+using SequenceZefo = maptest::WithSequence<TZefo_v2>;
+using maptest::PackSequence;
 
 class SequenceEditor : public ::testing::Test {
 protected:
