@@ -137,3 +137,14 @@ TEST_F(MapChartProcess, ARightClickOnTheFlatChartAttachesAnAnchorThereAndALeftCl
     EXPECT_EQ(gui().multiplierEditor.GetActiveAnchor(), nullptr);
     EXPECT_DOUBLE_EQ(gui().WykresPunktMnoznikaAktywny->XValue(0), -1.0) << "no active point is drawn";
 }
+
+TEST_F(MapChartProcess, MarkTextsOfTheWorkingPointAndTheRpmLabels)
+{
+    gui().Wykres3DWskaznik->Clear();
+    gui().Wykres3DWskaznik->AddXYZ(3.5, 1.0, 2500.0);
+    EXPECT_EQ(gui().CorrectionWorkingPointMarkText(0), QStringLiteral("3.5[ms] 2500[rpm]"));
+    QStringList labels;
+    for (int i = 0; i < gui().Wykres3DOsZLabel->Count(); ++i)
+        labels << gui().DepthLabelMarkText(i);
+    EXPECT_EQ(labels, (QStringList {"", "  500", "  1500", "  2500", "  3500", "  4500", "  5500", ""}));
+}
