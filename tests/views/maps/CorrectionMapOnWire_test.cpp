@@ -4,6 +4,7 @@
 #include "CorrectionMapEditor.h"
 
 #include "DefinitionOnWireTestSupport.h"
+#include "SteppedWireTestSupport.h"
 #include "EventCounterTestSupport.h"
 #include "LibLinia.h"
 
@@ -42,13 +43,7 @@ protected:
         editor_.PollTimer();
         editor_.Refresh();
     }
-    void Run(std::uint32_t ms)
-    {
-        for (std::uint32_t t = 0; t < ms; t += 10) {
-            clock_->Advance(10);
-            Cycle();
-        }
-    }
+    void Run(std::uint32_t ms) { ASSERT_TRUE(maptest::RunOnSteppedClock(*clock_, zefo_, ms, [this] { Cycle(); })); }
     std::size_t MapWrites()
     {
         const auto requests = controller_.Simulator().Requests();

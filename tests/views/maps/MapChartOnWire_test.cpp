@@ -3,6 +3,7 @@
 // write-backs as the controller sees them.
 
 #include "DefinitionOnWireTestSupport.h"
+#include "SteppedWireTestSupport.h"
 #include "RecordingPresenter.h"
 
 #include "DialogBox.h"
@@ -93,13 +94,7 @@ using MapChartOnWire = MapChartOnWireWith<zefo::SteadyClock>;
 
 class MapChartOnWireSteppedClock : public MapChartOnWireWith<zefo::ManualClock> {
 protected:
-    void Run(std::uint32_t ms)
-    {
-        for (std::uint32_t t = 0; t < ms; t += 10) {
-            clock_->Advance(10);
-            Cycle();
-        }
-    }
+    void Run(std::uint32_t ms) { ASSERT_TRUE(maptest::RunOnSteppedClock(*clock_, zefo_, ms, [this] { Cycle(); })); }
 };
 
 } // namespace
