@@ -363,11 +363,7 @@ int TMapChart::FindPointAt(const TChartSeries& series, QPoint at, int tolerance)
     return found;
 }
 
-void TMapChart::SeriesChanged()
-{
-    plotStale_ = true;
-    Invalidate();
-}
+void TMapChart::SeriesChanged() { Invalidate(); }
 
 void TMapChart::Invalidate()
 {
@@ -375,8 +371,10 @@ void TMapChart::Invalidate()
         update();
         return;
     }
-    // Merge a burst of changes into one replot.
-    if (plotStale_ && !replotQueued_) {
+    // Merge a burst of changes into one replot, which reads the series and
+    // the axes as they are by then.
+    plotStale_ = true;
+    if (!replotQueued_) {
         replotQueued_ = true;
         QTimer::singleShot(0, this, [this] {
             replotQueued_ = false;

@@ -115,7 +115,9 @@ public:
     bool ScreenToPlane(QPoint at, double y, ESeriesAxis axis, double& x, double& z) const;
     QPointF WorldToScreen(double x, double y, double z, ESeriesAxis axis = ESeriesAxis::Left) const;
 
-    // Redraws at the next paint; Repaint draws now (tests, benchmarks).
+    // Redraws at the next paint (in the flat view: one replot of the series and
+    // axes as they are when the event loop next runs); Repaint draws now. Axis
+    // fields are plain: whoever changes only them calls Invalidate.
     void Invalidate();
     void Repaint();
 

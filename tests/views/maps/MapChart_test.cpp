@@ -100,6 +100,28 @@ TEST(MapChart, TheFlatEndOfThe3DViewLandsWhereTheFlatPlotDraws)
     }
 }
 
+TEST(MapChart, TheFlatPlotFollowsABurstOfChangesWithOneReplotWhenTheLoopRuns)
+{
+    TMapChart chart;
+    chart.resize(400, 300);
+    auto& points = chart.AddSeries<TPoint3DSeries>(QStringLiteral("points"));
+    int replots = 0;
+    QObject::connect(chart.Plot2D(), &QCustomPlot::afterReplot, [&replots] { ++replots; });
+    QCoreApplication::processEvents();
+    replots = 0;
+
+    for (int i = 0; i < 50; ++i)
+        points.AddXYZ(i * 0.5, 1, 0);
+    chart.RightAxis().Maximum = 100;
+    chart.Invalidate();
+    EXPECT_EQ(replots, 0);
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(replots, 1);
+    EXPECT_DOUBLE_EQ(chart.Plot2D()->yAxis2->range().upper, 100);
+    EXPECT_EQ(chart.Plot2D()->plottableCount(), 1);
+}
+
 // A 3 x 3 grid surface of four cells over the whole plot, in 3D seen
 // straight from above.
 class SurfaceChart : public ::testing::Test {
