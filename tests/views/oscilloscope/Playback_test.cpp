@@ -485,3 +485,37 @@ TEST_F(Playback, AFailureWhileApplyingARecordingIsReportedAndLeavesLiveView)
     EXPECT_EQ(View().VirtualZefo, live);
     EXPECT_EQ(ChartPoints(), 0);
 }
+
+TEST_F(Playback, ADriveWithOBDDataTellsItsViewersAndDrawsOBDChannelsOnlyWhileTheAdapterWasActive)
+{
+    FakeScalarParam& obdActive = live->Add(680, 0.0);
+    FakeScalarParam& obdSpeed = live->Add(655, 0.0);
+    View().SetVirtualZefo(live);
+    for (int i = 0; i < 6; ++i) {
+        obdActive.Set(i % 2 == 0 ? 1.0 : 0.0);
+        obdSpeed.Set(900.0 + i);
+        View().AddSample();
+    }
+    dialogs->toSave = dir.filePath(QStringLiteral("obd.osc"));
+    View().ButtonRecClick();
+    ASSERT_TRUE(View().OpenFile(dialogs->toSave));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"started", "obd"}));
+
+    const zefo::ChartSeries& activity = *View().Keeper(EKanal::OBD_Aktywnosc).Series;
+    const zefo::ChartSeries& speed = *View().Keeper(EKanal::OBD_Obroty).Series;
+    ASSERT_EQ(speed.Count(), 6);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_FALSE(activity.IsNull(i)) << i;
+        EXPECT_EQ(speed.IsNull(i), i % 2 != 0) << i;
+    }
+
+    // A drive without an active adapter carries no OBD data.
+    obdActive.Set(0.0);
+    View().ButtonPlayClick();
+    View().AddSample();
+    dialogs->toSave = dir.filePath(QStringLiteral("plain.osc"));
+    View().ButtonRecClick();
+    log.events.clear();
+    ASSERT_TRUE(View().OpenFile(dialogs->toSave));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"started"}));
+}
