@@ -1,0 +1,92 @@
+#pragma once
+
+#include "ImprovedVCLTimer.h"
+#include "InstrukcjeAutoKalibracji.h"
+#include "NotifyEventList.h"
+
+#include <QColor>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QAbstractButton;
+class QCheckBox;
+class QLabel;
+class QProgressBar;
+class QWidget;
+class TAVirtualZefo;
+class TLibPunktNaLinii;
+class TZefo_v2;
+
+// The automatic calibration: checks the preconditions, builds the steps of a
+// run, ticks them every 150 ms and on every fresh live-data set, and stops
+// or aborts the run. Runs on the GUI thread and never waits in a loop of its
+// own: a stop without a run is ticked by the same timer.
+class TGuiAutoKalibracja {
+public:
+    static constexpr int kTimerMs = 150;
+
+    TGuiAutoKalibracja();
+    virtual ~TGuiAutoKalibracja();
+    TGuiAutoKalibracja(const TGuiAutoKalibracja&) = delete;
+    TGuiAutoKalibracja& operator=(const TGuiAutoKalibracja&) = delete;
+
+    void SetLabels(QLabel* info, QLabel* status, QProgressBar* progress);
+    void SetButtons(QAbstractButton* start, QAbstractButton* stop);
+    void SetOptions(QCheckBox* allInjectors, QWidget* optionsPanel);
+    void SetMultiplierPoints(std::vector<TLibPunktNaLinii*> points) { points_ = std::move(points); }
+    // Where the program's options decide the switching delay after a run:
+    // true when that option is visible and ticked. Without it the panel's
+    // own check box decides.
+    void SetAllInjectorsOption(std::function<bool()> visibleAndTicked) { allInjectorsOption_ = std::move(visibleAndTicked); }
+
+    void SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller);
+    void Process();
+    void OnTimer();
+    void ButtonStartClick();
+    void ButtonStopClick();
+    // Sends the abort request of a run that goes on and services the link
+    // until it has gone out.
+    void OnMainWindowClosing();
+    void OnConnected();
+
+    bool IsRunning() const { return running_; }
+    bool IsStopping() const { return idleStop_ != nullptr; }
+    const TListaInstrukcji_v2& List() const { return list_; }
+
+    TNotifyEventList OnStarted;
+    TNotifyEventList OnEnded;
+    TNotifyEventList OnCompleted;
+    TNotifyEventList OnTick;
+
+private:
+    bool PreconditionsHold();
+    bool AllInjectorsAtOnce() const;
+    void BuildSteps();
+    void EndRun();
+    void TickIdleStop();
+    void OnAbort(TObject* sender);
+    void LockMainMenus();
+    void UnlockMainMenus();
+    double Value(unsigned number) const;
+    TKalibracjaContext Context() const;
+
+    QColor panelColour_;
+    bool colourSaved_ = false;
+    bool running_ = false;
+    std::shared_ptr<TZefo_v2> zefo_;
+    std::shared_ptr<TAVirtualZefo> controller_;
+    std::vector<TLibPunktNaLinii*> points_;
+    TImprovedVCLTimer timer_;
+    TListaInstrukcji_v2 list_;
+    std::unique_ptr<TListaInstrukcji_v2> idleStop_;
+    std::function<bool()> allInjectorsOption_;
+    QLabel* info_ = nullptr;
+    QLabel* status_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QAbstractButton* start_ = nullptr;
+    QAbstractButton* stop_ = nullptr;
+    QCheckBox* allInjectors_ = nullptr;
+    QWidget* optionsPanel_ = nullptr;
+};
