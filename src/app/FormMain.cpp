@@ -12,6 +12,7 @@
 #include "FrameStanSamochoduPanel.h"
 #include "FrameWskazniki.h"
 #include "FrameWykresMap.h"
+#include "GuiLanguageMenu.h"
 #include "GuiOscyloskop.h"
 #include "GuiPanelStatusZefoVer.h"
 #include "GuiPortMenu.h"
@@ -462,6 +463,12 @@ void TFormMain::CreateLogicObjects()
     GuiPortMenu->SetDisconnectMenuItem(MainMenuRozlacz);
     GuiPortMenu->SetDevicePathMenuItem(MainMenuSciezkaPortu, this);
 
+    TKontrolerAplikacjiMarkiOgolny* const brand = BrandController();
+    GuiLanguageMenu = std::make_shared<TGuiLanguageMenu>(
+        application, brand ? brand->GetProgramFolder() : QCoreApplication::applicationDirPath() + QLatin1Char('/'),
+        zefo::ApplicationServices::GetFileVersion());
+    GuiLanguageMenu->SetMenuItem(MainMenuJezyk);
+
     GuiPanelStatusZefoVer = std::make_shared<TGuiPanelStatusZefoVer>();
     GuiPanelStatusZefoVer->SetPanel(PanelStatus2);
     GuiStatusPolaczenia = std::make_shared<TGuiStatusPolaczenia>(application);
@@ -488,6 +495,16 @@ void TFormMain::RegisterIn(zefo::BrandViews& views)
         views.Register(which, frame);
     if (GuiPortMenu)
         views.Register(zefo::EBrandView::GuiPortMenu, GuiPortMenu->AsBrandView());
+    // The language menu takes every controller first, so the views after it
+    // attach in the language its rules chose.
+    if (GuiLanguageMenu) {
+        zefo::BrandView language;
+        language.setVirtualZefo = [](const std::shared_ptr<TAVirtualZefo>& zefo) {
+            if (GuiLanguageMenu)
+                GuiLanguageMenu->SetVirtualZefo(zefo);
+        };
+        views.Register(zefo::EBrandView::LanguageMenu, std::move(language));
+    }
     zefo::BrandView view;
     view.widget = this;
     view.setVirtualZefo = [this](const std::shared_ptr<TAVirtualZefo>& zefo) { SetVirtualZefo(zefo); };

@@ -1,9 +1,9 @@
 # cmake -DSOURCE=... -DOUTPUT=... -DCODE_PAGE=... -DVERSION=... -DICONV=... -P EncodeLanguageFile.cmake
 # A UTF-8 language file with LF line ends becomes one in CODE_PAGE with CR LF
-# line ends; @PROJECT_VERSION@ becomes VERSION. A character the code page
+# line ends; @LANGUAGE_FILE_VERSION@ becomes VERSION, the program's major.minor. A character the code page
 # lacks fails the build.
 file(READ "${SOURCE}" text)
-string(REPLACE "@PROJECT_VERSION@" "${VERSION}" text "${text}")
+string(REPLACE "@LANGUAGE_FILE_VERSION@" "${VERSION}" text "${text}")
 string(REPLACE "\r\n" "\n" text "${text}")
 string(REPLACE "\n" "\r\n" text "${text}")
 get_filename_component(folder "${OUTPUT}" DIRECTORY)
