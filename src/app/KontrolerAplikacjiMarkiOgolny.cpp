@@ -2,6 +2,7 @@
 
 #include "ApplicationServices.h"
 #include "DialogBox.h"
+#include "GuiCustomDialogBox.h"
 #include "IniFile.h"
 #include "KeyCodes.h"
 #include "KontrolerZefo_v2.h"
@@ -191,6 +192,8 @@ TKontrolerAplikacjiMarkiOgolny::TKontrolerAplikacjiMarkiOgolny()
         QCoreApplication::instance()->installEventFilter(hintWindow_.get());
     }
     DialogBox = std::make_shared<TDialogBox>(std::make_shared<zefo::QtMessageBoxPresenter>());
+    customDialogBox_ = std::make_shared<TGuiCustomDialogBox>();
+    views_.Register(EBrandView::CustomDialogBox, customDialogBox_->AsBrandView());
 }
 
 TKontrolerAplikacjiMarkiOgolny::~TKontrolerAplikacjiMarkiOgolny() = default;

@@ -13,6 +13,7 @@
 #include <memory>
 
 class QLocale;
+class TGuiCustomDialogBox;
 class TMyHintWindow;
 class TQMZefoLangTranslator;
 class TZefo_v2;
@@ -140,6 +141,7 @@ private:
     TVCLControlsChanger controlsChanger_;
     std::unique_ptr<TQMZefoLangTranslator> translator_;
     std::unique_ptr<TMyHintWindow> hintWindow_;
+    std::shared_ptr<TGuiCustomDialogBox> customDialogBox_;
     std::shared_ptr<TAVirtualZefo> currentZefo_; // keeps currentDefinition_ alive
     TZefo_v2* currentDefinition_ = nullptr;
     bool cancelNextClose_ = false;

@@ -55,6 +55,9 @@ public:
     virtual void OnLambdaEmulationMapReply();
 
     TKontrolerZefo_v11* GetKontrolerV11() const;
+
+    // Fired by each reserved-flags reply that sets bit 0 or bit 1.
+    TVirtualZefoEvent ReservedFlagsEvent;
     // The entry of the settings write (the lead byte is entry 0, each bit an
     // entry) that carries raw byte 0 of a parameter; -1 when none does.
     int SettingsWriteEntryOf(unsigned number) const;

@@ -134,6 +134,8 @@ void TZefo_v11::OnReservedFlagsReply()
         slot->SetActive((data[0] & 0x01) != 0);
     if (auto* const slot = FindParameter<TVZPar_reserverd1ByteForParam>(kReserved2))
         slot->SetActive((data[0] & 0x02) != 0);
+    if ((data[0] & 0x03) != 0)
+        ReservedFlagsEvent.Fire();
 }
 
 void TZefo_v11::OnErrorsAndFreezeFrameReply()
