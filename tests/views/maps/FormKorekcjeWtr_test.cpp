@@ -7,7 +7,7 @@
 #include "QMZefoImageSwitch.h"
 #include "QMZefoLabel.h"
 #include "QMZefoRXSpinEdit.h"
-#include "SequenceZefoTestSupport.h"
+#include "ExtraParameterTestSupport.h"
 #include "VirtualZefoTransmissionQueue.h"
 #include "Zefo_v4.h"
 

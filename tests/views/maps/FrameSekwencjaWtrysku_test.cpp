@@ -1,7 +1,7 @@
 #include "FrameSekwencjaWtrysku.h"
 
 #include "PortlessGen2TestSupport.h"
-#include "SequenceZefoTestSupport.h"
+#include "ExtraParameterTestSupport.h"
 #include "VirtualZefoTransmissionQueue.h"
 #include "WireLayout.h"
 #include "Zefo_v11_Parameters.h"
