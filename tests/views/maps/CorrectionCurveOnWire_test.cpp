@@ -5,13 +5,13 @@
 
 #include "DefinitionOnWireTestSupport.h"
 #include "PortlessGen2TestSupport.h"
+#include "SteppedWireTestSupport.h"
 #include "ValueUnits.h"
 #include "WireRequests.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 
 namespace {
 
@@ -50,32 +50,7 @@ protected:
         RunOnce();
         editor_.Process();
     }
-    // Steps the program clock; while a request is on the line the clock
-    // waits for its reply, so no reply is late by the program's clock.
-    void Run(std::uint32_t ms)
-    {
-        for (std::uint32_t t = 0; t < ms; t += 10) {
-            clock_->Advance(10);
-            Cycle();
-            ASSERT_NO_FATAL_FAILURE(AwaitReplies());
-        }
-    }
-    // The program clock creeps on no faster than real time while the line
-    // is busy: the link needs it to pass its gaps, and a reply is never late.
-    void AwaitReplies()
-    {
-        using std::chrono::steady_clock;
-        const auto until = steady_clock::now() + std::chrono::seconds(5);
-        auto lastStep = steady_clock::now();
-        while (zefo_.GetQueue().IsBusy() || zefo_.GetSecondQueue().IsBusy()) {
-            ASSERT_LT(steady_clock::now(), until) << "the controller did not answer";
-            if (steady_clock::now() - lastStep >= std::chrono::milliseconds(1)) {
-                clock_->Advance(1);
-                lastStep = steady_clock::now();
-            }
-            Cycle();
-        }
-    }
+    void Run(std::uint32_t ms) { ASSERT_TRUE(maptest::RunOnSteppedClock(*clock_, zefo_, ms, [this] { Cycle(); })); }
     // Runs past the write delay.
     void Settle() { Run(1100); }
     // The controller's settings are read again, as at a connection.
