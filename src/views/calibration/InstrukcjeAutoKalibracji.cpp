@@ -232,8 +232,9 @@ void TListaInstrukcji_v2::Clear()
 void TListaInstrukcji_v2::AppendAbort(std::unique_ptr<TInstrukcja> abortStep)
 {
     Add(std::move(abortStep));
-    abortIndex_ = GetCount() - 1;
-    JumpTo(*abortIndex_);
+    JumpTo(GetCount() - 1);
+    if (ticking_)
+        abortIndex_ = GetCount() - 1;
 }
 
 // The sequencer moves on after a step's Start or Finish whatever that step
@@ -241,7 +242,9 @@ void TListaInstrukcji_v2::AppendAbort(std::unique_ptr<TInstrukcja> abortStep)
 // Start or never run it; jumping again after the move puts it back.
 void TListaInstrukcji_v2::Tick()
 {
+    ticking_ = true;
     TListaInstrukcji::Tick();
+    ticking_ = false;
     if (abortIndex_) {
         JumpTo(*abortIndex_);
         abortIndex_.reset();

@@ -117,7 +117,9 @@ public:
 
 private:
     TKalibracjaContext context_;
+    // The abort step appended during the current tick, if any.
     std::optional<std::int32_t> abortIndex_;
+    bool ticking_ = false;
 };
 
 // Starts the controller's calibration; finishes when the controller took it.

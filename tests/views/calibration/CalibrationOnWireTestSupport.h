@@ -1,0 +1,131 @@
+#pragma once
+
+#include "BrandTestSupport.h"
+#include "DefinitionOnWireTestSupport.h"
+#include "RecordingPresenter.h"
+#include "SteppedWireTestSupport.h"
+
+#include "DialogBox.h"
+#include "GuiAutoKalibracja.h"
+#include "KontrolerZefo_v2.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace calibrationtest {
+
+// The key a text shown in a box was looked up with.
+inline QString KeyOf(const QString& text) { return text.section(QLatin1Char(' '), 0, 0); }
+
+// A brand controller that counts the menu locks.
+class MenuBrand : public TestBrand {
+public:
+    void EnableMainMenus() override { ++unlocks; }
+    void DisableMainMenus() override { ++locks; }
+    int locks = 0;
+    int unlocks = 0;
+};
+
+// The calibration procedure on its panel, attached to a definition of
+// generation Z on the line to its simulated controller C, on a clock the
+// test steps: every cycle moves the clock and the engine, asks for live
+// data and runs the program's refresh.
+template <typename Z, typename C>
+class CalibrationOnWire : protected gentest::ClockHolder<zefo::ManualClock>, public gentest::OnWire<Z, C> {
+protected:
+    using OnWire = gentest::OnWire<Z, C>;
+    static constexpr std::uint32_t kCycleMs = 150;
+
+    void SetUp() override
+    {
+        auto brand = std::make_unique<MenuBrand>();
+        brand_ = brand.get();
+        KontrolerAplikacjiMarki = std::move(brand);
+        ASSERT_NO_FATAL_FAILURE(OnWire::SetUp());
+        this->controller_.SetRpm(800);
+        this->controller_.SetIgnition(true);
+        this->controller_.SetReducerTemperature(60.0);
+        this->controller_.StartThread();
+        ASSERT_TRUE(this->zefo_.ReadAllSettingsAndWait());
+        DialogBox = std::make_shared<TDialogBox>(presenter_);
+        gui_.SetLabels(&info_, &status_, &progress_);
+        gui_.SetButtons(&start_, &stop_);
+        gui_.SetOptions(&allInjectors_, &options_);
+        gui_.SetVirtualZefo(std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &this->zefo_));
+        // Until the live data report the idling engine.
+        for (int i = 0; i < 400 && this->Value(1030) < 500.0; ++i)
+            ASSERT_NO_FATAL_FAILURE(Cycle());
+        ASSERT_GE(this->Value(1030), 500.0);
+    }
+    void TearDown() override
+    {
+        DialogBox.reset();
+        OnWire::TearDown();
+        KontrolerAplikacjiMarki.reset();
+    }
+
+    // One refresh of the program: time, the engine, the link, the procedure.
+    void Cycle()
+    {
+        this->controller_.Advance(kCycleMs);
+        if (!this->zefo_.GetSecondQueue().IsBusy())
+            this->zefo_.RequestLiveData();
+        ASSERT_TRUE(maptest::RunOnSteppedClock(*this->clock_, this->zefo_, kCycleMs, [this] {
+            this->RunOnce();
+            gui_.Process();
+        }));
+    }
+    // Cycles until the run (or the stop without one) has ended; false when
+    // it lasts beyond `seconds` of the stepped clock.
+    bool RunToEnd(double seconds = 600.0)
+    {
+        for (double t = 0.0; t < seconds; t += kCycleMs / 1000.0) {
+            Cycle();
+            if (::testing::Test::HasFatalFailure())
+                return false;
+            if (!gui_.IsRunning() && !gui_.IsStopping())
+                return maptest::RunOnSteppedClock(*this->clock_, this->zefo_, 1000, [this] { this->RunOnce(); });
+        }
+        return false;
+    }
+    std::vector<std::vector<std::uint8_t>> Requests(std::uint8_t command, int sub = -1)
+    {
+        std::vector<std::vector<std::uint8_t>> found;
+        for (const auto& request : this->controller_.Simulator().Requests())
+            if (request.size() > 1 && request[1] == command && (sub < 0 || (request.size() > 2 && request[2] == sub)))
+                found.push_back(request);
+        return found;
+    }
+    QStringList Keys() const
+    {
+        QStringList keys;
+        for (const QString& text : presenter_->Texts())
+            keys << KeyOf(text);
+        return keys;
+    }
+
+    MenuBrand* brand_ = nullptr;
+    // Questions are answered Yes unless a test scripts otherwise.
+    std::shared_ptr<apptest::RecordingPresenter> presenter_ = std::make_shared<apptest::RecordingPresenter>(
+        QString(), [](std::uint32_t style) {
+            return (style & zefo::mb::ButtonsMask) == zefo::mb::YesNo ? zefo::mb::IdYes : zefo::mb::IdOk;
+        });
+    QLabel info_;
+    QLabel status_;
+    QProgressBar progress_;
+    QPushButton start_;
+    QPushButton stop_;
+    QCheckBox allInjectors_;
+    QWidget options_;
+    TGuiAutoKalibracja gui_;
+};
+
+} // namespace calibrationtest

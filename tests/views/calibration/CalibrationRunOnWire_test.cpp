@@ -1,0 +1,103 @@
+// Whole calibration runs against the simulated generation-2 controller over
+// a pseudo-terminal, on a clock the test steps.
+
+#include "CalibrationOnWireTestSupport.h"
+
+#include "Gen2Controller.h"
+#include "Zefo_v2.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::uint8_t kStart = 0x25;
+constexpr std::uint8_t kValues = 0x19;
+constexpr std::uint8_t kEnd = 0x02;
+constexpr std::uint8_t kAbort = 0x05;
+constexpr std::uint8_t kGasValve = 0x03;
+
+class CalibrationRun : public calibrationtest::CalibrationOnWire<TZefo_v2, zefo::Gen2Controller> {
+protected:
+    std::uint8_t Raw(unsigned number) { return Param(number).GetRawByte(0); }
+};
+
+TEST_F(CalibrationRun, ACompletedRunEndsTheCalibrationWithTheFittedValues)
+{
+    gui_.ButtonStartClick();
+    ASSERT_TRUE(gui_.IsRunning()) << Keys().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(brand_->locks, 1);
+    EXPECT_EQ(gui_.List().GetCount(), 17);
+    EXPECT_EQ(progress_.maximum(), 16);
+    EXPECT_FALSE(start_.isEnabled());
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(brand_->unlocks, 1);
+    EXPECT_TRUE(start_.isEnabled());
+    EXPECT_EQ(Requests(kStart).size(), 1u);
+    EXPECT_EQ(Requests(kValues).size(), 1u);
+    EXPECT_EQ(Requests(kAbort, 0x00).size(), 0u);
+    const auto ends = Requests(kEnd);
+    ASSERT_EQ(ends.size(), 1u);
+    const std::vector<std::uint8_t> carried(ends[0].begin(), ends[0].end() - 1); // without the checksum
+    EXPECT_EQ(carried, (std::vector<std::uint8_t>{0xF0, kEnd, Raw(106), Raw(180), Raw(181), Raw(182), Raw(107)}));
+    EXPECT_FALSE(controller_.IsCalibrating());
+    EXPECT_TRUE(Keys().contains(QStringLiteral("202_19"))) << Keys().join(QLatin1Char(',')).toStdString();
+    EXPECT_FALSE(Requests(kGasValve).empty()) << "the valve was switched";
+}
+
+TEST_F(CalibrationRun, StopDuringARunReturnsToPetrolAndAbortsTheCalibration)
+{
+    gui_.ButtonStartClick();
+    ASSERT_TRUE(gui_.IsRunning());
+    for (int i = 0; i < 20; ++i)
+        ASSERT_NO_FATAL_FAILURE(Cycle());
+    gui_.ButtonStopClick();
+    gui_.ButtonStopClick();
+    EXPECT_EQ(gui_.List().GetCount(), 19) << "two abort steps";
+    EXPECT_EQ(gui_.List().GetIndex(), 18) << "the list jumps to the last";
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Requests(kAbort, 0x00).size(), 1u);
+    EXPECT_EQ(Param(1310).GetValue(), 0.0);
+    EXPECT_FALSE(controller_.IsCalibrating());
+    EXPECT_TRUE(Requests(kEnd).empty());
+    EXPECT_EQ(brand_->unlocks, 1);
+}
+
+TEST_F(CalibrationRun, StopWithoutARunSendsTheAbortWithoutWaitingInALoop)
+{
+    gui_.ButtonStopClick();
+    EXPECT_TRUE(gui_.IsStopping());
+    gui_.ButtonStopClick();
+    gui_.ButtonStartClick();
+    EXPECT_FALSE(gui_.IsRunning()) << "no start while the stop runs";
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Requests(kAbort, 0x00).size(), 1u);
+    EXPECT_EQ(Param(1310).GetValue(), 0.0);
+    EXPECT_EQ(brand_->locks, 0);
+}
+
+TEST_F(CalibrationRun, ClosingTheMainWindowMidRunSendsTheAbortFirst)
+{
+    gui_.ButtonStartClick();
+    ASSERT_TRUE(gui_.IsRunning());
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NO_FATAL_FAILURE(Cycle());
+    gui_.OnMainWindowClosing();
+    EXPECT_EQ(Requests(kAbort, 0x00).size(), 1u);
+    EXPECT_FALSE(controller_.IsCalibrating());
+}
+
+TEST_F(CalibrationRun, AnEngineThatStopsAbortsWithoutAMessage)
+{
+    gui_.ButtonStartClick();
+    ASSERT_TRUE(gui_.IsRunning());
+    for (int i = 0; i < 5; ++i)
+        ASSERT_NO_FATAL_FAILURE(Cycle());
+    const auto boxes = presenter_->boxes.size();
+    controller_.SetRpm(0);
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(presenter_->boxes.size(), boxes);
+    EXPECT_EQ(Requests(kAbort, 0x00).size(), 1u);
+    EXPECT_EQ(Param(1310).GetValue(), 0.0);
+}
+
+} // namespace
