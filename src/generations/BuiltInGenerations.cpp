@@ -6,6 +6,8 @@
 #include "Zefo_v6.h"
 #include "Zefo_v7.h"
 #include "Zefo_v8.h"
+#include "Zefo_v9.h"
+#include "Zefo_v10.h"
 #include "Zefo_v11.h"
 
 namespace zefo {
@@ -22,6 +24,8 @@ const GenerationRegistry& GenerationRegistry::BuiltIn()
         table.Add(6, ConstructDefinition<TZefo_v6>);
         table.Add(7, ConstructDefinition<TZefo_v7>);
         table.Add(8, ConstructDefinition<TZefo_v8>);
+        table.Add(9, ConstructDefinition<TZefo_v9>);
+        table.Add(10, ConstructDefinition<TZefo_v10>);
         table.Add(11, [](const DefinitionArguments& a) {
             auto zefo = std::make_unique<TZefo_v11>(a.port, a.languageFile);
             zefo->SetVariantFlag(a.variantFlag); // decides the image and the settings write

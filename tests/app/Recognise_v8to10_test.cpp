@@ -18,7 +18,7 @@ constexpr unsigned kMajorVersion = 41;
 
 TEST(RecogniseLaterGenerations, ControllersOfGenerations8To10AreRecognisedAndReadWhole)
 {
-    for (const std::uint32_t generation : {8u}) {
+    for (const std::uint32_t generation : {8u, 9u, 10u}) {
         SCOPED_TRACE(generation);
         apptest::SimulatedRecognition run{static_cast<int>(generation)};
         const std::shared_ptr<TZefo_v2>& zefo = run.zefo;

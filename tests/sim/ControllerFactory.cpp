@@ -6,6 +6,7 @@
 #include "Gen56Controller.h"
 #include "Gen7Controller.h"
 #include "Gen8Controller.h"
+#include "Gen9Controller.h"
 #include "Gen11Controller.h"
 
 #include <functional>
@@ -33,6 +34,8 @@ const std::map<int, Maker>& Makers()
         {6, MakerOf<Gen6Controller>()},
         {7, MakerOf<Gen7Controller>()},
         {8, MakerOf<Gen8Controller>()},
+        {9, MakerOf<Gen9Controller>()},
+        {10, MakerOf<Gen10Controller>()},
         {11, MakerOf<Gen11Controller>()},
     };
     return makers;

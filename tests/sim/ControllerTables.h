@@ -86,6 +86,13 @@ const ControllerTables& Gen7Tables();
 // 0x7C that take a payload of fixed length; the reads and the variable
 // writes are Gen8Controller's.
 const ControllerTables& Gen8Tables();
+// Generation 8 with a generation-9 identity; the added reads are
+// Gen9Controller's.
+const ControllerTables& Gen9Tables();
+// Generation 9 with a generation-10 identity, and the same with a settings
+// write one byte longer (the controller's image is then one byte longer too).
+const ControllerTables& Gen10Tables();
+const ControllerTables& Gen10LongImageTables();
 // Generation 8 without the stored error list in its image, with the
 // half-sequence enleanment as 703, the gas-only mode in the option flags and
 // the generation-11 settings at the end of its block (1534-byte image), and

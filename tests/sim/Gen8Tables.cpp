@@ -66,4 +66,39 @@ const ControllerTables& Gen8Tables()
     return tables;
 }
 
+const ControllerTables& Gen9Tables()
+{
+    static const ControllerTables tables = [] {
+        ControllerTables t = Gen8Tables();
+        // Firmware 9.2 built 2018-06-05 14:00:00 on model 1, type 3, board 4.
+        t.image.firmwareInfo = {9, 2, 5, 6, 0x07, 0xE2, 14, 0, 0, 1, 3, 4};
+        t.image.serialNumber = "ZS9-1806-0089012";
+        return t;
+    }();
+    return tables;
+}
+
+const ControllerTables& Gen10Tables()
+{
+    static const ControllerTables tables = [] {
+        ControllerTables t = Gen9Tables();
+        // Firmware 10.1 built 2020-02-11 11:10:00 on model 1, type 3, board 4.
+        t.image.firmwareInfo = {10, 1, 11, 2, 0x07, 0xE4, 11, 10, 0, 1, 3, 4};
+        t.image.serialNumber = "ZSA-2002-0090123";
+        return t;
+    }();
+    return tables;
+}
+
+const ControllerTables& Gen10LongImageTables()
+{
+    static const ControllerTables tables = [] {
+        ControllerTables t = Gen10Tables();
+        // The settings write ends with the image's trailing zero byte.
+        PacketOf(t.packets, 0x1A).verbatim = 1;
+        return t;
+    }();
+    return tables;
+}
+
 } // namespace zefo
