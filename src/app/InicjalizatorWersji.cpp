@@ -71,6 +71,12 @@ TInicjalizatorWersji::TInicjalizatorWersji(zefo::GenerationRegistry generations)
     static_cast<void>(generations_.Newest());
 }
 
+void TInicjalizatorWersji::SetGenerations(zefo::GenerationRegistry generations)
+{
+    static_cast<void>(generations.Newest());
+    generations_ = std::move(generations);
+}
+
 TInicjalizatorWersji::~TInicjalizatorWersji() = default;
 
 std::uint32_t TInicjalizatorWersji::GetRecognisedGeneration() const

@@ -87,6 +87,8 @@ public:
     // Port-less, set up, with the fixed identity recordings are replayed as.
     std::unique_ptr<TZefo_v2> CreatePlaybackZefo();
     const zefo::GenerationRegistry& GetGenerations() const { return generations_; }
+    // Serves from now on the generations of this table (which must not be empty).
+    void SetGenerations(zefo::GenerationRegistry generations);
 
 private:
     enum class EIdentification { Taken, EndedWithPlaceholder, NotTaken };

@@ -44,6 +44,8 @@ public:
     // constructor.
     void Add(std::uint32_t generation, DefinitionConstructor construct);
 
+    // Takes the entry out (a test's table with a generation not served).
+    void Remove(std::uint32_t generation) { constructors_.erase(generation); }
     bool Has(std::uint32_t generation) const { return constructors_.contains(generation); }
     // The new definition, not yet set up; null for a number without an entry.
     std::unique_ptr<TZefo_v2> Construct(std::uint32_t generation, const DefinitionArguments& arguments) const;

@@ -286,13 +286,16 @@ TEST_F(Recognise, AnyOtherAnswerAt57600BdIsNothingFound)
 
 TEST_F(Recognise, TheGenerationInTheReplyDecidesTheOutcome)
 {
+    zefo::GenerationRegistry withoutTen = zefo::GenerationRegistry::BuiltIn();
+    withoutTen.Remove(10);
+    recogniser.SetGenerations(withoutTen);
     const struct {
         std::uint8_t generation;
         Flags flags;
         bool portOpen;
         bool placeholder;
     } cases[] = {
-        // A later generation is known but has no definition here yet.
+        // A generation in the table's range without a definition here.
         {10, {.notServed = true}, false, true},
         // Above the highest: a port-less generation-2 definition, port open.
         {12, {.unsupported = true}, true, false},

@@ -12,6 +12,7 @@
 #include "ForeignDevice.h"
 #include "Gen2Controller.h"
 #include "Gen2SettingsImage.h"
+#include "GenerationRegistry.h"
 #include "InicjalizatorWersji.h"
 #include "KontrolerAplikacji.h"
 #include "RecogniserTestSupport.h"
@@ -261,6 +262,10 @@ TEST_F(StateMachine, EveryFailedOutcomeIsReportedAndTheLinkClosed)
 TEST_F(StateMachine, AGenerationWithoutADefinitionIsNamedAndOneAboveTheHighestGetsMessage807)
 {
     Started();
+    // Every generation up to the highest is served; this table lacks one.
+    zefo::GenerationRegistry withoutTen = zefo::GenerationRegistry::BuiltIn();
+    withoutTen.Remove(10);
+    application->GetRecogniser().SetGenerations(withoutTen);
     const struct {
         std::uint8_t generation;
         QString message;
