@@ -1,6 +1,7 @@
 #include "GuiMapaEmulacjiLambda.h"
 
 #include "ControllerParameters.h"
+#include "CorrectionGrid.h"
 #include "CorrectionMapEditor.h"
 
 #include <QRegularExpression>
@@ -14,7 +15,6 @@ namespace {
 
 constexpr double kStep = 0.8; // 0.01 of the parameter's level
 constexpr double kShiftStep = 8.0;
-constexpr double kTolerance = 0.05;
 constexpr double kColumnSpacing = 2.0;
 constexpr double kRowSpacing = 500.0;
 constexpr double kMinimumPercent = 0.0;
@@ -57,27 +57,6 @@ QStringList SplitDelimited(const QString& line)
 }
 
 } // namespace
-
-const std::array<QColor, 27>& CorrectionGridColours()
-{
-    static const std::array<QColor, 27> colours = [] {
-        std::array<QColor, 27> table;
-        const int greens[] = {180, 210, 230, 250};
-        const int reds[] = {250, 230, 210, 180};
-        for (int i = 0; i < 4; ++i) {
-            table[static_cast<std::size_t>(i)] = QColor(0, greens[i], 0);
-            table[static_cast<std::size_t>(23 + i)] = QColor(reds[i], 0, 0);
-        }
-        for (int i = 0; i < 9; ++i) {
-            const int v = 25 * (i + 1);
-            table[static_cast<std::size_t>(4 + i)] = QColor(v, 250, v);
-            table[static_cast<std::size_t>(22 - i)] = QColor(250, v, v);
-        }
-        table[13] = QColor(250, 250, 250);
-        return table;
-    }();
-    return colours;
-}
 
 const std::array<double, TGuiMapaEmulacjiLambda::kColumns> TGuiMapaEmulacjiLambda::kTimeAxis = {
     0, 1.5, 2, 2.5, 3, 3.5, 4, 5, 6, 8, 10, 12, 14};
@@ -173,19 +152,9 @@ void TGuiMapaEmulacjiLambda::UpdateMarker()
 {
     const double time = petrolTimeParam ? petrolTimeParam->GetValue() : 0.0;
     const double rpm = rpmParam ? rpmParam->GetValue() : 0.0;
-    if (time <= 0.0 || rpm <= 0.0) {
-        markerColumn = 0;
-        markerRow = 0;
-    } else {
-        int column = 1;
-        while (column < kColumns && kTimeAxis[static_cast<std::size_t>(column)] <= time + kTolerance)
-            ++column;
-        int row = kGridRows;
-        while (kGridRows - row < kRows && kRpmAxis[static_cast<std::size_t>(kGridRows - row)] <= rpm + kTolerance)
-            --row;
-        markerColumn = std::clamp(column, 0, kGridColumns - 1);
-        markerRow = std::clamp(row, 0, kGridRows - 1);
-    }
+    const TGridCell cell = WorkingPointCell(kTimeAxis, kRpmAxis, time, rpm, {kGridColumns - 1, kGridRows - 1});
+    markerColumn = cell.column;
+    markerRow = cell.row;
     OnCellsChanged.Fire(nullptr);
 }
 

@@ -19,10 +19,6 @@ class TAVirtualZefoScalarParam;
 
 namespace zefo::maps {
 
-// The 27 fill colours of the correction grids, dark green through
-// near-white (entry 13) to dark red.
-const std::array<QColor, 27>& CorrectionGridColours();
-
 // A rectangle of grid cells, both corners included.
 struct TGridSelection {
     int left = 1;

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QColor>
+#include <QLocale>
+#include <QString>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TAVirtualZefo;
+class TAVirtualZefoScalarParam;
+class TEditableMap_v2;
+
+namespace zefo::maps {
+
+// The RPM correction map of the map chart as a colour-coded table: 26
+// petrol injection times by 13 engine speeds, each cell the correction in
+// whole percent on the 27-colour scale, the working point's cell marked, the
+// cells locked against automatic adaptation greyed. The axes come from the
+// controller's address tables where it has them (generation 4 on), else
+// 0 .. 25 ms and 0 .. 6000 rpm.
+//
+// Grid column c (1..26) is map column c - 1; grid row r (1..13) is map row
+// 13 - r, so the top row is the highest engine speed.
+class TGuiKorekcjaOdObrotow {
+public:
+    static constexpr int kColumns = 26;
+    static constexpr int kRows = 13;
+    static constexpr int kGridColumns = kColumns + 1;
+    static constexpr int kGridRows = kRows + 1;
+
+    TGuiKorekcjaOdObrotow();
+    ~TGuiKorekcjaOdObrotow();
+    TGuiKorekcjaOdObrotow(const TGuiKorekcjaOdObrotow&) = delete;
+    TGuiKorekcjaOdObrotow& operator=(const TGuiKorekcjaOdObrotow&) = delete;
+
+    // The map chart's correction map (not owned; null leaves the cells empty).
+    void SetMap(TEditableMap_v2* correctionMap);
+    void SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller);
+    void Process();
+
+    QString CellText(int column, int row) const;
+    QColor CellColour(int column, int row) const;
+    bool IsMarker(int column, int row) const;
+    bool IsLocked(int column, int row) const;
+    int MarkerColumn() const { return markerColumn; }
+    int MarkerRow() const { return markerRow; }
+    const std::vector<double>& InjectionTimeAxis() const { return injectionTimeAxis; }
+    const std::vector<double>& RpmAxis() const { return rpmAxis; }
+
+    // Called with no arguments whenever what the table shows changed.
+    std::function<void()> OnRepaint;
+
+private:
+    void RefreshCells();
+    void UpdateMarker();
+    void LoadInjectionTimeAxis();
+    void LoadRpmAxis();
+    void LoadLocks();
+    void Repaint() const;
+    int MapIndex(int column, int row) const { return (kRows - row) * kColumns + column - 1; }
+
+    TEditableMap_v2* map = nullptr;
+    std::shared_ptr<TAVirtualZefo> controller;
+    TAVirtualZefoScalarParam* petrolTimeParam = nullptr;
+    TAVirtualZefoScalarParam* rpmParam = nullptr;
+    TAVirtualZefoScalarParam* injectionTimeAxisTableParam = nullptr;
+    TAVirtualZefoScalarParam* rpmAxisTableParam = nullptr;
+    TAVirtualZefoScalarParam* adaptationLockParam = nullptr;
+    bool lambdaEmulation = false;
+    std::vector<QColor> cellColours;
+    std::vector<std::uint8_t> adaptationLocks;
+    std::vector<double> injectionTimeAxis;
+    std::vector<double> rpmAxis;
+    int markerColumn = 1;
+    int markerRow = 1;
+    QLocale gridLocale{QLocale::Polish};
+};
+
+} // namespace zefo::maps

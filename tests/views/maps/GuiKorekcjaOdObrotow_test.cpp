@@ -1,0 +1,122 @@
+// The RPM correction table's cells, colours, axes and working-point marker
+// over the map chart's correction map.
+
+#include "GuiKorekcjaOdObrotow.h"
+
+#include "CorrectionGrid.h"
+#include "EditableMapTestSupport.h"
+#include "EditableMap_v2.h"
+#include "PortlessGen2TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using Grid = zefo::maps::TGuiKorekcjaOdObrotow;
+
+namespace {
+
+class RpmCorrectionTable : public ::testing::Test {
+protected:
+    RpmCorrectionTable()
+    {
+        maptest::BuildGrid(map_);
+        map_.SetReferencePoints(std::vector<double>(26, 1.0));
+        grid_->SetMap(&map_);
+        grid_->SetVirtualZefo(zefo_);
+        grid_->OnRepaint = [this] { ++repaints_; };
+    }
+    // Map point i takes the value and the map tells its views.
+    void SetPoint(int i, double value)
+    {
+        map_.GetPoint(i % 26, i / 26)->SetY(value);
+        map_.NotifyAll();
+    }
+
+    TEditableMap_v2 map_;
+    std::shared_ptr<gentest::PortlessGen2> zefo_ = std::make_shared<gentest::PortlessGen2>();
+    std::unique_ptr<Grid> grid_ = std::make_unique<Grid>();
+    int repaints_ = 0;
+};
+
+} // namespace
+
+TEST_F(RpmCorrectionTable, ACellIsColouredOnTheScaleOfTheMapsRange)
+{
+    struct Case {
+        double value;
+        QString text;
+        QColor colour;
+    };
+    const Case cases[] = {
+        {4.0, "4", QColor(250, 200, 200)},   // entry 15
+        {-50.0, "-50", QColor(0, 180, 0)},   // entry 0
+        {0.0, "0", QColor(250, 250, 250)},   // entry 13
+        {0.6, "1", QColor(250, 225, 225)},   // entry 14
+    };
+    for (const Case& c : cases) {
+        SetPoint(27, c.value); // map column 1, row 1: grid cell (2, 12)
+        EXPECT_EQ(grid_->CellText(2, 12), c.text) << c.value;
+        EXPECT_EQ(grid_->CellColour(2, 12), c.colour) << c.value;
+    }
+    EXPECT_GT(repaints_, 0);
+}
+
+TEST_F(RpmCorrectionTable, WithoutAxisTablesTheAxesAreWholeMillisecondsAndFiveHundredRpm)
+{
+    EXPECT_EQ(grid_->CellText(0, 0), QStringLiteral("RPM\\[ms]"));
+    EXPECT_EQ(grid_->CellText(1, 0), QStringLiteral("0,0"));
+    EXPECT_EQ(grid_->CellText(26, 0), QStringLiteral("25,0"));
+    EXPECT_EQ(grid_->CellText(0, 1), QStringLiteral("6000"));
+    EXPECT_EQ(grid_->CellText(0, 13), QStringLiteral("0"));
+}
+
+TEST(CorrectionGridMarker, TheWorkingPointTakesTheLargestBreakpointWithinAToleranceOfIt)
+{
+    std::vector<double> times;
+    std::vector<double> rpms;
+    for (int i = 0; i < 26; ++i)
+        times.push_back(i);
+    for (int i = 0; i < 13; ++i)
+        rpms.push_back(500.0 * i);
+    struct Case {
+        double value;
+        int cell;
+    };
+    // 4.96 ms lies within 0.05 of 5 ms; 4.94 ms does not.
+    for (const Case& c : {Case{4.96, 6}, Case{4.94, 5}, Case{30.0, 26}, Case{0.01, 1}})
+        EXPECT_EQ(zefo::maps::MarkerColumnOf(times, c.value), c.cell) << c.value;
+    // Rows count from the top, the highest speed first.
+    for (const Case& c : {Case{2449.0, 9}, Case{2499.96, 8}, Case{7000.0, 1}})
+        EXPECT_EQ(zefo::maps::MarkerRowOf(rpms, c.value), c.cell) << c.value;
+}
+
+TEST_F(RpmCorrectionTable, NoInjectionTimeRemovesTheMarker)
+{
+    auto& time = zefo_->Scalar(1010);
+    auto& rpm = zefo_->Scalar(1030);
+    time.LatchChangeFlags();
+    rpm.LatchChangeFlags();
+    time.SetRawByte(0, 50); // 5 ms
+    time.DecodeRawData();
+    rpm.SetRawByte(1, 25); // 2500 rpm
+    rpm.DecodeRawData();
+    grid_->Process();
+    EXPECT_EQ(grid_->MarkerColumn(), 6);
+    EXPECT_EQ(grid_->MarkerRow(), 8);
+    EXPECT_TRUE(grid_->IsMarker(6, 8));
+    time.LatchChangeFlags();
+    time.SetRawByte(0, 0);
+    time.DecodeRawData();
+    grid_->Process();
+    EXPECT_FALSE(grid_->IsMarker(6, 8));
+    EXPECT_EQ(grid_->MarkerColumn(), 0);
+}
+
+TEST_F(RpmCorrectionTable, ATableGoneNoLongerHearsTheMap)
+{
+    grid_.reset();
+    SetPoint(0, 10.0); // would reach the destroyed table
+    EXPECT_EQ(map_.GetPointY(0), 10.0);
+}
