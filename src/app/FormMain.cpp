@@ -385,7 +385,9 @@ QWidget* TFormMain::BuildMapPanel()
     TabBarMapy->setFont(BoldFont(*TabBarMapy));
     tabRow->addWidget(Panel6, 1);
     tabRow->addWidget(TabBarMapy);
-    PlaceFrame(Panel6, zefo::BuildFrameWykresMap);
+    frameWykresMap_ = PlaceFrame(Panel6, zefo::BuildFrameWykresMap);
+    if (GuiWykresMap)
+        GuiWykresMap->OnStateViewShown.AddNotifyEvent(this, &TFormMain::ShowMapTab);
     // Every edit on the map chart runs one application tick at once.
     TGuiWykresMap::ApplicationProcess = [] {
         if (KontrolerAplikacji)
@@ -408,6 +410,11 @@ void TFormMain::BuildTabs(const TabFrames& frames)
     const zefo::FrameHost host{*QMVirtualZefoSource1};
     for (std::size_t i = 0; i < Pages().size(); ++i) {
         zefo::BuiltFrame built = frames[i] ? frames[i](host) : zefo::BuiltFrame{};
+        // The window builds the map tab's panel itself.
+        if (Pages()[i].tab == Tab::Mapa && !built.page) {
+            Panel5->setVisible(true);
+            built.page.reset(Panel5);
+        }
         tabMenuItems_[i]->setVisible(built.page != nullptr);
         if (!built.page)
             continue;
@@ -419,14 +426,16 @@ void TFormMain::BuildTabs(const TabFrames& frames)
     }
 }
 
-void TFormMain::PlaceFrame(QWidget* panel, const zefo::FrameBuilder& builder)
+QWidget* TFormMain::PlaceFrame(QWidget* panel, const zefo::FrameBuilder& builder)
 {
     zefo::BuiltFrame built = builder(zefo::FrameHost{*QMVirtualZefoSource1});
     if (!built.page)
-        return;
-    EdgeToEdge<QVBoxLayout>(panel)->addWidget(built.page.release());
+        return nullptr;
+    QWidget* const frame = built.page.release();
+    EdgeToEdge<QVBoxLayout>(panel)->addWidget(frame);
     for (auto& registration : built.registrations)
         frameRegistrations_.push_back(std::move(registration));
+    return frame;
 }
 
 // The indicator column shows and colours the oscilloscope's channels and
@@ -629,7 +638,54 @@ void TFormMain::RebuildMapTabs()
 void TFormMain::TabControlMapyChange()
 {
     TabControlMapy->setMinimumHeight(kMapTabsMinimumHeightShown);
-    // The map chart and the correction frames are placed here once they exist.
+    const int index = TabBarMapy->currentIndex();
+    if (index < 0 || static_cast<std::size_t>(index) >= mapTabTypes_.size())
+        return;
+    switch (mapTabTypes_[static_cast<std::size_t>(index)]) {
+    case ETabControlMapyType::Map:
+        if (GuiWykresMap)
+            GuiWykresMap->ShowMapsView();
+        ShowMapChartFrame();
+        break;
+    case ETabControlMapyType::Deviation:
+        if (GuiWykresMap && GuiWykresMap->ShowDeviationView()) {
+            ShowMapChartFrame();
+        } else {
+            // Without map data there is nothing to compare: the sub-tab left stays.
+            const QSignalBlocker quiet(TabBarMapy);
+            TabBarMapy->setCurrentIndex(mapTabLeft_ != index && mapTabLeft_ < TabBarMapy->count() ? mapTabLeft_ : 0);
+            return;
+        }
+        break;
+    case ETabControlMapyType::TemperatureCorrection:
+    case ETabControlMapyType::RpmCorrection:
+    case ETabControlMapyType::PressureCorrection:
+        // The correction frames are placed here once they exist.
+        if (frameWykresMap_)
+            frameWykresMap_->hide();
+        break;
+    }
+    mapTabLeft_ = index;
+}
+
+void TFormMain::ShowMapChartFrame()
+{
+    if (!frameWykresMap_)
+        return;
+    if (frameWykresMap_->parentWidget() != Panel6)
+        Panel6->layout()->addWidget(frameWykresMap_);
+    frameWykresMap_->show();
+}
+
+void TFormMain::ShowMapTab(void* /*sender*/)
+{
+    SelectPage(PageControl1, Tab(ETab::Mapa));
+    const auto map = std::find(mapTabTypes_.cbegin(), mapTabTypes_.cend(), ETabControlMapyType::Map);
+    if (map == mapTabTypes_.cend())
+        return;
+    const QSignalBlocker quiet(TabBarMapy);
+    TabBarMapy->setCurrentIndex(static_cast<int>(map - mapTabTypes_.cbegin()));
+    TabControlMapyChange();
 }
 
 void TFormMain::Process()
@@ -645,10 +701,11 @@ void TFormMain::Process()
 
 void TFormMain::LoadSettings(zefo::IniFile& ini)
 {
-    // Not on a tab yet: it is measured as a page would be, with the splitter
+    // Not shown yet: it is measured as the shown page is, with the splitter
     // laid out by hand since no layout runs on a hidden panel.
-    if (PageControl1->indexOf(Panel5) < 0 && PageControl1->currentWidget()) {
-        Panel5->resize(PageControl1->currentWidget()->size());
+    QWidget* const shownPage = PageControl1->currentWidget();
+    if (!Panel5->isVisible() && shownPage && shownPage != Panel5) {
+        Panel5->resize(shownPage->size());
         SplitterMapyIOsc->setGeometry(Panel5->rect());
     }
     const int panelHeight = Panel5->height();

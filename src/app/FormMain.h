@@ -147,6 +147,8 @@ public:
     void PageControl1Changing(bool& allowChange);
     void PageControl1Change();
     void TabControlMapyChange();
+    // Shows the map sub-tab; the map chart calls it when it opens its collection-state view.
+    void ShowMapTab(void* sender);
     void MainMenuAutopowiadamianieClick();
     void MainMenuAktualizacjaZefoClick();
     void MainMenuDokumentacjaClick();
@@ -171,7 +173,7 @@ private:
     QWidget* BuildStatusBar();
     QWidget* BuildMapPanel();
     // Builds a frame into a panel of the window and keeps its registrations.
-    void PlaceFrame(QWidget* panel, const zefo::FrameBuilder& builder);
+    QWidget* PlaceFrame(QWidget* panel, const zefo::FrameBuilder& builder);
     void ConnectIndicatorsToOscilloscope();
     void ConnectLoggerToOscilloscope();
     void BuildOscilloscope();
@@ -182,11 +184,16 @@ private:
     void TranslateCaptions();
     void RebuildMapTabs();
     bool HasMapTab(ETabControlMapyType type) const;
+    // Puts the map chart frame in the sub-tab panel and shows it; hides every other frame there.
+    void ShowMapChartFrame();
 
     std::shared_ptr<TAVirtualZefo> zefo_;
     TZefo_v2* zefoV2_ = nullptr;
     std::vector<ETabControlMapyType> mapTabTypes_;
     bool tabChangeAllowed_ = true;
+    // The sub-tab shown before the current one, taken back when the deviation view refuses.
+    int mapTabLeft_ = 0;
+    QPointer<QWidget> frameWykresMap_;
 
     std::vector<AttachHandler> attachHandlers_;
     std::vector<std::pair<zefo::EBrandView, zefo::BrandView>> frameRegistrations_;

@@ -3,10 +3,12 @@
 #include "FormMain.h"
 #include "FrameOscyloskop.h"
 #include "FrameRejestrator.h"
+#include "FrameWykresMap.h"
 #include "Gen2Controller.h"
 #include "GuiPanelStatusZefoVer.h"
 #include "GuiPortMenu.h"
 #include "GuiStatusPolaczenia.h"
+#include "GuiWykresMap.h"
 #include "IniFile.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerZefo_v2.h"
@@ -73,14 +75,17 @@ TEST_F(MainWindow, ShowsTheParameterTabAndTheMainMenusCaptionedOnEveryAttach)
     window.RegisterIn(brand.Views());
     EXPECT_EQ(MenuNames(window), (QStringList{"MainMenuPort", "MainMenuOkno", "MainMenuJezyk", "MainMenuAktualizacja",
                                               "MainMenuOpcje", "MainMenuDokumentacja", "MainMenuHelp"}));
-    ASSERT_EQ(window.PageControl1->count(), 2);
+    ASSERT_EQ(window.PageControl1->count(), 3);
     EXPECT_EQ(window.PageControl1->widget(0), window.Tab(TFormMain::ETab::Parametry));
     EXPECT_EQ(window.PageControl1->widget(0)->objectName(), "TabParametry");
-    EXPECT_EQ(window.PageControl1->widget(1)->objectName(), "TabRejestrator");
+    EXPECT_EQ(window.PageControl1->widget(1), window.Panel5);
+    EXPECT_EQ(window.PageControl1->widget(1)->objectName(), "TabMapa");
+    EXPECT_EQ(window.PageControl1->widget(2)->objectName(), "TabRejestrator");
+    EXPECT_TRUE(window.TabMenuItem(TFormMain::ETab::Mapa)->isVisible());
     EXPECT_TRUE(window.TabMenuItem(TFormMain::ETab::Rejestrator)->isVisible());
     // A tab whose frame does not exist yet has no page and its menu item is hidden.
-    EXPECT_EQ(window.Tab(TFormMain::ETab::Mapa), nullptr);
-    EXPECT_FALSE(window.TabMenuItem(TFormMain::ETab::Mapa)->isVisible());
+    EXPECT_EQ(window.Tab(TFormMain::ETab::Bledy), nullptr);
+    EXPECT_FALSE(window.TabMenuItem(TFormMain::ETab::Bledy)->isVisible());
     EXPECT_TRUE(window.TabMenuItem(TFormMain::ETab::Parametry)->isVisible());
     EXPECT_TRUE(window.MainMenuAutopowiadamianie->isChecked());
     EXPECT_GE(window.width(), 800);
@@ -385,3 +390,36 @@ TEST_F(MainWindow, TheOscilloscopeHasNoHostUntilTheLoggerTabIsShownAndStaysThere
     ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::Parametry)));
     EXPECT_EQ(window.FrameOscyloskop->parentWidget(), logger->OscilloscopePanel());
 }
+
+namespace {
+
+TEST_F(MainWindow, TheMapTabShowsTheMapChartOverTheOscilloscopeAndTheStateViewBringsItForward)
+{
+    Brand& brand = MakeBrand();
+    TFormMain window;
+    window.RegisterIn(brand.Views());
+    brand.SetVirtualZefo(MakeDefinition());
+    auto* chart = window.findChild<TFrameWykresMap*>();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(GuiWykresMap, nullptr);
+
+    ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::Mapa)));
+    EXPECT_EQ(window.FrameOscyloskop->parentWidget(), window.Panel9);
+    EXPECT_EQ(chart->parentWidget(), window.Panel6);
+    EXPECT_FALSE(chart->isHidden());
+
+    // Without collected maps the deviation view refuses and the map sub-tab stays.
+    ASSERT_EQ(window.GetMapTabTypes().at(1), TFormMain::ETabControlMapyType::Deviation);
+    window.TabBarMapy->setCurrentIndex(1);
+    EXPECT_EQ(window.TabBarMapy->currentIndex(), 0);
+    EXPECT_FALSE(chart->isHidden());
+
+    // The chart's collection-state view brings the map tab and its map sub-tab forward.
+    ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::Parametry)));
+    GuiWykresMap->OnStateViewShown.Fire(nullptr);
+    EXPECT_EQ(window.PageControl1->currentWidget(), window.Tab(TFormMain::ETab::Mapa));
+    EXPECT_EQ(window.TabBarMapy->currentIndex(), 0);
+    EXPECT_EQ(window.FrameOscyloskop->parentWidget(), window.Panel9);
+}
+
+} // namespace
