@@ -1,0 +1,209 @@
+#include "BrandTestSupport.h"
+#include "ErrorStubs.h"
+#include "GuiFrameBledy.h"
+
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStringList>
+#include <QTreeWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ErrorListTest : public ::testing::Test {
+protected:
+    ErrorListTest()
+    {
+        brand->AddLanguage("en",
+            {{"Par1500_V1", "Injector error"}, {"Par1502_V1", "Voltage error"},
+                {"Par1506_V1", "No petrol injector signal"}, {"HelpForError_0_17", "Check the wiring;Check the fuse"},
+                {"HelpForError", "Help for: %s"}, {"Par1501_V1", "Injection time too long"},
+                {"Par1511_V1", "Service due"}, {"48", "Emergency start limit reached"}});
+        brand->SetLanguageFile("en");
+        zefo->AddError(1500, "Par1500_V1", "HelpForError_0_17");
+        for (unsigned number = 1521; number <= 1528; ++number)
+            zefo->AddError(number);
+        zefo->AddError(1502, "Par1502_V1");
+        zefo->AddError(1506, "Par1506_V1");
+        zefo->AddError(1501);
+        zefo->AddError(1511);
+        zefo->AddError(1512);
+        records = &zefo->AddErrorList(80);
+        logic.SetControls(&current, &recorded, &help, &clear, &messages);
+        logic.OnListsChanged.AddNotifyEvent(this, &ErrorListTest::CountNotification);
+    }
+
+    void Attach() { logic.SetVirtualZefo(zefo); }
+    void CountNotification(TObject*) { ++notifications; }
+    ReportedError& Error(unsigned number)
+    {
+        TAVirtualZefoScalarParam* scalar = nullptr;
+        zefo->GetScalarParam(number, scalar);
+        return dynamic_cast<ReportedError&>(*scalar);
+    }
+    void Refresh()
+    {
+        logic.Process();
+        zefo->EndCycle();
+    }
+    static QStringList Texts(const QTreeWidget& tree)
+    {
+        QStringList texts;
+        for (int row = 0; row < tree.topLevelItemCount(); ++row)
+            texts << tree.topLevelItem(row)->text(0);
+        return texts;
+    }
+
+    ScopedTestBrand brand;
+    std::shared_ptr<ErrorZefo> zefo = std::make_shared<ErrorZefo>();
+    ReportedErrorList* records = nullptr;
+    QTreeWidget current;
+    QTreeWidget recorded;
+    QTreeWidget messages;
+    QPlainTextEdit help;
+    QPushButton clear;
+    TGuiFrameBledy logic;
+    int notifications = 0;
+};
+
+TEST_F(ErrorListTest, FlaggedGasInjectorsShareOneNodeAfterTheSingleErrors)
+{
+    Attach();
+    Error(1500).Report(1.0);
+    Error(1523).Report(1.0);
+    Error(1527).Report(1.0);
+    Error(1502).Report(1.0);
+    Refresh();
+
+    EXPECT_EQ(Texts(current), (QStringList{"Voltage error", "Injector error 3 7"}));
+    EXPECT_EQ(current.topLevelItem(1)->foreground(0).color(), QColor(255, 0, 0));
+    EXPECT_EQ(notifications, 1);
+
+    Refresh(); // nothing changed: no rebuild
+    EXPECT_EQ(notifications, 1);
+}
+
+TEST_F(ErrorListTest, AGroupNodeNeedsItsLeadingErrorAndAnInjectorFlag)
+{
+    struct Case {
+        const char* name;
+        double leading;
+        bool injectorFlagged;
+    };
+    for (const Case& c : {Case{"leading error only", 1.0, false}, Case{"flag only", 0.0, true}}) {
+        Attach();
+        Error(1500).Report(c.leading);
+        Error(1524).Report(c.injectorFlagged ? 1.0 : 0.0);
+        Refresh();
+        EXPECT_TRUE(Texts(current).isEmpty()) << c.name;
+    }
+    // Without petrol-injector flags (before generation 11) the petrol group never
+    // shows.
+    Attach();
+    Error(1506).Report(1.0);
+    Refresh();
+    EXPECT_TRUE(Texts(current).isEmpty());
+}
+
+TEST_F(ErrorListTest, MessagesNeedTheirTextAndTheEmergencyStartLimit)
+{
+    auto& limit = zefo->AddLimit(1355);
+    auto& count = zefo->AddError(1356);
+    Attach();
+    Error(1511).Report(1.0);
+    Error(1512).Report(1.0); // the language has no text for it
+    limit.Report(3.0);
+    count.Report(2.0);
+    Refresh();
+    EXPECT_EQ(Texts(messages), QStringList{"Service due"});
+
+    count.Report(3.0);
+    Refresh();
+    EXPECT_EQ(Texts(messages), (QStringList{"Service due", "Emergency start limit reached"}));
+    const int before = notifications;
+    Refresh(); // while the limit is reached the list is rebuilt on every pass
+    EXPECT_EQ(Texts(messages), (QStringList{"Service due", "Emergency start limit reached"}));
+    EXPECT_EQ(notifications, before + 1);
+    EXPECT_EQ(messages.topLevelItem(1)->foreground(0).color(), QColor(128, 128, 0));
+}
+
+TEST_F(ErrorListTest, ADisabledEmergencyStartLimitGivesNoMessage)
+{
+    auto& limit = zefo->AddLimit(1355);
+    auto& count = zefo->AddError(1356);
+    limit.SetDisableCode(0);
+    limit.SetRawByte(0, 0);
+    limit.DecodeRawData();
+    ASSERT_FALSE(limit.IsParamEnabled());
+    Attach();
+    limit.Report(0.0);
+    count.Report(5.0);
+    Refresh();
+    EXPECT_TRUE(Texts(messages).isEmpty());
+}
+
+TEST_F(ErrorListTest, SelectingANodeShowsItsHelpUnlessTheHelpIsMissing)
+{
+    Attach();
+    Error(1500).Report(1.0);
+    Error(1522).Report(1.0);
+    Error(1501).Report(1.0);
+    Refresh();
+
+    current.setCurrentItem(current.topLevelItem(0));
+    EXPECT_EQ(help.toPlainText(), "Help for: Injector error 2\nCheck the wiring\nCheck the fuse");
+
+    messages.setCurrentItem(messages.topLevelItem(0));
+    EXPECT_EQ(help.toPlainText(), "");
+}
+
+TEST_F(ErrorListTest, TheTabIsRedWithCurrentErrorsAndOliveWithMessagesOnly)
+{
+    Attach();
+    EXPECT_FALSE(logic.TabColour().has_value());
+    Error(1501).Report(1.0);
+    Refresh();
+    EXPECT_EQ(logic.TabColour(), QColor(128, 128, 0));
+    Error(1502).Report(1.0);
+    Refresh();
+    EXPECT_EQ(logic.TabColour(), QColor(255, 0, 0));
+}
+
+TEST_F(ErrorListTest, RecordedErrorsListTheirLabelTextAndFlaggedInjectors)
+{
+    Attach();
+    records->Report({{1, "", "Voltage", "", {}}, {0, "GI-001 ", "Injector", "Check the wiring", {false, true, true}},
+        {5, "", "Pressure", "", {}}});
+    Refresh();
+    EXPECT_EQ(Texts(recorded), (QStringList{"Voltage", "GI-001 Injector 2 3", "Pressure"}));
+    EXPECT_EQ(recorded.topLevelItem(1)->foreground(0).color(), QColor(128, 0, 0));
+    EXPECT_EQ(notifications, 3);
+}
+
+// The clear button clears only the current errors in the controller: the
+// recorded errors stay listed, and the tab learns of the emptied lists.
+TEST_F(ErrorListTest, ClearingEmptiesTheCurrentListsAndKeepsTheRecordedOnes)
+{
+    Attach();
+    Error(1502).Report(1.0);
+    Error(1511).Report(1.0);
+    records->Report({{1, "", "Voltage", "", {}}});
+    Refresh();
+    const int before = notifications;
+
+    clear.click();
+    EXPECT_TRUE(Texts(current).isEmpty());
+    EXPECT_TRUE(Texts(messages).isEmpty());
+    EXPECT_EQ(Texts(recorded), QStringList{"Voltage"});
+    EXPECT_GT(notifications, before);
+    EXPECT_FALSE(logic.TabColour().has_value());
+
+    Refresh(); // nothing changed: the lists stay empty
+    EXPECT_TRUE(Texts(current).isEmpty());
+    Error(1502).Report(1.0);
+    Refresh();
+    EXPECT_EQ(Texts(current), QStringList{"Voltage error"});
+}
+
+} // namespace
