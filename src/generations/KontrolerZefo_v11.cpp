@@ -57,7 +57,7 @@ TKontrolerZefo_v11::TKontrolerZefo_v11() { errorSyncHoldOff_.SetInterval(kErrorS
 
 void TKontrolerZefo_v11::Attach(TZefo_v2* definition, zefo::DefinitionFactory* recogniser)
 {
-    TKontrolerZefo_v8::Attach(definition, recogniser);
+    TKontrolerZefo_v10::Attach(definition, recogniser);
     definitionV11_ = dynamic_cast<TZefo_v11*>(definition);
     // Any read of errors and freeze frame, whoever asked for it, ends a
     // synchronisation; a failed one too, so that the next request of the
@@ -73,7 +73,7 @@ void TKontrolerZefo_v11::Attach(TZefo_v2* definition, zefo::DefinitionFactory* r
 
 void TKontrolerZefo_v11::Process()
 {
-    TKontrolerZefo_v8::Process();
+    TKontrolerZefo_v10::Process();
     RequestErrorSyncIfDue();
 }
 
@@ -108,14 +108,14 @@ bool TKontrolerZefo_v11::IsLambdaEmulationAvailable()
 
 void TKontrolerZefo_v11::OnControllerIdentified()
 {
-    TKontrolerZefo_v8::OnControllerIdentified();
+    TKontrolerZefo_v10::OnControllerIdentified();
     if (TZefo_v2* const definition = GetDefinition())
         zefo::rules::SetParameterActive(*definition, kLambdaEmulationMap, IsLambdaEmulationAvailable());
 }
 
 void TKontrolerZefo_v11::UpdateVersionDependentParameters()
 {
-    TKontrolerZefo_v8::UpdateVersionDependentParameters();
+    TKontrolerZefo_v10::UpdateVersionDependentParameters();
     TZefo_v2* const definition = GetDefinition();
     if (!definition)
         return;
@@ -177,18 +177,18 @@ void TKontrolerZefo_v11::UpdateGeneralPetrolInjectionTime()
         general->SetValue(mazda->GetValue());
         return;
     }
-    TKontrolerZefo_v8::UpdateGeneralPetrolInjectionTime();
+    TKontrolerZefo_v10::UpdateGeneralPetrolInjectionTime();
 }
 
 void TKontrolerZefo_v11::OnGasLevelSensorKindChanged()
 {
-    TKontrolerZefo_v8::OnGasLevelSensorKindChanged();
+    TKontrolerZefo_v10::OnGasLevelSensorKindChanged();
     ApplyLedPreset(kLedPresets);
 }
 
 void TKontrolerZefo_v11::RequestGeneration7Blocks()
 {
-    TKontrolerZefo_v8::RequestGeneration7Blocks();
+    TKontrolerZefo_v10::RequestGeneration7Blocks();
     SendIfPresent(kReadReservedFlags);
     SendIfPresent(kReadErrorsAndFreezeFrame);
     if (IsLambdaEmulationAvailable())
@@ -197,7 +197,7 @@ void TKontrolerZefo_v11::RequestGeneration7Blocks()
 
 void TKontrolerZefo_v11::AfterParametersLoaded()
 {
-    TKontrolerZefo_v8::AfterParametersLoaded();
+    TKontrolerZefo_v10::AfterParametersLoaded();
     // Only settings the program knows go to the controller.
     if (IsLinkUp() && lambdaSettingsKnown_ && IsLambdaEmulationAvailable())
         SendIfPresent(kWriteLambdaEmulationSettings);
@@ -205,7 +205,7 @@ void TKontrolerZefo_v11::AfterParametersLoaded()
 
 void TKontrolerZefo_v11::SetDefaults()
 {
-    TKontrolerZefo_v8::SetDefaults();
+    TKontrolerZefo_v10::SetDefaults();
     TZefo_v2* const definition = GetDefinition();
     if (!definition)
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "KontrolerZefo_v8.h"
+#include "KontrolerZefo_v10.h"
 #include "TimeCounter.h"
 
 #include <cstdint>
@@ -15,7 +15,7 @@ class TZefo_v11;
 // and brand, the petrol time of the Mazda-type signal, the generation-11
 // reads after each settings image, the LED presets of one more gas-level
 // sensor and the generation-11 block of the settings file.
-class TKontrolerZefo_v11 : public TKontrolerZefo_v8 {
+class TKontrolerZefo_v11 : public TKontrolerZefo_v10 {
 public:
     static constexpr double kErrorSyncHoldOffSeconds = 1.0;
 

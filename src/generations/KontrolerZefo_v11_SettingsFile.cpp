@@ -72,7 +72,7 @@ void ReadSequence(TVZPar_SekwencjaWtrysku& sequence, TSerializacjaDanych& stream
 
 void TKontrolerZefo_v11::WriteParameterBlocks(TSerializacjaDanych& stream)
 {
-    TKontrolerZefo_v8::WriteParameterBlocks(stream);
+    TKontrolerZefo_v10::WriteParameterBlocks(stream);
     TZefo_v2& definition = *GetDefinition();
     stream.WriteByte(Need(definition, kGasOnly).GetRawBit(0));
     stream.WriteByte(Need(definition, kAccelerationEnleanment).GetRawByte(0));
@@ -89,7 +89,7 @@ void TKontrolerZefo_v11::WriteParameterBlocks(TSerializacjaDanych& stream)
 
 bool TKontrolerZefo_v11::PassOverParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation)
 {
-    if (!TKontrolerZefo_v8::PassOverParameterBlocks(stream, generation))
+    if (!TKontrolerZefo_v10::PassOverParameterBlocks(stream, generation))
         return false;
     if (generation < kFirstGenerationWithBlock)
         return true;
@@ -102,7 +102,7 @@ bool TKontrolerZefo_v11::PassOverParameterBlocks(TSerializacjaDanych& stream, st
 void TKontrolerZefo_v11::ReadParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation,
                                              const TInfoOFirmware& fileFirmware)
 {
-    TKontrolerZefo_v8::ReadParameterBlocks(stream, generation, fileFirmware);
+    TKontrolerZefo_v10::ReadParameterBlocks(stream, generation, fileFirmware);
     if (generation >= kFirstGenerationWithBlock)
         ReadGeneration11Block(stream);
 }

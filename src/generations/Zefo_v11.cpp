@@ -171,13 +171,13 @@ bool CopyConversion(TZefo_v2& zefo, unsigned number, const TVirtualZefoInternalP
 } // namespace
 
 TZefo_v11::TZefo_v11(std::shared_ptr<TVirtualZefoCommPort> port, const QString& languageFile)
-    : TZefo_v8(std::move(port), languageFile)
+    : TZefo_v10(std::move(port), languageFile)
 {
 }
 
 void TZefo_v11::CreateParameters()
 {
-    TZefo_v8::CreateParameters();
+    TZefo_v10::CreateParameters();
     SetGenerationNumber(kGeneration);
     AddGasLevelSensorKind();
     ConfigureStoredErrorList();
@@ -225,7 +225,7 @@ void TZefo_v11::Initialize(zefo::DefinitionFactory* recogniser)
 {
     if (!GetMarki())
         SetMarki(std::make_unique<TKontrolerMarkiZefo_v11>());
-    TZefo_v8::Initialize(recogniser);
+    TZefo_v10::Initialize(recogniser);
 }
 
 std::unique_ptr<TKontrolerZefo_v2> TZefo_v11::MakeKontroler() { return std::make_unique<TKontrolerZefo_v11>(); }
@@ -237,7 +237,7 @@ TKontrolerZefo_v11* TZefo_v11::GetKontrolerV11() const
 
 void TZefo_v11::SetLanguageFile(const QString& fileName)
 {
-    TZefo_v8::SetLanguageFile(fileName);
+    TZefo_v10::SetLanguageFile(fileName);
     auto* const types = FindParameter<TVirtualZefoParamWithString>(kInjectorType);
     if (!types)
         return;
@@ -261,7 +261,7 @@ int TZefo_v11::SettingsWriteEntryOf(unsigned number) const
 
 zefo::layout::SettingsImageLayout TZefo_v11::GetSettingsImageLayout() const
 {
-    zefo::layout::SettingsImageLayout layout = TZefo_v8::GetSettingsImageLayout();
+    zefo::layout::SettingsImageLayout layout = TZefo_v10::GetSettingsImageLayout();
     layout.sectionSizes[static_cast<std::size_t>(zefo::layout::ESection::StoredErrors)] = 0;
     return layout;
 }
@@ -269,7 +269,7 @@ zefo::layout::SettingsImageLayout TZefo_v11::GetSettingsImageLayout() const
 zefo::layout::Items TZefo_v11::SettingsBlock() const
 {
     using zefo::layout::TPayloadItem;
-    zefo::layout::Items items = TZefo_v8::SettingsBlock();
+    zefo::layout::Items items = TZefo_v10::SettingsBlock();
     for (TPayloadItem& item : items) {
         if (item.kind != TPayloadItem::EKind::Bits && item.ref.number == kHalfSequenceEnleanmentOfGeneration4)
             item.ref.number = kHalfSequenceEnleanment;
@@ -289,7 +289,7 @@ zefo::PacketRows TZefo_v11::PacketRows() const
 {
     using zefo::ReadPacket;
     using zefo::WritePacket;
-    zefo::PacketRows rows = TZefo_v8::PacketRows();
+    zefo::PacketRows rows = TZefo_v10::PacketRows();
     for (zefo::PacketRow& row : rows) {
         if (row.request == zefo::request::LiveData)
             row.replyLength = static_cast<std::int32_t>(kLiveDataSize);
@@ -316,7 +316,7 @@ zefo::PacketRows TZefo_v11::PacketRows() const
 
 void TZefo_v11::ExtendParameterRows(zefo::ParameterGroup group, zefo::ParameterRows& rows) const
 {
-    TZefo_v8::ExtendParameterRows(group, rows);
+    TZefo_v10::ExtendParameterRows(group, rows);
     // The half-sequence enleanment becomes a switch under a new number.
     const auto replaced = std::find_if(rows.begin(), rows.end(), [](const ParameterRow& row) {
         return row.number == kHalfSequenceEnleanmentOfGeneration4;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Zefo_v8.h"
+#include "Zefo_v10.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -18,7 +18,7 @@ class TVZPar_SekwencjaWtrysku;
 // 0xB6; the live-data frame is 78 bytes; the image has no stored error list
 // and is 1534 bytes, or 1533 in the variant that lacks the petrol addition,
 // whose settings write also lacks its last byte.
-class TZefo_v11 : public TZefo_v8 {
+class TZefo_v11 : public TZefo_v10 {
 public:
     static constexpr int kGeneration = 11;
     static constexpr std::size_t kLiveDataSize = 78;

@@ -67,7 +67,7 @@ const Rows& ErrorsAndFreezeFrameRows()
 zefo::layout::DecodeRows TZefo_v11::LiveDataRows() const
 {
     Rows rows;
-    for (zefo::layout::TDecodeRow row : TZefo_v8::LiveDataRows()) {
+    for (zefo::layout::TDecodeRow row : TZefo_v10::LiveDataRows()) {
         if (row.offset >= kFirstErrorByte && row.offset < kFirstMovedByte)
             continue;
         if (row.offset >= kFirstMovedByte)
@@ -82,7 +82,7 @@ zefo::layout::DecodeRows TZefo_v11::LiveDataRows() const
 zefo::layout::DecodeRows TZefo_v11::SettingsImageRows() const
 {
     // The image holds no stored error list.
-    Rows rows = TZefo_v8::SettingsImageRows();
+    Rows rows = TZefo_v10::SettingsImageRows();
     std::erase_if(rows, [](const zefo::layout::TDecodeRow& row) {
         return !row.ref.counter && row.ref.number == kStoredErrorList;
     });
@@ -121,7 +121,7 @@ void TZefo_v11::OnOptionFlagsReply()
     const Bytes data = CompleteReplyOf({kLead, 0x7A, 0x00});
     if (data.empty())
         return;
-    TZefo_v8::OnOptionFlagsReply();
+    TZefo_v10::OnOptionFlagsReply();
     zefo::layout::Store(*this, {BitRow(0, kGasOnly, kGasOnlyMask)}, data);
 }
 

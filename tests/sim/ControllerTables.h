@@ -93,7 +93,7 @@ const ControllerTables& Gen9Tables();
 // write one byte longer (the controller's image is then one byte longer too).
 const ControllerTables& Gen10Tables();
 const ControllerTables& Gen10LongImageTables();
-// Generation 8 without the stored error list in its image, with the
+// Generation 10 without the stored error list in its image, with the
 // half-sequence enleanment as 703, the gas-only mode in the option flags and
 // the generation-11 settings at the end of its block (1534-byte image), and
 // the writes 0xF0 0x4A, 0x7E, 0x7F, 0x81, 0x83, 0xB4 and 0xB6; the variant (board 2)

@@ -8,8 +8,6 @@ constexpr std::uint8_t kReservedFlags = 0x80;
 constexpr std::uint8_t kErrorsAndFreezeFrame = 0x82;
 constexpr std::uint8_t kReadLambdaMap = 0xB5;
 constexpr int kLambdaMap = 905;
-// The curve bitmaps of generation 8.
-constexpr std::size_t kCurveBytes = 5;
 
 ControllerSimulator::FrameLength Fixed(std::size_t length)
 {
@@ -36,13 +34,13 @@ Bytes DefaultErrorsReply()
 } // namespace
 
 Gen11Controller::Gen11Controller(std::uint32_t seed, bool variant)
-    : Gen8Controller(Gen11Tables(variant), nullptr, seed, kCurveBytes), errorsReply_(DefaultErrorsReply())
+    : Gen9Controller(Gen11Tables(variant), nullptr, seed), errorsReply_(DefaultErrorsReply())
 {
     RegisterGeneration11();
 }
 
 Gen11Controller::Gen11Controller(ControllerSimulator& simulator, std::uint32_t seed, bool variant)
-    : Gen8Controller(Gen11Tables(variant), &simulator, seed, kCurveBytes), errorsReply_(DefaultErrorsReply())
+    : Gen9Controller(Gen11Tables(variant), &simulator, seed), errorsReply_(DefaultErrorsReply())
 {
     RegisterGeneration11();
 }
@@ -73,7 +71,7 @@ void Gen11Controller::RegisterGeneration11()
 
 Bytes Gen11Controller::BuildLiveFrame() const
 {
-    Bytes frame = Gen8Controller::BuildLiveFrame();
+    Bytes frame = Gen9Controller::BuildLiveFrame();
     const auto dropped = frame.begin() + static_cast<std::ptrdiff_t>(Gen11LiveFrame::kDroppedFrom);
     frame.erase(dropped, dropped + static_cast<std::ptrdiff_t>(Gen11LiveFrame::kDropped));
     frame.resize(Gen11LiveFrame::kMazdaPetrolTime);

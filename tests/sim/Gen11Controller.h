@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Gen8Controller.h"
+#include "Gen9Controller.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,12 +20,12 @@ struct Gen11LiveFrame {
     static constexpr std::size_t kMazdaPetrolTime = 76;
 };
 
-// A generation-11 controller: generation 8 on the generation-11 tables
+// A generation-11 controller: generation 9 (10 adds nothing on the wire) on the generation-11 tables
 // (1534-byte image, or 1533 for the variant on board 2) with the 78-byte
 // live frame, the reserved flags (0xF0 0x80 0x00, one byte), the errors and
 // freeze frame (0x82 0x00, 96 bytes) and the lambda-emulation map
 // (0xB5 0x00, 156 bytes, written by 0xB4).
-class Gen11Controller : public Gen8Controller {
+class Gen11Controller : public Gen9Controller {
 public:
     static constexpr std::size_t kErrorsReplySize = 96;
     static constexpr std::size_t kLambdaMapSize = 156;

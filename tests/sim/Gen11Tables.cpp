@@ -9,7 +9,7 @@ namespace {
 
 ControllerTables MakeGen11Tables(bool variant)
 {
-    ControllerTables t = Gen8Tables();
+    ControllerTables t = Gen10Tables();
     // Firmware 11.2 built 2019-09-05 14:20:00 on model 1, type 3, board 3
     // (board 2 in the variant).
     t.image.firmwareInfo = {11, 2, 5, 9, 0x07, 0xE3, 14, 20, 0, 1, 3, static_cast<std::uint8_t>(variant ? 2 : 3)};
