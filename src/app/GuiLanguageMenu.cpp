@@ -4,6 +4,7 @@
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
+#include "LanguageFile.h"
 #include "MessageBoxPresenter.h"
 #include "QMZefoLangTranslator.h"
 #include "Zefo_v2.h"
@@ -161,9 +162,7 @@ void TGuiLanguageMenu::WarnAboutVersions(const QString& mismatched)
 
 void TGuiLanguageMenu::CheckCurrentLanguage(const QString& name)
 {
-    const qsizetype separator =
-        std::max({name.lastIndexOf(QLatin1Char('/')), name.lastIndexOf(QLatin1Char('\\')), name.lastIndexOf(QLatin1Char(':'))});
-    const QString wanted = name.mid(separator + 1);
+    const QString wanted = zefo::LanguageFileNamePart(name);
     for (const QPointer<QAction>& entry : entries_) {
         if (!entry)
             continue;

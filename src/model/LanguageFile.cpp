@@ -119,4 +119,11 @@ void RequireKnownCodePage(const QByteArray& codePage, const char* who)
         throw std::invalid_argument(std::string(who) + ": unknown code page " + codePage.toStdString());
 }
 
+QString LanguageFileNamePart(const QString& path)
+{
+    const qsizetype separator = std::max({path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')),
+                                          path.lastIndexOf(QLatin1Char(':'))});
+    return path.mid(separator + 1);
+}
+
 } // namespace zefo

@@ -64,4 +64,8 @@ QByteArray LanguageFileCodePage(const QString& fileName, const QByteArray& fallb
 // Throws std::invalid_argument naming `who` when QStringDecoder does not know `codePage`.
 void RequireKnownCodePage(const QByteArray& codePage, const char* who);
 
+// The part of a language file's path or name after its last path or drive
+// separator ('/', '\\' or ':').
+QString LanguageFileNamePart(const QString& path);
+
 } // namespace zefo
