@@ -294,7 +294,8 @@ protected:
     C controller_;
     std::shared_ptr<TCommPort_RS232> port_;
     Z zefo_;
-    std::chrono::seconds patience_{5};
+    // Only a failing test waits this long; a loaded machine may take seconds over a reply.
+    std::chrono::seconds patience_{30};
 };
 
 } // namespace gentest

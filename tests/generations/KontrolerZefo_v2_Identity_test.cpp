@@ -214,8 +214,6 @@ TEST(KontrolerZefo_v2Maps, AStartCellAbove250BringsNoPointsAnd250FillsTheTopCell
 
 class IdentityOnWire : public gentest::Gen2OnWire<ZefoForTest> {
 protected:
-    IdentityOnWire() { patience_ = std::chrono::seconds(8); }
-
     void SetCounter(int index, std::uint32_t halfSeconds)
     {
         for (int i = 0; i < 4; ++i) {

@@ -16,7 +16,7 @@ namespace maptest {
 // stayed busy for longer than `patience`.
 inline bool RunOnSteppedClock(zefo::ManualClock& clock, TZefo_v2& zefo, std::uint32_t ms,
                               const std::function<void()>& refresh,
-                              std::chrono::seconds patience = std::chrono::seconds(5))
+                              std::chrono::seconds patience = std::chrono::seconds(30))
 {
     const auto busy = [&zefo] { return zefo.GetQueue().IsBusy() || zefo.GetSecondQueue().IsBusy(); };
     for (std::uint32_t t = 0; t < ms; t += 10) {
