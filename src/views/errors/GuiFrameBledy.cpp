@@ -106,6 +106,7 @@ void TGuiFrameBledy::SetVirtualZefo(std::shared_ptr<TAVirtualZefo> controller)
     AttachCurrentErrors();
     AttachRecordedErrors();
     AttachMessages();
+    AttachFreezeFrame();
 }
 
 void TGuiFrameBledy::Process()
@@ -115,6 +116,7 @@ void TGuiFrameBledy::Process()
     RefreshCurrentErrors();
     RefreshRecordedErrors();
     RefreshMessages();
+    RefreshFreezeFrame();
 }
 
 bool TGuiFrameBledy::HasCurrentErrors() const
@@ -260,6 +262,97 @@ void TGuiFrameBledy::RefreshMessages()
         AddNode(messagesTree_, messageNodes_, {QColor(MessageColour), QString(), QString()})
             ->setText(0, _LANG(QStringLiteral("48")));
     OnListsChanged.Fire(nullptr);
+}
+
+namespace {
+
+// Each frozen value: the live parameter whose channel names it, its decimals
+// and the parameter holding it.
+struct FreezeFrameLine {
+    unsigned live;
+    int decimals;
+    unsigned frozen;
+};
+
+std::vector<FreezeFrameLine> FreezeFrameLines()
+{
+    std::vector<FreezeFrameLine> lines;
+    for (unsigned cylinder = 0; cylinder < 8; ++cylinder)
+        lines.push_back({1001 + cylinder, 1, 3001 + cylinder});
+    for (unsigned cylinder = 0; cylinder < 8; ++cylinder)
+        lines.push_back({1021 + cylinder, 1, 3021 + cylinder});
+    lines.insert(lines.end(),
+        {{1030, 0, 3030}, {1050, 2, 3050}, {1051, 2, 3051}, {1110, 0, 3110}, {1111, 0, 3111}, {1080, 2, 3080}});
+    return lines;
+}
+
+constexpr unsigned FreezeFrameValid = 2990;
+constexpr unsigned FreezeFrameError = 2991;
+
+} // namespace
+
+void TGuiFrameBledy::AttachFreezeFrame()
+{
+    freezeFrame_.clear();
+    for (const unsigned number : {FreezeFrameValid, FreezeFrameError, 600u, 601u, 3600u, 3601u})
+        freezeFrame_[number] = Scalar(number);
+    for (const auto& line : FreezeFrameLines())
+        freezeFrame_[line.frozen] = Scalar(line.frozen);
+}
+
+void TGuiFrameBledy::RefreshFreezeFrame()
+{
+    const auto* valid = freezeFrame_[FreezeFrameValid];
+    if (valid == nullptr || !valid->IsChanged() || std::trunc(valid->GetValue()) == 0.0)
+        return;
+    for (const auto& line : FreezeFrameLines())
+        AddFreezeFrameValue(line.live, line.decimals, line.frozen);
+    AddDistanceLine(600, 3600, QStringLiteral("1111"), 0x0000FF);
+    AddDistanceLine(601, 3601, QStringLiteral("1113"), 0x008000);
+}
+
+void TGuiFrameBledy::AddFreezeFrameValue(unsigned liveNumber, int decimals, unsigned frozenNumber)
+{
+    const auto* frozen = freezeFrame_[frozenNumber];
+    if (frozen == nullptr)
+        return;
+    const auto channel = channelLookup_ ? channelLookup_(liveNumber) : std::nullopt;
+    const QString name = channel ? channel->first : QString::number(liveNumber);
+    const QColor colour = channel ? channel->second : QColor(RecordedErrorColour);
+    AddRecordedErrorDetail(colour, name + QStringLiteral(" - ") + QString::number(frozen->GetValue(), 'f', decimals));
+}
+
+void TGuiFrameBledy::AddDistanceLine(unsigned nowNumber, unsigned atErrorNumber, const QString& key, QRgb colour)
+{
+    const auto* now = freezeFrame_[nowNumber];
+    const auto* atError = freezeFrame_[atErrorNumber];
+    if (now == nullptr || atError == nullptr)
+        return;
+    // Work time in seconds to distance in km.
+    const double distance = std::max(0.0, (now->GetValueAt(0) - atError->GetValueAt(0)) / 72.0);
+    AddRecordedErrorDetail(
+        QColor(colour), _LANG(key) + QLatin1Char(' ') + QString::number(distance, 'f', 1) + QStringLiteral(" [km]"));
+}
+
+// The lines go under the latest record of the frozen error's number, found
+// among the top-level nodes so that lines already added do not shift it.
+void TGuiFrameBledy::AddRecordedErrorDetail(const QColor& colour, const QString& text)
+{
+    const auto* errorNumber = freezeFrame_[FreezeFrameError];
+    if (recordedErrors_ == nullptr || errorNumber == nullptr)
+        return;
+    const auto code = static_cast<unsigned>(std::trunc(errorNumber->GetValue()));
+    for (int record = recordedErrors_->GetErrorCount() - 1; record >= 0; --record) {
+        if (recordedErrors_->GetErrorCode(record) != code)
+            continue;
+        auto* parent = recordedTree_->topLevelItem(record);
+        if (parent == nullptr)
+            return;
+        const auto index = parent->data(0, NodeIndexRole).toInt();
+        const TNodeData& parentData = *recordedNodes_.at(static_cast<std::size_t>(index));
+        AddNode(recordedTree_, recordedNodes_, {colour, parentData.Help, parentData.Text}, parent)->setText(0, text);
+        return;
+    }
 }
 
 void TGuiFrameBledy::ClearErrorsClick()

@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <array>
+#include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -53,6 +55,11 @@ public:
     // only, none without either.
     std::optional<QColor> TabColour() const;
 
+    // The name and colour of the oscilloscope channel of a live parameter;
+    // nothing for a parameter without a channel.
+    using ChannelLookup = std::function<std::optional<std::pair<QString, QColor>>(unsigned number)>;
+    void SetChannelLookup(ChannelLookup lookup) { channelLookup_ = std::move(lookup); }
+
     // Fired with a null sender after a tree was rebuilt.
     TNotifyEventList OnListsChanged;
 
@@ -68,6 +75,11 @@ private:
     void RefreshCurrentErrors();
     void RefreshRecordedErrors();
     void RefreshMessages();
+    void AttachFreezeFrame();
+    void RefreshFreezeFrame();
+    void AddFreezeFrameValue(unsigned liveNumber, int decimals, unsigned frozenNumber);
+    void AddRecordedErrorDetail(const QColor& colour, const QString& text);
+    void AddDistanceLine(unsigned nowNumber, unsigned atErrorNumber, const QString& key, QRgb colour);
     void ClearErrorsClick();
     void TreeChange(QTreeWidgetItem* item);
 
@@ -98,4 +110,6 @@ private:
     TAVirtualZefoScalarParam* emergencyStartCount_ = nullptr;
     TVZPar_templateListaBledow* recordedErrors_ = nullptr;
     std::vector<QMetaObject::Connection> connections_;
+    ChannelLookup channelLookup_;
+    std::map<unsigned, TAVirtualZefoScalarParam*> freezeFrame_;
 };

@@ -19,7 +19,8 @@ protected:
             {{"Par1500_V1", "Injector error"}, {"Par1502_V1", "Voltage error"},
                 {"Par1506_V1", "No petrol injector signal"}, {"HelpForError_0_17", "Check the wiring;Check the fuse"},
                 {"HelpForError", "Help for: %s"}, {"Par1501_V1", "Injection time too long"},
-                {"Par1511_V1", "Service due"}, {"48", "Emergency start limit reached"}});
+                {"Par1511_V1", "Service due"}, {"48", "Emergency start limit reached"}, {"1111", "Petrol since error"},
+                {"1113", "Gas since error"}});
         brand->SetLanguageFile("en");
         zefo->AddError(1500, "Par1500_V1", "HelpForError_0_17");
         for (unsigned number = 1521; number <= 1528; ++number)
@@ -204,6 +205,81 @@ TEST_F(ErrorListTest, ClearingEmptiesTheCurrentListsAndKeepsTheRecordedOnes)
     Error(1502).Report(1.0);
     Refresh();
     EXPECT_EQ(Texts(current), QStringList{"Voltage error"});
+}
+
+} // namespace
+
+namespace {
+
+// Generation 11 keeps a snapshot of the moment an error was recorded.
+class FreezeFrameTest : public ErrorListTest {
+protected:
+    FreezeFrameTest()
+    {
+        for (unsigned number : {2990u, 2991u, 600u, 601u, 3600u, 3601u, 3030u, 3111u})
+            zefo->AddError(number);
+        logic.SetChannelLookup([](unsigned number) -> std::optional<std::pair<QString, QColor>> {
+            if (number == 1030)
+                return std::pair{QStringLiteral("RPM"), QColor(Qt::darkCyan)};
+            return std::nullopt;
+        });
+        Attach();
+        records->Report({{5, "", "Pressure", "Check the sensor", {}}, {0, "", "Injector", "", {true}},
+            {5, "", "Pressure", "Check the sensor", {}}});
+        Refresh();
+    }
+
+    void ReportFreezeFrame(double errorNumber)
+    {
+        Error(2991).Report(errorNumber);
+        Error(3030).Report(2450.0);
+        Error(600).Report(7200.0);
+        Error(3600).Report(3600.0);
+        Error(601).Report(100.0);
+        Error(3601).Report(500.0);
+        Error(2990).Report(1.0);
+        Refresh();
+    }
+    static QStringList ChildTexts(const QTreeWidgetItem& parent)
+    {
+        QStringList texts;
+        for (int row = 0; row < parent.childCount(); ++row)
+            texts << parent.child(row)->text(0);
+        return texts;
+    }
+};
+
+TEST_F(FreezeFrameTest, TheLinesGoUnderTheLatestRecordOfTheError)
+{
+    ReportFreezeFrame(5);
+    const QStringList lines{"RPM - 2450", "1111 - 0", "Petrol since error 50.0 [km]", "Gas since error 0.0 [km]"};
+    EXPECT_EQ(ChildTexts(*recorded.topLevelItem(2)), lines);
+    EXPECT_EQ(recorded.topLevelItem(0)->childCount(), 0);
+    EXPECT_EQ(recorded.topLevelItem(2)->child(0)->foreground(0).color(), QColor(Qt::darkCyan));
+    EXPECT_EQ(recorded.topLevelItem(2)->child(2)->foreground(0).color(), QColor(0, 0, 255));
+
+    // A child line shows the help of its error.
+    recorded.setCurrentItem(recorded.topLevelItem(2)->child(0));
+    EXPECT_EQ(help.toPlainText(), "Help for: Pressure\nCheck the sensor");
+}
+
+// Lines already under a record do not shift where the next frame's lines go.
+TEST_F(FreezeFrameTest, ASecondFrameFindsItsRecordAmongTheTopLevelNodes)
+{
+    ReportFreezeFrame(0);
+    ReportFreezeFrame(5);
+    EXPECT_EQ(recorded.topLevelItem(1)->childCount(), 4);
+    EXPECT_EQ(recorded.topLevelItem(2)->childCount(), 4);
+}
+
+TEST_F(FreezeFrameTest, AnInvalidFrameOrAnUnknownErrorAddsNothing)
+{
+    Error(2991).Report(5.0);
+    Error(2990).Report(0.0);
+    Refresh();
+    ReportFreezeFrame(9);
+    for (int row = 0; row < recorded.topLevelItemCount(); ++row)
+        EXPECT_EQ(recorded.topLevelItem(row)->childCount(), 0);
 }
 
 } // namespace
