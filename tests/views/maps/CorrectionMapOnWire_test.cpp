@@ -44,6 +44,7 @@ protected:
         editor_.Refresh();
     }
     void Run(std::uint32_t ms) { ASSERT_TRUE(maptest::RunOnSteppedClock(*clock_, zefo_, ms, [this] { Cycle(); })); }
+    void Settle() { ASSERT_TRUE(maptest::SettleOnSteppedClock(*clock_, zefo_, [this] { Cycle(); })); }
     std::size_t MapWrites()
     {
         const auto requests = controller_.Simulator().Requests();
@@ -69,7 +70,7 @@ TEST_F(CorrectionMapOnWire, TwentyQuickEditsAreWrittenOnceASecondAfterTheLastAnd
     Run(900);
     EXPECT_EQ(MapWrites(), 0u) << "written before a second after the last edit";
     Run(150);
-    ASSERT_TRUE(RunUntilIdle());
+    Settle();
     EXPECT_EQ(MapWrites(), 1u);
     EXPECT_FALSE(editor_.WriteTimer().GetEnabled());
 

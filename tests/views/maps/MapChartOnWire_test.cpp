@@ -95,6 +95,8 @@ using MapChartOnWire = MapChartOnWireWith<zefo::SteadyClock>;
 class MapChartOnWireSteppedClock : public MapChartOnWireWith<zefo::ManualClock> {
 protected:
     void Run(std::uint32_t ms) { ASSERT_TRUE(maptest::RunOnSteppedClock(*clock_, zefo_, ms, [this] { Cycle(); })); }
+    // The base's Settle would leave the program clock standing while the line waits.
+    void Settle() { ASSERT_TRUE(maptest::SettleOnSteppedClock(*clock_, zefo_, [this] { Cycle(); })); }
 };
 
 } // namespace
