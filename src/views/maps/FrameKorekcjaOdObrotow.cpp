@@ -1,0 +1,169 @@
+#include "FrameKorekcjaOdObrotow.h"
+
+#include "GuiKorekcjaOdObrotow.h"
+#include "IniFile.h"
+#include "KontrolerAplikacjiMarki.h"
+#include "RpmCorrectionGridView.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QPushButton>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zefo::maps {
+
+namespace {
+
+const QString kSection = QStringLiteral("FormRPMCorrection");
+const QString kChangeNeighbourKey = QStringLiteral("ChangeNeighbour");
+const QString kShowValuesKey = QStringLiteral("ShowValues");
+constexpr int kGridLineWidth = 1;
+constexpr int kStripHeight = 30;
+
+} // namespace
+
+TFrameKorekcjaOdObrotow::TFrameKorekcjaOdObrotow(QWidget* owner)
+    : QWidget(owner), gui(std::make_unique<TGuiKorekcjaOdObrotow>())
+{
+    resize(599, 393);
+    grid = new QTableView(this);
+    grid->setObjectName(QStringLiteral("StringGrid"));
+    model = new TRpmCorrectionModel(*gui, grid);
+    delegate = new TRpmCorrectionDelegate(grid);
+    grid->setModel(model);
+    grid->setItemDelegate(delegate);
+    grid->horizontalHeader()->hide();
+    grid->verticalHeader()->hide();
+    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setFrameShape(QFrame::NoFrame);
+    QFont font = grid->font();
+    font.setBold(true);
+    delegate->cellFont = font;
+
+    changeNeighbours = new QCheckBox(this);
+    changeNeighbours->setObjectName(QStringLiteral("CheckBoxZmieniajSasiednie"));
+    changeNeighbours->setChecked(true);
+    showValues = new QCheckBox(this);
+    showValues->setObjectName(QStringLiteral("CheckBoxWyswietlWartosci"));
+    showValues->setChecked(true);
+    clearButton = new QPushButton(this);
+    clearButton->setObjectName(QStringLiteral("ButtonKasujMape"));
+    clearButton->setFixedSize(60, 25);
+
+    auto* strip = new QHBoxLayout;
+    strip->addWidget(changeNeighbours);
+    strip->addWidget(showValues);
+    strip->addStretch();
+    strip->addWidget(clearButton);
+    auto* stripWidget = new QWidget(this);
+    stripWidget->setFixedHeight(kStripHeight);
+    stripWidget->setLayout(strip);
+    strip->setContentsMargins(4, 0, 4, 0);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(grid, 1);
+    column->addWidget(stripWidget);
+
+    delegate->ShowValues = [this] { return showValues->isChecked(); };
+    connect(showValues, &QCheckBox::toggled, this, [this] { Repaint(); });
+    gui->OnRepaint = [this] { Repaint(); };
+    homeKey = new THomeKeyTracker(this, this);
+    homeKey->OnChange = [this] { Repaint(); };
+    Translate();
+}
+
+TFrameKorekcjaOdObrotow::~TFrameKorekcjaOdObrotow()
+{
+    gui->OnRepaint = nullptr;
+}
+
+void TFrameKorekcjaOdObrotow::SetMap(TEditableMap_v2* correctionMap)
+{
+    gui->SetMap(correctionMap);
+}
+
+void TFrameKorekcjaOdObrotow::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller)
+{
+    gui->SetVirtualZefo(controller);
+    Translate();
+}
+
+void TFrameKorekcjaOdObrotow::Process()
+{
+    gui->Process();
+}
+
+void TFrameKorekcjaOdObrotow::LoadSettings(const zefo::IniFile& ini)
+{
+    changeNeighbours->setChecked(ini.ReadBool(kSection, kChangeNeighbourKey, true));
+    showValues->setChecked(ini.ReadBool(kSection, kShowValuesKey, true));
+    Repaint();
+}
+
+void TFrameKorekcjaOdObrotow::SaveSettings(zefo::IniFile& ini) const
+{
+    ini.WriteBool(kSection, kChangeNeighbourKey, changeNeighbours->isChecked());
+    ini.WriteBool(kSection, kShowValuesKey, showValues->isChecked());
+}
+
+bool TFrameKorekcjaOdObrotow::SmallHeaderFont() const
+{
+    return delegate->smallHeaderFont;
+}
+
+bool TFrameKorekcjaOdObrotow::HomeKeyDown() const
+{
+    return homeKey->IsDown();
+}
+
+void TFrameKorekcjaOdObrotow::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    LayOutGrid();
+}
+
+void TFrameKorekcjaOdObrotow::Translate()
+{
+    changeNeighbours->setText(_LANG(QStringLiteral("481")));
+    showValues->setText(_LANG(QStringLiteral("482")));
+    clearButton->setText(_LANG(QStringLiteral("421")));
+    clearButton->setToolTip(_LANG(QStringLiteral("485_H")));
+}
+
+void TFrameKorekcjaOdObrotow::LayOutGrid()
+{
+    // The grid's own size is known only once the layout has run.
+    const int width = this->width();
+    const int height = std::max(0, this->height() - kStripHeight);
+    const int columns = TGuiKorekcjaOdObrotow::kGridColumns;
+    const int rows = TGuiKorekcjaOdObrotow::kGridRows;
+    const auto widths = GridTrackSizes(width, std::max(60, width / columns * 3), columns, kGridLineWidth);
+    const auto heights = GridTrackSizes(height, std::max(15, height / rows), rows, kGridLineWidth);
+    for (int c = 0; c < columns; ++c)
+        grid->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+    for (int r = 0; r < rows; ++r)
+        grid->setRowHeight(r, heights[static_cast<std::size_t>(r)]);
+
+    QFont font = delegate->cellFont;
+    font.setFamily(QStringLiteral("Arial"));
+    font.setPointSize(FittedCellFontSize(font, widths[1], heights[1], kGridLineWidth));
+    delegate->cellFont = font;
+    delegate->smallHeaderFont = NeedsSmallHeaderFont(font, widths[1], kGridLineWidth);
+    Repaint();
+}
+
+void TFrameKorekcjaOdObrotow::Repaint()
+{
+    model->Refresh();
+    grid->viewport()->update();
+}
+
+} // namespace zefo::maps

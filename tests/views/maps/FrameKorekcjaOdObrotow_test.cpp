@@ -1,0 +1,154 @@
+// The RPM correction table's widget: cell drawing, layout, font fit, the
+// settings section and the Home key followed application-wide.
+
+#include "FrameKorekcjaOdObrotow.h"
+
+#include "EditableMapTestSupport.h"
+#include "EditableMap_v2.h"
+#include "GuiKorekcjaOdObrotow.h"
+#include "IniFile.h"
+#include "PortlessGen2TestSupport.h"
+#include "RpmCorrectionGridView.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QTableView>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using zefo::maps::TFrameKorekcjaOdObrotow;
+
+namespace {
+
+class RpmCorrectionFrame : public ::testing::Test {
+protected:
+    RpmCorrectionFrame()
+    {
+        maptest::BuildGrid(map_);
+        map_.SetReferencePoints(std::vector<double>(26, 1.0));
+        frame_.SetMap(&map_);
+        frame_.SetVirtualZefo(zefo_);
+        frame_.resize(599, 393);
+        frame_.show();
+    }
+    void SetPoint(int i, double value)
+    {
+        map_.GetPoint(i % 26, i / 26)->SetY(value);
+        map_.NotifyAll();
+    }
+    // The colour at the middle of grid cell (column, row) and one pixel in
+    // from its top left corner, as drawn.
+    std::pair<QColor, QColor> Drawn(int column, int row)
+    {
+        QTableView* grid = frame_.StringGrid();
+        const QImage image = grid->viewport()->grab().toImage();
+        const QRect rect = grid->visualRect(grid->model()->index(row, column));
+        return {image.pixelColor(rect.topLeft() + QPoint(1, 1)), image.pixelColor(rect.center())};
+    }
+
+    TEditableMap_v2 map_;
+    std::shared_ptr<gentest::PortlessGen2> zefo_ = std::make_shared<gentest::PortlessGen2>();
+    TFrameKorekcjaOdObrotow frame_;
+};
+
+} // namespace
+
+TEST_F(RpmCorrectionFrame, CellsAreFilledInTheirColourAndASelectedCellIsHatched)
+{
+    frame_.CheckBoxWyswietlWartosci()->setChecked(false); // no text over the pixels looked at
+    SetPoint(27, 4.0);                                    // grid cell (2, 12)
+    SetPoint(28, -50.0);                                  // grid cell (3, 12)
+    EXPECT_EQ(Drawn(2, 12).first, QColor(250, 200, 200));
+    EXPECT_EQ(Drawn(3, 12).first, QColor(0, 180, 0));
+    EXPECT_EQ(Drawn(1, 1).second, QColor(0, 0, 255)) << "the working point starts at the top left cell";
+
+    QTableView* grid = frame_.StringGrid();
+    grid->selectionModel()->select(grid->model()->index(12, 2), QItemSelectionModel::ClearAndSelect);
+    int black = 0;
+    const QImage image = grid->viewport()->grab().toImage();
+    const QRect rect = grid->visualRect(grid->model()->index(12, 2));
+    for (int x = rect.left(); x <= rect.right(); ++x)
+        black += image.pixelColor(x, rect.center().y()) == QColor(Qt::black) ? 1 : 0;
+    EXPECT_GT(black, 0) << "a selected cell carries the black cross hatch";
+    EXPECT_LT(black, rect.width()) << "over its own colour";
+}
+
+TEST(RpmCorrectionLayout, TheColumnsShareOutTheWidthAfterTheHeaderColumn)
+{
+    const auto widths = zefo::maps::GridTrackSizes(1620, std::max(60, 1620 / 27 * 3), 27, 1);
+    ASSERT_EQ(widths.size(), 27u);
+    EXPECT_EQ(widths[0], 180);
+    int total = widths[0] + 1;
+    for (std::size_t i = 1; i < widths.size(); ++i) {
+        EXPECT_GE(widths[i], widths[1] - 1);
+        EXPECT_LE(widths[i], widths[1] + 1);
+        total += widths[i] + 1;
+    }
+    EXPECT_EQ(total, 1620) << "the tracks with their grid lines fill the client width";
+}
+
+TEST(RpmCorrectionLayout, TheCellFontFitsTheCellAndANarrowGridGetsTheSmallHeaderFont)
+{
+    QFont font(QStringLiteral("Arial"));
+    font.setBold(true);
+    const int wide = zefo::maps::FittedCellFontSize(font, 80, 40, 1);
+    const int narrow = zefo::maps::FittedCellFontSize(font, 20, 12, 1);
+    EXPECT_GT(wide, narrow);
+    EXPECT_LE(wide, 19);
+    EXPECT_EQ(narrow, 8) << "the size stops at 8 however small the cell";
+    font.setPointSize(wide);
+    EXPECT_LE(QFontMetrics(font).horizontalAdvance(QStringLiteral("25,5")), 80 - 4);
+    font.setPointSize(8);
+    EXPECT_TRUE(zefo::maps::NeedsSmallHeaderFont(font, 12, 1));
+    EXPECT_FALSE(zefo::maps::NeedsSmallHeaderFont(font, 200, 1));
+}
+
+TEST_F(RpmCorrectionFrame, TheCheckBoxesAreKeptInTheirSettingsSection)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("settings.ini"));
+    {
+        zefo::IniFile ini(file);
+        EXPECT_TRUE(ini.ReadBool(QStringLiteral("FormRPMCorrection"), QStringLiteral("ShowValues"), true));
+        frame_.LoadSettings(ini);
+        EXPECT_TRUE(frame_.CheckBoxZmieniajSasiednie()->isChecked()) << "ticked by default";
+        EXPECT_TRUE(frame_.CheckBoxWyswietlWartosci()->isChecked()) << "ticked by default";
+        frame_.CheckBoxWyswietlWartosci()->setChecked(false);
+        frame_.SaveSettings(ini);
+    }
+    zefo::IniFile ini(file);
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("FormRPMCorrection"), QStringLiteral("ShowValues"), true));
+    EXPECT_TRUE(ini.ReadBool(QStringLiteral("FormRPMCorrection"), QStringLiteral("ChangeNeighbour"), false));
+    TFrameKorekcjaOdObrotow other;
+    other.LoadSettings(ini);
+    EXPECT_FALSE(other.CheckBoxWyswietlWartosci()->isChecked());
+}
+
+TEST_F(RpmCorrectionFrame, TheHomeKeyIsFollowedOnlyWhileTheWindowIsActive)
+{
+    QWidget elsewhere;
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Home, Qt::NoModifier);
+
+    QApplication::sendEvent(&elsewhere, &press);
+    EXPECT_FALSE(frame_.HomeKeyDown()) << "the frame's window is not active";
+
+    frame_.activateWindow();
+    QApplication::setActiveWindow(&frame_);
+    if (!frame_.isActiveWindow())
+        GTEST_SKIP() << "the platform activates no window";
+    QApplication::sendEvent(&elsewhere, &press);
+    EXPECT_TRUE(frame_.HomeKeyDown()) << "a press reaching any widget counts";
+    QApplication::sendEvent(&elsewhere, &release);
+    EXPECT_FALSE(frame_.HomeKeyDown());
+    QApplication::sendEvent(&elsewhere, &press);
+    QEvent deactivate(QEvent::WindowDeactivate);
+    QApplication::sendEvent(&frame_, &deactivate);
+    EXPECT_FALSE(frame_.HomeKeyDown()) << "a key held while the window lost the focus is taken as released";
+}
