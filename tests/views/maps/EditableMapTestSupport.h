@@ -36,4 +36,12 @@ public:
     int count = 0;
 };
 
+// Point i of a 26-column map (row by row from the bottom) takes the value,
+// and the map tells its views.
+inline void SetPointAndNotify(TEditableMap& map, int i, double value)
+{
+    map.GetPoint(i % 26, i / 26)->SetY(value);
+    map.NotifyAll();
+}
+
 } // namespace maptest

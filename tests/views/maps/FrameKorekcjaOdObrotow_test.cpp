@@ -37,11 +37,7 @@ protected:
         frame_.resize(599, 393);
         frame_.show();
     }
-    void SetPoint(int i, double value)
-    {
-        map_.GetPoint(i % 26, i / 26)->SetY(value);
-        map_.NotifyAll();
-    }
+    void SetPoint(int i, double value) { maptest::SetPointAndNotify(map_, i, value); }
     // The colour at the middle of grid cell (column, row) and one pixel in
     // from its top left corner, as drawn.
     std::pair<QColor, QColor> Drawn(int column, int row)

@@ -27,12 +27,7 @@ protected:
         grid_->SetVirtualZefo(zefo_);
         grid_->OnRepaint = [this] { ++repaints_; };
     }
-    // Map point i takes the value and the map tells its views.
-    void SetPoint(int i, double value)
-    {
-        map_.GetPoint(i % 26, i / 26)->SetY(value);
-        map_.NotifyAll();
-    }
+    void SetPoint(int i, double value) { maptest::SetPointAndNotify(map_, i, value); }
 
     TEditableMap_v2 map_;
     std::shared_ptr<gentest::PortlessGen2> zefo_ = std::make_shared<gentest::PortlessGen2>();
