@@ -11,8 +11,12 @@
 #include "FirmwareUpdateConnection.h"
 #include "FormMain.h"
 #include "FormUstawCzas.h"
+#include "FormUstawienieLED.h"
+#include "FrameCentralka.h"
 #include "GuiInfoOSter.h"
+#include "GuiCentralka.h"
 #include "GuiUstawCzas.h"
+#include "GuiUstawienieLED.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerAplikacjiMarkiQuorvantel.h"
@@ -90,6 +94,10 @@ int Run()
     brand.Views().Register(zefo::EBrandView::GuiAktualizacjaSter, update->AsGuiBrandView());
     auto* serviceInterval = new TFormUstawCzas(window.get());
     brand.Views().Register(zefo::EBrandView::FormUstawCzas, serviceInterval->AsBrandView());
+    auto* ledThresholds = new TFormUstawienieLED(window.get());
+    brand.Views().Register(zefo::EBrandView::FormUstawienieLED, ledThresholds->AsBrandView());
+    if (auto* centralka = window->findChild<TFrameCentralka*>())
+        centralka->Gui().ShowLedThresholds = [ledThresholds] { ledThresholds->Gui().ShowForm(); };
     auto* information = new TFormInfoOSter(window.get());
     information->ShowServiceInterval = [serviceInterval] { serviceInterval->Gui().ShowForm(); };
     brand.Views().Register(zefo::EBrandView::FormInfoOSter, information->AsBrandView());

@@ -1,0 +1,246 @@
+// The LED-threshold dialog: the LED copy, the signs, the edits with their own
+// comma, the sensor-kind prompts and the request events of generation 8.
+
+#include "RecordingPresenter.h"
+#include "StubZefo.h"
+
+#include "DialogBox.h"
+#include "FormUstawienieLED.h"
+#include "GuiUstawienieLED.h"
+#include "KontrolerAplikacjiMarki.h"
+#include "KontrolerZefo_v8.h"
+#include "MessageBoxPresenter.h"
+#include "Zefo_v7.h"
+#include "Zefo_v8.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QCoreApplication>
+#include <QKeyEvent>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr unsigned kFirstThreshold = 150;
+constexpr unsigned kSensorKind = 160;
+constexpr unsigned kFastReading = 1091;
+constexpr unsigned kLevelStep = 1100;
+
+// A generation-8 definition with its parameters and application-side controller, off the wire.
+std::shared_ptr<TZefo_v8> Generation8()
+{
+    auto zefo = std::make_shared<TZefo_v8>(nullptr, QString());
+    zefo->Setup(nullptr);
+    return zefo;
+}
+
+// Presses and releases each character's key in the edit, as the fitter types.
+void Type(QLineEdit* edit, const QString& text)
+{
+    for (const QChar character : text) {
+        const auto key = static_cast<Qt::Key>(character.unicode());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(character));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(character));
+        QCoreApplication::sendEvent(edit, &press);
+        QCoreApplication::sendEvent(edit, &release);
+    }
+}
+
+class LedThresholds : public ::testing::Test {
+protected:
+    LedThresholds()
+    {
+        for (unsigned i = 0; i < 4; ++i)
+            stub_->Add(kFirstThreshold + i, 1.0 + i * 0.5);
+        stub_->Add(kSensorKind, 0);
+        stub_->Add(kFastReading, 0);
+        stub_->Add(kLevelStep, 0);
+        DialogBox = std::make_shared<TDialogBox>(presenter_);
+    }
+    ~LedThresholds() override { DialogBox.reset(); }
+
+    void Attach(const std::shared_ptr<TAVirtualZefo>& controller) { form_.SetVirtualZefo(controller); }
+    QColor Led(int index) const { return TGuiUstawienieLED::LedColour(form_.Shapes[index]); }
+
+    std::shared_ptr<StubZefo> stub_ = std::make_shared<StubZefo>();
+    std::shared_ptr<apptest::RecordingPresenter> presenter_ =
+        std::make_shared<apptest::RecordingPresenter>(QStringLiteral("test"), [](std::uint32_t) { return zefo::mb::IdOk; });
+    TFormUstawienieLED form_;
+};
+
+TEST_F(LedThresholds, TheLevelStepLightsTheRedReserveOrTheGreenLevelLeds)
+{
+    Attach(stub_);
+    const QColor off = Led(0);
+    const QColor red(Qt::red);
+    const QColor green(0, 128, 0);
+    struct Case {
+        double step;
+        std::array<bool, 5> lit;
+    };
+    for (const Case& c : {Case{0, {true, false, false, false, false}}, Case{2, {false, true, true, false, false}},
+                          Case{4, {false, true, true, true, true}}}) {
+        stub_->At(kLevelStep).Report(c.step);
+        form_.Process();
+        stub_->EndCycle();
+        EXPECT_EQ(Led(0), c.lit[0] ? red : off) << "step " << c.step;
+        for (int i = 1; i < 5; ++i)
+            EXPECT_EQ(Led(i), c.lit[i] ? green : off) << "step " << c.step << " LED " << i + 1;
+    }
+    // Without a reported change the LEDs stay as they are.
+    stub_->At(kLevelStep).SetValue(0);
+    form_.Process();
+    EXPECT_EQ(Led(0), off);
+}
+
+TEST_F(LedThresholds, KindsWithTheFallingBitShowLessThan)
+{
+    Attach(stub_);
+    for (const int kind : {0, 1, 4, 5, 2, 3, 6, 7}) {
+        stub_->At(kSensorKind).SetValue(kind);
+        form_.Process();
+        const QString expected = (kind & 2) ? QStringLiteral("<") : QStringLiteral(">");
+        for (const QLabel* sign : form_.LabelZnak)
+            EXPECT_EQ(sign->text(), expected) << "kind " << kind;
+    }
+}
+
+TEST_F(LedThresholds, EditsShowTheCommaAndLeaveTheProgramsSeparatorAlone)
+{
+    const QLocale before;
+    Attach(stub_);
+    form_.Gui().OnFormShow();
+    EXPECT_EQ(form_.MaskEdits[0]->text(), QStringLiteral("1,00"));
+    EXPECT_EQ(form_.MaskEdits[1]->text(), QStringLiteral("1,50"));
+    EXPECT_EQ(stub_->At(kFastReading).GetValue(), 1.0);
+    EXPECT_EQ(QLocale().decimalPoint(), before.decimalPoint());
+    EXPECT_EQ(QLocale::c().toString(1.2, 'f', 2), QStringLiteral("1.20"));
+
+    form_.Gui().OnFormClose();
+    EXPECT_EQ(stub_->At(kFastReading).GetValue(), 0.0);
+}
+
+TEST_F(LedThresholds, ThresholdTextsReadBlanksAsZerosAndRejectNonNumbers)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        double volts;
+    };
+    for (const Case& c : {Case{"1,20", true, 1.2}, Case{"2,  ", true, 2.0}, Case{" , 5", true, 0.05},
+                          Case{"9,99", true, 9.99}, Case{"1.20", false, 0.0}, Case{"", false, 0.0}}) {
+        double volts = 0.0;
+        EXPECT_EQ(TGuiUstawienieLED::ReadThreshold(QString::fromLatin1(c.text), volts), c.ok) << c.text;
+        EXPECT_DOUBLE_EQ(volts, c.volts) << c.text;
+    }
+}
+
+TEST_F(LedThresholds, EachKeyReleaseWritesThePartialText)
+{
+    Attach(stub_);
+    form_.Gui().OnFormShow();
+    QLineEdit* edit = form_.MaskEdits[2];
+    edit->setFocus();
+    edit->selectAll();
+    Type(edit, QStringLiteral("3"));
+    // The first digit alone: the rest of the mask reads as zeros.
+    ASSERT_FALSE(stub_->At(kFirstThreshold + 2).writes.empty());
+    EXPECT_DOUBLE_EQ(stub_->At(kFirstThreshold + 2).writes.back().second, 3.0);
+    Type(edit, QStringLiteral("45"));
+    EXPECT_DOUBLE_EQ(stub_->At(kFirstThreshold + 2).GetValue(), 3.45);
+    // The order against the other thresholds is the fitter's to keep.
+    EXPECT_DOUBLE_EQ(stub_->At(kFirstThreshold + 3).GetValue(), 2.5);
+}
+
+TEST_F(LedThresholds, TypedNineNinetyNineIsClampedToTheLimitAndShownWithTheCaretKept)
+{
+    const auto zefo = Generation8();
+    Attach(zefo);
+    form_.Gui().OnFormShow();
+    QLineEdit* edit = form_.MaskEdits[0];
+    edit->setFocus();
+    edit->setText(QString());
+    edit->setCursorPosition(0);
+    Type(edit, QStringLiteral("999"));
+    TAVirtualZefoScalarParam* threshold = nullptr;
+    ASSERT_TRUE(zefo->GetScalarParam(kFirstThreshold, threshold));
+    EXPECT_NEAR(threshold->GetValue(), 5.10, 1e-9);
+    const int caret = edit->cursorPosition();
+    form_.Gui().OnFormShow();
+    EXPECT_EQ(edit->text(), QStringLiteral("5,10"));
+    EXPECT_EQ(edit->cursorPosition(), caret);
+}
+
+TEST_F(LedThresholds, KindsWithPresetsAskFirstAndCancelKeepsTheKind)
+{
+    Attach(stub_);
+    struct Case {
+        double kind;
+        const char* key;
+    };
+    for (const Case& c : {Case{10, "80_V1"}, Case{11, "80_V1"}, Case{14, "80_V1"}, Case{16.7, "80_V1"},
+                          Case{19, "80_V2"}}) {
+        presenter_->boxes.clear();
+        presenter_->answers = {zefo::mb::IdCancel, zefo::mb::IdOk};
+        for (const bool expected : {false, true}) {
+            bool allow = false;
+            double kind = c.kind;
+            form_.Gui().OnSensorKindValueSet(allow, kind);
+            EXPECT_EQ(allow, expected) << c.kind;
+        }
+        ASSERT_EQ(presenter_->boxes.size(), 2U);
+        EXPECT_EQ(presenter_->boxes[0].text, _LANG(QString::fromLatin1(c.key))) << c.kind;
+    }
+    presenter_->boxes.clear();
+    for (const double kind : {0.0, 1.0, 12.0, 18.0}) {
+        bool allow = false;
+        double value = kind;
+        form_.Gui().OnSensorKindValueSet(allow, value);
+        EXPECT_TRUE(allow);
+    }
+    EXPECT_TRUE(presenter_->boxes.empty());
+}
+
+TEST_F(LedThresholds, EditsHideWhileTheRequestRunsAndSubscriptionsFollowTheController)
+{
+    const auto zefo = Generation8();
+    TKontrolerZefo_v8* kontroler = zefo->GetKontrolerV8();
+    ASSERT_NE(kontroler, nullptr);
+    form_.show();
+    Attach(zefo);
+    kontroler->LedThresholdsRequestSentEvent.Fire();
+    EXPECT_FALSE(form_.MaskEdits[0]->isVisible());
+    kontroler->LedThresholdsRequestDoneEvent.Fire();
+    EXPECT_FALSE(form_.MaskEdits[0]->isVisible());
+    form_.Process();
+    EXPECT_TRUE(form_.MaskEdits[3]->isVisible());
+
+    // A generation-7 controller has no such events; the old one loses its subscribers.
+    Attach(std::make_shared<TZefo_v7>(nullptr, QString()));
+    EXPECT_EQ(kontroler->LedThresholdsRequestSentEvent.GetCount(), 0);
+    EXPECT_EQ(kontroler->LedThresholdsRequestDoneEvent.GetCount(), 0);
+    Attach(zefo);
+    EXPECT_EQ(kontroler->LedThresholdsRequestSentEvent.GetCount(), 1);
+    form_.hide();
+}
+
+TEST(LedThresholdsLifetime, TheDestructorRemovesTheSubscriptions)
+{
+    const auto zefo = Generation8();
+    TKontrolerZefo_v8* kontroler = zefo->GetKontrolerV8();
+    ASSERT_NE(kontroler, nullptr);
+    {
+        TGuiUstawienieLED gui;
+        gui.SetVirtualZefo(zefo);
+        EXPECT_EQ(kontroler->LedThresholdsRequestDoneEvent.GetCount(), 1);
+    }
+    EXPECT_EQ(kontroler->LedThresholdsRequestSentEvent.GetCount(), 0);
+    EXPECT_EQ(kontroler->LedThresholdsRequestDoneEvent.GetCount(), 0);
+}
+
+} // namespace
