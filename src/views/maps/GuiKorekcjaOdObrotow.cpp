@@ -48,6 +48,7 @@ void TGuiKorekcjaOdObrotow::SetMap(TEditableMap_v2* correctionMap)
     if (map)
         map->OnCorrectedValuesChanged.Remove(this, &TGuiKorekcjaOdObrotow::RefreshCells);
     map = correctionMap;
+    editing.SetMap(map);
     if (map)
         map->OnCorrectedValuesChanged.Add(this, &TGuiKorekcjaOdObrotow::RefreshCells);
     RefreshCells();
@@ -175,6 +176,22 @@ bool TGuiKorekcjaOdObrotow::IsMarker(int column, int row) const
 bool TGuiKorekcjaOdObrotow::IsLocked(int column, int row) const
 {
     return adaptationLocks[static_cast<std::size_t>(MapIndex(column, row))] != 0;
+}
+
+bool TGuiKorekcjaOdObrotow::OnKeyDown(int key, Qt::KeyboardModifiers modifiers, TGridSelection& selection,
+                                      bool changeNeighbours)
+{
+    return editing.OnKeyDown(key, modifiers, selection, changeNeighbours, {markerColumn, markerRow});
+}
+
+QString TGuiKorekcjaOdObrotow::Copy(const TGridSelection& selection) const
+{
+    return editing.Copy(selection, [this](int column, int row) { return CellText(column, row); });
+}
+
+bool TGuiKorekcjaOdObrotow::Paste(const QString& text, const TGridSelection& selection)
+{
+    return editing.Paste(text, selection, gridLocale);
 }
 
 } // namespace zefo::maps

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "GridMapEditing.h"
+
 #include <QColor>
 #include <QLocale>
 #include <QString>
@@ -49,6 +51,20 @@ public:
     const std::vector<double>& InjectionTimeAxis() const { return injectionTimeAxis; }
     const std::vector<double>& RpmAxis() const { return rpmAxis; }
 
+    // Keys on the grid; true when the key was taken. `selection` is the
+    // grid's, changed by Ctrl+A and Space. Ctrl+Up/Down step by 1, with
+    // Shift by 10; `changeNeighbours` feathers the step into the cells
+    // around the selection.
+    bool OnKeyDown(int key, Qt::KeyboardModifiers modifiers, TGridSelection& selection, bool changeNeighbours);
+    // The selected block as TAB-separated lines of the cells' texts.
+    QString Copy(const TGridSelection& selection) const;
+    // A TAB-separated block from the selection's top left corner, taken
+    // whole or, when a field is not a number, not at all (false).
+    bool Paste(const QString& text, const TGridSelection& selection);
+    // Asked ("486", No the default) before Delete clears every cell at
+    // once; the host sets it.
+    std::function<bool()>& ConfirmClearAll() { return editing.ConfirmClearAll; }
+
     // Called with no arguments whenever what the table shows changed.
     std::function<void()> OnRepaint;
 
@@ -76,6 +92,7 @@ private:
     int markerColumn = 1;
     int markerRow = 1;
     QLocale gridLocale{QLocale::Polish};
+    TMapGridEditing editing{kColumns, kRows, {1.0, 10.0}};
 };
 
 } // namespace zefo::maps

@@ -23,39 +23,6 @@ constexpr double kMiddlePercent = 50.0;
 constexpr int kDecimals = 1;
 constexpr double kLevelStep = 1.25 / 256;
 
-// One clipboard line split at TABs; a field in double quotes may hold TABs,
-// and two double quotes in it stand for one. An empty last field (the TAB
-// that ends a copied line) is dropped.
-QStringList SplitDelimited(const QString& line)
-{
-    QStringList fields;
-    QString field;
-    bool quoted = false;
-    for (int i = 0; i < line.size(); ++i) {
-        const QChar c = line[i];
-        if (quoted) {
-            if (c == QLatin1Char('"') && i + 1 < line.size() && line[i + 1] == QLatin1Char('"')) {
-                field += c;
-                ++i;
-            } else if (c == QLatin1Char('"')) {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == QLatin1Char('"') && field.isEmpty()) {
-            quoted = true;
-        } else if (c == QLatin1Char('\t')) {
-            fields.push_back(field);
-            field.clear();
-        } else {
-            field += c;
-        }
-    }
-    if (!field.isEmpty())
-        fields.push_back(field);
-    return fields;
-}
-
 } // namespace
 
 const std::array<double, TGuiMapaEmulacjiLambda::kColumns> TGuiMapaEmulacjiLambda::kTimeAxis = {
@@ -63,7 +30,7 @@ const std::array<double, TGuiMapaEmulacjiLambda::kColumns> TGuiMapaEmulacjiLambd
 const std::array<double, TGuiMapaEmulacjiLambda::kRows> TGuiMapaEmulacjiLambda::kRpmAxis = {
     0, 1000, 1400, 1800, 2000, 2200, 2400, 2600, 2800, 3000, 3500, 4000};
 
-TGuiMapaEmulacjiLambda::TGuiMapaEmulacjiLambda()
+TGuiMapaEmulacjiLambda::TGuiMapaEmulacjiLambda() : editing(kColumns, kRows, {kStep, kShiftStep})
 {
     map.SetResolutionX(0.0, kColumnSpacing * (kColumns - 1), kColumns);
     map.SetResolutionZ(0.0, kRowSpacing * (kRows - 1), kRows);
@@ -75,6 +42,7 @@ TGuiMapaEmulacjiLambda::TGuiMapaEmulacjiLambda()
         point.SetY(0.0);
         mapPoints.push_back(&point);
     }
+    editing.SetMap(&map);
     mapTimer.SetEnabled(false);
     mapTimer.SetInterval(kWriteDelayMs);
     mapTimer.OnTimer = [this] { WriteMap(); };
@@ -187,96 +155,19 @@ bool TGuiMapaEmulacjiLambda::IsMarker(int column, int row) const
     return markerColumn > 0 && markerRow > 0 && column == markerColumn && row == markerRow;
 }
 
-void TGuiMapaEmulacjiLambda::ChangeSelected(const TGridSelection& selection, void (TEditableMap::*operation)(double),
-                                            double step)
-{
-    const TEditableMap::PointList remembered = map.GetSelectedPoints();
-    map.ClearSelection();
-    map.SelectRange(selection.left - 1, kRows - selection.bottom, selection.right - 1, kRows - selection.top);
-    (map.*operation)(step);
-    map.ClearSelection();
-    for (TEditableMapPoint* point : remembered)
-        point->Select();
-    map.OnSelectionChanged.Fire(nullptr);
-}
-
 bool TGuiMapaEmulacjiLambda::OnKeyDown(int key, Qt::KeyboardModifiers modifiers, TGridSelection& selection)
 {
-    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
-    const double step = modifiers.testFlag(Qt::ShiftModifier) ? kShiftStep : kStep;
-    if (ctrl && key == Qt::Key_A) {
-        selection = {1, 1, kColumns, kRows};
-        return true;
-    }
-    if (key == Qt::Key_Delete) {
-        ChangeSelected(selection, &TEditableMap::SetSelectedY, 0.0);
-        return true;
-    }
-    if (ctrl && (key == Qt::Key_Up || key == Qt::Key_Down)) {
-        const bool up = key == Qt::Key_Up;
-        if (changeNeighbours)
-            ChangeSelected(selection, up ? &TEditableMap::IncreaseSelected : &TEditableMap::DecreaseSelected, step);
-        else
-            ChangeSelected(selection, up ? &TEditableMap::AddToSelected : &TEditableMap::SubtractFromSelected, step);
-        return true;
-    }
-    if (key == Qt::Key_Space) {
-        if (markerColumn > 0 && markerRow > 0)
-            selection = {markerColumn, markerRow, markerColumn, markerRow};
-        return true;
-    }
-    return key == Qt::Key_Home || key == Qt::Key_End;
+    return editing.OnKeyDown(key, modifiers, selection, changeNeighbours, {markerColumn, markerRow});
 }
 
 QString TGuiMapaEmulacjiLambda::Copy(const TGridSelection& selection) const
 {
-    QString text;
-    for (int row = selection.top; row <= selection.bottom; ++row) {
-        for (int column = selection.left; column <= selection.right; ++column) {
-            text += CellText(column, row);
-            if (column != kGridColumns - 1)
-                text += QLatin1Char('\t');
-        }
-        text += QStringLiteral("\r\n");
-    }
-    return text;
-}
-
-std::optional<double> TGuiMapaEmulacjiLambda::ParseNumber(const QString& text) const
-{
-    bool ok = false;
-    const double value = gridLocale.toDouble(text.trimmed(), &ok);
-    if (!ok)
-        return std::nullopt;
-    return value;
+    return editing.Copy(selection, [this](int column, int row) { return CellText(column, row); });
 }
 
 bool TGuiMapaEmulacjiLambda::Paste(const QString& text, const TGridSelection& selection)
 {
-    struct TCellValue {
-        TEditableMapPoint* point;
-        double value;
-    };
-    std::vector<TCellValue> cells;
-    const QStringList lines = text.split(QRegularExpression(QStringLiteral("\r?\n")), Qt::SkipEmptyParts);
-    for (int i = 0; i < lines.size(); ++i) {
-        const QStringList fields = SplitDelimited(lines[i]);
-        for (int j = 0; j < fields.size(); ++j) {
-            const int column = selection.left + j;
-            const int row = selection.top + i;
-            // What falls beyond the grid, as the trailing TAB's empty field, is left out.
-            if (column < 1 || column >= kGridColumns || row < 1 || row >= kGridRows)
-                continue;
-            const std::optional<double> value = ParseNumber(fields[j]);
-            if (!value)
-                return false;
-            cells.push_back({&PointOfCell(column, row), *value});
-        }
-    }
-    for (const TCellValue& cell : cells)
-        cell.point->SetY(cell.value);
-    map.NotifyAll();
-    return true;
+    return editing.Paste(text, selection, gridLocale);
 }
 
 void TGuiMapaEmulacjiLambda::Clear()

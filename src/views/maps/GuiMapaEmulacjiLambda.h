@@ -1,6 +1,7 @@
 #pragma once
 
 #include "EditableMap.h"
+#include "GridMapEditing.h"
 #include "ImprovedVCLTimer.h"
 
 #include <QColor>
@@ -18,14 +19,6 @@ class TAVirtualZefo;
 class TAVirtualZefoScalarParam;
 
 namespace zefo::maps {
-
-// A rectangle of grid cells, both corners included.
-struct TGridSelection {
-    int left = 1;
-    int top = 1;
-    int right = 1;
-    int bottom = 1;
-};
 
 // The lambda-probe emulation map of generation 11 as a grid: 13 petrol
 // injection times by 12 engine speeds, each cell the emulated signal level in
@@ -94,9 +87,7 @@ private:
     void WriteMap();
     void RestartWrite();
     void UpdateMarker();
-    void ChangeSelected(const TGridSelection& selection, void (TEditableMap::*operation)(double), double step);
     TEditableMapPoint& PointOfCell(int column, int row) const;
-    std::optional<double> ParseNumber(const QString& text) const;
 
     TEditableMap map;
     std::vector<TEditableMapPoint*> mapPoints;
@@ -111,6 +102,7 @@ private:
     bool reloadSuppressed = false;
     std::vector<double> written;
     bool changeNeighbours = true;
+    TMapGridEditing editing;
     // Numbers in the grid use a decimal comma of their own; the program's
     // other numbers keep theirs.
     QLocale gridLocale{QLocale::Polish};

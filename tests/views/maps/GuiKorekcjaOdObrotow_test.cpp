@@ -115,3 +115,63 @@ TEST_F(RpmCorrectionTable, ATableGoneNoLongerHearsTheMap)
     SetPoint(0, 10.0); // would reach the destroyed table
     EXPECT_EQ(map_.GetPointY(0), 10.0);
 }
+
+TEST_F(RpmCorrectionTable, CopyThenPasteAtTheSamePlaceWritesTheSameTexts)
+{
+    SetPoint(27, 4.0);  // grid cell (2, 12)
+    SetPoint(28, -7.0); // grid cell (3, 12)
+    const zefo::maps::TGridSelection block{2, 11, 3, 12};
+    const QString copied = grid_->Copy(block);
+    EXPECT_EQ(copied.count(QLatin1Char('\t')), 4) << "a block short of the last column ends each line with a TAB";
+    SetPoint(27, 0.0);
+    SetPoint(28, 0.0);
+    ASSERT_TRUE(grid_->Paste(copied, block));
+    EXPECT_EQ(grid_->CellText(2, 12), "4");
+    EXPECT_EQ(grid_->CellText(3, 12), "-7");
+    EXPECT_EQ(grid_->Copy(block), copied);
+}
+
+TEST_F(RpmCorrectionTable, APasteHoldingAWordChangesNoCell)
+{
+    SetPoint(27, 4.0);
+    EXPECT_FALSE(grid_->Paste(QStringLiteral("9\t9\r\n9\tabc\r\n"), {2, 11, 3, 12}));
+    EXPECT_EQ(grid_->CellText(2, 11), "0") << "the cells before the word keep their values";
+    EXPECT_EQ(grid_->CellText(2, 12), "4");
+}
+
+TEST_F(RpmCorrectionTable, DeleteOfAllCellsAfterCtrlAAsksFirst)
+{
+    SetPoint(27, 4.0);
+    int questions = 0;
+    bool answer = false;
+    grid_->ConfirmClearAll() = [&] {
+        ++questions;
+        return answer;
+    };
+    zefo::maps::TGridSelection selection{2, 12, 2, 12};
+    ASSERT_TRUE(grid_->OnKeyDown(Qt::Key_A, Qt::ControlModifier, selection, true));
+    EXPECT_EQ(selection.right, Grid::kColumns);
+    EXPECT_EQ(selection.bottom, Grid::kRows);
+    grid_->OnKeyDown(Qt::Key_Delete, Qt::NoModifier, selection, true);
+    EXPECT_EQ(questions, 1);
+    EXPECT_EQ(grid_->CellText(2, 12), "4") << "No keeps the map";
+    answer = true;
+    grid_->OnKeyDown(Qt::Key_Delete, Qt::NoModifier, selection, true);
+    EXPECT_EQ(grid_->CellText(2, 12), "0");
+
+    SetPoint(27, 4.0);
+    selection = {2, 12, 2, 12};
+    grid_->OnKeyDown(Qt::Key_Delete, Qt::ControlModifier, selection, true);
+    EXPECT_EQ(questions, 2) << "a part of the map is cleared without a question";
+    EXPECT_EQ(grid_->CellText(2, 12), "0");
+}
+
+TEST_F(RpmCorrectionTable, CtrlShiftUpAtTheEdgeOfTheRangeCutsTheStepForTheNeighboursToo)
+{
+    SetPoint(27, 45.0); // grid cell (2, 12), map (1, 1); its neighbours at 0
+    zefo::maps::TGridSelection cell{2, 12, 2, 12};
+    grid_->OnKeyDown(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier, cell, true);
+    EXPECT_EQ(grid_->CellText(2, 12), "50");
+    for (const auto& [column, row] : {std::pair{0, 1}, std::pair{2, 1}, std::pair{1, 0}, std::pair{1, 2}})
+        EXPECT_DOUBLE_EQ(map_.GetPoint(column, row)->GetY(), 4.375) << column << ", " << row;
+}
