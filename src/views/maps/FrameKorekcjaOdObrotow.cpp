@@ -1,11 +1,15 @@
 #include "FrameKorekcjaOdObrotow.h"
 
+#include "DialogBox.h"
 #include "GuiKorekcjaOdObrotow.h"
 #include "IniFile.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "RpmCorrectionGridView.h"
 
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
@@ -77,6 +81,12 @@ TFrameKorekcjaOdObrotow::TFrameKorekcjaOdObrotow(QWidget* owner)
     gui->OnRepaint = [this] { Repaint(); };
     homeKey = new THomeKeyTracker(this, this);
     homeKey->OnChange = [this] { Repaint(); };
+    gui->ConfirmClearAll() = [] {
+        return DialogBox && DialogBox->Show(3, _LANG(QStringLiteral("486")), zefo::mb::YesNo |
+                                                                                zefo::mb::DefaultButton2) ==
+                                zefo::mb::IdYes;
+    };
+    grid->installEventFilter(this);
     Translate();
 }
 
@@ -128,6 +138,53 @@ void TFrameKorekcjaOdObrotow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     LayOutGrid();
+}
+
+bool TFrameKorekcjaOdObrotow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == grid && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        return GridKeyDown(key->key(), key->modifiers());
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TFrameKorekcjaOdObrotow::GridKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndexList selected = grid->selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return false;
+    TGridSelection selection{selected.front().column(), selected.front().row(), selected.front().column(),
+                             selected.front().row()};
+    for (const QModelIndex& index : selected) {
+        selection.left = std::min(selection.left, index.column());
+        selection.right = std::max(selection.right, index.column());
+        selection.top = std::min(selection.top, index.row());
+        selection.bottom = std::max(selection.bottom, index.row());
+    }
+    // The headers are no cells of the map.
+    selection.left = std::max(selection.left, 1);
+    selection.top = std::max(selection.top, 1);
+    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
+    if (ctrl && key == Qt::Key_C) {
+        QGuiApplication::clipboard()->setText(gui->Copy(selection));
+        return true;
+    }
+    if (ctrl && key == Qt::Key_V) {
+        // 487: the clipboard holds something that is not a block of numbers.
+        if (!gui->Paste(QGuiApplication::clipboard()->text(), selection) && DialogBox)
+            DialogBox->Show(0, _LANG(QStringLiteral("487")), zefo::mb::Ok);
+        return true;
+    }
+    const TGridSelection before = selection;
+    const bool taken = gui->OnKeyDown(key, modifiers, selection, changeNeighbours->isChecked());
+    if (selection.left != before.left || selection.top != before.top || selection.right != before.right ||
+        selection.bottom != before.bottom) {
+        const QItemSelection cells(model->index(selection.top, selection.left),
+                                   model->index(selection.bottom, selection.right));
+        grid->selectionModel()->select(cells, QItemSelectionModel::ClearAndSelect);
+    }
+    return taken;
 }
 
 void TFrameKorekcjaOdObrotow::Translate()

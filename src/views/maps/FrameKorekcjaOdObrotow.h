@@ -48,11 +48,13 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void Translate();
     void LayOutGrid();
     void Repaint();
+    bool GridKeyDown(int key, Qt::KeyboardModifiers modifiers);
 
     std::unique_ptr<TGuiKorekcjaOdObrotow> gui;
     QTableView* grid = nullptr;

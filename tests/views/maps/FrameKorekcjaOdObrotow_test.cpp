@@ -6,12 +6,15 @@
 #include "EditableMapTestSupport.h"
 #include "EditableMap_v2.h"
 #include "GuiKorekcjaOdObrotow.h"
+#include "DialogBox.h"
 #include "IniFile.h"
 #include "PortlessGen2TestSupport.h"
+#include "RecordingPresenter.h"
 #include "RpmCorrectionGridView.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTableView>
@@ -147,4 +150,34 @@ TEST_F(RpmCorrectionFrame, TheHomeKeyIsFollowedOnlyWhileTheWindowIsActive)
     QEvent deactivate(QEvent::WindowDeactivate);
     QApplication::sendEvent(&frame_, &deactivate);
     EXPECT_FALSE(frame_.HomeKeyDown()) << "a key held while the window lost the focus is taken as released";
+}
+
+TEST_F(RpmCorrectionFrame, TheGridsKeysEditTheMapAndABadPasteIsRefusedWithAMessage)
+{
+    auto presenter = std::make_shared<apptest::RecordingPresenter>(
+        QStringLiteral("t"), [](std::uint32_t) { return zefo::mb::IdNo; });
+    DialogBox = std::make_shared<TDialogBox>(presenter);
+    QTableView* grid = frame_.StringGrid();
+    grid->setFocus();
+    const auto press = [grid](int key, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent event(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(grid, &event);
+    };
+    SetPoint(27, 4.0); // grid cell (2, 12)
+    grid->selectionModel()->select(QItemSelection(grid->model()->index(12, 2), grid->model()->index(12, 3)),
+                                   QItemSelectionModel::ClearAndSelect);
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("4\t0\t\r\n"));
+
+    QGuiApplication::clipboard()->setText(QStringLiteral("7\tx\r\n"));
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(frame_.Gui().CellText(2, 12), "4");
+    ASSERT_EQ(presenter->boxes.size(), 1u) << "a refused paste says so";
+
+    press(Qt::Key_A, Qt::ControlModifier);
+    press(Qt::Key_Delete, Qt::NoModifier);
+    ASSERT_EQ(presenter->boxes.size(), 2u) << "clearing every cell asks first";
+    EXPECT_TRUE(presenter->boxes.back().style & zefo::mb::DefaultButton2) << "No is the default";
+    EXPECT_EQ(frame_.Gui().CellText(2, 12), "4") << "answered No";
+    DialogBox.reset();
 }
