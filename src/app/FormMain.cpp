@@ -1,10 +1,12 @@
 #include "FormMain.h"
 
 #include "ApplicationServices.h"
+#include "ApplicationSubscription.h"
 #include "BrandViews.h"
 #include "DialogBox.h"
 #include "FormAboutBox.h"
 #include "FormAktualizacjaSter.h"
+#include "FrameAutoKalibracja.h"
 #include "FrameCentralka.h"
 #include "FrameOscyloskop.h"
 #include "FrameRejestrator.h"
@@ -12,6 +14,7 @@
 #include "FrameStanSamochoduPanel.h"
 #include "FrameWskazniki.h"
 #include "FrameWykresMap.h"
+#include "GuiAutoKalibracja.h"
 #include "GuiLanguageMenu.h"
 #include "GuiOscyloskop.h"
 #include "GuiPanelStatusZefoVer.h"
@@ -175,11 +178,25 @@ const TFormMain::TabPages& TFormMain::Pages()
     return pages;
 }
 
+// The auto-calibration tab: the calibration panel above Panel3, where the
+// oscilloscope shows while the tab is.
+zefo::BuiltFrame BuildCalibrationTab(const zefo::FrameHost& host)
+{
+    zefo::BuiltFrame built = zefo::BuildFrameAutoKalibracja(host);
+    auto tab = std::make_unique<QWidget>();
+    QVBoxLayout* const column = EdgeToEdge<QVBoxLayout>(tab.get());
+    column->addWidget(built.page.release());
+    column->addWidget(Panel("Panel3", tab.get()), 1);
+    built.page = std::move(tab);
+    return built;
+}
+
 // A frame joins the program with its line here.
 TFormMain::TabFrames TFormMain::ProgramTabFrames()
 {
     TabFrames frames;
     frames[static_cast<std::size_t>(Tab::Parametry)] = &zefo::BuildParameterDumpPage;
+    frames[static_cast<std::size_t>(Tab::AutoKalibracja)] = &BuildCalibrationTab;
     frames[static_cast<std::size_t>(Tab::Rejestrator)] = &zefo::BuildFrameRejestrator;
     return frames;
 }
@@ -482,6 +499,7 @@ void TFormMain::CreateLogicObjects()
     GuiPanelStatusZefoVer->SetPanel(PanelStatus2);
     GuiStatusPolaczenia = std::make_shared<TGuiStatusPolaczenia>(application);
     GuiStatusPolaczenia->SetPanels(PanelStatus1, PanelStatus1);
+    SubscribeCalibration(application);
 
     // Each is reached through its global, which a test may have replaced.
     AddAttachHandler([](const std::shared_ptr<TAVirtualZefo>& zefo) {
@@ -803,6 +821,25 @@ void TFormMain::PageControl1Change()
     FrameOscyloskop->show();
 }
 
+void TFormMain::SubscribeCalibration(TKontrolerAplikacji& application)
+{
+    calibrationEvents_ = std::make_unique<zefo::ApplicationSubscription>(application.Lifetime());
+    calibrationEvents_->Add(application.OnConnected, this, &TFormMain::CalibrationConnected);
+    calibrationEvents_->Add(application.OnApplicationClosing, this, &TFormMain::CalibrationMainWindowClosing);
+}
+
+void TFormMain::CalibrationConnected()
+{
+    if (GuiAutoKalibracja)
+        GuiAutoKalibracja->OnConnected();
+}
+
+void TFormMain::CalibrationMainWindowClosing()
+{
+    if (GuiAutoKalibracja)
+        GuiAutoKalibracja->OnMainWindowClosing();
+}
+
 QWidget* TFormMain::OscilloscopeHost() const
 {
     QWidget* const shown = PageControl1 ? PageControl1->currentWidget() : nullptr;
@@ -810,6 +847,8 @@ QWidget* TFormMain::OscilloscopeHost() const
         return nullptr;
     if (shown == Tab(ETab::Mapa))
         return Panel9;
+    if (shown == Tab(ETab::AutoKalibracja))
+        return shown->findChild<QWidget*>(QStringLiteral("Panel3"));
     if (shown == Tab(ETab::Rejestrator)) {
         auto* logger = qobject_cast<TFrameRejestrator*>(shown);
         if (logger == nullptr)

@@ -22,6 +22,7 @@ class QTabBar;
 class QTabWidget;
 class QUrl;
 class TAVirtualZefo;
+class TKontrolerAplikacji;
 class TQMVirtualZefoSource;
 class TQMZefoBitBtn;
 class TQMZefoLangTranslator;
@@ -29,6 +30,7 @@ class TQMZefoPanel;
 class TZefo_v2;
 
 namespace zefo {
+class ApplicationSubscription;
 class BrandViews;
 class IniFile;
 } // namespace zefo
@@ -176,6 +178,10 @@ private:
     QWidget* PlaceFrame(QWidget* panel, const zefo::FrameBuilder& builder);
     void ConnectIndicatorsToOscilloscope();
     void ConnectLoggerToOscilloscope();
+    // The calibration learns of a new connection and of the window closing.
+    void SubscribeCalibration(TKontrolerAplikacji& application);
+    void CalibrationConnected();
+    void CalibrationMainWindowClosing();
     void BuildOscilloscope();
     // The panel of the shown tab that hosts the oscilloscope; null on other tabs.
     QWidget* OscilloscopeHost() const;
@@ -196,6 +202,7 @@ private:
     QPointer<QWidget> frameWykresMap_;
 
     std::vector<AttachHandler> attachHandlers_;
+    std::unique_ptr<zefo::ApplicationSubscription> calibrationEvents_;
     std::vector<std::pair<zefo::EBrandView, zefo::BrandView>> frameRegistrations_;
     std::vector<QPointer<QWidget>> tabs_;
     std::vector<QAction*> tabMenuItems_;

@@ -1,10 +1,13 @@
 #include "BrandControllerTestSupport.h"
 #include "FormAboutBox.h"
 #include "FormMain.h"
+#include "FrameAutoKalibracja.h"
 #include "FrameOscyloskop.h"
 #include "FrameRejestrator.h"
 #include "FrameWykresMap.h"
 #include "Gen2Controller.h"
+#include "GuiAutoKalibracja.h"
+#include "GuiLanguageMenu.h"
 #include "GuiPanelStatusZefoVer.h"
 #include "GuiPortMenu.h"
 #include "GuiStatusPolaczenia.h"
@@ -14,6 +17,7 @@
 #include "KontrolerZefo_v2.h"
 #include "QMVirtualZefoInfo.h"
 #include "QMZefoBitBtn.h"
+#include "QMZefoCheckBox.h"
 #include "VirtualZefoHardParameter.h"
 
 #include <gtest/gtest.h>
@@ -75,12 +79,14 @@ TEST_F(MainWindow, ShowsTheParameterTabAndTheMainMenusCaptionedOnEveryAttach)
     window.RegisterIn(brand.Views());
     EXPECT_EQ(MenuNames(window), (QStringList{"MainMenuPort", "MainMenuOkno", "MainMenuJezyk", "MainMenuAktualizacja",
                                               "MainMenuOpcje", "MainMenuDokumentacja", "MainMenuHelp"}));
-    ASSERT_EQ(window.PageControl1->count(), 3);
+    ASSERT_EQ(window.PageControl1->count(), 4);
     EXPECT_EQ(window.PageControl1->widget(0), window.Tab(TFormMain::ETab::Parametry));
     EXPECT_EQ(window.PageControl1->widget(0)->objectName(), "TabParametry");
-    EXPECT_EQ(window.PageControl1->widget(1), window.Panel5);
-    EXPECT_EQ(window.PageControl1->widget(1)->objectName(), "TabMapa");
-    EXPECT_EQ(window.PageControl1->widget(2)->objectName(), "TabRejestrator");
+    EXPECT_EQ(window.PageControl1->widget(1)->objectName(), "TabAutoKalibracja");
+    EXPECT_EQ(window.PageControl1->widget(2), window.Panel5);
+    EXPECT_EQ(window.PageControl1->widget(2)->objectName(), "TabMapa");
+    EXPECT_EQ(window.PageControl1->widget(3)->objectName(), "TabRejestrator");
+    EXPECT_TRUE(window.TabMenuItem(TFormMain::ETab::AutoKalibracja)->isVisible());
     EXPECT_TRUE(window.TabMenuItem(TFormMain::ETab::Mapa)->isVisible());
     EXPECT_TRUE(window.TabMenuItem(TFormMain::ETab::Rejestrator)->isVisible());
     // A tab whose frame does not exist yet has no page and its menu item is hidden.
@@ -389,6 +395,32 @@ TEST_F(MainWindow, TheOscilloscopeHasNoHostUntilTheLoggerTabIsShownAndStaysThere
 
     ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::Parametry)));
     EXPECT_EQ(window.FrameOscyloskop->parentWidget(), logger->OscilloscopePanel());
+}
+
+TEST_F(MainWindow, TheCalibrationTabHostsItsPanelOverTheOscilloscopeAndHearsOfEachConnection)
+{
+    KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>(false);
+    {
+        TFormMain window;
+        auto* frame = window.findChild<TFrameAutoKalibracja*>();
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(GuiAutoKalibracja.get(), &frame->Gui());
+        ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::AutoKalibracja)));
+        ASSERT_NE(window.FrameOscyloskop->parentWidget(), nullptr);
+        EXPECT_EQ(window.FrameOscyloskop->parentWidget()->objectName(), QStringLiteral("Panel3"));
+        EXPECT_FALSE(window.FrameOscyloskop->isHidden());
+
+        frame->CheckBoxWszystkieWtrJedn->setChecked(true);
+        KontrolerAplikacji->OnConnected.Fire(nullptr);
+        EXPECT_FALSE(frame->CheckBoxWszystkieWtrJedn->isChecked()) << "a new connection starts with the option off";
+    }
+    EXPECT_EQ(GuiAutoKalibracja, nullptr);
+    // The window's logic objects served this application controller only.
+    GuiPortMenu.reset();
+    GuiLanguageMenu.reset();
+    GuiPanelStatusZefoVer.reset();
+    GuiStatusPolaczenia.reset();
+    KontrolerAplikacji.reset();
 }
 
 namespace {
