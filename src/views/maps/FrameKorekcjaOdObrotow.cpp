@@ -87,6 +87,7 @@ TFrameKorekcjaOdObrotow::TFrameKorekcjaOdObrotow(QWidget* owner)
                                 zefo::mb::IdYes;
     };
     grid->installEventFilter(this);
+    connect(clearButton, &QPushButton::clicked, this, [this] { gui->ClearControllerMap(); });
     Translate();
 }
 

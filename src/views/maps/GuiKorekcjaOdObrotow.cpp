@@ -178,6 +178,13 @@ bool TGuiKorekcjaOdObrotow::IsLocked(int column, int row) const
     return adaptationLocks[static_cast<std::size_t>(MapIndex(column, row))] != 0;
 }
 
+void TGuiKorekcjaOdObrotow::ClearControllerMap()
+{
+    TKontrolerZefo_v2* const applicationSide = ApplicationSideOf(controller.get());
+    if (applicationSide && editing.ConfirmClearAll && editing.ConfirmClearAll())
+        applicationSide->ClearRpmCorrectionMap();
+}
+
 bool TGuiKorekcjaOdObrotow::OnKeyDown(int key, Qt::KeyboardModifiers modifiers, TGridSelection& selection,
                                       bool changeNeighbours)
 {

@@ -65,6 +65,11 @@ public:
     // once; the host sets it.
     std::function<bool()>& ConfirmClearAll() { return editing.ConfirmClearAll; }
 
+    // After `ConfirmClearAll` agrees, the controller sets every cell of its
+    // correction map to 0 (later generations unlock every cell too); the
+    // table follows when the parameters report it.
+    void ClearControllerMap();
+
     // Called with no arguments whenever what the table shows changed.
     std::function<void()> OnRepaint;
 

@@ -8,6 +8,7 @@
 #include "GuiKorekcjaOdObrotow.h"
 #include "DialogBox.h"
 #include "IniFile.h"
+#include "ControllerParameters.h"
 #include "PortlessGen2TestSupport.h"
 #include "RecordingPresenter.h"
 #include "RpmCorrectionGridView.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QPushButton>
 #include <QImage>
 #include <QKeyEvent>
 #include <QTableView>
@@ -179,5 +181,22 @@ TEST_F(RpmCorrectionFrame, TheGridsKeysEditTheMapAndABadPasteIsRefusedWithAMessa
     ASSERT_EQ(presenter->boxes.size(), 2u) << "clearing every cell asks first";
     EXPECT_TRUE(presenter->boxes.back().style & zefo::mb::DefaultButton2) << "No is the default";
     EXPECT_EQ(frame_.Gui().CellText(2, 12), "4") << "answered No";
+    DialogBox.reset();
+}
+
+TEST_F(RpmCorrectionFrame, TheClearButtonClearsTheControllersMapOnlyAfterYes)
+{
+    auto presenter = std::make_shared<apptest::RecordingPresenter>(
+        QStringLiteral("t"), [](std::uint32_t) { return zefo::mb::IdNo; });
+    DialogBox = std::make_shared<TDialogBox>(presenter);
+    TAVirtualZefoScalarParam* const map = zefo::maps::ScalarOf(*zefo_, 1210);
+    ASSERT_NE(map, nullptr);
+    map->SetValueAt(5, 12);
+    frame_.ButtonKasujMape()->click();
+    ASSERT_EQ(presenter->boxes.size(), 1u);
+    EXPECT_EQ(map->GetValueAt(5), 12) << "answered No";
+    presenter->answers.push_back(zefo::mb::IdYes);
+    frame_.ButtonKasujMape()->click();
+    EXPECT_EQ(map->GetValueAt(5), 0);
     DialogBox.reset();
 }
