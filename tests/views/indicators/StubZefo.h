@@ -79,13 +79,7 @@ public:
     bool portOpen = false;
 
     bool IsPortOpen() override { return portOpen; }
-    bool GetParamHandler(unsigned number, TAVirtualZefoParamHandler*& handler) override
-    {
-        TAVirtualZefoScalarParam* scalar = nullptr;
-        const bool found = GetScalarParam(number, scalar);
-        handler = scalar;
-        return found;
-    }
+    // The fake controller's GetParamHandler asks this lookup.
     bool GetScalarParam(unsigned number, TAVirtualZefoScalarParam*& scalar) override
     {
         const auto found = params_.find(number);
