@@ -36,7 +36,9 @@ inline bool SettleOnSteppedClock(zefo::ManualClock& clock, TZefo_v2& zefo, const
 }
 
 // Runs `ms` of program time in refreshes of 10 ms, letting every exchange on
-// the line settle first (see SettleOnSteppedClock).
+// the line settle first (see SettleOnSteppedClock). An exchange the last
+// refresh started is settled too, so the simulator has seen every request
+// the program sent by the time this returns.
 inline bool RunOnSteppedClock(zefo::ManualClock& clock, TZefo_v2& zefo, std::uint32_t ms,
                               const std::function<void()>& refresh,
                               std::chrono::seconds patience = std::chrono::seconds(30))
@@ -47,7 +49,7 @@ inline bool RunOnSteppedClock(zefo::ManualClock& clock, TZefo_v2& zefo, std::uin
         clock.Advance(10);
         refresh();
     }
-    return true;
+    return SettleOnSteppedClock(clock, zefo, refresh, patience);
 }
 
 } // namespace maptest
