@@ -3,6 +3,7 @@
 #include "ApplicationServices.h"
 #include "ApplicationSubscription.h"
 #include "BrandViews.h"
+#include "CorrectionFrameBuilders.h"
 #include "DialogBox.h"
 #include "FormAboutBox.h"
 #include "FormAktualizacjaSter.h"
@@ -233,7 +234,12 @@ TFormMain::TFormMain(QWidget* owner, const TabFrames& frames)
                    zefo::ApplicationServices::GetFileVersion());
 }
 
-TFormMain::~TFormMain() = default;
+TFormMain::~TFormMain()
+{
+    // The RPM table lets go of the map chart's correction map while the chart still holds it.
+    for (QPointer<QWidget>& frame : correctionFrames_)
+        delete frame.data();
+}
 
 void TFormMain::BuildMenus()
 {
@@ -403,6 +409,7 @@ QWidget* TFormMain::BuildMapPanel()
     tabRow->addWidget(Panel6, 1);
     tabRow->addWidget(TabBarMapy);
     frameWykresMap_ = PlaceFrame(Panel6, zefo::BuildFrameWykresMap);
+    PlaceCorrectionFrames();
     if (GuiWykresMap)
         GuiWykresMap->OnStateViewShown.AddNotifyEvent(this, &TFormMain::ShowMapTab);
     // Every edit on the map chart runs one application tick at once.
@@ -445,14 +452,52 @@ void TFormMain::BuildTabs(const TabFrames& frames)
 
 QWidget* TFormMain::PlaceFrame(QWidget* panel, const zefo::FrameBuilder& builder)
 {
+    return PlaceFrameIn(EdgeToEdge<QVBoxLayout>(panel), builder);
+}
+
+QWidget* TFormMain::PlaceFrameIn(QLayout* layout, const zefo::FrameBuilder& builder)
+{
     zefo::BuiltFrame built = builder(zefo::FrameHost{*QMVirtualZefoSource1});
     if (!built.page)
         return nullptr;
     QWidget* const frame = built.page.release();
-    EdgeToEdge<QVBoxLayout>(panel)->addWidget(frame);
+    layout->addWidget(frame);
     for (auto& registration : built.registrations)
         frameRegistrations_.push_back(std::move(registration));
     return frame;
+}
+
+void TFormMain::PlaceCorrectionFrames()
+{
+    // In sub-tab order, after the map chart: the RPM table edits the chart's correction map.
+    const std::array<zefo::FrameBuilder, kCorrectionTabs> builders{
+        zefo::BuildFrameKorekcjaOdTemperatury, zefo::BuildFrameKorekcjaOdObrotow, zefo::BuildFrameKorekcjaOdCisnienia};
+    for (std::size_t i = 0; i < builders.size(); ++i) {
+        QWidget* const frame = PlaceFrameIn(Panel6->layout(), builders[i]);
+        if (frame)
+            frame->hide();
+        correctionFrames_[i] = frame;
+    }
+}
+
+QWidget* TFormMain::CorrectionFrame(ETabControlMapyType type) const
+{
+    const auto index = static_cast<std::size_t>(type) - static_cast<std::size_t>(ETabControlMapyType::TemperatureCorrection);
+    return index < correctionFrames_.size() ? correctionFrames_[index].data() : nullptr;
+}
+
+void TFormMain::ShowInMapPanel(QWidget* shown)
+{
+    for (const QPointer<QWidget>& frame : correctionFrames_)
+        if (frame && frame != shown)
+            frame->hide();
+    if (frameWykresMap_ && frameWykresMap_ != shown)
+        frameWykresMap_->hide();
+    if (!shown)
+        return;
+    if (shown->parentWidget() != Panel6)
+        Panel6->layout()->addWidget(shown);
+    shown->show();
 }
 
 // The indicator column shows and colours the oscilloscope's channels and
@@ -677,22 +722,18 @@ void TFormMain::TabControlMapyChange()
         break;
     case ETabControlMapyType::TemperatureCorrection:
     case ETabControlMapyType::RpmCorrection:
-    case ETabControlMapyType::PressureCorrection:
-        // The correction frames are placed here once they exist.
-        if (frameWykresMap_)
-            frameWykresMap_->hide();
+    case ETabControlMapyType::PressureCorrection: {
+        const ETabControlMapyType type = mapTabTypes_[static_cast<std::size_t>(index)];
+        ShowInMapPanel(HasMapTab(type) ? CorrectionFrame(type) : nullptr);
         break;
+    }
     }
     mapTabLeft_ = index;
 }
 
 void TFormMain::ShowMapChartFrame()
 {
-    if (!frameWykresMap_)
-        return;
-    if (frameWykresMap_->parentWidget() != Panel6)
-        Panel6->layout()->addWidget(frameWykresMap_);
-    frameWykresMap_->show();
+    ShowInMapPanel(frameWykresMap_);
 }
 
 void TFormMain::ShowMapTab(void* /*sender*/)

@@ -15,6 +15,7 @@
 
 class QAction;
 class QFrame;
+class QLayout;
 class QLabel;
 class QMenu;
 class QSplitter;
@@ -176,6 +177,12 @@ private:
     QWidget* BuildMapPanel();
     // Builds a frame into a panel of the window and keeps its registrations.
     QWidget* PlaceFrame(QWidget* panel, const zefo::FrameBuilder& builder);
+    QWidget* PlaceFrameIn(QLayout* layout, const zefo::FrameBuilder& builder);
+    // The temperature, RPM and pressure correction frames, hidden in the sub-tab panel.
+    void PlaceCorrectionFrames();
+    QWidget* CorrectionFrame(ETabControlMapyType type) const;
+    // Shows one frame of the sub-tab panel (or none) and hides the others.
+    void ShowInMapPanel(QWidget* shown);
     void ConnectIndicatorsToOscilloscope();
     void ConnectLoggerToOscilloscope();
     // The calibration learns of a new connection and of the window closing.
@@ -200,6 +207,8 @@ private:
     // The sub-tab shown before the current one, taken back when the deviation view refuses.
     int mapTabLeft_ = 0;
     QPointer<QWidget> frameWykresMap_;
+    static constexpr std::size_t kCorrectionTabs = 3;
+    std::array<QPointer<QWidget>, kCorrectionTabs> correctionFrames_;
 
     std::vector<AttachHandler> attachHandlers_;
     std::unique_ptr<zefo::ApplicationSubscription> calibrationEvents_;

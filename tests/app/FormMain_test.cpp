@@ -1,6 +1,11 @@
 #include "BrandControllerTestSupport.h"
 #include "FormAboutBox.h"
+#include "EditableMap_v2.h"
+#include "FeatureDefinitionTestSupport.h"
 #include "FormMain.h"
+#include "FrameKorekcjaKrzywej.h"
+#include "FrameKorekcjaOdObrotow.h"
+#include "GuiKorekcjaOdObrotow.h"
 #include "FrameAutoKalibracja.h"
 #include "FrameOscyloskop.h"
 #include "FrameRejestrator.h"
@@ -14,15 +19,19 @@
 #include "GuiWykresMap.h"
 #include "IniFile.h"
 #include "KontrolerAplikacji.h"
+#include "KontrolerMarkiZefo.h"
+#include "KontrolerZefo_v11.h"
 #include "KontrolerZefo_v2.h"
 #include "QMVirtualZefoInfo.h"
 #include "QMZefoBitBtn.h"
 #include "QMZefoCheckBox.h"
 #include "VirtualZefoHardParameter.h"
+#include "Zefo_v11.h"
 
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -452,6 +461,102 @@ TEST_F(MainWindow, TheMapTabShowsTheMapChartOverTheOscilloscopeAndTheStateViewBr
     EXPECT_EQ(window.PageControl1->currentWidget(), window.Tab(TFormMain::ETab::Mapa));
     EXPECT_EQ(window.TabBarMapy->currentIndex(), 0);
     EXPECT_EQ(window.FrameOscyloskop->parentWidget(), window.Panel9);
+}
+
+} // namespace
+
+namespace {
+
+using CorrectionDefinition = gentest::FeatureDefinition<TZefo_v11, TKontrolerZefo_v11, TKontrolerMarkiZefo_v11>;
+using MapTab = TFormMain::ETabControlMapyType;
+
+// The frame the map sub-tab panel shows; null when it shows none.
+// The RPM table frame the window built.
+zefo::maps::TFrameKorekcjaOdObrotow* RpmTableOf(const TFormMain& window)
+{
+    return dynamic_cast<zefo::maps::TFrameKorekcjaOdObrotow*>(window.findChild<QWidget*>("FrameKorekcjaOdObrotow"));
+}
+
+QWidget* ShownInMapPanel(const TFormMain& window)
+{
+    QWidget* shown = nullptr;
+    for (QWidget* frame : window.Panel6->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (!frame->isHidden()) {
+            EXPECT_EQ(shown, nullptr) << "two frames shown";
+            shown = frame;
+        }
+    return shown;
+}
+
+TEST_F(MainWindow, TheCorrectionSubTabsFollowTheControllersFeaturesAndShowTheirFrames)
+{
+    Brand& brand = MakeBrand();
+    TFormMain window;
+    window.RegisterIn(brand.Views());
+    auto* const temperature = window.findChild<TFrameKorekcjaOdTemperatury*>();
+    auto* const rpm = RpmTableOf(window);
+    auto* const pressure = window.findChild<TFrameKorekcjaOdCisnienia*>();
+    auto* const chart = window.findChild<TFrameWykresMap*>();
+    ASSERT_TRUE(temperature && rpm && pressure && chart);
+
+    struct Case {
+        std::uint8_t hardwareType;
+        std::vector<MapTab> tabs;
+    };
+    const Case cases[] = {
+        {0, {MapTab::Map, MapTab::Deviation}},
+        {1, {MapTab::Map, MapTab::Deviation, MapTab::TemperatureCorrection}},
+        {2, {MapTab::Map, MapTab::Deviation, MapTab::PressureCorrection}},
+        {3, {MapTab::Map, MapTab::Deviation, MapTab::TemperatureCorrection, MapTab::RpmCorrection,
+             MapTab::PressureCorrection}},
+    };
+    for (const Case& c : cases) {
+        const auto definition = std::make_shared<CorrectionDefinition>();
+        definition->kontroler->type = c.hardwareType;
+        brand.SetVirtualZefo(definition);
+        EXPECT_EQ(window.GetMapTabTypes(), c.tabs) << "hardware type " << int(c.hardwareType);
+    }
+
+    // With every correction each sub-tab shows its own frame alone.
+    ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::Mapa)));
+    const std::pair<int, QWidget*> shown[] = {{2, temperature}, {3, rpm}, {4, pressure}, {0, chart}, {3, rpm}};
+    for (const auto& [index, frame] : shown) {
+        window.TabBarMapy->setCurrentIndex(index);
+        EXPECT_EQ(ShownInMapPanel(window), frame) << "sub-tab " << index;
+        EXPECT_EQ(frame->parentWidget(), window.Panel6);
+    }
+
+    // A controller without the RPM correction leaves that sub-tab for the map.
+    const auto temperatureOnly = std::make_shared<CorrectionDefinition>();
+    temperatureOnly->kontroler->type = 1;
+    brand.SetVirtualZefo(temperatureOnly);
+    EXPECT_EQ(window.TabBarMapy->currentIndex(), 0);
+    EXPECT_EQ(ShownInMapPanel(window), chart);
+}
+
+TEST_F(MainWindow, TheRpmTableEditsTheMapChartsCorrectionMapAndKeepsItsSettingsSection)
+{
+    Brand& brand = MakeBrand();
+    auto window = std::make_unique<TFormMain>();
+    window->RegisterIn(brand.Views());
+    auto* const rpm = RpmTableOf(*window);
+    ASSERT_TRUE(rpm && GuiWykresMap);
+    TEditableMap_v2& correction = *GuiWykresMap->GetCorrectionMap();
+    ASSERT_NE(correction.GetPoint(1, 1), nullptr);
+    correction.GetPoint(1, 1)->SetY(4.0); // grid cell (2, 12)
+    correction.NotifyAll();
+    EXPECT_EQ(rpm->Gui().CellText(2, 12), "4");
+
+    const zefo::BrandView* const settings = brand.Views().Find(zefo::EBrandView::GuiKorekcjaOdObrotow);
+    ASSERT_NE(settings, nullptr);
+    zefo::IniFile ini(TempPath(QStringLiteral("rpm.ini")));
+    rpm->CheckBoxWyswietlWartosci()->setChecked(false);
+    settings->saveSettings(ini);
+    EXPECT_FALSE(ini.ReadBool(QStringLiteral("FormRPMCorrection"), QStringLiteral("ShowValues"), true));
+
+    // The table lets go of the chart's map when the window goes.
+    window.reset();
+    EXPECT_EQ(GuiWykresMap, nullptr);
 }
 
 } // namespace
