@@ -6,13 +6,18 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "RpmCorrectionGridView.h"
 
+#include <QAction>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPushButton>
+#include <QRegularExpressionValidator>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -27,6 +32,7 @@ const QString kChangeNeighbourKey = QStringLiteral("ChangeNeighbour");
 const QString kShowValuesKey = QStringLiteral("ShowValues");
 constexpr int kGridLineWidth = 1;
 constexpr int kStripHeight = 30;
+constexpr int kHeaderEditorFontSize = 8;
 
 } // namespace
 
@@ -80,14 +86,37 @@ TFrameKorekcjaOdObrotow::TFrameKorekcjaOdObrotow(QWidget* owner)
     connect(showValues, &QCheckBox::toggled, this, [this] { Repaint(); });
     gui->OnRepaint = [this] { Repaint(); };
     homeKey = new THomeKeyTracker(this, this);
-    homeKey->OnChange = [this] { Repaint(); };
+    homeKey->OnChange = [this] { gui->SetHomeKeyDown(homeKey->IsDown()); };
     gui->ConfirmClearAll() = [] {
         return DialogBox && DialogBox->Show(3, _LANG(QStringLiteral("486")), zefo::mb::YesNo |
                                                                                 zefo::mb::DefaultButton2) ==
                                 zefo::mb::IdYes;
     };
     grid->installEventFilter(this);
+    grid->viewport()->installEventFilter(this);
     connect(clearButton, &QPushButton::clicked, this, [this] { gui->ClearControllerMap(); });
+
+    headerEditor = new QLineEdit(grid->viewport());
+    headerEditor->setObjectName(QStringLiteral("HeaderEditor"));
+    headerEditor->setFrame(false);
+    QPalette palette = headerEditor->palette();
+    palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+    palette.setColor(QPalette::Text, Qt::black);
+    headerEditor->setPalette(palette);
+    // Breakpoints are never negative: digits and one decimal comma.
+    headerEditor->setValidator(
+        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*,?[0-9]*")), headerEditor));
+    headerEditor->hide();
+    headerEditor->installEventFilter(this);
+    connect(headerEditor, &QLineEdit::returnPressed, this, [this] { ApplyHeaderEdit(); });
+
+    popupMenu = new QMenu(this);
+    turnOnItem = popupMenu->addAction(QString());
+    turnOnItem->setObjectName(QStringLiteral("TurnOnAutoAdaptacje"));
+    turnOffItem = popupMenu->addAction(QString());
+    turnOffItem->setObjectName(QStringLiteral("TurnOffAutoAdaptacje"));
+    connect(turnOnItem, &QAction::triggered, this, [this] { SetSelectionLocked(false); });
+    connect(turnOffItem, &QAction::triggered, this, [this] { SetSelectionLocked(true); });
     Translate();
 }
 
@@ -103,6 +132,7 @@ void TFrameKorekcjaOdObrotow::SetMap(TEditableMap_v2* correctionMap)
 
 void TFrameKorekcjaOdObrotow::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller)
 {
+    CloseHeaderEditor();
     gui->SetVirtualZefo(controller);
     Translate();
 }
@@ -137,6 +167,8 @@ bool TFrameKorekcjaOdObrotow::HomeKeyDown() const
 
 void TFrameKorekcjaOdObrotow::resizeEvent(QResizeEvent* event)
 {
+    // A resize is no deliberate act: an entry not yet sent is dropped.
+    CloseHeaderEditor();
     QWidget::resizeEvent(event);
     LayOutGrid();
 }
@@ -147,14 +179,18 @@ bool TFrameKorekcjaOdObrotow::eventFilter(QObject* watched, QEvent* event)
         const auto* key = static_cast<QKeyEvent*>(event);
         return GridKeyDown(key->key(), key->modifiers());
     }
+    if (watched == grid->viewport() && event->type() == QEvent::MouseButtonPress)
+        return GridMouseDown(*static_cast<QMouseEvent*>(event));
+    if (watched == headerEditor && event->type() == QEvent::FocusOut)
+        CloseHeaderEditor();
     return QWidget::eventFilter(watched, event);
 }
 
-bool TFrameKorekcjaOdObrotow::GridKeyDown(int key, Qt::KeyboardModifiers modifiers)
+std::optional<TGridSelection> TFrameKorekcjaOdObrotow::GridSelection() const
 {
     const QModelIndexList selected = grid->selectionModel()->selectedIndexes();
     if (selected.isEmpty())
-        return false;
+        return std::nullopt;
     TGridSelection selection{selected.front().column(), selected.front().row(), selected.front().column(),
                              selected.front().row()};
     for (const QModelIndex& index : selected) {
@@ -166,6 +202,77 @@ bool TFrameKorekcjaOdObrotow::GridKeyDown(int key, Qt::KeyboardModifiers modifie
     // The headers are no cells of the map.
     selection.left = std::max(selection.left, 1);
     selection.top = std::max(selection.top, 1);
+    return selection;
+}
+
+bool TFrameKorekcjaOdObrotow::GridMouseDown(const QMouseEvent& event)
+{
+    CloseHeaderEditor();
+    const QModelIndex index = grid->indexAt(event.position().toPoint());
+    if (index.isValid() && gui->CanEditHeader(index.column(), index.row())) {
+        BeginHeaderEdit(index.column(), index.row());
+        return true;
+    }
+    // Taken here, so that the press leaves the selection the menu acts on.
+    if (event.button() == Qt::RightButton && gui->HasAdaptationLocks()) {
+        popupMenu->popup(event.globalPosition().toPoint());
+        return true;
+    }
+    return false;
+}
+
+void TFrameKorekcjaOdObrotow::SetSelectionLocked(bool locked)
+{
+    if (const std::optional<TGridSelection> selection = GridSelection())
+        gui->SetAdaptationLocked(*selection, locked);
+}
+
+void TFrameKorekcjaOdObrotow::BeginHeaderEdit(int column, int row)
+{
+    CloseHeaderEditor();
+    editColumn = column;
+    editRow = row;
+    const QRect cell = grid->visualRect(model->index(row, column));
+    QRect place;
+    QFont font = delegate->cellFont;
+    if (delegate->smallHeaderFont) {
+        place = row == 0 ? QRect(cell.left() - 2, cell.top() - 1, cell.width() + 4, cell.height())
+                         : QRect(cell.left() + kGridLineWidth, cell.top() - 1, cell.width() - 4, cell.height());
+        font.setFamily(QStringLiteral("Arial"));
+        font.setPointSize(kHeaderEditorFontSize);
+    } else {
+        place = QRect(cell.left() + kGridLineWidth, cell.top() + kGridLineWidth, cell.width() - 4, cell.height() - 4);
+    }
+    font.setBold(true);
+    headerEditor->setFont(font);
+    headerEditor->setGeometry(place);
+    headerEditor->setText(gui->CellText(column, row));
+    headerEditor->selectAll();
+    headerEditor->show();
+    headerEditor->setFocus();
+}
+
+void TFrameKorekcjaOdObrotow::ApplyHeaderEdit()
+{
+    if (headerEditor->isHidden())
+        return;
+    const QString text = headerEditor->text();
+    CloseHeaderEditor();
+    gui->ApplyHeaderEdit(editColumn, editRow, text);
+    grid->setFocus();
+}
+
+void TFrameKorekcjaOdObrotow::CloseHeaderEditor()
+{
+    headerEditor->hide();
+}
+
+bool TFrameKorekcjaOdObrotow::GridKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const std::optional<TGridSelection> current = GridSelection();
+    if (!current)
+        return false;
+    TGridSelection selection = *current;
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
     if (ctrl && key == Qt::Key_C) {
         QGuiApplication::clipboard()->setText(gui->Copy(selection));
@@ -194,6 +301,8 @@ void TFrameKorekcjaOdObrotow::Translate()
     showValues->setText(_LANG(QStringLiteral("482")));
     clearButton->setText(_LANG(QStringLiteral("421")));
     clearButton->setToolTip(_LANG(QStringLiteral("485_H")));
+    turnOnItem->setText(_LANG(QStringLiteral("480_1")));
+    turnOffItem->setText(_LANG(QStringLiteral("480_2")));
 }
 
 void TFrameKorekcjaOdObrotow::LayOutGrid()

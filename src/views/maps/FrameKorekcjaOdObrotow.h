@@ -1,10 +1,17 @@
 #pragma once
 
+#include "GridMapEditing.h"
+
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
+class QAction;
 class QCheckBox;
+class QLineEdit;
+class QMenu;
+class QMouseEvent;
 class QPushButton;
 class QTableView;
 class TAVirtualZefo;
@@ -25,6 +32,11 @@ class TRpmCorrectionModel;
 // above a strip with the "change neighbours" and "show values" boxes and the
 // clear button. The columns and rows share the grid's size out, the cell
 // font is fitted to the cells.
+//
+// A click on an editable axis header opens an editor over it; Enter sends
+// the breakpoint, anything else that closes the editor (leaving it, a resize
+// of the frame) drops the entry. A right click opens the menu that locks the
+// selected cells against the controller's automatic adaptation or frees them.
 class TFrameKorekcjaOdObrotow : public QWidget {
 public:
     explicit TFrameKorekcjaOdObrotow(QWidget* owner = nullptr);
@@ -45,6 +57,8 @@ public:
     QPushButton* ButtonKasujMape() const { return clearButton; }
     bool SmallHeaderFont() const;
     bool HomeKeyDown() const;
+    QLineEdit* HeaderEditor() const { return headerEditor; }
+    QMenu* PopupMenu() const { return popupMenu; }
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
@@ -55,6 +69,12 @@ private:
     void LayOutGrid();
     void Repaint();
     bool GridKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    bool GridMouseDown(const QMouseEvent& event);
+    std::optional<TGridSelection> GridSelection() const;
+    void BeginHeaderEdit(int column, int row);
+    void ApplyHeaderEdit();
+    void CloseHeaderEditor();
+    void SetSelectionLocked(bool locked);
 
     std::unique_ptr<TGuiKorekcjaOdObrotow> gui;
     QTableView* grid = nullptr;
@@ -64,6 +84,12 @@ private:
     QCheckBox* showValues = nullptr;
     QPushButton* clearButton = nullptr;
     THomeKeyTracker* homeKey = nullptr;
+    QLineEdit* headerEditor = nullptr;
+    int editColumn = 0;
+    int editRow = 0;
+    QMenu* popupMenu = nullptr;
+    QAction* turnOnItem = nullptr;
+    QAction* turnOffItem = nullptr;
 };
 
 } // namespace zefo::maps

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace zefo::maps {
 
@@ -20,12 +21,41 @@ constexpr unsigned kRpm = 1030;
 constexpr unsigned kInjectionTimeAxisTable = 705;
 constexpr unsigned kRpmAxisTable = 706;
 constexpr unsigned kAdaptationLocks = 1230;
+constexpr unsigned kDeviation = 807;
+constexpr unsigned kDeviationValid = 808;
+constexpr unsigned kLpgValveOpen = 1310;
+constexpr unsigned kPetrolMap3D = 1220;
+constexpr unsigned kGasMap3D = 1221;
 constexpr double kRpmStep = 500.0;
+// The closest two breakpoints of an axis may come.
+constexpr double kInjectionTimeGap = 0.1;
+constexpr double kRpmGap = 100.0;
+constexpr double kDeviationShown = 99.0;
+constexpr double kDeviationScale = 50.0;
 
 TKontrolerZefo_v2* ApplicationSideOf(TAVirtualZefo* controller)
 {
     auto* const definition = dynamic_cast<TZefo_v2*>(controller);
     return definition ? definition->GetKontrolerZefo() : nullptr;
+}
+
+TKontrolerZefo_v4* AxisTablesOf(TAVirtualZefo* controller)
+{
+    return dynamic_cast<TKontrolerZefo_v4*>(ApplicationSideOf(controller));
+}
+
+// A breakpoint as typed: digits with at most one decimal comma, which may
+// stand first or last. Nothing typed, or a lone comma, is no number.
+std::optional<double> ParseBreakpoint(QString text, const QLocale& locale)
+{
+    text = text.trimmed();
+    if (text.endsWith(QLatin1Char(',')))
+        text.chop(1);
+    if (text.startsWith(QLatin1Char(',')))
+        text.prepend(QLatin1Char('0'));
+    bool ok = false;
+    const double value = locale.toDouble(text, &ok);
+    return ok ? std::optional<double>(value) : std::nullopt;
 }
 
 } // namespace
@@ -63,6 +93,16 @@ void TGuiKorekcjaOdObrotow::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>&
     injectionTimeAxisTableParam = scalar(kInjectionTimeAxisTable);
     rpmAxisTableParam = scalar(kRpmAxisTable);
     adaptationLockParam = scalar(kAdaptationLocks);
+    deviationParam = scalar(kDeviation);
+    deviationValidParam = scalar(kDeviationValid);
+    lpgValveParam = scalar(kLpgValveOpen);
+    const auto map2D = [this](unsigned number) {
+        TAVirtualZefo2DParam* param = nullptr;
+        return controller && controller->Get2DParam(number, param) ? param : nullptr;
+    };
+    petrolMap3D = map2D(kPetrolMap3D);
+    gasMap3D = map2D(kGasMap3D);
+    homeKeyDown = homeKeyDown && Has3DMaps();
     TKontrolerZefo_v2* const applicationSide = ApplicationSideOf(controller.get());
     lambdaEmulation = applicationSide && applicationSide->IsLambdaEmulationAvailable();
     markerColumn = 1;
@@ -82,7 +122,8 @@ void TGuiKorekcjaOdObrotow::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>&
 
 void TGuiKorekcjaOdObrotow::Process()
 {
-    if ((petrolTimeParam && petrolTimeParam->IsChanged()) || (rpmParam && rpmParam->IsChanged()))
+    if ((petrolTimeParam && petrolTimeParam->IsChanged()) || (rpmParam && rpmParam->IsChanged()) ||
+        (Has3DMaps() && (petrolMap3D->IsChanged() || gasMap3D->IsChanged())))
         UpdateMarker();
     if (injectionTimeAxisTableParam && injectionTimeAxisTableParam->IsChanged())
         LoadInjectionTimeAxis();
@@ -94,14 +135,14 @@ void TGuiKorekcjaOdObrotow::Process()
 
 void TGuiKorekcjaOdObrotow::LoadInjectionTimeAxis()
 {
-    if (auto* const v4 = dynamic_cast<TKontrolerZefo_v4*>(ApplicationSideOf(controller.get())))
+    if (auto* const v4 = AxisTablesOf(controller.get()))
         injectionTimeAxis = v4->GetInjectionTimeAxis();
     Repaint();
 }
 
 void TGuiKorekcjaOdObrotow::LoadRpmAxis()
 {
-    if (auto* const v4 = dynamic_cast<TKontrolerZefo_v4*>(ApplicationSideOf(controller.get())))
+    if (auto* const v4 = AxisTablesOf(controller.get()))
         rpmAxis = v4->GetRpmAxis();
     Repaint();
 }
@@ -133,7 +174,40 @@ void TGuiKorekcjaOdObrotow::UpdateMarker()
     const TGridCell cell = WorkingPointCell(injectionTimeAxis, rpmAxis, time, rpm, {kGridColumns - 1, kGridRows - 1});
     markerColumn = cell.column;
     markerRow = cell.row;
+    UpdateDeviation();
     Repaint();
+}
+
+void TGuiKorekcjaOdObrotow::UpdateDeviation()
+{
+    markerDeviation = 0.0;
+    // The deviation means something only while the engine runs on gas.
+    if (!Has3DMaps() || !lpgValveParam || lpgValveParam->GetValue() != 1.0)
+        return;
+    if (deviationParam && deviationValidParam && deviationValidParam->GetValue() == 1.0) {
+        deviationSeen = true;
+        markerDeviation = std::clamp(deviationParam->GetValue(), -kDeviationShown, kDeviationShown);
+    }
+}
+
+void TGuiKorekcjaOdObrotow::SetHomeKeyDown(bool down)
+{
+    const bool shown = down && Has3DMaps();
+    if (shown == homeKeyDown)
+        return;
+    homeKeyDown = shown;
+    Repaint();
+}
+
+QString TGuiKorekcjaOdObrotow::DeviationText() const
+{
+    return deviationSeen ? QString::number(std::lround(markerDeviation)) : QString();
+}
+
+QColor TGuiKorekcjaOdObrotow::DeviationColour() const
+{
+    return CorrectionGridColours()[static_cast<std::size_t>(
+        TCorrectionMapEditor::CorrectionColourLevel(markerDeviation, kDeviationScale, -kDeviationScale))];
 }
 
 void TGuiKorekcjaOdObrotow::Repaint() const
@@ -183,6 +257,56 @@ void TGuiKorekcjaOdObrotow::ClearControllerMap()
     TKontrolerZefo_v2* const applicationSide = ApplicationSideOf(controller.get());
     if (applicationSide && editing.ConfirmClearAll && editing.ConfirmClearAll())
         applicationSide->ClearRpmCorrectionMap();
+}
+
+bool TGuiKorekcjaOdObrotow::CanEditHeader(int column, int row) const
+{
+    if (!injectionTimeAxisTableParam || !AxisTablesOf(controller.get()) ||
+        injectionTimeAxis.size() != static_cast<std::size_t>(kColumns) ||
+        rpmAxis.size() != static_cast<std::size_t>(kRows))
+        return false;
+    if (row == 0)
+        return column >= 2 && column <= kColumns - 1;
+    return column == 0 && row >= 2 && row <= kRows - 1;
+}
+
+bool TGuiKorekcjaOdObrotow::ApplyHeaderEdit(int column, int row, const QString& text)
+{
+    if (!CanEditHeader(column, row))
+        return false;
+    const bool timeHeader = row == 0;
+    std::vector<double>& axis = timeHeader ? injectionTimeAxis : rpmAxis;
+    const auto i = static_cast<std::size_t>(timeHeader ? column - 1 : kRows - row);
+    const double gap = timeHeader ? kInjectionTimeGap : kRpmGap;
+    const double entered = ParseBreakpoint(text, gridLocale).value_or(axis[i]);
+    axis[i] = std::min(std::max(entered, axis[i - 1] + gap), axis[i + 1] - gap);
+    TKontrolerZefo_v4* const v4 = AxisTablesOf(controller.get());
+    if (timeHeader)
+        v4->SetInjectionTimeAxisTable(axis);
+    else
+        v4->SetRpmAxisTable(axis);
+    UpdateMarker();
+    return true;
+}
+
+void TGuiKorekcjaOdObrotow::SetAdaptationLocked(const TGridSelection& selection, bool locked)
+{
+    if (!adaptationLockParam)
+        return;
+    const int left = std::max(selection.left, 1);
+    const int top = std::max(selection.top, 1);
+    const int right = std::min(selection.right, kColumns);
+    const int bottom = std::min(selection.bottom, kRows);
+    if (map) {
+        map->ClearSelection();
+        map->SelectRange(left - 1, kRows - bottom, right - 1, kRows - top);
+    }
+    for (int row = top; row <= bottom; ++row)
+        for (int column = left; column <= right; ++column)
+            adaptationLocks[static_cast<std::size_t>(MapIndex(column, row))] = locked ? 1 : 0;
+    for (int i = 0; i < kColumns * kRows; ++i)
+        adaptationLockParam->SetValueAt(static_cast<unsigned>(i), adaptationLocks[static_cast<std::size_t>(i)]);
+    Repaint();
 }
 
 bool TGuiKorekcjaOdObrotow::OnKeyDown(int key, Qt::KeyboardModifiers modifiers, TGridSelection& selection,

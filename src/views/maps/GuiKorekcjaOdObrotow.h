@@ -11,6 +11,7 @@
 #include <vector>
 
 class TAVirtualZefo;
+class TAVirtualZefo2DParam;
 class TAVirtualZefoScalarParam;
 class TEditableMap_v2;
 
@@ -70,6 +71,30 @@ public:
     // table follows when the parameters report it.
     void ClearControllerMap();
 
+    // Axis breakpoints (controllers with address tables): the headers of
+    // rows 2 .. 12 and columns 2 .. 25; the first and last breakpoint of each
+    // axis stay where they are.
+    bool CanEditHeader(int column, int row) const;
+    // The text entered over an editable header becomes its breakpoint, kept
+    // a step (0.1 ms, 100 rpm) inside its neighbours, and is sent to the
+    // controller; an empty text keeps the breakpoint. False: nothing sent.
+    bool ApplyHeaderEdit(int column, int row, const QString& text);
+
+    // Whether the controller keeps cells out of its automatic adaptation.
+    bool HasAdaptationLocks() const { return adaptationLockParam != nullptr; }
+    // Locks (or frees) the selected cells and writes the whole lock map;
+    // the map's selection becomes those cells.
+    void SetAdaptationLocked(const TGridSelection& selection, bool locked);
+
+    // While the Home key is held (controllers with the 3D maps), the
+    // working point's cell shows the controller's adaptation deviation.
+    void SetHomeKeyDown(bool down);
+    bool ShowsDeviationAt(int column, int row) const { return homeKeyDown && IsMarker(column, row); }
+    // The deviation on the colour scale of -50 .. 50; no text before the
+    // controller first reported a valid one.
+    QString DeviationText() const;
+    QColor DeviationColour() const;
+
     // Called with no arguments whenever what the table shows changed.
     std::function<void()> OnRepaint;
 
@@ -80,6 +105,8 @@ private:
     void LoadRpmAxis();
     void LoadLocks();
     void Repaint() const;
+    void UpdateDeviation();
+    bool Has3DMaps() const { return petrolMap3D && gasMap3D; }
     int MapIndex(int column, int row) const { return (kRows - row) * kColumns + column - 1; }
 
     TEditableMap_v2* map = nullptr;
@@ -89,6 +116,11 @@ private:
     TAVirtualZefoScalarParam* injectionTimeAxisTableParam = nullptr;
     TAVirtualZefoScalarParam* rpmAxisTableParam = nullptr;
     TAVirtualZefoScalarParam* adaptationLockParam = nullptr;
+    TAVirtualZefoScalarParam* deviationParam = nullptr;
+    TAVirtualZefoScalarParam* deviationValidParam = nullptr;
+    TAVirtualZefoScalarParam* lpgValveParam = nullptr;
+    TAVirtualZefo2DParam* petrolMap3D = nullptr;
+    TAVirtualZefo2DParam* gasMap3D = nullptr;
     bool lambdaEmulation = false;
     std::vector<QColor> cellColours;
     std::vector<std::uint8_t> adaptationLocks;
@@ -96,6 +128,9 @@ private:
     std::vector<double> rpmAxis;
     int markerColumn = 1;
     int markerRow = 1;
+    bool homeKeyDown = false;
+    bool deviationSeen = false;
+    double markerDeviation = 0.0;
     QLocale gridLocale{QLocale::Polish};
     TMapGridEditing editing{kColumns, kRows, {1.0, 10.0}};
 };

@@ -46,11 +46,16 @@ QVariant TRpmCorrectionModel::data(const QModelIndex& index, int role) const
     const int column = index.column();
     const int row = index.row();
     const bool fixed = IsFixed(index);
+    const bool deviation = !fixed && table.ShowsDeviationAt(column, row);
     switch (role) {
     case Qt::DisplayRole:
-        return table.CellText(column, row);
+        return deviation ? table.DeviationText() : table.CellText(column, row);
     case Qt::BackgroundRole:
-        return fixed ? QVariant() : QVariant(table.CellColour(column, row));
+        if (fixed)
+            return {};
+        return deviation ? table.DeviationColour() : table.CellColour(column, row);
+    case DeviationRole:
+        return deviation;
     case MarkerRole:
         return !fixed && table.IsMarker(column, row);
     case LockedRole:
@@ -75,6 +80,7 @@ void TRpmCorrectionDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     const bool fixed = index.data(TRpmCorrectionModel::FixedRole).toBool();
     const bool marker = index.data(TRpmCorrectionModel::MarkerRole).toBool();
     const bool locked = index.data(TRpmCorrectionModel::LockedRole).toBool();
+    const bool deviation = index.data(TRpmCorrectionModel::DeviationRole).toBool();
     const bool selected = option.state & (QStyle::State_Selected | QStyle::State_HasFocus);
     const QRect rect = option.rect;
 
@@ -82,16 +88,17 @@ void TRpmCorrectionDelegate::paint(QPainter* painter, const QStyleOptionViewItem
     QColor fill = fixed ? option.palette.color(QPalette::Button) : index.data(Qt::BackgroundRole).value<QColor>();
     if (!fill.isValid())
         fill = Qt::white;
-    if (marker)
+    if (marker && !deviation)
         fill = kMarkerColour;
     painter->fillRect(rect, fill);
     if (selected && !marker && !fixed)
         painter->fillRect(rect, QBrush(Qt::black, Qt::DiagCrossPattern));
 
+    // The deviation is always black on its own colour.
     QColor text = Qt::black;
-    if (marker)
+    if (marker && !deviation)
         text = locked ? kLockedText : QColor(Qt::white);
-    else if (locked)
+    else if (!marker && locked)
         text = kLockedText;
     painter->setPen(text);
 
@@ -104,7 +111,7 @@ void TRpmCorrectionDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         }
     }
     painter->setFont(font);
-    if (fixed || ShowValues())
+    if (fixed || deviation || ShowValues())
         painter->drawText(rect, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
     painter->restore();
 }

@@ -15,7 +15,9 @@ class TGuiKorekcjaOdObrotow;
 // drawn as fixed cells by the delegate.
 class TRpmCorrectionModel : public QAbstractTableModel {
 public:
-    enum Role { MarkerRole = Qt::UserRole + 1, LockedRole, FixedRole };
+    // DeviationRole: the working point's cell shows the adaptation deviation
+    // (its text and colour) instead of its own.
+    enum Role { MarkerRole = Qt::UserRole + 1, LockedRole, FixedRole, DeviationRole };
 
     explicit TRpmCorrectionModel(const TGuiKorekcjaOdObrotow& table, QObject* parent = nullptr);
 
@@ -31,7 +33,8 @@ private:
 };
 
 // Draws a cell: its colour on the correction scale, a black cross hatch over
-// a selected cell, the working point in blue, locked cells' texts in silver.
+// a selected cell, the working point in blue (or the deviation it shows),
+// locked cells' texts in silver.
 class TRpmCorrectionDelegate : public QStyledItemDelegate {
 public:
     explicit TRpmCorrectionDelegate(QObject* parent = nullptr);

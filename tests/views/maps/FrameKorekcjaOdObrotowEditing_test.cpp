@@ -1,0 +1,287 @@
+// The RPM correction table's editing on a generation-7 controller without a
+// port, through mouse and key events: axis breakpoints typed over their
+// headers, the adaptation-lock menu and the deviation shown while Home is
+// held.
+
+#include "FrameKorekcjaOdObrotow.h"
+
+#include "EditableMapTestSupport.h"
+#include "EditableMap_v2.h"
+#include "GuiKorekcjaOdObrotow.h"
+#include "KontrolerZefo_v7.h"
+#include "PortlessGen2TestSupport.h"
+#include "VirtualZefoTransmissionQueue.h"
+#include "Zefo_v7.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using zefo::maps::TFrameKorekcjaOdObrotow;
+
+namespace {
+
+class PortlessV7 : public TZefo_v7 {
+public:
+    PortlessV7() : TZefo_v7(nullptr, {}) {}
+};
+
+// Ascending breakpoints: 2500, 3000 and 3500 rpm in grid rows 6, 5 and 4;
+// 1.0, 2.5 and 3.0 ms in grid columns 2, 3 and 4.
+const std::vector<double> kRpmAxis{0, 300, 600, 900, 1200, 1600, 2000, 2500, 3000, 3500, 4500, 5200, 6000};
+const std::vector<double> kTimeAxis{0,  1,  2.5, 3,  4,  5,  6,  7,  8,  9,  10, 11, 12,
+                                    13, 14, 15,  16, 17, 18, 19, 20, 21, 22, 23, 24, 25};
+
+class RpmCorrectionEditing : public ::testing::Test {
+protected:
+    RpmCorrectionEditing()
+    {
+        zefo_->Setup(nullptr);
+        zefo_->GetQueue().LockAsSuccess(); // writes only build their frames
+        TInfoOFirmware record;
+        record.model = 3; // hardware type 3 has the adaptation locks
+        Kontroler().SetFirmwareInfo(record);
+        Kontroler().UpdateVersionDependentParameters();
+        maptest::BuildGrid(map_);
+        map_.SetReferencePoints(std::vector<double>(26, 1.0));
+        frame_.SetMap(&map_);
+        frame_.SetVirtualZefo(zefo_);
+        SetAxes();
+        frame_.resize(599, 393);
+        frame_.show();
+        QApplication::setActiveWindow(&frame_);
+    }
+    TKontrolerZefo_v7& Kontroler() { return dynamic_cast<TKontrolerZefo_v7&>(*zefo_->GetKontrolerZefo()); }
+    TVirtualZefoScalarParam& Param(unsigned number) { return gentest::ParameterOf<TVirtualZefoScalarParam>(*zefo_, number); }
+    // The controller reports these parameters as changed at the next refresh.
+    void Report(std::initializer_list<unsigned> numbers)
+    {
+        for (const unsigned number : numbers)
+            Param(number).ForceUpdate();
+        frame_.Process();
+        for (const unsigned number : numbers)
+            Param(number).LatchChangeFlags();
+    }
+    void SetAxes()
+    {
+        Kontroler().SetRpmAxisTable(kRpmAxis);
+        Kontroler().SetInjectionTimeAxisTable(kTimeAxis);
+        Report({705, 706});
+    }
+    QTableView* Grid() { return frame_.StringGrid(); }
+    QPoint CentreOf(int column, int row) { return Grid()->visualRect(Grid()->model()->index(row, column)).center(); }
+    void Click(int column, int row, Qt::MouseButton button = Qt::LeftButton)
+    {
+        QWidget* const viewport = Grid()->viewport();
+        const QPoint at = CentreOf(column, row);
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), button, button, Qt::NoModifier);
+        QApplication::sendEvent(viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), button, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(viewport, &release);
+    }
+    void Press(QWidget* widget, int key, const QString& text = {})
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+        QApplication::sendEvent(widget, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
+        QApplication::sendEvent(widget, &release);
+    }
+    void Type(const QString& text)
+    {
+        for (const QChar c : text)
+            Press(frame_.HeaderEditor(), c.toUpper().unicode(), QString(c));
+    }
+    bool EditorOpen() { return !frame_.HeaderEditor()->isHidden(); }
+    void SelectCells(int left, int top, int right, int bottom)
+    {
+        Grid()->selectionModel()->select(
+            QItemSelection(Grid()->model()->index(top, left), Grid()->model()->index(bottom, right)),
+            QItemSelectionModel::ClearAndSelect);
+    }
+    QColor DrawnAt(int column, int row)
+    {
+        const QImage image = Grid()->viewport()->grab().toImage();
+        return image.pixelColor(Grid()->visualRect(Grid()->model()->index(row, column)).topLeft() + QPoint(1, 1));
+    }
+
+    TEditableMap_v2 map_;
+    std::shared_ptr<PortlessV7> zefo_ = std::make_shared<PortlessV7>();
+    TFrameKorekcjaOdObrotow frame_;
+};
+
+} // namespace
+
+TEST_F(RpmCorrectionEditing, EnterSendsTheTypedBreakpointKeptAStepInsideItsNeighbours)
+{
+    struct Case {
+        int column;
+        int row;
+        QString typed;
+        double sent;
+        QString shown;
+    };
+    const Case cases[] = {
+        {0, 5, "3450", 3400, "3400"}, // between 3500 above and 2500 below
+        {0, 5, "2000", 2600, "2600"},
+        {3, 0, "2", 2.0, "2,0"}, // between 1.0 and 3.0 ms
+        {3, 0, ",5", 1.1, "1,1"},
+        {3, 0, "2,", 2.0, "2,0"},
+        {0, 5, "", 3000, "3000"}, // nothing typed keeps the breakpoint
+    };
+    for (const Case& c : cases) {
+        SetAxes();
+        Click(c.column, c.row);
+        ASSERT_TRUE(EditorOpen()) << c.typed.toStdString();
+        EXPECT_EQ(frame_.HeaderEditor()->text(), c.column == 0 ? QStringLiteral("3000") : QStringLiteral("2,5"));
+        EXPECT_TRUE(frame_.HeaderEditor()->hasSelectedText()) << "typing replaces the header's text";
+        if (c.typed.isEmpty())
+            Press(frame_.HeaderEditor(), Qt::Key_Backspace);
+        Type(c.typed);
+        Press(frame_.HeaderEditor(), Qt::Key_Return);
+        EXPECT_FALSE(EditorOpen());
+        const std::vector<double> sent = c.column == 0 ? Kontroler().GetRpmAxis() : Kontroler().GetInjectionTimeAxis();
+        const std::size_t i = c.column == 0 ? 13u - static_cast<std::size_t>(c.row) : static_cast<std::size_t>(c.column - 1);
+        EXPECT_NEAR(sent[i], c.sent, 1e-9) << c.typed.toStdString();
+        EXPECT_EQ(frame_.Gui().CellText(c.column, c.row), c.shown) << c.typed.toStdString();
+    }
+}
+
+TEST_F(RpmCorrectionEditing, OnlyDigitsAndOneCommaCanBeTyped)
+{
+    Click(3, 0);
+    ASSERT_TRUE(EditorOpen());
+    Type(QStringLiteral("1a-2,5,x"));
+    EXPECT_EQ(frame_.HeaderEditor()->text(), QStringLiteral("12,5"));
+}
+
+TEST_F(RpmCorrectionEditing, TheFirstAndLastBreakpointsAndTheCellsOpenNoEditor)
+{
+    for (const auto& [column, row] : {std::pair{1, 0}, std::pair{26, 0}, std::pair{0, 1}, std::pair{0, 13},
+                                      std::pair{0, 0}, std::pair{5, 5}}) {
+        Click(column, row);
+        EXPECT_FALSE(EditorOpen()) << column << ", " << row;
+    }
+}
+
+TEST_F(RpmCorrectionEditing, LeavingTheEditorOrResizingTheFrameSendsNothing)
+{
+    const auto rpmSent = Kontroler().GetRpmAxis();
+    const auto timeSent = Kontroler().GetInjectionTimeAxis();
+
+    Click(0, 5);
+    Type(QStringLiteral("3100"));
+    Click(5, 5); // into the grid
+    EXPECT_FALSE(EditorOpen());
+
+    Click(3, 0);
+    Type(QStringLiteral("9"));
+    frame_.CheckBoxWyswietlWartosci()->setFocus(); // to another control
+    EXPECT_FALSE(EditorOpen());
+
+    Click(0, 5);
+    Type(QStringLiteral("1"));
+    frame_.resize(700, 450);
+    EXPECT_FALSE(EditorOpen());
+
+    EXPECT_EQ(Kontroler().GetRpmAxis(), rpmSent);
+    EXPECT_EQ(Kontroler().GetInjectionTimeAxis(), timeSent);
+    EXPECT_EQ(frame_.Gui().CellText(0, 5), QStringLiteral("3000")) << "the header shows what the controller has";
+    EXPECT_EQ(frame_.Gui().CellText(3, 0), QStringLiteral("2,5"));
+}
+
+TEST_F(RpmCorrectionEditing, TheLockMenuLocksTheSelectedCellsAndWritesTheWholeLockMap)
+{
+    TVirtualZefoScalarParam& locks = Param(1230);
+    locks.SetValueAt(0, 1); // an earlier lock: map cell (0, 0), grid cell (1, 13)
+    Report({1230});
+    SelectCells(3, 4, 4, 5); // map columns 2..3, rows 8..9
+
+    Click(10, 10, Qt::RightButton);
+    ASSERT_TRUE(frame_.PopupMenu()->isVisible()) << "a right click opens the menu";
+    EXPECT_EQ(Grid()->selectionModel()->selectedIndexes().size(), 4) << "the right click keeps the selection";
+    frame_.PopupMenu()->findChild<QAction*>(QStringLiteral("TurnOffAutoAdaptacje"))->trigger();
+    frame_.PopupMenu()->hide();
+
+    for (int i = 0; i < 338; ++i) {
+        const bool locked = i == 0 || ((i / 26 == 8 || i / 26 == 9) && (i % 26 == 2 || i % 26 == 3));
+        EXPECT_EQ(locks.GetValueAt(static_cast<unsigned>(i)), locked ? 1 : 0) << i;
+    }
+    EXPECT_TRUE(frame_.Gui().IsLocked(3, 4));
+    EXPECT_FALSE(frame_.Gui().IsLocked(5, 4));
+    std::vector<int> selected;
+    for (TEditableMapPoint* point : map_.GetSelectedPoints())
+        selected.push_back(point->GetIndex());
+    EXPECT_EQ(selected, (std::vector<int>{210, 211, 236, 237})) << "the map's selection is the locked cells";
+
+    SelectCells(3, 4, 3, 4);
+    frame_.PopupMenu()->findChild<QAction*>(QStringLiteral("TurnOnAutoAdaptacje"))->trigger();
+    EXPECT_EQ(locks.GetValueAt(236), 0);
+    EXPECT_EQ(locks.GetValueAt(237), 1);
+}
+
+TEST_F(RpmCorrectionEditing, WithoutTheLockMapARightClickOpensNoMenu)
+{
+    TInfoOFirmware record;
+    record.model = 2; // hardware type 1, without the locks
+    Kontroler().SetFirmwareInfo(record);
+    Kontroler().UpdateVersionDependentParameters();
+    frame_.SetVirtualZefo(zefo_);
+    SelectCells(3, 4, 3, 4);
+    Click(10, 10, Qt::RightButton);
+    EXPECT_FALSE(frame_.PopupMenu()->isVisible());
+}
+
+TEST_F(RpmCorrectionEditing, HoldingHomeShowsTheDeviationInTheWorkingPointsCell)
+{
+    frame_.CheckBoxWyswietlWartosci()->setChecked(false); // the deviation shows all the same
+    const auto engine = [this](double time, double rpm) {
+        Param(1010).SetValue(time);
+        Param(1030).SetValue(rpm);
+        Report({1010, 1030});
+    };
+    const auto home = [this](QEvent::Type type) {
+        QKeyEvent key(type, Qt::Key_Home, Qt::NoModifier);
+        QApplication::sendEvent(Grid(), &key);
+    };
+    Param(1310).SetValue(1); // on gas
+    engine(5.0, 3000);       // column of 5 ms, row of 3000 rpm
+    const int column = frame_.Gui().MarkerColumn();
+    const int row = frame_.Gui().MarkerRow();
+    ASSERT_EQ(DrawnAt(column, row), QColor(0, 0, 255));
+
+    home(QEvent::KeyPress);
+    ASSERT_TRUE(frame_.HomeKeyDown());
+    EXPECT_EQ(DrawnAt(column, row), QColor(250, 250, 250)) << "no valid deviation yet: the middle of the scale";
+    EXPECT_EQ(Grid()->model()->index(row, column).data().toString(), QString()) << "and no text";
+
+    struct Case {
+        double deviation;
+        QString text;
+        QColor colour;
+    };
+    for (const Case& c : {Case{4, "4", QColor(250, 200, 200)}, Case{-100, "-99", QColor(0, 180, 0)}}) {
+        Param(807).SetValue(c.deviation);
+        Param(808).SetValue(1);
+        engine(5.0, 3001);
+        EXPECT_EQ(Grid()->model()->index(row, column).data().toString(), c.text);
+        EXPECT_EQ(DrawnAt(column, row), c.colour) << c.deviation;
+    }
+    Param(1310).SetValue(0); // on petrol the deviation is 0
+    engine(5.0, 3002);
+    EXPECT_EQ(Grid()->model()->index(row, column).data().toString(), QStringLiteral("0"));
+
+    home(QEvent::KeyRelease);
+    EXPECT_EQ(DrawnAt(column, row), QColor(0, 0, 255));
+}
