@@ -14,6 +14,7 @@ enum class DeviceAction : int {
     None,
     GasKey,
     StartCalibration,
+    CalibrationValues,
     FinishCalibration,
     AbortCalibration,
     ClearErrors,

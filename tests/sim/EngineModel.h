@@ -45,6 +45,7 @@ struct EngineState {
     int gasTemperature = 0;           // degC
     std::uint16_t errors = 0;         // bit i: error 1500 + i present (i = 0..11)
     std::uint8_t injectorErrors = 0;  // bit i: injector i+1 faulty
+    std::optional<bool> controllerError; // nullopt: raised by any error
     int supplyVoltage = 0;            // 0.065 V
     int levelVoltage = 0;             // 0.02 V
     int levelLed = 0;                 // 0..4 LEDs lit

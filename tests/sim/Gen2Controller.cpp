@@ -164,14 +164,17 @@ void Gen2Controller::Act(DeviceAction action, const Bytes& request)
     case DeviceAction::GasKey:
         break;
     case DeviceAction::StartCalibration:
-        calibrating_ = true;
+        calibration_.Start(memory_.RawByte(181));
+        break;
+    case DeviceAction::CalibrationValues:
+        calibration_.TakeValues(memory_.RawByte(181));
         break;
     case DeviceAction::FinishCalibration:
-        calibrating_ = false;
+        calibration_.Leave();
         memory_.SetRawBit(174, true);
         break;
     case DeviceAction::AbortCalibration:
-        calibrating_ = false;
+        calibration_.Leave();
         break;
     case DeviceAction::ClearErrors:
         engine_.ClearErrors();
@@ -297,6 +300,7 @@ void Gen2Controller::Advance(std::uint32_t ms)
     std::lock_guard lock(mutex_);
     const EngineState before = engine_.State();
     engine_.Advance(ms);
+    calibration_.Advance(ms, memory_.RawBit(1310));
     if (!before.running)
         return;
     // Counters A and B count half seconds on petrol and on gas.
@@ -361,7 +365,7 @@ void Gen2Controller::ReportLiveFlag(LiveFlag flag, std::optional<bool> state)
 
 EngineState Gen2Controller::ReportedState() const
 {
-    EngineState state = engine_.State();
+    EngineState state = calibration_.Over(engine_.State(), memory_.RawBit(1310));
     for (const auto& [flag, value] : reported_) {
         switch (flag) {
         case LiveFlag::Ignition:
@@ -414,8 +418,7 @@ Bytes Gen2Controller::BuildLiveFrame() const
 
 bool Gen2Controller::IsCalibrating() const
 {
-    std::lock_guard lock(mutex_);
-    return calibrating_;
+    return calibration_.IsCalibrating();
 }
 
 } // namespace zefo

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CalibrationEngine.h"
 #include "ControllerSimulator.h"
 #include "ControllerTables.h"
 #include "EngineModel.h"
@@ -114,6 +115,9 @@ public:
     Bytes LiveFrame() const;
 
     bool IsCalibrating() const;
+    // The calibration mode of the engine: its multiplier, values a test
+    // sets, injected faults.
+    CalibrationEngine& Calibration() { return calibration_; }
 
 protected:
     // A controller of a later generation: its own tables, which must outlive
@@ -165,7 +169,7 @@ private:
     std::vector<std::pair<std::uint8_t, ControllerSimulator::FrameLength>> extraRequests_;
     std::map<LiveFlag, bool> reported_;
     bool detached_ = false;
-    bool calibrating_ = false;
+    CalibrationEngine calibration_;
     std::optional<FirmwareRestart> restart_;
     std::uint32_t petrolMs_ = 0;
     std::uint32_t gasMs_ = 0;

@@ -41,7 +41,7 @@ Bytes Gen2LiveFrame::Build(const EngineState& s, std::uint8_t connectionCode)
     Bytes frame(kSize, 0);
     frame[kConnectionCode] = connectionCode;
     frame[kEngineFlags] = Flag(s.running, 0x04) | Flag(s.ignition, 0x01);
-    frame[kValveFlags] = Flag(s.errors != 0 || s.injectorErrors != 0, 0x20) | Flag(s.automatic, 0x02) |
+    frame[kValveFlags] = Flag(s.controllerError.value_or(s.errors != 0 || s.injectorErrors != 0), 0x20) | Flag(s.automatic, 0x02) |
                          Flag(s.valveOpen, 0x01);
     frame[kHeater] = Flag(s.heaterWorking, 0x01);
     frame[kInjectorActivity] = s.injectorActivity;

@@ -69,7 +69,7 @@ const ControllerTables& Gen2Tables()
             {0x13, {}, Bytes1({161})},
             {0x17, {}, {LowBit(171)}},
             {0x18, {}, Bytes1({162})},
-            {0x19, {}, Bytes1({180, 183, 181})},
+            {0x19, {}, Bytes1({180, 183, 181}), R::Ack, A::CalibrationValues},
             {0x1A, {}, Gen2ImageLayout().settingsBlock},
             {0x1B, {}, Bytes1({102})},
             {0x1E, {}, Bytes1({107})},

@@ -40,7 +40,9 @@ TEST_F(CalibrationRun, ACompletedRunEndsTheCalibrationWithTheFittedValues)
     const std::vector<std::uint8_t> carried(ends[0].begin(), ends[0].end() - 1); // without the checksum
     EXPECT_EQ(carried, (std::vector<std::uint8_t>{0xF0, kEnd, Raw(106), Raw(180), Raw(181), Raw(182), Raw(107)}));
     EXPECT_FALSE(controller_.IsCalibrating());
-    EXPECT_TRUE(Keys().contains(QStringLiteral("202_19"))) << Keys().join(QLatin1Char(',')).toStdString();
+    EXPECT_EQ(Keys(), QStringList{QStringLiteral("202_19")}) << "the gas pressure was in range";
+    EXPECT_EQ(Raw(181), zefo::CalibrationEngine::kDefaultTarget) << "the multiplier the engine settled on";
+    EXPECT_EQ(controller_.Setting(181), zefo::CalibrationEngine::kDefaultTarget);
     EXPECT_FALSE(Requests(kGasValve).empty()) << "the valve was switched";
 }
 
