@@ -1,5 +1,6 @@
 #include "InstrukcjeAutoKalibracji.h"
 
+#include "CharakterystykiKalibracyjneWtryskiwaczy.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v4.h"
 #include "LibLinia.h"
@@ -9,6 +10,7 @@
 #include "VirtualZefoScalarParam.h"
 #include "Zefo_v2.h"
 #include "Zefo_v7.h"
+#include "Zefo_v8.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -40,6 +42,7 @@ const std::vector<std::uint8_t> kAbortRequest{0xF0, 0x05, 0x00};
 const std::vector<std::uint8_t> kValuesRequest{0xF0, 0x19};
 const std::vector<std::uint8_t> kEndRequest{0xF0, 0x02};
 const std::vector<std::uint8_t> kAdaptationLocksRequest{0xF0, 0x5E};
+const std::vector<std::uint8_t> kLambdaThresholdRequest{0xF0, 0x71, 0x00};
 
 constexpr double kMaxRpm = 1100.0;
 constexpr double kRunningRpm = 50.0;
@@ -590,6 +593,50 @@ void TIKZakonczenieKalibracji::RebuildAxes() const
     kontroler->SetRpmAxisTable(RpmAxis(Value(1030)));
 }
 
+bool TIKZakonczenieKalibracji::LayCurve(const std::vector<TLibPunktNaLinii*>& points, const std::vector<double>& x,
+                                        const std::vector<double>& y, double calibrationTime, double multiplier)
+{
+    const std::size_t n = x.size();
+    // The curve's points and the extra one at the calibration time.
+    if (n < 2 || y.size() != n || points.size() < n + 1 || !points[0]->GetLineSource())
+        return false;
+    for (std::size_t i = 2; i < points.size(); ++i)
+        points[i]->Detach();
+    const auto place = [&](double scale, bool move) {
+        const auto put = [&](TLibPunktNaLinii* point, std::size_t k) {
+            if (move)
+                point->SetX(x[k]);
+            point->SetY(y[k] * scale);
+        };
+        put(points[0], 0);
+        put(points[1], n - 1);
+        for (std::size_t k = 1; k + 1 < n; ++k)
+            put(points[k + 1], k);
+    };
+    place(1.0, true);
+    const TLibLinia* line = points[0]->GetLineSource();
+    const double atTime = line->GetValue(static_cast<std::uint32_t>(std::max(0, line->XToIndex(calibrationTime))));
+    if (!(atTime > 0.0)) {
+        for (std::size_t i = 2; i < points.size(); ++i)
+            points[i]->Detach();
+        return false;
+    }
+    place(multiplier / atTime, false);
+    points[n]->SetX(calibrationTime);
+    return true;
+}
+
+bool TIKZakonczenieKalibracji::ShapeCurveLine() const
+{
+    if (!dynamic_cast<TZefo_v8*>(Zefo()))
+        return false;
+    const auto curves = CreateCharakterystykiKalibracyjneWtryskiwaczy(Zefo());
+    const auto code = static_cast<std::int32_t>(std::trunc(Value(112)));
+    if (!curves->HasCurve(code))
+        return false;
+    return LayCurve(points_, curves->GetXAxis(code), curves->GetCurve(code), Value(180), Value(181));
+}
+
 void TIKZakonczenieKalibracji::ShapeDefaultLine() const
 {
     if (points_.size() < 7)
@@ -624,7 +671,8 @@ void TIKZakonczenieKalibracji::Start()
     SendRequest(kEndRequest);
     ClearCorrectionMaps();
     RebuildAxes();
-    ShapeDefaultLine();
+    if (!ShapeCurveLine())
+        ShapeDefaultLine();
 }
 
 void TIKZakonczenieKalibracji::Step()
@@ -641,6 +689,8 @@ void TIKZakonczenieKalibracji::Step()
 
 void TIKZakonczenieKalibracji::Finish()
 {
+    if (dynamic_cast<TZefo_v8*>(Zefo()))
+        SendRequest(kLambdaThresholdRequest);
     if (dynamic_cast<TZefo_v7*>(Zefo()))
         SendRequest(kAdaptationLocksRequest);
 }

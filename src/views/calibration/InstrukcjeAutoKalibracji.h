@@ -291,10 +291,19 @@ public:
     // The correction-map axes around the working point (time T, speed R).
     static std::vector<double> InjectionTimeAxis(double calibrationTime);
     static std::vector<double> RpmAxis(double idleRpm);
+    // Lays an injector curve (x, y) onto the multiplier line's points, scaled
+    // so that the line passes through `multiplier` at `calibrationTime`, and
+    // puts an extra point there. False, the points untouched but detached,
+    // when the curve does not fit them or gives the line no positive value at
+    // that time to scale by.
+    static bool LayCurve(const std::vector<TLibPunktNaLinii*>& points, const std::vector<double>& x,
+                         const std::vector<double>& y, double calibrationTime, double multiplier);
 
 private:
     void ClearCorrectionMaps() const;
     void RebuildAxes() const;
+    // The injector type's curve from generation 8 on; false without one.
+    bool ShapeCurveLine() const;
     void ShapeDefaultLine() const;
 
     std::vector<TLibPunktNaLinii*> points_;

@@ -8,6 +8,7 @@
 #include "DialogBox.h"
 #include "GuiAutoKalibracja.h"
 #include "KontrolerZefo_v2.h"
+#include "WireRequests.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -54,7 +55,7 @@ protected:
         this->controller_.SetIgnition(true);
         this->controller_.SetReducerTemperature(60.0);
         this->controller_.StartThread();
-        ASSERT_TRUE(this->zefo_.ReadAllSettingsAndWait());
+        ASSERT_NO_FATAL_FAILURE(ReadAllSettings());
         DialogBox = std::make_shared<TDialogBox>(presenter_);
         gui_.SetLabels(&info_, &status_, &progress_);
         gui_.SetButtons(&start_, &stop_);
@@ -72,6 +73,15 @@ protected:
         KontrolerAplikacjiMarki.reset();
     }
 
+    // The whole settings image, read with program time following real time.
+    void ReadAllSettings()
+    {
+        TVZTransmissionCombinedPacket_v2* const all = this->zefo_.FindPacket(zefo::request::AllSettings);
+        ASSERT_NE(all, nullptr);
+        all->Send();
+        ASSERT_TRUE(maptest::RunOnSteppedClock(*this->clock_, this->zefo_, 0, [this] { this->RunOnce(); }));
+        ASSERT_TRUE(all->WasSuccessful());
+    }
     // One refresh of the program: time, the engine, the link, the procedure.
     void Cycle()
     {
