@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 class CalibrationChecks : public calibrationtest::CalibrationOnWire<TZefo_v2, zefo::Gen2Controller> {
@@ -21,19 +23,38 @@ protected:
             ASSERT_NO_FATAL_FAILURE(Cycle());
         ASSERT_EQ(Value(1030), rpm);
     }
-    // One step in a list of its own through `ticks` ticks; the number of
-    // aborts it raised.
-    int AbortsOf(std::unique_ptr<TInstrukcja_v2> step, int ticks = 2)
+    // One step in a list of its own through `ticks` ticks, each after a
+    // refresh of the program when `refreshed`; the number of aborts it
+    // raised. The list stays until the next call.
+    int AbortsOf(std::unique_ptr<TInstrukcja_v2> step, int ticks = 2, bool refreshed = false)
     {
-        TListaInstrukcji_v2 list;
-        list.SetContext({std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &zefo_), &status_, &info_});
-        gentest::EventCounter aborts;
-        list.OnAbort.Add(&aborts, &gentest::EventCounter::Count);
-        list.Add(std::move(step));
-        for (int i = 0; i < ticks; ++i)
-            list.Tick();
-        return aborts.count;
+        stepList_ = std::make_unique<TListaInstrukcji_v2>();
+        stepList_->SetContext({std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &zefo_), &status_, &info_});
+        aborts_ = {};
+        stepList_->OnAbort.Add(&aborts_, &gentest::EventCounter::Count);
+        stepList_->Add(std::move(step));
+        for (int i = 0; i < ticks; ++i) {
+            if (refreshed)
+                Cycle();
+            stepList_->Tick();
+        }
+        return aborts_.count;
     }
+    // Cycles until the live data report `value` for the parameter.
+    void Report(unsigned number, double value)
+    {
+        for (int i = 0; i < 100 && std::fabs(Value(number) - value) > 1e-9; ++i)
+            ASSERT_NO_FATAL_FAILURE(Cycle());
+        ASSERT_DOUBLE_EQ(Value(number), value);
+    }
+    void SetLocally(unsigned number, double value)
+    {
+        Param(number).SetNextSendLocal();
+        Param(number).SetValue(value);
+    }
+
+    gentest::EventCounter aborts_;
+    std::unique_ptr<TListaInstrukcji_v2> stepList_;
     int AbortsOfOneStep(bool rpmCheck)
     {
         auto step = std::make_unique<TIKPoczekaj>(60.0);
@@ -64,6 +85,54 @@ TEST_F(CalibrationChecks, EngineSpeedLimits)
         presenter_->boxes.clear();
         EXPECT_EQ(AbortsOfOneStep(c.rpmCheck), c.aborts);
         EXPECT_EQ(Keys(), c.boxes);
+    }
+}
+
+TEST_F(CalibrationChecks, ManifoldPressureFrom0Point2To0Point6PassesAndOutsideItIsAskedAboutOnce)
+{
+    struct Case {
+        int pressure; // 0.01 bar
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {20, {}},
+        {60, {}},
+        {19, {QStringLiteral("202_40")}},
+        {61, {QStringLiteral("202_40")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pressure);
+        controller_.Calibration().SetManifoldPressure(c.pressure);
+        ASSERT_NO_FATAL_FAILURE(Report(1051, c.pressure / 100.0));
+        presenter_->boxes.clear();
+        EXPECT_EQ(AbortsOf(std::make_unique<TIKPoczekaj>(60.0), 4), 0) << "Yes goes on";
+        EXPECT_EQ(Keys(), c.boxes);
+    }
+}
+
+// T = 3.4 ms and H = 0.1 ms make the band 3.29 to 3.51 ms; the petrol time
+// on the wire has steps of 0.1 ms.
+TEST_F(CalibrationChecks, TheFitSettlesOnlyWhileThePetrolTimeStaysInTheBand)
+{
+    struct Case {
+        int petrolTime; // 0.1 ms
+        bool settles;
+    };
+    const Case cases[] = {{33, true}, {35, true}, {32, false}, {36, false}};
+    controller_.Calibration().SetGasPressure(110);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.petrolTime);
+        SetLocally(180, 3.4);
+        SetLocally(183, 0.1);
+        controller_.Calibration().SetPetrolTime(c.petrolTime);
+        ASSERT_NO_FATAL_FAILURE(Report(1001, c.petrolTime / 10.0));
+        auto step = std::make_unique<TIKDobranieMnoznikaNaWolnychObrotach>(1);
+        const TIKDobranieMnoznikaNaWolnychObrotach& fit = *step;
+        // Beyond the 5 s settling time, well within the 40 s limit.
+        EXPECT_EQ(AbortsOf(std::move(step), 45, true), 0);
+        EXPECT_NEAR(fit.BandLow(), 3.29, 1e-9);
+        EXPECT_NEAR(fit.BandHigh(), 3.51, 1e-9);
+        EXPECT_EQ(stepList_->IsDone(), c.settles);
     }
 }
 
