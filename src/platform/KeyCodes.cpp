@@ -47,6 +47,36 @@ constexpr std::array kKeypad{
     KeyPair{0x6D, Qt::Key_Minus},    KeyPair{0x6E, Qt::Key_Period}, KeyPair{0x6F, Qt::Key_Slash},
 };
 
+// The native key symbols of the side-specific modifiers (X11 keysyms, which
+// Wayland shares); AltGr counts as the right Alt.
+constexpr std::array<std::pair<std::uint32_t, std::uint16_t>, 7> kModifierKeysyms{{
+    {0xFFE1, kVkLeftShift},
+    {0xFFE2, kVkRightShift},
+    {0xFFE3, kVkLeftControl},
+    {0xFFE4, kVkRightControl},
+    {0xFFE9, kVkLeftAlt},
+    {0xFFEA, kVkRightAlt},
+    {0xFE03, kVkRightAlt},
+}};
+
+// The modifier keys when the platform gives no side.
+constexpr std::array<std::pair<int, std::uint16_t>, 4> kModifierKeys{{
+    {Qt::Key_Shift, kVkLeftShift},
+    {Qt::Key_Control, kVkLeftControl},
+    {Qt::Key_Alt, kVkLeftAlt},
+    {Qt::Key_AltGr, kVkRightAlt},
+}};
+
+// The modifier flag behind each side-specific code, in rank order.
+constexpr std::array<Qt::KeyboardModifier, 6> kSideFlags{
+    Qt::ShiftModifier, Qt::ShiftModifier, Qt::ControlModifier, Qt::ControlModifier, Qt::AltModifier, Qt::AltModifier,
+};
+
+constexpr bool IsSideSpecific(std::uint16_t virtualKey)
+{
+    return virtualKey >= kVkLeftShift && virtualKey <= kVkRightAlt;
+}
+
 constexpr std::uint16_t kNumpad0 = 0x60;
 constexpr std::uint16_t kF1 = 0x70;
 constexpr int kFunctionKeys = 24;
@@ -87,6 +117,42 @@ std::uint16_t VirtualKeyFromQtKey(int key, Qt::KeyboardModifiers modifiers)
         if (pair.key == key)
             return pair.virtualKey;
     return 0;
+}
+
+std::uint16_t VirtualKeyFromKeyPress(int key, Qt::KeyboardModifiers modifiers, std::uint32_t nativeVirtualKey)
+{
+    for (const auto& [keysym, virtualKey] : kModifierKeysyms)
+        if (keysym == nativeVirtualKey)
+            return virtualKey;
+    for (const auto& [qtKey, virtualKey] : kModifierKeys)
+        if (qtKey == key)
+            return virtualKey;
+    return VirtualKeyFromQtKey(key, modifiers);
+}
+
+void HeldModifierSides::Press(std::uint16_t virtualKey)
+{
+    if (IsSideSpecific(virtualKey))
+        down_[virtualKey - kVkLeftShift] = true;
+}
+
+void HeldModifierSides::Release(std::uint16_t virtualKey)
+{
+    if (IsSideSpecific(virtualKey))
+        down_[virtualKey - kVkLeftShift] = false;
+}
+
+std::uint16_t HeldModifierSides::Override(std::uint16_t virtualKey, Qt::KeyboardModifiers held) const
+{
+    std::uint16_t result = virtualKey;
+    for (std::size_t i = 0; i < down_.size(); ++i) {
+        const auto code = static_cast<std::uint16_t>(kVkLeftShift + i);
+        const bool left = i % 2 == 0;
+        const bool sideSeen = down_[i] || (left && !down_[i + 1]);
+        if (code == virtualKey || (held.testFlag(kSideFlags[i]) && sideSeen))
+            result = code;
+    }
+    return result;
 }
 
 } // namespace zefo

@@ -115,6 +115,8 @@ T3DViewChanger::~T3DViewChanger() = default;
 void T3DViewChanger::SetOwner(TGuiWykresMap* owner)
 {
     gui = owner;
+    if (gui)
+        gui->showMouseCursor = showMouseCursor;
     if (initialised)
         return;
     elevation2D = 360;

@@ -123,6 +123,7 @@ private:
     double perspective3D = 100;
     bool showMapCursor = false;
     bool showLegend = true;
+    bool showMouseCursor = true;
     TImprovedVCLTimer animationTimer;
     std::int32_t animationSteps = 0;
     std::int32_t stepsPerSwitch = 6;

@@ -159,6 +159,11 @@ void T3DViewChanger::SetShowMapCursor(bool show)
 
 void T3DViewChanger::SetShowMouseCursor(bool show)
 {
+    // The program's options may come before the chart is bound; the owner
+    // takes the choice when it is.
+    showMouseCursor = show;
+    if (!gui)
+        return;
     gui->showMouseCursor = show;
     gui->DrawMouseReadout(gui->lastMouseX, gui->lastMouseY - gui->mouseReadoutOffset, true);
 }

@@ -1,0 +1,134 @@
+#include "FormOpcjeProgramu.h"
+
+#include "GuiOpcjeProgramu.h"
+#include "KontrolerAplikacjiMarki.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPointer>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace {
+
+template <typename Widget>
+Widget* Named(Widget* widget, const char* name)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    return widget;
+}
+
+QCheckBox* OptionBox(QWidget* parent, const char* name)
+{
+    auto* box = Named(new QCheckBox(parent), name);
+    box->setFocusPolicy(Qt::NoFocus);
+    return box;
+}
+
+} // namespace
+
+TFormOpcjeProgramu::TFormOpcjeProgramu(QWidget* owner)
+    : QDialog(owner), gui_(std::make_shared<TGuiOpcjeProgramu>())
+{
+    setObjectName(QStringLiteral("FormOpcjeProgramu"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
+    setModal(false);
+    auto* column = new QVBoxLayout(this);
+    column->setSizeConstraint(QLayout::SetFixedSize);
+
+    GroupBox2 = Named(new QGroupBox(this), "GroupBox2");
+    auto* keys = new QHBoxLayout(GroupBox2);
+    QMZefoLabel1 = Named(new QLabel(GroupBox2), "QMZefoLabel1");
+    EditKlawiszPrzelaczeniaGazBenzyna = Named(new QLineEdit(GroupBox2), "EditKlawiszPrzelaczeniaGazBenzyna");
+    EditKlawiszPrzelaczeniaGazBenzyna->setReadOnly(true);
+    keys->addWidget(QMZefoLabel1);
+    keys->addWidget(EditKlawiszPrzelaczeniaGazBenzyna, 1);
+    column->addWidget(GroupBox2);
+
+    GroupBoxMapa3D = Named(new QGroupBox(this), "GroupBoxMapa3D");
+    auto* map = new QVBoxLayout(GroupBoxMapa3D);
+    CheckBoxPozycjaNadKursoremMapy = OptionBox(GroupBoxMapa3D, "CheckBoxPozycjaNadKursoremMapy");
+    CheckBoxPozycjaPodKursoremMyszki = OptionBox(GroupBoxMapa3D, "CheckBoxPozycjaPodKursoremMyszki");
+    CheckBoxPokarzLegende = OptionBox(GroupBoxMapa3D, "CheckBoxPokarzLegende");
+    CheckBoxPokarzLegende->setChecked(true);
+    GroupBox1 = Named(new QGroupBox(GroupBoxMapa3D), "GroupBox1");
+    auto* looks = new QVBoxLayout(GroupBox1);
+    ListaSkorek = Named(new QListWidget(GroupBox1), "ListaSkorek");
+    looks->addWidget(ListaSkorek);
+    for (QWidget* widget : {static_cast<QWidget*>(CheckBoxPozycjaNadKursoremMapy),
+                            static_cast<QWidget*>(CheckBoxPozycjaPodKursoremMyszki),
+                            static_cast<QWidget*>(CheckBoxPokarzLegende), static_cast<QWidget*>(GroupBox1)})
+        map->addWidget(widget);
+    column->addWidget(GroupBoxMapa3D);
+
+    Panel1 = Named(new QFrame(this), "Panel1");
+    auto* bar = new QHBoxLayout(Panel1);
+    BitBtnOK = Named(new QPushButton(Panel1), "BitBtnOK");
+    BitBtnOK->setDefault(true);
+    bar->addStretch();
+    bar->addWidget(BitBtnOK);
+    bar->addStretch();
+    column->addWidget(Panel1);
+
+    gui_->SetControls({this, BitBtnOK, ListaSkorek, CheckBoxPozycjaNadKursoremMapy, CheckBoxPozycjaPodKursoremMyszki,
+                       CheckBoxPokarzLegende, EditKlawiszPrzelaczeniaGazBenzyna});
+    GuiOpcjeProgramu = gui_;
+}
+
+TFormOpcjeProgramu::~TFormOpcjeProgramu()
+{
+    // The logic keeps plain pointers to this form's controls.
+    if (GuiOpcjeProgramu == gui_)
+        GuiOpcjeProgramu.reset();
+}
+
+void TFormOpcjeProgramu::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller)
+{
+    gui_->SetVirtualZefo(controller);
+    GroupBox1->setTitle(_LANG(QStringLiteral("1660")));
+    GroupBoxMapa3D->setTitle(_LANG(QStringLiteral("425_V1")));
+    GroupBox2->setTitle(_LANG(QStringLiteral("1670")));
+    QMZefoLabel1->setText(_LANG(QStringLiteral("1671")));
+}
+
+void TFormOpcjeProgramu::Process()
+{
+    gui_->Process();
+}
+
+zefo::BrandView TFormOpcjeProgramu::AsBrandView()
+{
+    const QPointer<TFormOpcjeProgramu> guarded = this;
+    zefo::BrandView view;
+    view.widget = this;
+    view.setVirtualZefo = [guarded](const std::shared_ptr<TAVirtualZefo>& controller) {
+        if (guarded)
+            guarded->SetVirtualZefo(controller);
+    };
+    view.process = [guarded] {
+        if (guarded)
+            guarded->Process();
+    };
+    return view;
+}
+
+zefo::BrandView TFormOpcjeProgramu::AsGuiBrandView()
+{
+    const QPointer<TFormOpcjeProgramu> guarded = this;
+    zefo::BrandView view;
+    view.loadSettings = [guarded](zefo::IniFile& ini) {
+        if (guarded)
+            guarded->Gui().LoadSettings(ini);
+    };
+    view.saveSettings = [guarded](zefo::IniFile& ini) {
+        if (guarded)
+            guarded->Gui().SaveSettings(ini);
+    };
+    return view;
+}

@@ -1,0 +1,224 @@
+// The program options dialog: the settings it keeps, the map chart options
+// that act at once and the gas/petrol switch key it records.
+
+#include "BrandTestSupport.h"
+#include "MapViewTestSupport.h"
+
+#include "ChartTheme.h"
+#include "FormOpcjeProgramu.h"
+#include "GuiOpcjeProgramu.h"
+#include "IniFile.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QGroupBox>
+#include <QLabel>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+const QString kSection = QStringLiteral("ProgramOptions");
+
+zefo::TColor LookBackColour(int look)
+{
+    return TChartTheme::FromResource(QStringLiteral("THEME_%1").arg(look))->backColour;
+}
+
+TestBrand::Texts Texts(const QString& suffix)
+{
+    TestBrand::Texts texts;
+    for (const char* key : {"1303", "1650", "1651", "1652", "1660", "1661", "1662", "1663", "1664", "1665", "1670",
+                            "1671", "425_V1"})
+        texts[QString::fromLatin1(key)] = QString::fromLatin1(key) + suffix;
+    texts[QStringLiteral("7")] = QStringLiteral("&Options") + suffix;
+    return texts;
+}
+
+// A key press as the platform delivers it to the switch-key edit.
+struct KeyPress {
+    int key;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    std::uint32_t nativeKeysym = 0;
+};
+
+// The options form beside the program's map chart, which is not bound yet,
+// as at start-up before the first attach.
+class ProgramOptions : public maptest::UnboundMapFrame {
+protected:
+    ProgramOptions()
+    {
+        brand_->AddLanguage(QStringLiteral("A"), Texts(QStringLiteral(" a")));
+        brand_->AddLanguage(QStringLiteral("B"), Texts(QStringLiteral(" b")));
+        brand_->SetLanguageFile(QStringLiteral("A"));
+    }
+
+    // The chart bound and the dialog attached, as after the first attach.
+    void BindAll()
+    {
+        gui().parTurbo = &turbo_;
+        gui().seriesBound = true;
+        gui().BindChart();
+        view().Enable3D();
+        view().SwitchTo3D(true);
+        form_.SetVirtualZefo(nullptr);
+    }
+
+    zefo::IniFile& Ini() { return ini_; }
+    void Press(const KeyPress& press)
+    {
+        QKeyEvent event(QEvent::KeyPress, press.key, press.modifiers, 0, press.nativeKeysym, 0);
+        QCoreApplication::sendEvent(form_.EditKlawiszPrzelaczeniaGazBenzyna, &event);
+    }
+    void Release(const KeyPress& press)
+    {
+        QKeyEvent event(QEvent::KeyRelease, press.key, press.modifiers, 0, press.nativeKeysym, 0);
+        QCoreApplication::sendEvent(form_.EditKlawiszPrzelaczeniaGazBenzyna, &event);
+    }
+
+    ScopedTestBrand brand_;
+    FakeScalarParam turbo_{0.0};
+    QTemporaryDir folder_;
+    zefo::IniFile ini_{folder_.filePath(QStringLiteral("Settings.ini"))};
+    TFormOpcjeProgramu form_;
+};
+
+TEST_F(ProgramOptions, AFreshFileGivesLookZeroNoMarksReadoutAndLegendOnAndTheBackquoteKey)
+{
+    gui().showMouseCursor = false;
+    form_.Gui().LoadSettings(Ini()); // before the chart is bound: it takes the options when it is
+    BindAll();
+
+    EXPECT_EQ(form_.ListaSkorek->currentRow(), 0);
+    EXPECT_FALSE(form_.CheckBoxPozycjaNadKursoremMapy->isChecked());
+    EXPECT_TRUE(form_.CheckBoxPozycjaPodKursoremMyszki->isChecked());
+    EXPECT_TRUE(form_.CheckBoxPokarzLegende->isChecked());
+    EXPECT_EQ(form_.EditKlawiszPrzelaczeniaGazBenzyna->text(), "` (192)");
+    EXPECT_FALSE(view().GetShowMapCursor());
+    EXPECT_TRUE(gui().showMouseCursor);
+    EXPECT_TRUE(view().GetShowLegend());
+    EXPECT_TRUE(gui().Wykres3DLegenda->Active);
+    EXPECT_EQ(chart().BackColor, LookBackColour(0));
+
+    form_.Gui().SaveSettings(Ini());
+    EXPECT_EQ(Ini().ReadInteger(kSection, QStringLiteral("ThemeId"), -5), 0);
+    EXPECT_EQ(Ini().ReadString(kSection, QStringLiteral("ShowMapCursor"), {}), "0");
+    EXPECT_EQ(Ini().ReadString(kSection, QStringLiteral("ShowMouseCursor"), {}), "1");
+    EXPECT_EQ(Ini().ReadString(kSection, QStringLiteral("ShowLegend"), {}), "1");
+    EXPECT_EQ(Ini().ReadString(kSection, QStringLiteral("GasPetrolSwitchKey_String"), {}), "` (192)");
+}
+
+TEST_F(ProgramOptions, StoredOptionsReachTheChartAndALookOutsideTheListLoadsNone)
+{
+    BindAll();
+    Ini().WriteInteger(kSection, QStringLiteral("ThemeId"), 3);
+    Ini().WriteBool(kSection, QStringLiteral("ShowMapCursor"), true);
+    Ini().WriteBool(kSection, QStringLiteral("ShowMouseCursor"), false);
+    Ini().WriteBool(kSection, QStringLiteral("ShowLegend"), false);
+    // The text is shown as stored, even where it names another key than the code.
+    Ini().WriteString(kSection, QStringLiteral("GasPetrolSwitchKey_String"), QStringLiteral("F5 (116)"));
+    form_.Gui().LoadSettings(Ini());
+    EXPECT_EQ(chart().BackColor, LookBackColour(3));
+    EXPECT_TRUE(view().GetShowMapCursor());
+    EXPECT_FALSE(gui().showMouseCursor);
+    EXPECT_FALSE(gui().Wykres3DLegenda->Active);
+    EXPECT_EQ(form_.EditKlawiszPrzelaczeniaGazBenzyna->text(), "F5 (116)");
+    EXPECT_EQ(brand_->GetGasPetrolSwitchKey(), 0) << "the code is the brand's own setting";
+
+    for (const int outside : {5, -1, 70}) {
+        Ini().WriteInteger(kSection, QStringLiteral("ThemeId"), outside);
+        form_.Gui().LoadSettings(Ini());
+        EXPECT_EQ(form_.ListaSkorek->currentRow(), -1) << outside;
+        EXPECT_EQ(chart().BackColor, LookBackColour(3)) << outside;
+        form_.Gui().SaveSettings(Ini());
+        EXPECT_EQ(Ini().ReadInteger(kSection, QStringLiteral("ThemeId"), 0), -1) << outside;
+    }
+}
+
+TEST_F(ProgramOptions, ALookOrABoxActsOnTheChartAtOnceAndOkCloses)
+{
+    BindAll();
+    form_.Gui().LoadSettings(Ini());
+    form_.show();
+    for (const int look : {4, 1, 2}) {
+        form_.ListaSkorek->setCurrentRow(look);
+        EXPECT_EQ(chart().BackColor, LookBackColour(look)) << look;
+    }
+    form_.CheckBoxPozycjaNadKursoremMapy->click();
+    EXPECT_TRUE(view().GetShowMapCursor());
+    form_.CheckBoxPozycjaPodKursoremMyszki->click();
+    EXPECT_FALSE(gui().showMouseCursor);
+    form_.CheckBoxPokarzLegende->click();
+    EXPECT_FALSE(gui().Wykres3DLegenda->Active);
+
+    form_.BitBtnOK->click();
+    EXPECT_FALSE(form_.isVisible());
+    EXPECT_TRUE(view().GetShowMapCursor()) << "closing undoes nothing";
+}
+
+TEST_F(ProgramOptions, EveryAttachTakesTheTextsAndKeepsTheChosenLook)
+{
+    BindAll();
+    form_.ListaSkorek->setCurrentRow(2);
+    brand_->SetLanguageFile(QStringLiteral("B"));
+    form_.SetVirtualZefo(nullptr);
+
+    EXPECT_EQ(form_.windowTitle(), "Options b");
+    EXPECT_EQ(form_.BitBtnOK->text(), "1303 b");
+    EXPECT_EQ(form_.CheckBoxPozycjaPodKursoremMyszki->text(), "1651 b");
+    EXPECT_EQ(form_.GroupBoxMapa3D->title(), "425_V1 b");
+    EXPECT_EQ(form_.QMZefoLabel1->text(), "1671 b");
+    ASSERT_EQ(form_.ListaSkorek->count(), 5);
+    EXPECT_EQ(form_.ListaSkorek->item(0)->text(), "1661 b");
+    EXPECT_EQ(form_.ListaSkorek->item(4)->text(), "1665 b");
+    EXPECT_EQ(form_.ListaSkorek->currentRow(), 2);
+    EXPECT_EQ(chart().BackColor, LookBackColour(2));
+}
+
+TEST_F(ProgramOptions, AKeyPressedInTheEditBecomesTheSwitchKeyAHeldModifierInItsPlace)
+{
+    BindAll();
+    struct Case {
+        std::vector<KeyPress> held; // modifier keys pressed first, released after
+        KeyPress key;
+        std::uint16_t code;
+        QString text;
+    };
+    const Case cases[] = {
+        {{}, {Qt::Key_F5}, 116, QStringLiteral("F5 (116)")},
+        {{}, {Qt::Key_QuoteLeft}, 192, QStringLiteral("` (192)")},
+        {{}, {Qt::Key_A}, 0x41, QStringLiteral("A (65)")},
+        {{{Qt::Key_Control, Qt::NoModifier, 0xFFE3}}, {Qt::Key_A, Qt::ControlModifier}, 162, QStringLiteral("Ctrl (162)")},
+        {{}, {Qt::Key_F5, Qt::ControlModifier}, 162, QStringLiteral("Ctrl (162)")}, // no side known: the left one
+        {{{Qt::Key_Control, Qt::NoModifier, 0xFFE4}}, {Qt::Key_A, Qt::ControlModifier}, 163,
+         QStringLiteral("Right Ctrl (163)")},
+        {{{Qt::Key_Shift, Qt::NoModifier, 0xFFE2}}, {Qt::Key_Alt, Qt::ShiftModifier, 0xFFE9}, 164,
+         QStringLiteral("Alt (164)")},
+        {{}, {Qt::Key_Escape}, 27, QStringLiteral("Esc (27)")},
+    };
+    form_.show();
+    for (const Case& c : cases) {
+        brand_->SetGasPetrolSwitchKey(0);
+        for (const KeyPress& modifier : c.held)
+            Press(modifier);
+        Press(c.key);
+        for (const KeyPress& modifier : c.held)
+            Release(modifier);
+        EXPECT_EQ(brand_->GetGasPetrolSwitchKey(), c.code) << c.text.toStdString();
+        EXPECT_EQ(form_.EditKlawiszPrzelaczeniaGazBenzyna->text(), c.text);
+    }
+    EXPECT_TRUE(form_.isVisible()) << "Escape was taken as a key, not as the dialog's own";
+
+    Press({Qt::Key_LaunchMail});
+    EXPECT_EQ(brand_->GetGasPetrolSwitchKey(), 27) << "a key without a code is no switch key";
+    EXPECT_EQ(form_.EditKlawiszPrzelaczeniaGazBenzyna->text(), "Esc (27)");
+}
+
+} // namespace
