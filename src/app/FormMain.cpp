@@ -281,8 +281,10 @@ void TFormMain::BuildMenus()
     MainMenuAktualizacjaZefo = item(MainMenuAktualizacja, "MainMenuAktualizacjaZefo");
     connect(MainMenuAktualizacjaZefo, &QAction::triggered, this, [this] { MainMenuAktualizacjaZefoClick(); });
 
-    MainMenuOpcje = menu("MainMenuOpcje");
-    // An entry of the bar itself: a click acts at once.
+    // Entries of the bar itself: a click acts at once.
+    MainMenuOpcje = bar->addAction(QString());
+    MainMenuOpcje->setObjectName(QStringLiteral("MainMenuOpcje"));
+    connect(MainMenuOpcje, &QAction::triggered, this, [this] { MainMenuOpcjeClick(); });
     MainMenuDokumentacja = bar->addAction(QString());
     MainMenuDokumentacja->setObjectName(QStringLiteral("MainMenuDokumentacja"));
     connect(MainMenuDokumentacja, &QAction::triggered, this, [this] { MainMenuDokumentacjaClick(); });
@@ -647,7 +649,7 @@ void TFormMain::TranslateCaptions()
     MainMenuHelp->setTitle(_LANG(QStringLiteral("6")));
     MainMenuInformacjaosterowniku->setText(_LANG(QStringLiteral("6_V1")));
     MainMenuProgramie->setText(_LANG(QStringLiteral("6_V2")));
-    MainMenuOpcje->setTitle(_LANG(QStringLiteral("7")));
+    MainMenuOpcje->setText(_LANG(QStringLiteral("7")));
 }
 
 bool TFormMain::HasMapTab(ETabControlMapyType type) const
@@ -814,6 +816,16 @@ void TFormMain::MainMenuAktualizacjaZefoClick()
     if (TKontrolerAplikacjiMarkiOgolny* brand = BrandController())
         if (auto* update = qobject_cast<QDialog*>(brand->Views().Widget(zefo::EBrandView::FormAktualizacjaSter)))
             update->exec();
+}
+
+void TFormMain::MainMenuOpcjeClick()
+{
+    if (TKontrolerAplikacjiMarkiOgolny* brand = BrandController())
+        if (QWidget* options = brand->Views().Widget(zefo::EBrandView::FormOpcjeProgramu)) {
+            options->show();
+            options->raise();
+            options->activateWindow();
+        }
 }
 
 void TFormMain::MainMenuDokumentacjaClick()

@@ -114,7 +114,7 @@ public:
     QMenu* MainMenuAktualizacja = nullptr;
     QAction* MainMenuAutopowiadamianie = nullptr;
     QAction* MainMenuAktualizacjaZefo = nullptr;
-    QMenu* MainMenuOpcje = nullptr;
+    QAction* MainMenuOpcje = nullptr;
     // Opens the documentation folder beside the program.
     QAction* MainMenuDokumentacja = nullptr;
     QMenu* MainMenuHelp = nullptr;
@@ -154,6 +154,7 @@ public:
     void ShowMapTab(void* sender);
     void MainMenuAutopowiadamianieClick();
     void MainMenuAktualizacjaZefoClick();
+    void MainMenuOpcjeClick();
     void MainMenuDokumentacjaClick();
     void MainMenuProgramieClick();
 

@@ -440,10 +440,10 @@ bool TKontrolerAplikacjiMarkiOgolny::IsTypingTarget(const QWidget* focus)
 {
     if (!focus)
         return false;
-    if (const auto* edit = qobject_cast<const QLineEdit*>(focus))
-        return !edit->isReadOnly();
-    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(focus))
-        return !spin->isReadOnly();
+    // A line edit or spin box takes keys even when read-only: the options'
+    // switch-key edit records the very key that would switch the fuel.
+    if (qobject_cast<const QLineEdit*>(focus) || qobject_cast<const QAbstractSpinBox*>(focus))
+        return true;
     if (const auto* text = qobject_cast<const QTextEdit*>(focus))
         return !text->isReadOnly();
     if (const auto* plain = qobject_cast<const QPlainTextEdit*>(focus))
@@ -473,7 +473,7 @@ bool TKontrolerAplikacjiMarkiOgolny::eventFilter(QObject* watched, QEvent* event
         QWidget* const first = main->focusWidget() ? main->focusWidget() : main;
         if (watched == first && !IsTypingTarget(first)) {
             const auto* key = static_cast<QKeyEvent*>(event);
-            MainWindowKeyDown(zefo::VirtualKeyFromQtKey(key->key(), key->modifiers()));
+            MainWindowKeyDown(zefo::VirtualKeyFromKeyPress(key->key(), key->modifiers(), key->nativeVirtualKey()));
         }
     }
     return false;

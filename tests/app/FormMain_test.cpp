@@ -3,6 +3,7 @@
 #include "EditableMap_v2.h"
 #include "FeatureDefinitionTestSupport.h"
 #include "FormMain.h"
+#include "FormOpcjeProgramu.h"
 #include "FrameKorekcjaKrzywej.h"
 #include "FrameKorekcjaOdObrotow.h"
 #include "GuiKorekcjaOdObrotow.h"
@@ -235,6 +236,21 @@ TEST_F(MainWindow, DocumentationOpensTheDocsFolderBesideTheProgram)
     EXPECT_EQ(window.MainMenuDokumentacja->text(), _LANG("5"));
     window.MainMenuDokumentacja->trigger();
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(programFolder + "Docs")});
+}
+
+TEST_F(MainWindow, TheOptionsEntryOfTheBarShowsTheOptionsDialog)
+{
+    Brand& brand = MakeBrand();
+    TFormMain window;
+    window.RegisterIn(brand.Views());
+    auto* options = new TFormOpcjeProgramu(&window);
+    brand.Views().Register(zefo::EBrandView::FormOpcjeProgramu, options->AsBrandView());
+    brand.SetVirtualZefo(MakeDefinition());
+    EXPECT_EQ(window.MainMenuOpcje->text(), _LANG("7"));
+    EXPECT_EQ(window.MainMenuOpcje->menu(), nullptr);
+    window.MainMenuOpcje->trigger();
+    EXPECT_TRUE(options->isVisible());
+    EXPECT_FALSE(options->isModal());
 }
 
 TEST_F(MainWindow, ATabChangeIsRefusedWhileTheMenusAreLocked)

@@ -1,6 +1,7 @@
 #include "BrandControllerTestSupport.h"
 
 #include "DialogBox.h"
+#include "FormOpcjeProgramu.h"
 #include "IniFile.h"
 #include "KeyCodes.h"
 #include "ValueUnits.h"
@@ -265,13 +266,14 @@ protected:
         BrandFixture::TearDown();
     }
 
-    // Presses the key left of 1 in `target` and tells whether the valve changed.
-    bool Toggles(QWidget* target, Qt::Key key = Qt::Key_QuoteLeft)
+    // Presses the key left of 1 in `target` and tells whether the valve changed;
+    // `nativeKeysym` is the key's symbol where the platform reports one.
+    bool Toggles(QWidget* target, Qt::Key key = Qt::Key_QuoteLeft, std::uint32_t nativeKeysym = 0)
     {
         if (target != &main)
             target->setFocus();
         const double before = valve->GetValue();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, 0, nativeKeysym, 0);
         QCoreApplication::sendEvent(target, &press);
         return valve->GetValue() != before;
     }
@@ -302,7 +304,33 @@ TEST_F(BrandHotKey, IgnoredWhileTypingInAnEditField)
     EXPECT_FALSE(Toggles(combo));
     EXPECT_FALSE(Toggles(text));
     edit->setReadOnly(true);
-    EXPECT_TRUE(Toggles(edit)) << "nothing is typed into a read-only field";
+    spin->setReadOnly(true);
+    EXPECT_FALSE(Toggles(edit)) << "a read-only line edit may be recording a key";
+    EXPECT_FALSE(Toggles(spin));
+}
+
+TEST_F(BrandHotKey, AModifierKeyActsOnItsOwnSideTheLeftWhereThePlatformGivesNone)
+{
+    brand->SetGasPetrolSwitchKey(zefo::kVkLeftControl);
+    EXPECT_TRUE(Toggles(button, Qt::Key_Control, 0xFFE3));
+    EXPECT_FALSE(Toggles(button, Qt::Key_Control, 0xFFE4));
+    EXPECT_TRUE(Toggles(button, Qt::Key_Control));
+    brand->SetGasPetrolSwitchKey(zefo::kVkRightAlt);
+    EXPECT_FALSE(Toggles(button, Qt::Key_Alt, 0xFFE9));
+    EXPECT_TRUE(Toggles(button, Qt::Key_Alt, 0xFFEA));
+    EXPECT_TRUE(Toggles(button, Qt::Key_AltGr, 0xFE03));
+}
+
+TEST_F(BrandHotKey, TheOptionsSwitchKeyEditRecordsTheKeyWithoutSwitchingTheFuel)
+{
+    auto* options = new TFormOpcjeProgramu(&main);
+    options->SetVirtualZefo(zefo);
+    main.show();
+    options->show();
+    EXPECT_FALSE(Toggles(options->EditKlawiszPrzelaczeniaGazBenzyna, Qt::Key_F5));
+    EXPECT_EQ(brand->GetGasPetrolSwitchKey(), 116);
+    EXPECT_FALSE(Toggles(options->EditKlawiszPrzelaczeniaGazBenzyna, Qt::Key_F5));
+    EXPECT_TRUE(Toggles(button, Qt::Key_F5));
 }
 
 TEST_F(BrandHotKey, OnlyTheChosenKeyAndOnlyWithAGeneration2Definition)

@@ -10,6 +10,7 @@
 #include "FormInfoOSter.h"
 #include "FirmwareUpdateConnection.h"
 #include "FormMain.h"
+#include "FormOpcjeProgramu.h"
 #include "FormUstawCzas.h"
 #include "FormUstawienieLED.h"
 #include "FrameCentralka.h"
@@ -98,6 +99,9 @@ int Run()
     brand.Views().Register(zefo::EBrandView::FormUstawienieLED, ledThresholds->AsBrandView());
     if (auto* centralka = window->findChild<TFrameCentralka*>())
         centralka->Gui().ShowLedThresholds = [ledThresholds] { ledThresholds->Gui().ShowForm(); };
+    auto* options = new TFormOpcjeProgramu(window.get());
+    brand.Views().Register(zefo::EBrandView::FormOpcjeProgramu, options->AsBrandView());
+    brand.Views().Register(zefo::EBrandView::GuiOpcjeProgramu, options->AsGuiBrandView());
     auto* information = new TFormInfoOSter(window.get());
     information->ShowServiceInterval = [serviceInterval] { serviceInterval->Gui().ShowForm(); };
     brand.Views().Register(zefo::EBrandView::FormInfoOSter, information->AsBrandView());
