@@ -7,10 +7,10 @@
 
 namespace zefo::indicators {
 
-// The brand layer's hooks of a frame with SetVirtualZefo, Process and its own
-// translator; each does nothing once the frame is gone.
+// The brand layer's hooks of a form or frame with SetVirtualZefo and Process;
+// each does nothing once it is gone.
 template <class Frame>
-BrandView FrameView(Frame* frame)
+BrandView AttachedView(Frame* frame)
 {
     const QPointer<Frame> guarded = frame;
     BrandView view;
@@ -23,6 +23,15 @@ BrandView FrameView(Frame* frame)
         if (guarded)
             guarded->Process();
     };
+    return view;
+}
+
+// The same for a frame with a translator of its own.
+template <class Frame>
+BrandView FrameView(Frame* frame)
+{
+    const QPointer<Frame> guarded = frame;
+    BrandView view = AttachedView(frame);
     view.setLanguageFile = [guarded](const QString& fileName) {
         if (guarded)
             guarded->LangTranslator->SetLanguageFileName(fileName);

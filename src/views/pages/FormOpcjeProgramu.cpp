@@ -1,5 +1,6 @@
 #include "FormOpcjeProgramu.h"
 
+#include "FrameView.h"
 #include "GuiOpcjeProgramu.h"
 #include "KontrolerAplikacjiMarki.h"
 
@@ -102,21 +103,7 @@ void TFormOpcjeProgramu::Process()
     gui_->Process();
 }
 
-zefo::BrandView TFormOpcjeProgramu::AsBrandView()
-{
-    const QPointer<TFormOpcjeProgramu> guarded = this;
-    zefo::BrandView view;
-    view.widget = this;
-    view.setVirtualZefo = [guarded](const std::shared_ptr<TAVirtualZefo>& controller) {
-        if (guarded)
-            guarded->SetVirtualZefo(controller);
-    };
-    view.process = [guarded] {
-        if (guarded)
-            guarded->Process();
-    };
-    return view;
-}
+zefo::BrandView TFormOpcjeProgramu::AsBrandView() { return zefo::indicators::AttachedView(this); }
 
 zefo::BrandView TFormOpcjeProgramu::AsGuiBrandView()
 {
