@@ -7,11 +7,13 @@
 #include "CharakterystykiKalibracyjneWtryskiwaczy.h"
 #include "Gen11Controller.h"
 #include "Gen4Controller.h"
+#include "Gen7Controller.h"
 #include "KontrolerZefo_v4.h"
 #include "LibLinia.h"
 #include "MultiplierLineEditor.h"
 #include "Zefo_v11.h"
 #include "Zefo_v4.h"
+#include "Zefo_v7.h"
 
 #include <gtest/gtest.h>
 
@@ -66,6 +68,7 @@ protected:
 };
 
 using Generation4Run = FullRun<TZefo_v4, zefo::Gen4Controller>;
+using Generation7Run = FullRun<TZefo_v7, zefo::Gen7Controller>;
 using Generation11Run = FullRun<TZefo_v11, zefo::Gen11Controller>;
 
 TEST_F(Generation4Run, EndsWithTheFittedValuesAxesAroundTheWorkingPointAndTheDefaultLine)
@@ -107,6 +110,17 @@ TEST_F(Generation4Run, EndsWithTheFittedValuesAxesAroundTheWorkingPointAndTheDef
     for (int i = 7; i < 12; ++i)
         EXPECT_FALSE(line_.Anchor(i).IsAttached()) << "point " << i;
     EXPECT_TRUE(Requests(kAdaptationLocks).empty());
+}
+
+TEST_F(Generation7Run, EndsWithTheDefaultLineAndReadsTheAdaptationLocksAgain)
+{
+    ASSERT_NO_FATAL_FAILURE(Complete());
+    EXPECT_EQ(EndRequest(), (std::vector<std::uint8_t>{0xF0, kEnd, Raw(106), kPetrolTime, kMultiplier, Raw(182),
+                                                      Raw(107)}));
+    EXPECT_NEAR(line_.Anchor(2).GetX(), 3.4, 1e-9);
+    EXPECT_NEAR(LineAt(3.4), 1.3, 0.005);
+    EXPECT_EQ(Requests(kAdaptationLocks).size(), 1u);
+    EXPECT_TRUE(Requests(kLambdaThreshold).empty());
 }
 
 TEST_F(Generation11Run, EndsWithTheManifoldPressureAndTheInjectorCurveThroughTheFittedMultiplier)

@@ -44,6 +44,20 @@ TEST_F(CalibrationRun, ACompletedRunEndsTheCalibrationWithTheFittedValues)
     EXPECT_EQ(Raw(181), zefo::CalibrationEngine::kDefaultTarget) << "the multiplier the engine settled on";
     EXPECT_EQ(controller_.Setting(181), zefo::CalibrationEngine::kDefaultTarget);
     EXPECT_FALSE(Requests(kGasValve).empty()) << "the valve was switched";
+    // The correction maps cleared in the controller: no correction, no temperature anchors.
+    struct Map {
+        unsigned number;
+        double value;
+    };
+    for (const Map& map : {Map{1210, 0.0}, Map{1211, 0.0}, Map{1215, -128.0}}) {
+        SCOPED_TRACE(map.number);
+        TVirtualZefoScalarParam& param = Param(map.number);
+        for (int i = 0; i < param.GetValueCount(); ++i) {
+            const auto at = static_cast<unsigned>(i);
+            ASSERT_NEAR(param.GetValueAt(at), map.value, 0.4) << "value " << i;
+            ASSERT_EQ(controller_.Setting(static_cast<int>(map.number), at), param.GetRawByte(at)) << "value " << i;
+        }
+    }
 }
 
 TEST_F(CalibrationRun, StopDuringARunReturnsToPetrolAndAbortsTheCalibration)
@@ -86,6 +100,22 @@ TEST_F(CalibrationRun, ClosingTheMainWindowMidRunSendsTheAbortFirst)
     gui_.OnMainWindowClosing();
     EXPECT_EQ(Requests(kAbort, 0x00).size(), 1u);
     EXPECT_FALSE(controller_.IsCalibrating());
+}
+
+TEST_F(CalibrationRun, AnEngineFoundStoppedByTheStartStepStillGetsTheWholeAbort)
+{
+    gui_.ButtonStartClick();
+    ASSERT_TRUE(gui_.IsRunning());
+    Param(1030).SetNextSendLocal();
+    Param(1030).SetValue(0.0);
+    // The start step's Start sees the stopped engine and aborts there.
+    gui_.OnTimer();
+    EXPECT_EQ(Keys(), QStringList{QStringLiteral("202_1")});
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_TRUE(Requests(kStart).empty());
+    EXPECT_EQ(Requests(kAbort, 0x00).size(), 1u);
+    EXPECT_FALSE(controller_.SettingBit(1310));
+    EXPECT_EQ(brand_->unlocks, 1);
 }
 
 TEST_F(CalibrationRun, AnEngineThatStopsAbortsWithoutAMessage)
