@@ -7,6 +7,7 @@
 
 #include "EditableMapTestSupport.h"
 #include "EditableMap_v2.h"
+#include "GridEventsTestSupport.h"
 #include "GuiKorekcjaOdObrotow.h"
 #include "KontrolerZefo_v7.h"
 #include "PortlessGen2TestSupport.h"
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -80,29 +80,12 @@ protected:
         Report({705, 706});
     }
     QTableView* Grid() { return frame_.StringGrid(); }
-    QPoint CentreOf(int column, int row) { return Grid()->visualRect(Grid()->model()->index(row, column)).center(); }
     void Click(int column, int row, Qt::MouseButton button = Qt::LeftButton)
     {
-        QWidget* const viewport = Grid()->viewport();
-        const QPoint at = CentreOf(column, row);
-        QMouseEvent press(QEvent::MouseButtonPress, at, viewport->mapToGlobal(at), button, button, Qt::NoModifier);
-        QApplication::sendEvent(viewport, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport->mapToGlobal(at), button, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(viewport, &release);
+        maptest::ClickCell(*Grid(), column, row, button);
     }
-    void Press(QWidget* widget, int key, const QString& text = {})
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-        QApplication::sendEvent(widget, &press);
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-        QApplication::sendEvent(widget, &release);
-    }
-    void Type(const QString& text)
-    {
-        for (const QChar c : text)
-            Press(frame_.HeaderEditor(), c.toUpper().unicode(), QString(c));
-    }
+    void Press(QWidget* widget, int key) { maptest::PressKey(*widget, key); }
+    void Type(const QString& text) { maptest::TypeText(*frame_.HeaderEditor(), text); }
     bool EditorOpen() { return !frame_.HeaderEditor()->isHidden(); }
     void SelectCells(int left, int top, int right, int bottom)
     {

@@ -1,0 +1,131 @@
+// The RPM correction table against a simulated generation-7 controller over a
+// pseudo-terminal, on a clock the test steps: a breakpoint typed over a row
+// header and the lock menu reach the controller's tables.
+
+#include "FrameKorekcjaOdObrotow.h"
+
+#include "DefinitionOnWireTestSupport.h"
+#include "EditableMapTestSupport.h"
+#include "EditableMap_v2.h"
+#include "Gen7Controller.h"
+#include "GridEventsTestSupport.h"
+#include "ParameterNumbers.h"
+#include "GuiKorekcjaOdObrotow.h"
+#include "KontrolerZefo_v7.h"
+#include "SteppedWireTestSupport.h"
+#include "Zefo_v7.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QMenu>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using zefo::maps::TFrameKorekcjaOdObrotow;
+
+namespace {
+
+constexpr unsigned kRpmTable = 706;
+constexpr unsigned kLocks = 1230;
+constexpr std::uint8_t kRpmTableWrite = 0x4B;
+constexpr std::uint8_t kLocksWrite = 0x5F;
+constexpr std::size_t kRpmTableEntries = 61;
+
+std::uint8_t RpmSegmentByte(int segment) { return static_cast<std::uint8_t>(13 * segment); }
+
+class RpmCorrectionOnWire : protected gentest::ClockHolder<zefo::ManualClock>,
+                            public gentest::OnWire<TZefo_v7, zefo::Gen7Controller> {
+protected:
+    RpmCorrectionOnWire() : ClockHolder(50000u) {}
+
+    void SetUp() override
+    {
+        gentest::OnWire<TZefo_v7, zefo::Gen7Controller>::SetUp();
+        // Segment n of the RPM axis is kept as 13 n; a segment per 500 rpm.
+        for (std::size_t entry = 0; entry < kRpmTableEntries; ++entry)
+            controller_.SetSetting(kRpmTable, RpmSegmentByte(static_cast<int>(std::min<std::size_t>(entry / 5, 12))), entry);
+        // Hardware type 3, which has the adaptation locks.
+        controller_.SetSetting(zefo::par::InfoOBootloader_ModelSterownika, 3);
+        controller_.SetSetting(zefo::par::InfoOBootloader_TypSterownika, 0);
+        controller_.StartThread();
+        zefo_.Packet({0xF0, 0x0C, 0x00}).Send(); // the settings image, the axis tables in it
+        Settle();
+        Kontroler().UpdateVersionDependentParameters();
+        maptest::BuildGrid(map_);
+        map_.SetReferencePoints(std::vector<double>(26, 1.0));
+        frame_.SetMap(&map_);
+        frame_.SetVirtualZefo({std::shared_ptr<void>(), &zefo_});
+        frame_.resize(599, 393);
+        frame_.show();
+        QApplication::setActiveWindow(&frame_);
+        // The axes as read with the settings.
+        Param(705).ForceUpdate();
+        Param(706).ForceUpdate();
+        Cycle();
+    }
+    TKontrolerZefo_v7& Kontroler() { return dynamic_cast<TKontrolerZefo_v7&>(*zefo_.GetKontroler()); }
+    // One refresh of the program: the link, the definition, then the table.
+    void Cycle()
+    {
+        RunOnce();
+        frame_.Process();
+    }
+    void Settle() { ASSERT_TRUE(maptest::SettleOnSteppedClock(*clock_, zefo_, [this] { Cycle(); })); }
+    std::size_t Writes(std::uint8_t command)
+    {
+        const auto requests = controller_.Simulator().Requests();
+        return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), [command](const auto& request) {
+            return request.size() > 2 && request[1] == command;
+        }));
+    }
+    QTableView* Grid() { return frame_.StringGrid(); }
+
+    TEditableMap_v2 map_;
+    TFrameKorekcjaOdObrotow frame_;
+};
+
+} // namespace
+
+TEST_F(RpmCorrectionOnWire, ABreakpointEnteredOverARowHeaderReachesTheControllersTable)
+{
+    // One address-table entry per 100 rpm; 4000 rpm (row 5) lies between
+    // 4500 (row 4) and 3500 (row 6).
+    ASSERT_EQ(frame_.Gui().CellText(0, 5), QStringLiteral("4000"));
+    ASSERT_EQ(controller_.Setting(kRpmTable, 40), RpmSegmentByte(8));
+    maptest::ClickCell(*Grid(), 0, 5);
+    maptest::TypeText(*frame_.HeaderEditor(), QStringLiteral("4450"));
+    maptest::PressKey(*frame_.HeaderEditor(), Qt::Key_Return);
+    Settle();
+
+    EXPECT_EQ(Writes(kRpmTableWrite), 1u);
+    // Kept a step below 4500: the breakpoint moves to 4400.
+    for (const auto& [entry, segment] : {std::pair{39, 7}, {40, 7}, {43, 7}, {44, 8}, {45, 9}})
+        EXPECT_EQ(controller_.Setting(kRpmTable, static_cast<std::size_t>(entry)), RpmSegmentByte(segment)) << entry;
+    Cycle();
+    EXPECT_EQ(frame_.Gui().CellText(0, 5), QStringLiteral("4400"));
+}
+
+TEST_F(RpmCorrectionOnWire, LockingASelectionWritesTheWholeLockMapOnce)
+{
+    // Grid cells (3, 4) .. (4, 5): map cells 210, 211, 236 and 237.
+    Grid()->selectionModel()->select(QItemSelection(Grid()->model()->index(4, 3), Grid()->model()->index(5, 4)),
+                                     QItemSelectionModel::ClearAndSelect);
+    maptest::ClickCell(*Grid(), 10, 10, Qt::RightButton);
+    ASSERT_TRUE(frame_.PopupMenu()->isVisible());
+    frame_.PopupMenu()->findChild<QAction*>(QStringLiteral("TurnOffAutoAdaptacje"))->trigger();
+    frame_.PopupMenu()->hide();
+    Settle();
+
+    EXPECT_EQ(Writes(kLocksWrite), 1u);
+    for (std::size_t byte = 0; byte < 43; ++byte) {
+        std::uint8_t expected = 0;
+        for (const std::size_t cell : {210u, 211u, 236u, 237u})
+            if (cell / 8 == byte)
+                expected = static_cast<std::uint8_t>(expected | (1u << (cell % 8)));
+        EXPECT_EQ(controller_.Setting(kLocks, byte), expected) << byte;
+    }
+}
