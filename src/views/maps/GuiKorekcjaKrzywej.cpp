@@ -18,10 +18,8 @@ constexpr std::uint32_t kShiftSteps = 3;
 TGuiKorekcjaKrzywej::TGuiKorekcjaKrzywej(const TCorrectionCurveShape& shape)
     : shape_(shape), line(std::make_unique<TLibLinia>())
 {
-    for (TImprovedVCLTimer* timer : {&curveTimer, &anchorTimer}) {
-        timer->SetEnabled(false);
+    for (TImprovedVCLTimer* timer : {&curveTimer, &anchorTimer})
         timer->SetInterval(kWriteDelayMs);
-    }
     curveTimer.OnTimer = [this] { SendCurve(); };
     anchorTimer.OnTimer = [this] { SendAnchors(); };
 
@@ -43,12 +41,17 @@ TGuiKorekcjaKrzywej::TGuiKorekcjaKrzywej(const TCorrectionCurveShape& shape)
         line->AddPoint(point.get());
         points.push_back(std::move(point));
     }
+    // Building the line is no edit.
+    curveTimer.SetEnabled(false);
+    anchorTimer.SetEnabled(false);
 }
 
 TGuiKorekcjaKrzywej::~TGuiKorekcjaKrzywej() = default;
 
 void TGuiKorekcjaKrzywej::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& newController)
 {
+    const bool curveEdited = curveTimer.GetEnabled();
+    const bool anchorsEdited = anchorTimer.GetEnabled();
     controller = newController;
     liveParam = controller ? ScalarOf(*controller, shape_.liveNumber) : nullptr;
     hasUnits = liveParam != nullptr;
@@ -69,9 +72,13 @@ void TGuiKorekcjaKrzywej::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& n
     points[0]->SetX(first);
     points[1]->SetX(last);
     // An edit still counting down was made for the controller before: it is
-    // not written into this one.
+    // not written into this one, and what it changed shows this one's values.
     curveTimer.SetEnabled(false);
     anchorTimer.SetEnabled(false);
+    if (curveEdited && curveParam)
+        LoadCurve();
+    if (anchorsEdited && anchorParam)
+        LoadAnchors();
     RedrawCurve();
     RedrawPoints();
 }

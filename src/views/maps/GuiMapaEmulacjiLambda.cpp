@@ -59,9 +59,13 @@ void TGuiMapaEmulacjiLambda::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>
     mapParam = controller ? ScalarOf(*controller, kMapNumber) : nullptr;
     markerColumn = 1;
     markerRow = 1;
-    // An edit still counting down was made for the controller before.
+    // An edit still counting down was made for the controller before: it is
+    // dropped, and the grid shows this one's values.
+    const bool edited = mapTimer.GetEnabled();
     mapTimer.SetEnabled(false);
     reloadSuppressed = false;
+    if (edited && mapParam)
+        LoadMap();
     OnCellsChanged.Fire(nullptr);
 }
 

@@ -1,0 +1,198 @@
+// The pressure correction curve against the simulated generation-8 controller
+// and the lambda-emulation map against the simulated generation-11 one, over
+// a pseudo-terminal, on a clock the test steps.
+
+#include "GuiKorekcjaKrzywej.h"
+#include "GuiMapaEmulacjiLambda.h"
+
+#include "DefinitionOnWireTestSupport.h"
+#include "Gen11Controller.h"
+#include "Gen8Controller.h"
+#include "SteppedWireTestSupport.h"
+#include "WireRequests.h"
+#include "Zefo_v11.h"
+#include "Zefo_v8.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using zefo::maps::TGridSelection;
+using Lambda = zefo::maps::TGuiMapaEmulacjiLambda;
+
+namespace {
+
+template <typename T>
+std::shared_ptr<TAVirtualZefo> Unowned(T& controller)
+{
+    return std::shared_ptr<TAVirtualZefo>(&controller, [](TAVirtualZefo*) {});
+}
+
+// A definition of generation Z on the line to its simulated controller C,
+// refreshed together with one editor.
+template <typename Z, typename C, typename Editor>
+class EditorOnWire : protected gentest::ClockHolder<zefo::ManualClock>, public gentest::OnWire<Z, C> {
+protected:
+    EditorOnWire() : gentest::ClockHolder<zefo::ManualClock>(50000u) {}
+
+    void Start()
+    {
+        this->controller_.StartThread();
+        ReadAllSettings();
+        editor_.SetVirtualZefo(Unowned(this->zefo_));
+        Cycle();
+    }
+    void Cycle()
+    {
+        this->RunOnce();
+        editor_.Process();
+    }
+    void Run(std::uint32_t ms)
+    {
+        ASSERT_TRUE(maptest::RunOnSteppedClock(*this->clock_, this->zefo_, ms, [this] { Cycle(); }));
+    }
+    void ReadAllSettings()
+    {
+        TVZTransmissionCombinedPacket_v2& read = *this->zefo_.FindPacket(zefo::request::AllSettings);
+        read.Send();
+        Run(10);
+        ASSERT_TRUE(read.WasSuccessful());
+    }
+    // Runs past the one-second write delay.
+    void Settle() { Run(1100); }
+    std::size_t Requests(std::uint8_t command)
+    {
+        const auto requests = this->controller_.Simulator().Requests();
+        return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), [command](const auto& request) {
+            return request.size() > 2 && request[0] == 0xF0 && request[1] == command;
+        }));
+    }
+
+    Editor editor_;
+};
+
+constexpr unsigned kPressureCurve = 1216;
+constexpr unsigned kPressureAnchors = 1217;
+constexpr std::uint8_t kPressureWrite = 0x73;
+constexpr int kPressureZeroRaw = 128; // 0 %, 0.78125 % a step
+
+class PressureCurveOnWire : public EditorOnWire<TZefo_v8, zefo::Gen8Controller, TGuiKorekcjaOdCisnienia> {
+protected:
+    void SetUp() override
+    {
+        EditorOnWire::SetUp();
+        for (std::size_t k = 0; k < 10; ++k)
+            controller_.SetSetting(kPressureAnchors, 0, k); // every anchor free
+        Start();
+    }
+    void Key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) { editor_.OnKeyDown(key, modifiers); }
+    // An anchor four grid steps (0.08 bar) right of the left end, selected.
+    void InsertAnchor()
+    {
+        Key(Qt::Key_Right, Qt::ControlModifier);
+        Key(Qt::Key_Insert);
+        ASSERT_NE(editor_.ActivePoint(), nullptr);
+        Settle();
+    }
+    int StoredCurve(std::size_t i) { return controller_.Setting(kPressureCurve, i); }
+};
+
+TEST_F(PressureCurveOnWire, ABurstOfKeysWritesTheCurveOnceASecondAfterTheLastKey)
+{
+    InsertAnchor();
+    EXPECT_EQ(controller_.Setting(kPressureAnchors, 0), 29) << "0.58 bar in 0.02 bar steps";
+    const std::size_t before = Requests(kPressureWrite);
+    for (int press = 0; press < 8; ++press) {
+        Key(Qt::Key_Up);
+        Run(100);
+    }
+    Run(700);
+    EXPECT_EQ(Requests(kPressureWrite), before) << "written before a second after the last key";
+    Settle();
+    EXPECT_EQ(Requests(kPressureWrite), before + 1);
+    EXPECT_EQ(StoredCurve(4), kPressureZeroRaw + 10) << "8 % is 10.24 steps of 0.78125 %";
+    EXPECT_EQ(StoredCurve(0), kPressureZeroRaw);
+    EXPECT_EQ(StoredCurve(125), kPressureZeroRaw);
+}
+
+TEST_F(PressureCurveOnWire, AnEditPendingAtAReattachIsDroppedAndTheControllersCurveShown)
+{
+    InsertAnchor();
+    const std::size_t before = Requests(kPressureWrite);
+    Key(Qt::Key_Up);
+    Key(Qt::Key_Right);
+    ASSERT_GT(editor_.Line().GetValue(4), 0.0);
+    editor_.SetVirtualZefo(Unowned(zefo_));
+    Settle();
+    EXPECT_EQ(Requests(kPressureWrite), before);
+    EXPECT_EQ(StoredCurve(4), kPressureZeroRaw);
+    EXPECT_DOUBLE_EQ(editor_.Line().GetValue(4), 0.0) << "the screen shows what the controller holds";
+}
+
+constexpr unsigned kLambdaMap = 905;
+constexpr std::uint8_t kLambdaMapWrite = 0xB4;
+
+class LambdaMapOnWire : public EditorOnWire<TZefo_v11, zefo::Gen11Controller, Lambda> {
+protected:
+    void SetUp() override
+    {
+        EditorOnWire::SetUp();
+        for (std::size_t i = 0; i < Gen11Controller::kLambdaMapSize; ++i)
+            controller_.SetSetting(kLambdaMap, 64, i); // 25 %
+        controller_.SetSetting(kLambdaMap, 255, 0);    // 0 rpm, 0 ms: grid cell (1, 12)
+        Start();
+        Reread();
+    }
+    using Gen11Controller = zefo::Gen11Controller;
+    void Reread()
+    {
+        zefo_.Packet({0xF0, 0xB5, 0x00}).Send();
+        Settle();
+    }
+};
+
+TEST_F(LambdaMapOnWire, TheMapIsLoadedInPercentOfTheHighestLevel)
+{
+    EXPECT_DOUBLE_EQ(editor_.Map().GetPoint(0, 0)->GetY(), 99.609375);
+    EXPECT_EQ(editor_.CellText(1, 12), "99,6");
+    EXPECT_EQ(editor_.CellText(2, 12), "25,0");
+}
+
+TEST_F(LambdaMapOnWire, AnEditIsWrittenAsPercentOverEightyAndItsEchoIsNotLoadedOverANewerEdit)
+{
+    TGridSelection cell{2, 12, 2, 12}; // map point 1
+    const std::size_t before = Requests(kLambdaMapWrite);
+    ASSERT_TRUE(editor_.OnKeyDown(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier, cell));
+    ASSERT_DOUBLE_EQ(editor_.Map().GetPoint(1, 0)->GetY(), 33.0);
+    Settle();
+    EXPECT_EQ(Requests(kLambdaMapWrite), before + 1);
+    // 33 % of 1.25 in steps of 1.25/256.
+    EXPECT_EQ(controller_.Setting(kLambdaMap, 1), 84);
+    EXPECT_EQ(controller_.Setting(kLambdaMap, 0), 255);
+
+    // An edit made while the write's echo is on its way survives it.
+    TGridSelection far{10, 5, 10, 5}; // map column 9, row 7: point 100
+    ASSERT_TRUE(editor_.OnKeyDown(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier, far));
+    zefo_.Packet({0xF0, 0xB5, 0x00}).Send();
+    Run(200);
+    EXPECT_DOUBLE_EQ(editor_.Map().GetPoint(9, 7)->GetY(), 33.0) << "the echo replaced a newer edit";
+    Settle();
+    EXPECT_EQ(controller_.Setting(kLambdaMap, 100), 84);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(LambdaMapOnWire, AnEditPendingAtAReattachIsDroppedAndTheControllersMapShown)
+{
+    TGridSelection cell{2, 12, 2, 12};
+    const std::size_t before = Requests(kLambdaMapWrite);
+    ASSERT_TRUE(editor_.OnKeyDown(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier, cell));
+    editor_.SetVirtualZefo(Unowned(zefo_));
+    Settle();
+    EXPECT_EQ(Requests(kLambdaMapWrite), before);
+    EXPECT_EQ(editor_.CellText(2, 12), "25,0");
+}
+
+} // namespace
