@@ -135,17 +135,18 @@ bool ApplicationServices::SaveSettingsFile(const QString& path)
     return saved;
 }
 
-void ApplicationServices::RestoreFactorySettings()
+bool ApplicationServices::RestoreFactorySettings()
 {
     if (Show(kQuestion, "92_V1", mb::YesNo) != mb::IdYes)
-        return;
+        return false;
     const std::shared_ptr<TZefo_v2> zefo = GetVirtualZefo();
     if (!zefo)
-        return;
+        return false;
     QCoreApplication::processEvents();
     zefo->ReadAllSettingsAndWait();
     zefo->Refresh();
     RefreshViews();
+    return true;
 }
 
 QString ApplicationServices::GetFileVersion()

@@ -33,8 +33,9 @@ public:
     // or not at all. False (after the failure was reported) when nothing
     // was saved, also without a current definition.
     bool SaveSettingsFile(const QString& path);
-    // Asks, then reads the controller's factory settings back into the views.
-    void RestoreFactorySettings();
+    // Asks, then reads the controller's factory settings back into the views;
+    // true when the fitter confirmed and a controller was there.
+    bool RestoreFactorySettings();
 
     // --- Program version ---
     // The project version compiled in ("0.1.0"); names the settings ini file.

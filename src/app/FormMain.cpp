@@ -13,6 +13,7 @@
 #include "FrameRejestrator.h"
 #include "LoggerOscilloscope.h"
 #include "FrameStanSamochoduPanel.h"
+#include "FrameTabParametry.h"
 #include "FrameWskazniki.h"
 #include "FrameWykresMap.h"
 #include "GuiAutoKalibracja.h"
@@ -28,7 +29,6 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerAplikacjiMarkiOgolny.h"
 #include "KontrolerZefo_v2.h"
-#include "ParameterDumpPage.h"
 #include "ParameterNumbers.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoBitBtn.h"
@@ -192,11 +192,30 @@ zefo::BuiltFrame BuildCalibrationTab(const zefo::FrameHost& host)
     return built;
 }
 
+// The parameter pages read, save and restore settings through the program.
+zefo::BuiltFrame BuildParameterTab(const zefo::FrameHost& host)
+{
+    TFrameParametryActions actions;
+    actions.readSettingsFile = [] {
+        if (KontrolerAplikacjiMarki)
+            KontrolerAplikacjiMarki->OpenSettingsFile();
+    };
+    actions.saveSettingsFile = [] {
+        if (KontrolerAplikacjiMarki)
+            KontrolerAplikacjiMarki->SaveSettingsFile();
+    };
+    actions.restoreFactorySettings = [] {
+        zefo::ApplicationServices* const services = zefo::ApplicationServices::Current();
+        return services && services->RestoreFactorySettings();
+    };
+    return zefo::BuildFrameTabParametry(host, std::move(actions));
+}
+
 // A frame joins the program with its line here.
 TFormMain::TabFrames TFormMain::ProgramTabFrames()
 {
     TabFrames frames;
-    frames[static_cast<std::size_t>(Tab::Parametry)] = &zefo::BuildParameterDumpPage;
+    frames[static_cast<std::size_t>(Tab::Parametry)] = &BuildParameterTab;
     frames[static_cast<std::size_t>(Tab::AutoKalibracja)] = &BuildCalibrationTab;
     frames[static_cast<std::size_t>(Tab::Rejestrator)] = &zefo::BuildFrameRejestrator;
     return frames;

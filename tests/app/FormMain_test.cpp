@@ -10,6 +10,7 @@
 #include "FrameAutoKalibracja.h"
 #include "FrameOscyloskop.h"
 #include "FrameRejestrator.h"
+#include "FrameTabParametry.h"
 #include "FrameWykresMap.h"
 #include "Gen2Controller.h"
 #include "GuiAutoKalibracja.h"
@@ -23,9 +24,9 @@
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v11.h"
 #include "KontrolerZefo_v2.h"
-#include "QMVirtualZefoInfo.h"
 #include "QMZefoBitBtn.h"
 #include "QMZefoCheckBox.h"
+#include "QMZefoComboBox_2wer.h"
 #include "VirtualZefoHardParameter.h"
 #include "Zefo_v11.h"
 
@@ -44,7 +45,6 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTextEdit>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -114,7 +114,9 @@ TEST_F(MainWindow, ShowsTheParameterTabAndTheMainMenusCaptionedOnEveryAttach)
     brand.SetVirtualZefo(definition);
     EXPECT_EQ(window.MainMenuPort->title(), "Tak\u0142"); // "1" in the Polish file
     EXPECT_EQ(window.PageControl1->tabText(0), "Parametry");
-    EXPECT_EQ(window.findChild<QPushButton*>("ButtonParameterDump")->text(), "Parametry");
+    const auto* parameters = window.findChild<TFrameTabParametry*>();
+    ASSERT_NE(parameters, nullptr);
+    EXPECT_EQ(parameters->PageControl1->tabText(0), _LANG("11"));
     EXPECT_EQ(window.MainMenuProgramie->text(), _LANG("6_V2"));
     EXPECT_EQ(window.MainMenuAktualizacjaZefo->text(), definition->GetKontrolerZefo()->GetModelName());
     EXPECT_EQ(window.GetMapTabTypes().front(), TFormMain::ETabControlMapyType::Map);
@@ -390,8 +392,8 @@ TEST_F(MainWindow, ConnectedToTheSimulatorByTypedPathShowsTheControllersDataAndI
         EXPECT_EQ(window.GetVirtualZefo(), zefo);
         EXPECT_EQ(window.MainMenuAktualizacjaZefo->text(), zefo->GetKontrolerZefo()->GetModelName());
         EXPECT_FALSE(window.PanelStatus2->text().isEmpty());
-        window.findChild<TQMVirtualZefoInfo*>("ButtonParameterDump")->OnClickEvent();
-        EXPECT_GT(window.findChild<QTextEdit*>("MemoParameterDump")->document()->blockCount(), 10);
+        // The parameter pages show the connected controller's settings.
+        EXPECT_GT(window.findChild<TQMZefoComboBox_2wer*>("ComboBoxLiczbaCylindrow")->count(), 1);
 
         const QString folder = QDir::currentPath() + QStringLiteral("/screenshots");
         ASSERT_TRUE(QDir().mkpath(folder));

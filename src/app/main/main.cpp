@@ -8,12 +8,15 @@
 #include "FormAktualizacjaSter.h"
 #include "FormAutoSearch.h"
 #include "FormInfoOSter.h"
+#include "FormKorekcjeWtr.h"
 #include "FirmwareUpdateConnection.h"
 #include "FormMain.h"
 #include "FormOpcjeProgramu.h"
 #include "FormUstawCzas.h"
 #include "FormUstawienieLED.h"
 #include "FrameCentralka.h"
+#include "FrameTabParametry.h"
+#include "FrameView.h"
 #include "GuiInfoOSter.h"
 #include "GuiCentralka.h"
 #include "GuiUstawCzas.h"
@@ -102,6 +105,12 @@ int Run()
     auto* options = new TFormOpcjeProgramu(window.get());
     brand.Views().Register(zefo::EBrandView::FormOpcjeProgramu, options->AsBrandView());
     brand.Views().Register(zefo::EBrandView::GuiOpcjeProgramu, options->AsGuiBrandView());
+    auto* injectorCorrections = new TFormKorekcjeWtr(window.get());
+    brand.Views().Register(zefo::EBrandView::FormKorekcjeWtr, zefo::indicators::FrameView(injectorCorrections));
+    if (auto* parameters = window->findChild<TFrameTabParametry*>()) {
+        parameters->Gui().Actions().showLedThresholds = [ledThresholds] { ledThresholds->Gui().ShowForm(); };
+        parameters->Gui().Actions().showInjectorCorrections = [injectorCorrections] { injectorCorrections->show(); };
+    }
     auto* information = new TFormInfoOSter(window.get());
     information->ShowServiceInterval = [serviceInterval] { serviceInterval->Gui().ShowForm(); };
     brand.Views().Register(zefo::EBrandView::FormInfoOSter, information->AsBrandView());

@@ -1,0 +1,382 @@
+// The parameter pages on real definitions off the wire: which rows show, the
+// switchable parameters, the acceleration-enleanment slider, the gas-only
+// mode, the lambda-type question and the settings-written notice.
+
+#include "BrandTestSupport.h"
+#include "RecordingPresenter.h"
+
+#include "DialogBox.h"
+#include "FrameTabParametry.h"
+#include "GuiFrameParametry.h"
+#include "KontrolerZefo_v2.h"
+#include "MessageBoxPresenter.h"
+#include "ParameterRules.h"
+#include "QMVirtualZefoSource.h"
+#include "QMZefoBitBtn.h"
+#include "QMZefoComboBox_2wer.h"
+#include "QMZefoGroupBox.h"
+#include "QMZefoPanel.h"
+#include "QMZefoRXSpinEdit.h"
+#include "VZParDisable.h"
+#include "VirtualZefoScalarParam.h"
+#include "VirtualZefoTransmissionQueue.h"
+#include "Zefo_v11.h"
+#include "Zefo_v2.h"
+#include "Zefo_v4.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSlider>
+#include <QTabWidget>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+constexpr unsigned kLambdaType = 120;
+constexpr unsigned kPressureRelease = 1320;
+constexpr unsigned kCamshaftRpm = 1333;
+constexpr unsigned kGasTimeLimit = 2200;
+constexpr unsigned kGasTimeLimitTemp = 2201;
+// The threshold's code for "switched off".
+constexpr std::uint8_t kTemperatureOff = 125;
+constexpr unsigned kGasOnly = 2206;
+constexpr unsigned kAccel = 2208;
+
+// A definition set up without a port: its writes only build their frames.
+template <class Z>
+class Portless {
+public:
+    Portless()
+    {
+        zefo.Setup(nullptr);
+        zefo.GetQueue().LockAsSuccess();
+    }
+    std::shared_ptr<TAVirtualZefo> Shared() { return {std::shared_ptr<void>(), &zefo}; }
+    TVirtualZefoScalarParam& Param(unsigned number)
+    {
+        auto* const found = zefo.template FindParameter<TVirtualZefoScalarParam>(number);
+        if (!found)
+            throw std::out_of_range("no parameter " + std::to_string(number));
+        return *found;
+    }
+    Z zefo{nullptr, QString()};
+};
+
+class ParameterPages : public ::testing::Test {
+protected:
+    ParameterPages()
+    {
+        for (const unsigned number : {2200u, 2201u, 2202u, 2205u, kGasOnly})
+            zefo::rules::SetParameterActive(g11_.zefo, number, true);
+        DialogBox = std::make_shared<TDialogBox>(presenter_);
+        TFrameParametryActions actions;
+        actions.restoreFactorySettings = [this] { return restoreAnswer_; };
+        frame_.Gui().SetActions(std::move(actions));
+    }
+    ~ParameterPages() override { DialogBox.reset(); }
+
+    void Attach() { frame_.SetVirtualZefo(g11_.Shared()); }
+    // A byte from the controller; the next cycle decodes it.
+    void Arrive(unsigned number, std::uint8_t raw) { g11_.Param(number).SetRawByte(0, raw); }
+    void Cycle()
+    {
+        g11_.zefo.Process();
+        frame_.Process();
+    }
+    TVZPar_template1OffsetByteWithDisable& Switchable(unsigned number)
+    {
+        return dynamic_cast<TVZPar_template1OffsetByteWithDisable&>(g11_.Param(number));
+    }
+    QStringList Keys() const
+    {
+        QStringList keys;
+        for (const QString& text : presenter_->Texts())
+            keys << text.section(QLatin1Char(' '), 0, 0);
+        return keys;
+    }
+
+    ScopedTestBrand brand_;
+    std::shared_ptr<apptest::RecordingPresenter> presenter_ =
+        std::make_shared<apptest::RecordingPresenter>(QStringLiteral("test"), [](std::uint32_t) { return zefo::mb::IdNo; });
+    bool restoreAnswer_ = false;
+    Portless<TZefo_v11> g11_;
+    TFrameTabParametry frame_;
+};
+
+TEST(AccelerationEnleanment, ValuesMapToSliderAndCaptionAndPositionsBackToValues)
+{
+    struct Shown {
+        double value;
+        std::optional<int> position;
+        std::optional<QString> tail;
+    };
+    for (const Shown& s : {Shown{192, 129, " + 50 [%]"}, Shown{129, 66, " + 1 [%]"}, Shown{64, 1, " - 50 [%]"},
+                           Shown{0, 65, " - 0 [%]"}, Shown{65, {}, {}}, Shown{128, {}, {}}, Shown{100, {}, {}}}) {
+        EXPECT_EQ(TGuiFrameParametry::AccelSliderPosition(s.value), s.position) << s.value;
+        EXPECT_EQ(TGuiFrameParametry::AccelCaptionTail(s.value), s.tail) << s.value;
+    }
+    for (const auto& [position, value] : {std::pair{66, 129.0}, {65, 0.0}, {1, 64.0}, {129, 192.0}, {64, 1.0}})
+        EXPECT_EQ(TGuiFrameParametry::AccelValueOfPosition(position), value) << position;
+}
+
+TEST_F(ParameterPages, TheSliderFollowsTheControllerOutsideTheDeadBandAndWritesTheFittersPosition)
+{
+    Attach();
+    Arrive(kAccel, 192);
+    Cycle();
+    EXPECT_TRUE(frame_.AccelEnleanment_CheckBox->isChecked());
+    EXPECT_TRUE(frame_.AccelEnleanment_TrackBar->isEnabled());
+    EXPECT_EQ(frame_.AccelEnleanment_TrackBar->value(), 129);
+    EXPECT_TRUE(frame_.AccelEnleanment_GroupBox->title().endsWith(" + 50 [%]"));
+    for (const std::uint8_t unchanged : {65, 100, 128}) {
+        Arrive(kAccel, unchanged);
+        Cycle();
+        EXPECT_EQ(frame_.AccelEnleanment_TrackBar->value(), 129) << int{unchanged};
+        EXPECT_TRUE(frame_.AccelEnleanment_GroupBox->title().endsWith(" + 50 [%]")) << int{unchanged};
+    }
+    Arrive(kAccel, 64);
+    Cycle();
+    EXPECT_EQ(frame_.AccelEnleanment_TrackBar->value(), 1);
+    EXPECT_TRUE(frame_.AccelEnleanment_GroupBox->title().endsWith(" - 50 [%]"));
+
+    for (const auto& [position, written] : {std::pair{66, 129.0}, {1, 64.0}, {65, 0.0}}) {
+        frame_.AccelEnleanment_TrackBar->setValue(position);
+        EXPECT_EQ(g11_.Param(kAccel).GetValue(), written) << position;
+    }
+}
+
+TEST_F(ParameterPages, TheAccelerationEnleanmentIsSwitchedOffOnlyByTheFitterOrAConfirmedRestore)
+{
+    Arrive(kAccel, 150);
+    Attach();
+    Cycle();
+    ASSERT_TRUE(frame_.AccelEnleanment_CheckBox->isChecked());
+
+    // A language change attaches again; nothing new arrives.
+    Attach();
+    EXPECT_FALSE(frame_.AccelEnleanment_CheckBox->isChecked());
+    Cycle();
+    Cycle();
+    EXPECT_TRUE(frame_.AccelEnleanment_CheckBox->isChecked());
+    EXPECT_TRUE(Switchable(kAccel).IsParamEnabled());
+    EXPECT_EQ(g11_.Param(kAccel).GetValue(), 150);
+
+    restoreAnswer_ = false;
+    frame_.ButtonUstawieniaFabryczne[1]->click();
+    EXPECT_TRUE(frame_.AccelEnleanment_CheckBox->isChecked());
+    EXPECT_TRUE(Switchable(kAccel).IsParamEnabled()) << "a refused restore writes nothing";
+
+    restoreAnswer_ = true;
+    frame_.ButtonUstawieniaFabryczne[2]->click();
+    EXPECT_FALSE(frame_.AccelEnleanment_CheckBox->isChecked());
+    EXPECT_FALSE(Switchable(kAccel).IsParamEnabled());
+    EXPECT_FALSE(frame_.AccelEnleanment_TrackBar->isEnabled());
+    EXPECT_EQ(frame_.AccelEnleanment_TrackBar->value(), 65);
+
+    frame_.AccelEnleanment_CheckBox->click();
+    EXPECT_TRUE(Switchable(kAccel).IsParamEnabled());
+    EXPECT_EQ(g11_.Param(kAccel).GetValue(), 150) << "the remembered value goes back";
+}
+
+TEST_F(ParameterPages, GasOnlyOperationDisablesTheTenSwitchingControls)
+{
+    Attach();
+    struct Case {
+        double gasOnly;
+        bool enabled;
+    };
+    for (const Case& c : {Case{1, false}, Case{0, true}, Case{1, false}}) {
+        g11_.Param(kGasOnly).SetValue(c.gasOnly);
+        Cycle();
+        for (const QWidget* control : frame_.SwitchingControls)
+            EXPECT_EQ(control->isEnabled(), c.enabled) << control->objectName().toStdString() << " at " << c.gasOnly;
+    }
+    zefo::rules::SetParameterActive(g11_.zefo, kGasOnly, false);
+    Attach();
+    Cycle();
+    for (const QWidget* control : frame_.SwitchingControls)
+        EXPECT_TRUE(control->isEnabled()) << "without the parameter: " << control->objectName().toStdString();
+}
+
+TEST_F(ParameterPages, LambdaTypesOneAndTwoAskFirstAndNoWritesNothing)
+{
+    Attach();
+    Cycle();
+    TQMZefoComboBox_2wer* const box = frame_.ComboBoxLambdaType;
+    const auto pick = [box](double value) {
+        for (int i = 0; i < box->count(); ++i)
+            if (box->GetItemValue(i) && box->GetItemValue(i)->Value == value) {
+                box->setCurrentIndex(i);
+                box->OnSelectEvent();
+                return;
+            }
+        FAIL() << "no lambda type " << value;
+    };
+    const double before = g11_.Param(kLambdaType).GetValue();
+    ASSERT_NE(before, 1.0);
+    ASSERT_NE(before, 2.0);
+    for (const double asked : {1.0, 2.0}) {
+        presenter_->boxes.clear();
+        pick(asked);
+        EXPECT_EQ(Keys(), QStringList{"17_V1"}) << asked;
+        EXPECT_EQ(g11_.Param(kLambdaType).GetValue(), before) << asked;
+        EXPECT_EQ(box->GetItemValue(box->currentIndex())->Value, before) << "the box shows the parameter again";
+    }
+    presenter_->boxes.clear();
+    presenter_->answers = {zefo::mb::IdYes};
+    pick(2.0);
+    EXPECT_EQ(g11_.Param(kLambdaType).GetValue(), 2.0);
+    presenter_->boxes.clear();
+    pick(0.0);
+    EXPECT_TRUE(presenter_->boxes.empty());
+    EXPECT_EQ(g11_.Param(kLambdaType).GetValue(), 0.0);
+}
+
+TEST_F(ParameterPages, SwitchableParametersBindTheirEditsOnlyWhileOn)
+{
+    Arrive(kPressureRelease, 0);
+    Attach();
+    Cycle();
+    EXPECT_FALSE(frame_.CheckBoxOproznianieCisnienia->isChecked());
+    EXPECT_FALSE(frame_.RXSpinEditOproznianieCisnienia_Prog->isEnabled());
+    EXPECT_EQ(frame_.RXSpinEditOproznianieCisnienia_Prog->GetHandler(), nullptr);
+
+    frame_.CheckBoxOproznianieCisnienia->click();
+    EXPECT_TRUE(Switchable(kPressureRelease).IsParamEnabled());
+    EXPECT_TRUE(frame_.RXSpinEditOproznianieCisnienia_Prog->isEnabled());
+    EXPECT_TRUE(frame_.RXSpinEditOproznianieCisnienia_Intensywnosc->isEnabled());
+    Arrive(kPressureRelease, 20);
+    Cycle();
+    EXPECT_NE(frame_.RXSpinEditOproznianieCisnienia_Prog->GetHandler(), nullptr);
+
+    // Cold-engine enleanment on, its temperature threshold off.
+    Arrive(kGasTimeLimit, 10);
+    Arrive(kGasTimeLimitTemp, kTemperatureOff);
+    Cycle();
+    EXPECT_TRUE(frame_.CheckBoxZubozanie->isChecked());
+    EXPECT_FALSE(frame_.CheckBoxZubozanie_ProgTempRed->isChecked());
+    EXPECT_FALSE(frame_.RXSpinEditZubozanie_ProgTempRed->isEnabled());
+    EXPECT_EQ(frame_.RXSpinEditZubozanie_ProgTempRed->findChild<QLineEdit*>()->text(), "---");
+    EXPECT_TRUE(presenter_->boxes.empty()) << "the refresh asks nothing";
+    frame_.CheckBoxZubozanie->click();
+    EXPECT_FALSE(Switchable(kGasTimeLimit).IsParamEnabled());
+    EXPECT_FALSE(frame_.CheckBoxZubozanie_ProgTempRed->isEnabled());
+    frame_.CheckBoxZubozanie->click();
+    EXPECT_EQ(Keys(), QStringList{"114"}) << "on without its threshold";
+    EXPECT_TRUE(frame_.CheckBoxZubozanie_ProgTempRed->isEnabled());
+}
+
+TEST_F(ParameterPages, TheCamshaftSignalChoosesBetweenTheCoilAndThePulsesRow)
+{
+    Attach();
+    for (const auto& [camshaft, coilEnabled] : {std::pair{1.0, false}, {0.0, true}}) {
+        g11_.Param(kCamshaftRpm).SetValue(camshaft);
+        Cycle();
+        EXPECT_EQ(frame_.PanelLiczbaCylNaCewke->isEnabled(), coilEnabled) << camshaft;
+        EXPECT_EQ(frame_.PanelLiczbaImpulsowNaObrot->isEnabled(), !coilEnabled) << camshaft;
+    }
+}
+
+TEST_F(ParameterPages, TheSettingsWrittenNoticeFollowsOnlyTheAttachedController)
+{
+    Arrive(kGasTimeLimit, 10);
+    Arrive(kGasTimeLimitTemp, kTemperatureOff);
+    Attach();
+    Cycle();
+    TKontrolerZefo_v2& first = *g11_.zefo.GetKontrolerZefo();
+    first.SettingsWrittenEvent.Fire();
+    EXPECT_EQ(Keys(), QStringList{"114"});
+
+    Portless<TZefo_v11> second;
+    frame_.SetVirtualZefo(second.Shared());
+    presenter_->boxes.clear();
+    const int before = first.SettingsWrittenEvent.GetCount();
+    first.SettingsWrittenEvent.Fire();
+    EXPECT_TRUE(presenter_->boxes.empty());
+    EXPECT_EQ(before, first.SettingsWrittenEvent.GetCount());
+
+    const int subscribed = second.zefo.GetKontrolerZefo()->SettingsWrittenEvent.GetCount();
+    {
+        TFrameTabParametry other;
+        other.SetVirtualZefo(second.Shared());
+        EXPECT_EQ(second.zefo.GetKontrolerZefo()->SettingsWrittenEvent.GetCount(), subscribed + 1);
+    }
+    EXPECT_EQ(second.zefo.GetKontrolerZefo()->SettingsWrittenEvent.GetCount(), subscribed);
+}
+
+TEST_F(ParameterPages, AnUnlistedInjectorTypeSelectsTheFirstItemAndSaysSo)
+{
+    Attach();
+    Cycle();
+    EXPECT_TRUE(frame_.LabelNieznanyWtrysk->isHidden());
+    g11_.Param(112).SetRawByte(0, 250);
+    g11_.zefo.Process();
+    frame_.QMVirtualZefoSource1->Initialize();
+    EXPECT_TRUE(frame_.Gui().IsUnlistedInjectorType());
+    EXPECT_FALSE(frame_.LabelNieznanyWtrysk->isHidden());
+    EXPECT_TRUE(frame_.LabelNieznanyWtrysk->text().startsWith("61_V1"));
+    EXPECT_EQ(frame_.ComboBoxRodzajWtr->currentIndex(), 0);
+}
+
+// Which rows a controller's parameters show.
+TEST_F(ParameterPages, RowsShowByTheControllersParameters)
+{
+    Portless<TZefo_v2> g2;
+    frame_.SetVirtualZefo(g2.Shared());
+    for (const QWidget* row :
+         std::initializer_list<const QWidget*>{frame_.PanelMaxObciazenieNaGazie, frame_.PanelZubozanieMazda702,
+                                               frame_.PanelZubozanieMazda703, frame_.PanelObcinanieDotryskow,
+                                               frame_.PanelZubozanie, frame_.PanelPracaTylkoNaGazie,
+                                               frame_.AccelEnleanment_GroupBox, frame_.PanelDolewanieBenzyny,
+                                               frame_.PanelPressureSensor, frame_.PanelEmulacjaSondyLambda})
+        EXPECT_TRUE(row->isHidden()) << "generation 2: " << row->objectName().toStdString();
+    EXPECT_EQ(frame_.GroupBoxPrzelaczenieNaBenzyne->height(), 141);
+    EXPECT_EQ(frame_.GroupBoxSensors->height(), 64);
+
+    // The half-sequence enleanment: an edit up to generation 10, a box in generation 11, in one place.
+    Portless<TZefo_v4> g4;
+    frame_.SetVirtualZefo(g4.Shared());
+    EXPECT_FALSE(frame_.PanelZubozanieMazda702->isHidden());
+    EXPECT_TRUE(frame_.PanelZubozanieMazda703->isHidden());
+    EXPECT_EQ(frame_.GroupBoxPrzelaczenieNaBenzyne->height(), 163);
+    Attach();
+    EXPECT_TRUE(frame_.PanelZubozanieMazda702->isHidden());
+    EXPECT_FALSE(frame_.PanelZubozanieMazda703->isHidden());
+    EXPECT_FALSE(frame_.AccelEnleanment_GroupBox->isHidden());
+    EXPECT_TRUE(frame_.PanelDolewanieBenzyny->isHidden()) << "never shown";
+    const auto* cell = frame_.PanelZubozanieMazda702->parentWidget()->layout();
+    ASSERT_NE(cell, nullptr);
+    const auto positionOf = [&frame = frame_](QWidget* row) {
+        for (auto* grid : frame.TabZaawansowane->findChildren<QGridLayout*>()) {
+            const int index = grid->indexOf(row);
+            if (index < 0)
+                continue;
+            int r = 0, c = 0, rs = 0, cs = 0;
+            grid->getItemPosition(index, &r, &c, &rs, &cs);
+            return std::pair{grid, r * 100 + c};
+        }
+        return std::pair<QGridLayout*, int>{nullptr, -1};
+    };
+    EXPECT_EQ(positionOf(frame_.PanelZubozanieMazda702), positionOf(frame_.PanelZubozanieMazda703));
+    EXPECT_NE(positionOf(frame_.PanelZubozanieMazda703).first, nullptr);
+}
+
+TEST_F(ParameterPages, RussianPageCaptionsArePaddedWithTwoBlanks)
+{
+    for (const auto& [file, pad] : {std::pair{"Lang/Russian.lng", "  "}, {"Lang/English.lng", ""}}) {
+        frame_.SetLanguageFileName(QString::fromLatin1(file));
+        Attach();
+        const QString expected = QString::fromLatin1(pad) + _LANG("30") + QString::fromLatin1(pad);
+        EXPECT_EQ(frame_.PageControl1->tabText(1), expected) << file;
+    }
+}
+
+} // namespace
