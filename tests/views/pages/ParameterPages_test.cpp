@@ -108,6 +108,8 @@ protected:
         std::make_shared<apptest::RecordingPresenter>(QStringLiteral("test"), [](std::uint32_t) { return zefo::mb::IdNo; });
     bool restoreAnswer_ = false;
     Portless<TZefo_v11> g11_;
+    // Another controller; outlives the frame, as the brand's current one does.
+    Portless<TZefo_v11> other_;
     TFrameTabParametry frame_;
 };
 
@@ -295,7 +297,7 @@ TEST_F(ParameterPages, TheSettingsWrittenNoticeFollowsOnlyTheAttachedController)
     first.SettingsWrittenEvent.Fire();
     EXPECT_EQ(Keys(), QStringList{"114"});
 
-    Portless<TZefo_v11> second;
+    Portless<TZefo_v11>& second = other_;
     frame_.SetVirtualZefo(second.Shared());
     presenter_->boxes.clear();
     const int before = first.SettingsWrittenEvent.GetCount();
