@@ -5,6 +5,7 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
 #include "ParameterNumbers.h"
+#include "UpdateGrid.h"
 #include "VirtualZefoInterfaces.h"
 #include "Zefo_v2.h"
 
@@ -23,6 +24,9 @@
 #include <utility>
 
 namespace {
+
+using zefo::updates::DateText;
+using zefo::updates::SetRow;
 
 constexpr const char* kHeaderKeys[] = {"1010_1", "1010_2", "1010_3", "1010_4"};
 const QString kArchiveMask = QStringLiteral("*.fpg");
@@ -62,22 +66,6 @@ std::optional<QDateTime> CompileDate(TAVirtualZefo& zefo, const FirmwareParamete
         return QDateTime(date, time, Qt::UTC);
     zefo::ReportException(QStringLiteral("The controller's firmware compile date does not convert."));
     return std::nullopt;
-}
-
-QString DateText(const QDateTime& moment)
-{
-    return QLocale().toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           moment.time().toString(QStringLiteral("HH:mm:ss"));
-}
-
-void SetRow(QTableWidget& grid, int row, const QStringList& texts)
-{
-    for (int column = 0; column < texts.size(); ++column) {
-        auto* item = new QTableWidgetItem(texts[column]);
-        item->setTextAlignment(Qt::AlignCenter);
-        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
-        grid.setItem(row, column, item);
-    }
 }
 
 void SetHeaders(QTableWidget& grid)

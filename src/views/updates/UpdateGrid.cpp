@@ -1,0 +1,24 @@
+#include "UpdateGrid.h"
+
+#include <QLocale>
+#include <QTableWidget>
+
+namespace zefo::updates {
+
+QString DateText(const QDateTime& moment)
+{
+    return QLocale().toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
+           moment.time().toString(QStringLiteral("HH:mm:ss"));
+}
+
+void SetRow(QTableWidget& grid, int row, const QStringList& texts)
+{
+    for (int column = 0; column < texts.size(); ++column) {
+        auto* item = new QTableWidgetItem(texts[column]);
+        item->setTextAlignment(Qt::AlignCenter);
+        item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+        grid.setItem(row, column, item);
+    }
+}
+
+} // namespace zefo::updates
