@@ -2,14 +2,11 @@
 
 #include "KontrolerAplikacjiMarki.h"
 
-#include <QAbstractItemView>
 #include <QFrame>
 #include <QGroupBox>
-#include <QHBoxLayout>
+#include <QPushButton>
 #include <QHeaderView>
 #include <QLabel>
-#include <QProgressBar>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -17,19 +14,16 @@ QPointer<TFormAktualizacjaAdapteraOBD> FormAktualizacjaAdapteraOBD;
 
 namespace {
 
-QTableWidget* MakeGrid(QWidget* parent, const char* name, int rows)
+// The grids keep their design width; the window's logic sizes their columns.
+void FixGrid(QTableWidget& grid, int rows)
 {
-    auto* grid = new QTableWidget(rows, TGuiAktualizacjaAdapteraOBD::kColumns, parent);
-    grid->setObjectName(QString::fromLatin1(name));
-    grid->setFixedWidth(TFormAktualizacjaAdapteraOBD::kGridWidth);
-    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->verticalHeader()->hide();
-    grid->verticalHeader()->setDefaultSectionSize(TFormAktualizacjaAdapteraOBD::kRowHeight);
-    return grid;
+    grid.setColumnCount(TGuiAktualizacjaAdapteraOBD::kColumns);
+    grid.setRowCount(rows);
+    grid.setFixedWidth(TFormAktualizacjaAdapteraOBD::kGridWidth);
+    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    grid.verticalHeader()->setDefaultSectionSize(TFormAktualizacjaAdapteraOBD::kRowHeight);
 }
 
 } // namespace
@@ -41,34 +35,18 @@ TFormAktualizacjaAdapteraOBD::TFormAktualizacjaAdapteraOBD(QWidget* owner)
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     auto* layout = new QVBoxLayout(this);
 
-    GroupBox1 = new QGroupBox(this);
+    body_ = zefo::updates::UpdateFormBody::Build(*this, *layout);
+    GroupBox1 = body_.deviceGroup;
     GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
-    DrawGrid1 = MakeGrid(GroupBox1, "DrawGrid1", 1);
-    DrawGrid1->setFixedHeight(DrawGrid1->horizontalHeader()->sizeHint().height() + kRowHeight + 4);
-    (new QVBoxLayout(GroupBox1))->addWidget(DrawGrid1);
-    layout->addWidget(GroupBox1);
-
-    GroupBox2 = new QGroupBox(this);
+    DrawGrid1 = body_.deviceGrid;
+    FixGrid(*DrawGrid1, 1);
+    GroupBox2 = body_.imageGroup;
     GroupBox2->setObjectName(QStringLiteral("GroupBox2"));
-    auto* images = new QVBoxLayout(GroupBox2);
-    DrawGrid2 = MakeGrid(GroupBox2, "DrawGrid2", 1);
-    images->addWidget(DrawGrid2);
-    CGauge1 = new QProgressBar(GroupBox2);
-    CGauge1->setObjectName(QStringLiteral("CGauge1"));
-    CGauge1->setRange(0, 100);
-    CGauge1->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: #00C000; }"));
-    images->addWidget(CGauge1);
-    auto* buttons = new QHBoxLayout;
-    ButtonWczytajAkt = new QPushButton(GroupBox2);
-    ButtonWczytajAkt->setObjectName(QStringLiteral("ButtonWczytajAkt"));
-    ButtonAktualizuj = new QPushButton(GroupBox2);
-    ButtonAktualizuj->setObjectName(QStringLiteral("ButtonAktualizuj"));
-    ButtonAktualizuj->setEnabled(false);
-    buttons->addWidget(ButtonWczytajAkt);
-    buttons->addStretch();
-    buttons->addWidget(ButtonAktualizuj);
-    images->addLayout(buttons);
-    layout->addWidget(GroupBox2);
+    DrawGrid2 = body_.imageGrid;
+    FixGrid(*DrawGrid2, 1);
+    CGauge1 = body_.gauge;
+    ButtonWczytajAkt = body_.loadButton;
+    ButtonAktualizuj = body_.updateButton;
 
     // Over the middle of the form while the adapter is searched for.
     PanelProszeCzekac = new QFrame(this);
@@ -83,7 +61,6 @@ TFormAktualizacjaAdapteraOBD::TFormAktualizacjaAdapteraOBD(QWidget* owner)
     (new QVBoxLayout(PanelProszeCzekac))->addWidget(LabelProszeCzekac);
     layout->addWidget(PanelProszeCzekac, 0, Qt::AlignCenter);
     PanelProszeCzekac->hide();
-    resize(622, 409);
 
     gui_->SetControls({this, DrawGrid1, DrawGrid2, ButtonAktualizuj, GroupBox1, GroupBox2, PanelProszeCzekac,
                        LabelProszeCzekac});
@@ -94,11 +71,7 @@ TFormAktualizacjaAdapteraOBD::~TFormAktualizacjaAdapteraOBD() = default;
 
 void TFormAktualizacjaAdapteraOBD::Retranslate()
 {
-    setWindowTitle(_LANG(QStringLiteral("1000")));
-    GroupBox1->setTitle(_LANG(QStringLiteral("1010")));
-    GroupBox2->setTitle(_LANG(QStringLiteral("1020")));
-    ButtonWczytajAkt->setText(_LANG(QStringLiteral("1030")));
-    ButtonAktualizuj->setText(_LANG(QStringLiteral("1031")));
+    body_.Translate(*this);
     LabelProszeCzekac->setText(_LANG(QStringLiteral("1040")));
 }
 

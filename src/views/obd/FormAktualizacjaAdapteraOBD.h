@@ -1,6 +1,7 @@
 #pragma once
 
 #include "GuiAktualizacjaAdapteraOBD.h"
+#include "UpdateFormBody.h"
 
 #include <QDialog>
 #include <QPointer>
@@ -48,6 +49,7 @@ protected:
     void done(int result) override;
 
 private:
+    zefo::updates::UpdateFormBody body_;
     std::unique_ptr<TGuiAktualizacjaAdapteraOBD> gui_;
 };
 

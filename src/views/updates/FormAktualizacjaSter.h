@@ -2,6 +2,7 @@
 
 #include "BrandViews.h"
 #include "GuiAktualizacjaSter.h"
+#include "UpdateFormBody.h"
 
 #include <QDialog>
 
@@ -54,5 +55,6 @@ protected:
 private:
     QGroupBox* QMZefoGroupBox1 = nullptr;
     QGroupBox* QMZefoGroupBox2 = nullptr;
+    zefo::updates::UpdateFormBody body_;
     std::unique_ptr<TGuiAktualizacjaSter> gui_;
 };

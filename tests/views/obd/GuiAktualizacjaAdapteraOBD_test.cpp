@@ -13,6 +13,7 @@
 #include "Zefo_v3.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTableWidget>
@@ -156,6 +157,13 @@ TEST_F(AdapterWindow, TheSearchWaitsBehindThePanelAndAnAnswerShowsTheAdapterAndI
     for (int column = 0; column < 4; ++column)
         EXPECT_EQ(Cell(*form_.DrawGrid1, 0, column), adapterRow[column]) << column;
     EXPECT_EQ(form_.DrawGrid1->horizontalHeaderItem(2)->text(), QString());
+    // At the design width the columns take their shares of it, the last the rest.
+    for (QTableWidget* grid : {form_.DrawGrid1, form_.DrawGrid2}) {
+        const int widths[] = {163, 74, 157, 189};
+        for (int column = 0; column < 4; ++column)
+            EXPECT_EQ(grid->columnWidth(column), widths[column]) << column;
+        EXPECT_EQ(grid->verticalHeader()->defaultSectionSize(), 18);
+    }
     EXPECT_EQ(form_.DrawGrid2->horizontalHeaderItem(2)->text(), _LANG(QStringLiteral("1010_3")));
 
     ASSERT_EQ(form_.DrawGrid2->rowCount(), 2);

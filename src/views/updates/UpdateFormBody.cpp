@@ -1,0 +1,75 @@
+#include "UpdateFormBody.h"
+
+#include "KontrolerAplikacjiMarki.h"
+
+#include <QAbstractItemView>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace zefo::updates {
+
+namespace {
+
+QTableWidget* MakeGrid(QWidget* parent, const char* name)
+{
+    auto* grid = new QTableWidget(parent);
+    grid->setObjectName(QString::fromLatin1(name));
+    grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->verticalHeader()->hide();
+    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    return grid;
+}
+
+} // namespace
+
+UpdateFormBody UpdateFormBody::Build(QWidget& form, QVBoxLayout& layout)
+{
+    UpdateFormBody body;
+    body.deviceGroup = new QGroupBox(&form);
+    body.deviceGrid = MakeGrid(body.deviceGroup, "DrawGrid1");
+    body.deviceGrid->setFixedHeight(body.deviceGrid->horizontalHeader()->sizeHint().height() +
+                                    body.deviceGrid->verticalHeader()->defaultSectionSize() + 4);
+    (new QVBoxLayout(body.deviceGroup))->addWidget(body.deviceGrid);
+    layout.addWidget(body.deviceGroup);
+
+    body.imageGroup = new QGroupBox(&form);
+    auto* images = new QVBoxLayout(body.imageGroup);
+    body.imageGrid = MakeGrid(body.imageGroup, "DrawGrid2");
+    images->addWidget(body.imageGrid);
+    body.gauge = new QProgressBar(body.imageGroup);
+    body.gauge->setObjectName(QStringLiteral("CGauge1"));
+    body.gauge->setRange(0, 100);
+    body.gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: #00C000; }"));
+    images->addWidget(body.gauge);
+    auto* buttons = new QHBoxLayout;
+    body.loadButton = new QPushButton(body.imageGroup);
+    body.loadButton->setObjectName(QStringLiteral("ButtonWczytajAkt"));
+    body.updateButton = new QPushButton(body.imageGroup);
+    body.updateButton->setObjectName(QStringLiteral("ButtonAktualizuj"));
+    body.updateButton->setEnabled(false);
+    buttons->addWidget(body.loadButton);
+    buttons->addStretch();
+    buttons->addWidget(body.updateButton);
+    images->addLayout(buttons);
+    layout.addWidget(body.imageGroup);
+    form.resize(622, 409);
+    return body;
+}
+
+void UpdateFormBody::Translate(QWidget& form) const
+{
+    form.setWindowTitle(_LANG(QStringLiteral("1000")));
+    deviceGroup->setTitle(_LANG(QStringLiteral("1010")));
+    imageGroup->setTitle(_LANG(QStringLiteral("1020")));
+    loadButton->setText(_LANG(QStringLiteral("1030")));
+    updateButton->setText(_LANG(QStringLiteral("1031")));
+}
+
+} // namespace zefo::updates
