@@ -230,6 +230,18 @@ TEST_F(AdapterWindow, ANeededAdapterUpdateIsToldOnceWhileThePortStaysOpen)
     form_.Process();
     EXPECT_TRUE(form_.Gui().IsStopped());
     EXPECT_FALSE(form_.Gui().UpdateNoticeTimer().GetEnabled());
+    linked_.zefo->ReceiveBit(684, 0);
+    linked_.zefo->ReceiveBit(684, 1);
+    form_.Process();
+    EXPECT_EQ(presenter_->boxes.size(), 1U);
+
+    // Another controller may tell its own need.
+    gen4test::Linked<ModeZefo> other;
+    form_.SetVirtualZefo(NotOwned(*other.zefo));
+    other.zefo->ReceiveBit(684, 1);
+    form_.Process();
+    EXPECT_EQ(presenter_->boxes.size(), 2U);
+    Attach();
 }
 
 TEST_F(AdapterWindow, AGenerationThreeControllerEndsNoSearchAndGetsNoNotice)
