@@ -2,6 +2,7 @@
 
 #include "FrameKorekcjaKrzywej.h"
 #include "FrameKorekcjaOdObrotow.h"
+#include "FrameMapaEmulacjiLambda.h"
 #include "GuiWykresMap.h"
 #include "QMZefoLangTranslator.h"
 
@@ -75,6 +76,15 @@ BuiltFrame BuildFrameKorekcjaOdObrotow(const FrameHost&)
     BuiltFrame result{std::move(frame), {}};
     result.registrations.emplace_back(EBrandView::FrameKorekcjaOdObrotow, std::move(view));
     result.registrations.emplace_back(EBrandView::GuiKorekcjaOdObrotow, std::move(settings));
+    return result;
+}
+
+BuiltFrame BuildFrameMapaEmulacjiLambda(const FrameHost&)
+{
+    auto frame = std::make_unique<maps::TFrameMapaEmulacjiLambda>();
+    BrandView view = FrameView(frame.get());
+    BuiltFrame result{std::move(frame), {}};
+    result.registrations.emplace_back(EBrandView::FrameMapaEmulacjiLambda, std::move(view));
     return result;
 }
 

@@ -10,5 +10,7 @@ namespace zefo {
 BuiltFrame BuildFrameKorekcjaOdTemperatury(const FrameHost& host);
 BuiltFrame BuildFrameKorekcjaOdObrotow(const FrameHost& host);
 BuiltFrame BuildFrameKorekcjaOdCisnienia(const FrameHost& host);
+// The lambda-emulation map for a host that places it (the main window does not).
+BuiltFrame BuildFrameMapaEmulacjiLambda(const FrameHost& host);
 
 } // namespace zefo

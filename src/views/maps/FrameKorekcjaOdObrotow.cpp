@@ -44,18 +44,7 @@ TFrameKorekcjaOdObrotow::TFrameKorekcjaOdObrotow(QWidget* owner)
     grid->setObjectName(QStringLiteral("StringGrid"));
     model = new TRpmCorrectionModel(*gui, grid);
     delegate = new TRpmCorrectionDelegate(grid);
-    grid->setModel(model);
-    grid->setItemDelegate(delegate);
-    grid->horizontalHeader()->hide();
-    grid->verticalHeader()->hide();
-    grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setSelectionMode(QAbstractItemView::ContiguousSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setFrameShape(QFrame::NoFrame);
-    QFont font = grid->font();
-    font.setBold(true);
-    delegate->cellFont = font;
+    SetUpCorrectionGrid(*grid, *model, *delegate);
 
     changeNeighbours = new QCheckBox(this);
     changeNeighbours->setObjectName(QStringLiteral("CheckBoxZmieniajSasiednie"));
@@ -87,11 +76,7 @@ TFrameKorekcjaOdObrotow::TFrameKorekcjaOdObrotow(QWidget* owner)
     gui->OnRepaint = [this] { Repaint(); };
     homeKey = new THomeKeyTracker(this, this);
     homeKey->OnChange = [this] { gui->SetHomeKeyDown(homeKey->IsDown()); };
-    gui->ConfirmClearAll() = [] {
-        return DialogBox && DialogBox->Show(3, _LANG(QStringLiteral("486")), zefo::mb::YesNo |
-                                                                                zefo::mb::DefaultButton2) ==
-                                zefo::mb::IdYes;
-    };
+    gui->ConfirmClearAll() = [] { return AskClearMap(); };
     grid->installEventFilter(this);
     grid->viewport()->installEventFilter(this);
     connect(clearButton, &QPushButton::clicked, this, [this] { gui->ClearControllerMap(); });
@@ -188,21 +173,7 @@ bool TFrameKorekcjaOdObrotow::eventFilter(QObject* watched, QEvent* event)
 
 std::optional<TGridSelection> TFrameKorekcjaOdObrotow::GridSelection() const
 {
-    const QModelIndexList selected = grid->selectionModel()->selectedIndexes();
-    if (selected.isEmpty())
-        return std::nullopt;
-    TGridSelection selection{selected.front().column(), selected.front().row(), selected.front().column(),
-                             selected.front().row()};
-    for (const QModelIndex& index : selected) {
-        selection.left = std::min(selection.left, index.column());
-        selection.right = std::max(selection.right, index.column());
-        selection.top = std::min(selection.top, index.row());
-        selection.bottom = std::max(selection.bottom, index.row());
-    }
-    // The headers are no cells of the map.
-    selection.left = std::max(selection.left, 1);
-    selection.top = std::max(selection.top, 1);
-    return selection;
+    return SelectedCells(*grid);
 }
 
 bool TFrameKorekcjaOdObrotow::GridMouseDown(const QMouseEvent& event)
@@ -269,30 +240,9 @@ void TFrameKorekcjaOdObrotow::CloseHeaderEditor()
 
 bool TFrameKorekcjaOdObrotow::GridKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    const std::optional<TGridSelection> current = GridSelection();
-    if (!current)
-        return false;
-    TGridSelection selection = *current;
-    const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
-    if (ctrl && key == Qt::Key_C) {
-        QGuiApplication::clipboard()->setText(gui->Copy(selection));
-        return true;
-    }
-    if (ctrl && key == Qt::Key_V) {
-        // 487: the clipboard holds something that is not a block of numbers.
-        if (!gui->Paste(QGuiApplication::clipboard()->text(), selection) && DialogBox)
-            DialogBox->Show(0, _LANG(QStringLiteral("487")), zefo::mb::Ok);
-        return true;
-    }
-    const TGridSelection before = selection;
-    const bool taken = gui->OnKeyDown(key, modifiers, selection, changeNeighbours->isChecked());
-    if (selection.left != before.left || selection.top != before.top || selection.right != before.right ||
-        selection.bottom != before.bottom) {
-        const QItemSelection cells(model->index(selection.top, selection.left),
-                                   model->index(selection.bottom, selection.right));
-        grid->selectionModel()->select(cells, QItemSelectionModel::ClearAndSelect);
-    }
-    return taken;
+    return GridKey(*grid, *gui, key, modifiers, [this, key, modifiers](TGridSelection& selection) {
+        return gui->OnKeyDown(key, modifiers, selection, changeNeighbours->isChecked());
+    });
 }
 
 void TFrameKorekcjaOdObrotow::Translate()
@@ -308,22 +258,7 @@ void TFrameKorekcjaOdObrotow::Translate()
 void TFrameKorekcjaOdObrotow::LayOutGrid()
 {
     // The grid's own size is known only once the layout has run.
-    const int width = this->width();
-    const int height = std::max(0, this->height() - kStripHeight);
-    const int columns = TGuiKorekcjaOdObrotow::kGridColumns;
-    const int rows = TGuiKorekcjaOdObrotow::kGridRows;
-    const auto widths = GridTrackSizes(width, std::max(60, width / columns * 3), columns, kGridLineWidth);
-    const auto heights = GridTrackSizes(height, std::max(15, height / rows), rows, kGridLineWidth);
-    for (int c = 0; c < columns; ++c)
-        grid->setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
-    for (int r = 0; r < rows; ++r)
-        grid->setRowHeight(r, heights[static_cast<std::size_t>(r)]);
-
-    QFont font = delegate->cellFont;
-    font.setFamily(QStringLiteral("Arial"));
-    font.setPointSize(FittedCellFontSize(font, widths[1], heights[1], kGridLineWidth));
-    delegate->cellFont = font;
-    delegate->smallHeaderFont = NeedsSmallHeaderFont(font, widths[1], kGridLineWidth);
+    LayOutCorrectionGrid(*grid, *delegate, width(), height() - kStripHeight);
     Repaint();
 }
 

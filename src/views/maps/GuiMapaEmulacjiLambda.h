@@ -11,6 +11,7 @@
 #include <QtCore/qnamespace.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -64,6 +65,10 @@ public:
     bool Paste(const QString& text, const TGridSelection& selection);
     // Sets every cell to 0 (the caller asks first).
     void Clear();
+    // Whether a step also moves the neighbouring cells (on at first).
+    void SetChangeNeighbours(bool on) { changeNeighbours = on; }
+    // Asked before Delete sets every cell to 0; not set: no question.
+    std::function<bool()>& ConfirmClearAll() { return editing.ConfirmClearAll; }
 
     // What the grid shows.
     QString CellText(int column, int row) const;

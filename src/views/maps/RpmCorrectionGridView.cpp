@@ -1,8 +1,14 @@
 #include "RpmCorrectionGridView.h"
 
+#include "DialogBox.h"
 #include "GuiKorekcjaOdObrotow.h"
+#include "KontrolerAplikacjiMarki.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHeaderView>
+#include <QTableView>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPainter>
@@ -16,6 +22,7 @@ namespace {
 
 const QColor kMarkerColour(0, 0, 255);
 const QColor kLockedText(192, 192, 192);
+constexpr int kGridLineWidth = 1;
 
 bool IsFixed(const QModelIndex& index)
 {
@@ -147,6 +154,95 @@ int FittedCellFontSize(QFont font, int cellWidth, int cellHeight, int gridLineWi
 bool NeedsSmallHeaderFont(const QFont& font, int cellWidth, int gridLineWidth)
 {
     return QFontMetrics(font).horizontalAdvance(QStringLiteral("25,5")) > cellWidth - 2 * gridLineWidth - 2;
+}
+
+void SetUpCorrectionGrid(QTableView& grid, QAbstractItemModel& model, TRpmCorrectionDelegate& delegate)
+{
+    grid.setModel(&model);
+    grid.setItemDelegate(&delegate);
+    grid.horizontalHeader()->hide();
+    grid.verticalHeader()->hide();
+    grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid.setSelectionMode(QAbstractItemView::ContiguousSelection);
+    grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid.setFrameShape(QFrame::NoFrame);
+    QFont font = grid.font();
+    font.setBold(true);
+    delegate.cellFont = font;
+}
+
+void LayOutCorrectionGrid(QTableView& grid, TRpmCorrectionDelegate& delegate, int width, int height)
+{
+    const int columns = grid.model()->columnCount();
+    const int rows = grid.model()->rowCount();
+    height = std::max(0, height);
+    const auto widths = GridTrackSizes(width, std::max(60, width / columns * 3), columns, kGridLineWidth);
+    const auto heights = GridTrackSizes(height, std::max(15, height / rows), rows, kGridLineWidth);
+    for (int c = 0; c < columns; ++c)
+        grid.setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+    for (int r = 0; r < rows; ++r)
+        grid.setRowHeight(r, heights[static_cast<std::size_t>(r)]);
+
+    QFont font = delegate.cellFont;
+    font.setFamily(QStringLiteral("Arial"));
+    font.setPointSize(FittedCellFontSize(font, widths[1], heights[1], kGridLineWidth));
+    delegate.cellFont = font;
+    delegate.smallHeaderFont = NeedsSmallHeaderFont(font, widths[1], kGridLineWidth);
+}
+
+std::optional<TGridSelection> SelectedCells(const QTableView& grid)
+{
+    const QModelIndexList selected = grid.selectionModel()->selectedIndexes();
+    if (selected.isEmpty())
+        return std::nullopt;
+    TGridSelection selection{selected.front().column(), selected.front().row(), selected.front().column(),
+                             selected.front().row()};
+    for (const QModelIndex& index : selected) {
+        selection.left = std::min(selection.left, index.column());
+        selection.right = std::max(selection.right, index.column());
+        selection.top = std::min(selection.top, index.row());
+        selection.bottom = std::max(selection.bottom, index.row());
+    }
+    // The headers are no cells of the map.
+    selection.left = std::max(selection.left, 1);
+    selection.top = std::max(selection.top, 1);
+    return selection;
+}
+
+void SelectCellsIfMoved(QTableView& grid, const TGridSelection& before, const TGridSelection& after)
+{
+    if (after.left == before.left && after.top == before.top && after.right == before.right &&
+        after.bottom == before.bottom)
+        return;
+    const QAbstractItemModel& model = *grid.model();
+    const QItemSelection cells(model.index(after.top, after.left), model.index(after.bottom, after.right));
+    grid.selectionModel()->select(cells, QItemSelectionModel::ClearAndSelect);
+}
+
+bool AskClearMap()
+{
+    return DialogBox &&
+           DialogBox->Show(3, _LANG(QStringLiteral("486")), zefo::mb::YesNo | zefo::mb::DefaultButton2) ==
+               zefo::mb::IdYes;
+}
+
+bool ClipboardKey(int key, Qt::KeyboardModifiers modifiers, const std::function<QString()>& copy,
+                  const std::function<bool(const QString&)>& paste)
+{
+    if (!modifiers.testFlag(Qt::ControlModifier))
+        return false;
+    if (key == Qt::Key_C) {
+        QGuiApplication::clipboard()->setText(copy());
+        return true;
+    }
+    if (key == Qt::Key_V) {
+        // 487: the clipboard holds something that is not a block of numbers.
+        if (!paste(QGuiApplication::clipboard()->text()) && DialogBox)
+            DialogBox->Show(0, _LANG(QStringLiteral("487")), zefo::mb::Ok);
+        return true;
+    }
+    return false;
 }
 
 THomeKeyTracker::THomeKeyTracker(QWidget* window, QObject* parent) : QObject(parent), window(window)

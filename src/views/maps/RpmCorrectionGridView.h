@@ -1,11 +1,16 @@
 #pragma once
 
+#include "GridMapEditing.h"
+
 #include <QAbstractTableModel>
 #include <QObject>
 #include <QStyledItemDelegate>
 
 #include <functional>
+#include <optional>
 #include <vector>
+
+class QTableView;
 
 namespace zefo::maps {
 
@@ -57,6 +62,47 @@ std::vector<int> GridTrackSizes(int clientSize, int firstSize, int tracks, int g
 int FittedCellFontSize(QFont font, int cellWidth, int cellHeight, int gridLineWidth);
 // Whether the header font must be small: "25,5" does not fit a data cell.
 bool NeedsSmallHeaderFont(const QFont& font, int cellWidth, int gridLineWidth);
+
+// Sets a grid of correction cells up as the frames show it: our delegate,
+// no Qt headers or scroll bars, one block of cells selected, no editing in
+// place, bold texts.
+void SetUpCorrectionGrid(QTableView& grid, QAbstractItemModel& model, TRpmCorrectionDelegate& delegate);
+// Shares the given client size out over the grid's columns and rows and fits
+// the delegate's fonts to the cells.
+void LayOutCorrectionGrid(QTableView& grid, TRpmCorrectionDelegate& delegate, int width, int height);
+// The selected block of map cells (the headers left out); none when nothing
+// is selected.
+std::optional<TGridSelection> SelectedCells(const QTableView& grid);
+// Selects `after` alone when a key moved the selection away from `before`.
+void SelectCellsIfMoved(QTableView& grid, const TGridSelection& before, const TGridSelection& after);
+// Asks whether to set every cell of the map to 0 (text "486", No the
+// default); no message box: no.
+bool AskClearMap();
+// Ctrl+C puts `copy` on the clipboard, Ctrl+V hands the clipboard to
+// `paste`, whose refusal is told (text "487"). True when the key was one of
+// them.
+bool ClipboardKey(int key, Qt::KeyboardModifiers modifiers, const std::function<QString()>& copy,
+                  const std::function<bool(const QString&)>& paste);
+
+// A key pressed on a grid of map cells: Ctrl+C and Ctrl+V through the
+// table's Copy and Paste, any other through `onKey`, which may move the
+// selection it is given. True when the key was taken.
+template <typename Table>
+bool GridKey(QTableView& grid, Table& table, int key, Qt::KeyboardModifiers modifiers,
+             const std::function<bool(TGridSelection&)>& onKey)
+{
+    const std::optional<TGridSelection> current = SelectedCells(grid);
+    if (!current)
+        return false;
+    TGridSelection selection = *current;
+    if (ClipboardKey(
+            key, modifiers, [&table, &selection] { return table.Copy(selection); },
+            [&table, &selection](const QString& text) { return table.Paste(text, selection); }))
+        return true;
+    const bool taken = onKey(selection);
+    SelectCellsIfMoved(grid, *current, selection);
+    return taken;
+}
 
 // Follows the Home key application-wide while `window` is the active window
 // (Qt has no keyboard state to ask); a key left down is taken as released
