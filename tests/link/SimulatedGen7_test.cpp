@@ -86,6 +86,9 @@ TEST_F(Gen7WireTest, WritesAreStoredAndReadsAnswerFromTheState)
     EXPECT_EQ(DataOf(Exchange({0xF0, 0x69, 0x00})).size(), 25u);
     controller_.SetStartsInEmergency(4);
     EXPECT_EQ(DataOf(Exchange({0xF0, 0x6B, 0x00})), Bytes{4});
+    EXPECT_EQ(controller_.StartsInEmergency(), 4) << "writing the limit keeps the count";
+    EXPECT_EQ(Exchange({0xF0, 0x6A, 0x01, 9}).size(), 5u);
+    EXPECT_EQ(DataOf(Exchange({0xF0, 0x6B, 0x00})), Bytes{0}) << "the reset clears the count";
     EXPECT_EQ(DataOf(Exchange({0xF0, 0x6E, 0x00})).size(), 5u);
     EXPECT_EQ(DataOf(Exchange({0xF0, 0x5D})).size(), 338u);
     EXPECT_EQ(DataOf(Exchange({0xF0, 0x5E})).size(), 43u);

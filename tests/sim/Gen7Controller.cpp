@@ -15,6 +15,10 @@ constexpr std::uint8_t kWriteGasMap = 0x5C;
 constexpr std::uint8_t kReadCorrectionMap = 0x5D;
 constexpr std::uint8_t kReadLocks = 0x5E;
 constexpr std::uint8_t kReadPressureLimits = 0x69;
+constexpr std::uint8_t kEmergencyStarts = 0x6A;
+constexpr std::uint8_t kWriteStartLimit = 0x00;
+constexpr std::uint8_t kResetStartCount = 0x01;
+constexpr int kStartLimit = 1355;
 constexpr std::uint8_t kReadStartCount = 0x6B;
 constexpr std::uint8_t kReadLedThresholds = 0x6E;
 constexpr std::uint8_t kPetrol = 0x01;
@@ -125,6 +129,17 @@ void Gen7Controller::RegisterGeneration7()
         reply.insert(reply.end(), kMaximumPressures.begin(), kMaximumPressures.end());
         reply.push_back(kRowsToFill);
         return reply;
+    });
+    // Both sub-commands write the limit of emergency starts; the reset also
+    // clears the count of starts made.
+    OnRequest(kEmergencyStarts, Fixed(5), [this](const Bytes& request) -> std::optional<Bytes> {
+        const std::uint8_t sub = request.at(2);
+        if (sub != kWriteStartLimit && sub != kResetStartCount)
+            return std::nullopt;
+        WritableMemory().SetRawByte(kStartLimit, request.at(3));
+        if (sub == kResetStartCount)
+            startsInEmergency_ = 0;
+        return Bytes {};
     });
     OnRequest(kReadStartCount, Fixed(4), [this](const Bytes& request) -> std::optional<Bytes> {
         if (request.at(2) != 0x00)

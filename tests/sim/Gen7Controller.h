@@ -55,7 +55,9 @@ struct Gen7Map {
 // cells of each in every 80-byte live-data frame, the frames walking through
 // the 57 blocks), the lock map 1230, the reducer, engine, OBD and emergency
 // settings after generation 6's (1429-byte image, Gen7Tables), their writes,
-// and the reads 0x5D, 0x5E, 0x69 0x00, 0x6B 0x00 and 0x6E 0x00.
+// the reads 0x5D, 0x5E, 0x69 0x00, 0x6B 0x00 and 0x6E 0x00, and the limit of
+// emergency starts written by 0x6A 0x00 or by 0x6A 0x01, which also clears
+// the count of starts made.
 // 0xF0 0x2A 0x01 / 0x02 empty a map; it fills again from the car, block by
 // block, as the live-data frames pass over it.
 class Gen7Controller : public Gen5Controller {

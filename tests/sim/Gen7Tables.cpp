@@ -37,7 +37,6 @@ const ControllerTables& Gen7Tables()
         for (const auto& [command, number] : {std::pair {0x63, 1326}, {0x66, 1333}, {0x68, 1336}, {0x6C, 1357},
                                               {0x6D, 815}})
             PutPacket(t.packets, {static_cast<std::uint8_t>(command), {}, {LowBit(number)}});
-        PutPacket(t.packets, {0x6A, {0x00, 0x01}, Bytes1({1355})});
         return t;
     }();
     return tables;
