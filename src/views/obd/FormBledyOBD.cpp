@@ -3,6 +3,7 @@
 #include "FormRamkaZamrozona.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "QMZefoBitBtn.h"
+#include "VZAdapterOBDPacket.h"
 #include "Zefo_v4.h"
 
 #include <QGridLayout>
@@ -14,6 +15,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <array>
 
 QPointer<TFormBledyOBD> FormBledyOBD;
@@ -46,7 +48,7 @@ QTableWidget* MakeGrid(QWidget* owner, const char* name)
     grid->verticalHeader()->setDefaultSectionSize(TFormBledyOBD::kDesignRowHeight);
     grid->horizontalHeader()->setDefaultSectionSize(100);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setShowGrid(true);
     return grid;
@@ -106,6 +108,7 @@ TFormBledyOBD::TFormBledyOBD(QWidget* owner) : QDialog(owner)
     ButtonExit = new QPushButton(this);
     ButtonExit->setObjectName(QStringLiteral("ButtonExit"));
     connect(ButtonExit, &QPushButton::clicked, this, &QDialog::close);
+    connect(ButtonRefresh, &QPushButton::clicked, this, [this] { ReadCodes(); });
 
     TimerAnimate = new QTimer(this);
     TimerAnimate->setObjectName(QStringLiteral("TimerAnimate"));
@@ -130,7 +133,7 @@ TFormBledyOBD::TFormBledyOBD(QWidget* owner) : QDialog(owner)
     column->addLayout(buttons);
 }
 
-TFormBledyOBD::~TFormBledyOBD() = default;
+TFormBledyOBD::~TFormBledyOBD() { BindCodePackets(nullptr); }
 
 std::vector<TFormBledyOBD::GridPictures> TFormBledyOBD::Grids() const
 {
@@ -140,8 +143,11 @@ std::vector<TFormBledyOBD::GridPictures> TFormBledyOBD::Grids() const
 
 void TFormBledyOBD::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& zefo)
 {
+    auto* const definition = dynamic_cast<TZefo_v4*>(zefo.get());
+    // The old controller is let go of only after its packets are.
+    BindCodePackets(definition);
     zefo_ = zefo;
-    zefoV4_ = dynamic_cast<TZefo_v4*>(zefo.get());
+    zefoV4_ = definition;
     TranslateTexts();
     scale_ = static_cast<double>(StringGridBledyZarejestrowane->width()) / kDesignGridWidth;
     for (const GridPictures& grid : Grids()) {
@@ -197,6 +203,95 @@ void TFormBledyOBD::TimerAnimateTimer()
 void TFormBledyOBD::FormClose()
 {
     TimerAnimate->stop();
+}
+
+void TFormBledyOBD::BindCodePackets(TZefo_v4* definition)
+{
+    if (subscribed_ == definition)
+        return;
+    // An answer the old controller still owes goes to no list.
+    if (IsReadingCodes()) {
+        storedAwaited_ = pendingAwaited_ = false;
+        EndAnimation();
+    }
+    const struct {
+        std::shared_ptr<TVZAdapterOBDPacket> (TZefo_v4::*packet)() const;
+        void (TFormBledyOBD::*handler)();
+    } lists[] = {{&TZefo_v4::GetFaultCodePacket3, &TFormBledyOBD::OnStoredCodes},
+                 {&TZefo_v4::GetFaultCodePacket7, &TFormBledyOBD::OnPendingCodes}};
+    // A definition not set up yet has no packets to follow.
+    if (definition && !definition->GetFaultCodePacket3())
+        definition = nullptr;
+    for (const auto& list : lists) {
+        if (subscribed_) {
+            (subscribed_->*list.packet)()->SuccessEvent.Remove(this, list.handler);
+            (subscribed_->*list.packet)()->FailureEvent.Remove(this, list.handler);
+        }
+        if (definition) {
+            (definition->*list.packet)()->SuccessEvent.Add(this, list.handler);
+            (definition->*list.packet)()->FailureEvent.Add(this, list.handler);
+        }
+    }
+    subscribed_ = definition;
+}
+
+void TFormBledyOBD::ReadCodes()
+{
+    BindCodePackets(zefoV4_);
+    if (!subscribed_ || IsReadingCodes())
+        return;
+    for (const GridPictures& grid : Grids())
+        grid.grid->clearContents();
+    storedAwaited_ = pendingAwaited_ = true;
+    TimerAnimate->start();
+    zefoV4_->GetFaultCodePacket3()->Send();
+    zefoV4_->GetFaultCodePacket7()->Send();
+}
+
+void TFormBledyOBD::OnStoredCodes()
+{
+    TakeCodes(storedAwaited_, *zefoV4_->GetFaultCodePacket3(), *StringGridBledyZarejestrowane);
+}
+
+void TFormBledyOBD::OnPendingCodes()
+{
+    TakeCodes(pendingAwaited_, *zefoV4_->GetFaultCodePacket7(), *StringGridBledyOczekujace);
+}
+
+// Each read's outcome is taken once, however often its events fire.
+void TFormBledyOBD::TakeCodes(bool& awaited, TVZAdapterOBDPacket& packet, QTableWidget& grid)
+{
+    if (!awaited)
+        return;
+    awaited = false;
+    if (packet.WasSuccessful())
+        ShowCodes(grid, zefo::obd::DecodeTroubleCodes(packet.GetReplyData()));
+    if (!IsReadingCodes())
+        EndAnimation();
+}
+
+void TFormBledyOBD::ShowCodes(QTableWidget& grid, const QStringList& codes) const
+{
+    grid.setRowCount(std::max(kRows, static_cast<int>(codes.size())));
+    for (int row = 0; row < codes.size(); ++row) {
+        const QString& code = codes[row];
+        const QStringList cells{QString::number(row + 1), code, codeTexts_.TextOf(code)};
+        for (int column = 0; column < kColumns; ++column) {
+            auto* item = new QTableWidgetItem(cells[column]);
+            item->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
+            grid.setItem(row, column, item);
+        }
+    }
+}
+
+void TFormBledyOBD::EndAnimation()
+{
+    TimerAnimate->stop();
+    animationStep_ = 0;
+    if (animationPath_.empty())
+        return;
+    for (const GridPictures& grid : Grids())
+        grid.magnifier->move(animationPath_.front());
 }
 
 void TFormBledyOBD::SetLanguageFileName(const QString& path)

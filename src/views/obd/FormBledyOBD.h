@@ -16,13 +16,15 @@ class QTableWidget;
 class QTimer;
 class TAVirtualZefo;
 class TQMZefoBitBtn;
+class TVZAdapterOBDPacket;
 class TZefo_v4;
 
 // The OBD trouble-code window: registered and pending codes side by side,
 // each beside its text from the language's code list, a magnifier that
 // moves over each list while it is searched, and the clear, refresh,
 // freeze-frame and exit buttons. The program opens none; an attach sets the
-// texts and scales the grids and pictures by the grids' width.
+// texts and scales the grids and pictures by the grids' width. Refresh asks
+// the OBD adapter behind a generation-4 or later controller for both lists.
 class TFormBledyOBD : public QDialog {
     Q_OBJECT
 
@@ -43,6 +45,11 @@ public:
     // and rebuilds the code texts from the language's list.
     void SetLanguageFileName(const QString& path);
     static std::optional<int> CodeToIndex(QStringView code) { return zefo::obd::CodeToIndex(code); }
+
+    // Asks the adapter for the stored and the pending codes; each list is
+    // shown when its answer comes, a failed read leaves its list empty.
+    void ReadCodes();
+    bool IsReadingCodes() const { return storedAwaited_ || pendingAwaited_; }
 
     const zefo::obd::CodeTextTable& CodeTexts() const { return codeTexts_; }
     TZefo_v4* GetZefoV4() const { return zefoV4_; }
@@ -78,9 +85,18 @@ private:
     void PreparePath();
     void TimerAnimateTimer();
     void FormClose();
+    void BindCodePackets(TZefo_v4* definition);
+    void OnStoredCodes();
+    void OnPendingCodes();
+    void TakeCodes(bool& awaited, TVZAdapterOBDPacket& packet, QTableWidget& grid);
+    void ShowCodes(QTableWidget& grid, const QStringList& codes) const;
+    void EndAnimation();
 
     std::shared_ptr<TAVirtualZefo> zefo_;
     TZefo_v4* zefoV4_ = nullptr;
+    TZefo_v4* subscribed_ = nullptr;
+    bool storedAwaited_ = false;
+    bool pendingAwaited_ = false;
     double scale_ = 1.0;
     int animationStep_ = 0;
     std::vector<QPoint> animationPath_;

@@ -71,6 +71,18 @@ std::optional<int> CodeToIndex(QStringView code)
     return std::nullopt;
 }
 
+QStringList DecodeTroubleCodes(const std::vector<std::uint8_t>& data)
+{
+    QStringList codes;
+    for (std::size_t i = 0; i + 1 < data.size(); i += 2) {
+        const unsigned code = (unsigned{data[i]} << 8) | data[i + 1];
+        if (code == 0)
+            continue;
+        codes << kSystemLetters[code >> 14].letter + QStringLiteral("%1").arg(code & 0x3FFF, 4, 16, QChar(u'0')).toUpper();
+    }
+    return codes;
+}
+
 const CodeList& CodeListFor(const QString& languageFile)
 {
     return LanguageFileNamePart(languageFile) == QStringLiteral("Polish.lng") ? kPolishCodeList : kEnglishCodeList;

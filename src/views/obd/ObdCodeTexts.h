@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -19,6 +21,12 @@ inline constexpr int kCodeTableSize = 40000;
 // than five characters, has another first letter or anything but a decimal
 // digit in characters 2 to 5 has no index.
 std::optional<int> CodeToIndex(QStringView code);
+
+// The trouble codes of an adapter's code list: two bytes a code, high byte
+// first; its top two bits give the system letter (P, C, B, U), the other
+// fourteen the four digits, in hexadecimal. Zero pairs fill the list and are
+// no code; an odd last byte is dropped.
+QStringList DecodeTroubleCodes(const std::vector<std::uint8_t>& data);
 
 // A code list in the resources and the code page it is written in.
 struct CodeList {

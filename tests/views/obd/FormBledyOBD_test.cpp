@@ -1,5 +1,6 @@
 // The trouble-code window as an attach and a language change leave it.
 
+#include "DefinitionOnWireTestSupport.h"
 #include "FormBledyOBD.h"
 #include "FormRamkaZamrozona.h"
 #include "KontrolerAplikacjiMarki.h"
@@ -7,8 +8,12 @@
 #include "Zefo_v3.h"
 #include "Zefo_v4.h"
 
+#include "Gen4Controller.h"
+#include "ObdAdapter.h"
+
 #include <QHeaderView>
 #include <QLabel>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTimer>
 
@@ -124,3 +129,55 @@ TEST(FormBledyOBD, ALanguageChangeReachesTheFreezeFrameWindowAndRebuildsTheCodeT
     EXPECT_EQ(form.CodeTexts().TextOf(u"P0001"), QStringLiteral("Fuel volume regulator: control circuit open"));
     EXPECT_EQ(TFormBledyOBD::CodeToIndex(u"U0100"), 30100);
 }
+
+namespace {
+
+using CodeWindowOnWire = gentest::OnWire<TZefo_v4, zefo::Gen4Controller>;
+
+QStringList Row(const QTableWidget& grid, int row)
+{
+    QStringList cells;
+    for (int column = 0; column < TFormBledyOBD::kColumns; ++column)
+        cells << (grid.item(row, column) ? grid.item(row, column)->text() : QString());
+    return cells;
+}
+
+TEST_F(CodeWindowOnWire, RefreshListsTheAdaptersCodesWithTheirTextsAndACodeWithoutIndexWithout)
+{
+    controller_.Adapter().SetAnswer(3, {0x01, 0x71, 0x0A, 0x80, 0x00, 0x00});
+    controller_.Adapter().SetAnswer(7, {0xC1, 0x00});
+    controller_.StartThread();
+    TFormBledyOBD form;
+    form.SetLanguageFileName(QStringLiteral("English.lng"));
+    form.SetVirtualZefo(std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &zefo_));
+
+    form.ButtonRefresh->click();
+    EXPECT_TRUE(form.TimerAnimate->isActive());
+    ASSERT_TRUE(RunUntil([&form] { return !form.IsReadingCodes(); }));
+    EXPECT_FALSE(form.TimerAnimate->isActive());
+    EXPECT_EQ(form.ImageLupkaBledyZarejestrowane->pos(), form.AnimationPath().front());
+
+    const QTableWidget& stored = *form.StringGridBledyZarejestrowane;
+    EXPECT_EQ(Row(stored, 0), (QStringList{"1", "P0171", "Mixture too lean, Bank 1"}));
+    EXPECT_EQ(Row(stored, 1), (QStringList{"2", "P0A80", ""}));
+    EXPECT_EQ(Row(stored, 2), (QStringList{"", "", ""}));
+    EXPECT_EQ(Row(*form.StringGridBledyOczekujace, 0),
+              (QStringList{"1", "U0100", "Lost communication with the engine control module A"}));
+}
+
+TEST_F(CodeWindowOnWire, AnAdapterErrorLeavesItsListEmptyAndTheOtherListShown)
+{
+    controller_.Adapter().InjectFault(7, zefo::ObdAdapter::Fault::Error81, zefo::ObdAdapter::kAlways);
+    controller_.StartThread();
+    TFormBledyOBD form;
+    form.SetLanguageFileName(QStringLiteral("English.lng"));
+    form.SetVirtualZefo(std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &zefo_));
+
+    form.ButtonRefresh->click();
+    ASSERT_TRUE(RunUntil([&form] { return !form.IsReadingCodes(); }));
+    EXPECT_EQ(Row(*form.StringGridBledyZarejestrowane, 1)[1], QStringLiteral("P0172"));
+    EXPECT_EQ(Row(*form.StringGridBledyOczekujace, 0), (QStringList{"", "", ""}));
+    EXPECT_FALSE(form.TimerAnimate->isActive());
+}
+
+} // namespace

@@ -31,6 +31,23 @@ TEST(ObdCodeIndex, TheLetterGivesTheBaseAndFourDecimalDigitsTheRest)
         EXPECT_EQ(CodeToIndex(QString::fromLatin1(c.code)), c.index) << c.code;
 }
 
+TEST(ObdCodeIndex, AdapterBytesGiveTheLetterFromTheTopBitsAndFourHexadecimalDigits)
+{
+    const struct {
+        std::vector<std::uint8_t> bytes;
+        QStringList codes;
+    } cases[] = {
+        {{0x01, 0x71, 0x01, 0x72}, {QStringLiteral("P0171"), QStringLiteral("P0172")}},
+        {{0x41, 0x23, 0x81, 0x00, 0xC1, 0x00}, {QStringLiteral("C0123"), QStringLiteral("B0100"), QStringLiteral("U0100")}},
+        {{0x0A, 0x80, 0xFF, 0xFF}, {QStringLiteral("P0A80"), QStringLiteral("U3FFF")}},
+        // Zero pairs fill the list; an odd last byte is no code.
+        {{0x00, 0x00, 0x04, 0x20, 0x00, 0x00, 0x03}, {QStringLiteral("P0420")}},
+        {{}, {}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zefo::obd::DecodeTroubleCodes(c.bytes), c.codes) << c.codes.join(u',').toStdString();
+}
+
 TEST(ObdCodeTable, LinesGiveTheDescriptionAndTheQualifierJoined)
 {
     CodeTextTable table;
