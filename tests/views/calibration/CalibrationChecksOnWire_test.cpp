@@ -23,22 +23,30 @@ protected:
             ASSERT_NO_FATAL_FAILURE(Cycle());
         ASSERT_EQ(Value(1030), rpm);
     }
-    // One step in a list of its own through `ticks` ticks, each after a
-    // refresh of the program when `refreshed`; the number of aborts it
-    // raised. The list stays until the next call.
-    int AbortsOf(std::unique_ptr<TInstrukcja_v2> step, int ticks = 2, bool refreshed = false)
+    // One step in a list of its own; the list stays until the next call.
+    void ListOf(std::unique_ptr<TInstrukcja_v2> step)
     {
         stepList_ = std::make_unique<TListaInstrukcji_v2>();
         stepList_->SetContext({std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &zefo_), &status_, &info_});
         aborts_ = {};
         stepList_->OnAbort.Add(&aborts_, &gentest::EventCounter::Count);
         stepList_->Add(std::move(step));
+    }
+    // `ticks` ticks of that list, each after a refresh of the program when
+    // `refreshed`; the number of aborts raised since the list was made.
+    int Ticks(int ticks, bool refreshed = false)
+    {
         for (int i = 0; i < ticks; ++i) {
             if (refreshed)
                 Cycle();
             stepList_->Tick();
         }
         return aborts_.count;
+    }
+    int AbortsOf(std::unique_ptr<TInstrukcja_v2> step, int ticks = 2, bool refreshed = false)
+    {
+        ListOf(std::move(step));
+        return Ticks(ticks, refreshed);
     }
     // Cycles until the live data report `value` for the parameter.
     void Report(unsigned number, double value)
@@ -86,6 +94,11 @@ TEST_F(CalibrationChecks, EngineSpeedLimits)
         EXPECT_EQ(AbortsOfOneStep(c.rpmCheck), c.aborts);
         EXPECT_EQ(Keys(), c.boxes);
     }
+    // Just below 50 rpm, between the wire's whole values: still not running.
+    SetLocally(1030, 49.9);
+    presenter_->boxes.clear();
+    EXPECT_EQ(AbortsOfOneStep(true), 1);
+    EXPECT_TRUE(Keys().isEmpty());
 }
 
 TEST_F(CalibrationChecks, ManifoldPressureFrom0Point2To0Point6PassesAndOutsideItIsAskedAboutOnce)
@@ -140,9 +153,66 @@ TEST_F(CalibrationChecks, MaskOnAFourCylinderEngineSelectsOnlyExistingCylinders)
 {
     ASSERT_EQ(Value(102), 4.0);
     EXPECT_EQ(AbortsOf(std::make_unique<TIKUstawCylindryNaGaz>(85)), 0);
-    const double expected[] = {1, 0, 1, 0, 0, 0, 0, 0};
-    for (unsigned i = 0; i < 8; ++i)
-        EXPECT_EQ(Value(1061 + i), expected[i]) << "cylinder " << i + 1;
+    // On petrol the selection stays in the program; the switch to gas
+    // carries it to the controller in the same request.
+    Param(1310).SetValue(1.0);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NO_FATAL_FAILURE(Cycle());
+    const bool expected[] = {true, false, true, false, false, false, false, false};
+    for (unsigned i = 0; i < 8; ++i) {
+        EXPECT_EQ(Value(1061 + i), expected[i] ? 1.0 : 0.0) << "cylinder " << i + 1;
+        EXPECT_EQ(controller_.SettingBit(static_cast<int>(1061 + i)), expected[i]) << "cylinder " << i + 1;
+    }
+}
+
+// Over 10 s the mean is the half-sum of the lowest and highest petrol time
+// truncated to a 0.1 ms step, the hysteresis half their spread in whole
+// milliseconds plus the offset (0.1 ms when that is nothing); both go out in
+// the values request with the stored starting multiplier of the fuel.
+TEST_F(CalibrationChecks, TheMeasurementSendsTheMeanAndHysteresisOfThePetrolTimeWithTheStartingMultiplier)
+{
+    struct Case {
+        int before; // 0.1 ms, the first 4.5 s
+        int after;  // 0.1 ms, the rest
+        double offset;
+        bool cng;
+        double mean;
+        double hysteresis;
+    };
+    const Case cases[] = {
+        {20, 41, 0.0, false, 3.0, 1.0},
+        {41, 20, 0.1, true, 3.0, 1.1},
+        {40, 40, 0.0, false, 4.0, 0.1},
+        {31, 38, 0.0, true, 3.4, 0.1},
+    };
+    constexpr std::uint8_t kValues = 0x19;
+    SetLocally(1570, 1.2);
+    SetLocally(1571, 1.5);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.before << "," << c.after << " offset " << c.offset);
+        SetLocally(221, c.cng ? 1.0 : 0.0);
+        controller_.Calibration().SetPetrolTime(c.before);
+        ASSERT_NO_FATAL_FAILURE(Report(1001, c.before / 10.0));
+        auto step = std::make_unique<TIKWyliczenieCzasuWtrysku>();
+        step->SetOffset(c.offset);
+        step->UseStoredMultiplier();
+        const TIKWyliczenieCzasuWtrysku& measurement = *step;
+        ListOf(std::move(step));
+        EXPECT_EQ(Ticks(30, true), 0);
+        controller_.Calibration().SetPetrolTime(c.after);
+        for (int i = 0; i < 60 && !stepList_->IsDone(); ++i)
+            Ticks(1, true);
+        ASSERT_TRUE(stepList_->IsDone()) << "the measurement lasts 10 s";
+        EXPECT_DOUBLE_EQ(measurement.Mean(), c.mean);
+        EXPECT_DOUBLE_EQ(measurement.Hysteresis(), c.hysteresis);
+        ASSERT_NO_FATAL_FAILURE(Cycle());
+        const auto sent = Requests(kValues);
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(std::vector<std::uint8_t>(sent.back().begin(), sent.back().end() - 1),
+                  (std::vector<std::uint8_t>{0xF0, kValues, static_cast<std::uint8_t>(std::lround(c.mean * 10)),
+                                             static_cast<std::uint8_t>(std::lround(c.hysteresis * 10)),
+                                             static_cast<std::uint8_t>(c.cng ? 150 : 120)}));
+    }
 }
 
 TEST_F(CalibrationChecks, TheFinishTellsOfAMultiplierOutsideItsRangeAndAlwaysOfTheEnd)

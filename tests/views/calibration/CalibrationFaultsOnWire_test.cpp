@@ -22,12 +22,8 @@ protected:
     // Starts a run and cycles it until the fit of cylinder 1 is under way.
     void RunIntoTheFirstFit()
     {
-        gui_.ButtonStartClick();
-        ASSERT_TRUE(gui_.IsRunning()) << Keys().join(QLatin1Char(',')).toStdString();
+        ASSERT_NO_FATAL_FAILURE(RunInto(kFirstFit));
         ASSERT_EQ(gui_.List().GetCount(), 17);
-        for (int i = 0; i < 1000 && gui_.List().GetIndex() < kFirstFit; ++i)
-            ASSERT_NO_FATAL_FAILURE(Cycle());
-        ASSERT_EQ(gui_.List().GetIndex(), kFirstFit);
         ASSERT_TRUE(controller_.IsCalibrating());
     }
     // The run ended without its end: on petrol, out of the calibration.

@@ -106,6 +106,15 @@ protected:
         }
         return false;
     }
+    // Starts a run and cycles it until step `index` is under way.
+    void RunInto(std::int32_t index)
+    {
+        gui_.ButtonStartClick();
+        ASSERT_TRUE(gui_.IsRunning()) << Keys().join(QLatin1Char(',')).toStdString();
+        for (int i = 0; i < 1000 && gui_.List().GetIndex() < index; ++i)
+            ASSERT_NO_FATAL_FAILURE(Cycle());
+        ASSERT_EQ(gui_.List().GetIndex(), index);
+    }
     std::vector<std::vector<std::uint8_t>> Requests(std::uint8_t command, int sub = -1)
     {
         std::vector<std::vector<std::uint8_t>> found;

@@ -62,17 +62,18 @@ TEST_F(CalibrationRun, ACompletedRunEndsTheCalibrationWithTheFittedValues)
 
 TEST_F(CalibrationRun, StopDuringARunReturnsToPetrolAndAbortsTheCalibration)
 {
-    gui_.ButtonStartClick();
-    ASSERT_TRUE(gui_.IsRunning());
-    for (int i = 0; i < 20; ++i)
+    // In the first fit: in the calibration, on gas.
+    ASSERT_NO_FATAL_FAILURE(RunInto(7));
+    for (int i = 0; i < 3; ++i)
         ASSERT_NO_FATAL_FAILURE(Cycle());
+    ASSERT_TRUE(controller_.SettingBit(1310));
     gui_.ButtonStopClick();
     gui_.ButtonStopClick();
     EXPECT_EQ(gui_.List().GetCount(), 19) << "two abort steps";
     EXPECT_EQ(gui_.List().GetIndex(), 18) << "the list jumps to the last";
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Requests(kAbort, 0x00).size(), 1u);
-    EXPECT_EQ(Param(1310).GetValue(), 0.0);
+    EXPECT_FALSE(controller_.SettingBit(1310)) << "back on petrol";
     EXPECT_FALSE(controller_.IsCalibrating());
     EXPECT_TRUE(Requests(kEnd).empty());
     EXPECT_EQ(brand_->unlocks, 1);
@@ -80,6 +81,10 @@ TEST_F(CalibrationRun, StopDuringARunReturnsToPetrolAndAbortsTheCalibration)
 
 TEST_F(CalibrationRun, StopWithoutARunSendsTheAbortWithoutWaitingInALoop)
 {
+    Param(1310).SetValue(1.0);
+    for (int i = 0; i < 3; ++i)
+        ASSERT_NO_FATAL_FAILURE(Cycle());
+    ASSERT_TRUE(controller_.SettingBit(1310)) << "on gas";
     gui_.ButtonStopClick();
     EXPECT_TRUE(gui_.IsStopping());
     gui_.ButtonStopClick();
@@ -87,7 +92,7 @@ TEST_F(CalibrationRun, StopWithoutARunSendsTheAbortWithoutWaitingInALoop)
     EXPECT_FALSE(gui_.IsRunning()) << "no start while the stop runs";
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Requests(kAbort, 0x00).size(), 1u);
-    EXPECT_EQ(Param(1310).GetValue(), 0.0);
+    EXPECT_FALSE(controller_.SettingBit(1310)) << "back on petrol";
     EXPECT_EQ(brand_->locks, 0);
 }
 
