@@ -471,8 +471,10 @@ bool TKontrolerAplikacjiMarkiOgolny::eventFilter(QObject* watched, QEvent* event
         // A key travels up from the control that has the focus; it is taken
         // once, where it starts.
         QWidget* const first = main->focusWidget() ? main->focusWidget() : main;
-        if (watched == first && !IsTypingTarget(first)) {
-            const auto* key = static_cast<QKeyEvent*>(event);
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // A held key repeats its press; the fuel is switched once per press,
+        // not back and forth at the keyboard's repeat rate.
+        if (watched == first && !key->isAutoRepeat() && !IsTypingTarget(first)) {
             MainWindowKeyDown(zefo::VirtualKeyFromKeyPress(key->key(), key->modifiers(), key->nativeVirtualKey()));
         }
     }

@@ -268,12 +268,13 @@ protected:
 
     // Presses the key left of 1 in `target` and tells whether the valve changed;
     // `nativeKeysym` is the key's symbol where the platform reports one.
-    bool Toggles(QWidget* target, Qt::Key key = Qt::Key_QuoteLeft, std::uint32_t nativeKeysym = 0)
+    bool Toggles(QWidget* target, Qt::Key key = Qt::Key_QuoteLeft, std::uint32_t nativeKeysym = 0,
+                 bool autoRepeat = false)
     {
         if (target != &main)
             target->setFocus();
         const double before = valve->GetValue();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, 0, nativeKeysym, 0);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, 0, nativeKeysym, 0, QString(), autoRepeat);
         QCoreApplication::sendEvent(target, &press);
         return valve->GetValue() != before;
     }
@@ -295,6 +296,14 @@ TEST_F(BrandHotKey, WorksOutsideEditFieldsOnceEachPress)
     EXPECT_TRUE(Toggles(&main));
     EXPECT_TRUE(Toggles(button)) << "a key that travels up to the window acts once, not twice";
     EXPECT_FALSE(Toggles(button, Qt::Key_A));
+}
+
+TEST_F(BrandHotKey, AHeldKeySwitchesOnceNotAtTheRepeatRate)
+{
+    EXPECT_TRUE(Toggles(button));
+    for (int repeat = 0; repeat < 5; ++repeat)
+        EXPECT_FALSE(Toggles(button, Qt::Key_QuoteLeft, 0, true)) << "repeat " << repeat;
+    EXPECT_TRUE(Toggles(button)) << "the next press switches again";
 }
 
 TEST_F(BrandHotKey, IgnoredWhileTypingInAnEditField)
