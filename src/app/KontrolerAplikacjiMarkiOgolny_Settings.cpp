@@ -63,6 +63,8 @@ constexpr std::array kLanguageViews{
     EBrandView::FrameBledy,
     EBrandView::FrameCentralka,
     EBrandView::FrameKorekcjaOdTemperatury,
+    // Its chart's titles come from its own translator too.
+    EBrandView::FrameKorekcjaOdCisnienia,
     EBrandView::FrameOscyloskop,
     EBrandView::FrameStanSamochoduPanel,
     EBrandView::FrameTabParametry,

@@ -31,6 +31,7 @@
 #include "Zefo_v11.h"
 
 #include <gtest/gtest.h>
+#include <qcustomplot.h>
 
 #include <QAction>
 #include <QCheckBox>
@@ -550,6 +551,23 @@ TEST_F(MainWindow, TheCorrectionSubTabsFollowTheControllersFeaturesAndShowTheirF
     brand.SetVirtualZefo(temperatureOnly);
     EXPECT_EQ(window.TabBarMapy->currentIndex(), 0);
     EXPECT_EQ(ShownInMapPanel(window), chart);
+}
+
+TEST_F(MainWindow, BothCorrectionCurvesTitleTheirChartsInTheChosenLanguage)
+{
+    Brand& brand = MakeBrand();
+    TFormMain window;
+    window.RegisterIn(brand.Views());
+    brand.SetLanguageFile(Lang("Polish.lng"));
+    const auto definition = std::make_shared<CorrectionDefinition>();
+    definition->kontroler->type = 3;
+    brand.SetVirtualZefo(definition);
+    const std::pair<TFrameKorekcjaKrzywej*, const char*> frames[] = {
+        {window.findChild<TFrameKorekcjaOdTemperatury*>(), "471"}, {window.findChild<TFrameKorekcjaOdCisnienia*>(), "476"}};
+    for (const auto& [frame, title] : frames) {
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(frame->Chart1->yAxis->label(), _LANG(title));
+    }
 }
 
 TEST_F(MainWindow, TheRpmTableEditsTheMapChartsCorrectionMapAndKeepsItsSettingsSection)
