@@ -124,10 +124,10 @@ void TGuiAutoKalibracja::Process()
         OnTimer();
 }
 
+// The option counts while its panel is not hidden (the controller offers it)
+// and its box is ticked.
 bool TGuiAutoKalibracja::AllInjectorsAtOnce() const
 {
-    if (allInjectorsOption_)
-        return allInjectorsOption_();
     return allInjectors_ && allInjectors_->isChecked() && optionsPanel_ && !optionsPanel_->isHidden();
 }
 

@@ -6,7 +6,6 @@
 
 #include <QColor>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -36,10 +35,6 @@ public:
     void SetButtons(QAbstractButton* start, QAbstractButton* stop);
     void SetOptions(QCheckBox* allInjectors, QWidget* optionsPanel);
     void SetMultiplierPoints(std::vector<TLibPunktNaLinii*> points) { points_ = std::move(points); }
-    // Where the program's options decide the switching delay after a run:
-    // true when that option is visible and ticked. Without it the panel's
-    // own check box decides.
-    void SetAllInjectorsOption(std::function<bool()> visibleAndTicked) { allInjectorsOption_ = std::move(visibleAndTicked); }
 
     void SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller);
     void Process();
@@ -81,7 +76,6 @@ private:
     TImprovedVCLTimer timer_;
     TListaInstrukcji_v2 list_;
     std::unique_ptr<TListaInstrukcji_v2> idleStop_;
-    std::function<bool()> allInjectorsOption_;
     QLabel* info_ = nullptr;
     QLabel* status_ = nullptr;
     QProgressBar* progress_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "EventCounterTestSupport.h"
 #include "Gen2Controller.h"
+#include "ParameterNumbers.h"
 #include "Zefo_v2.h"
 
 #include <gtest/gtest.h>
@@ -237,16 +238,41 @@ TEST_F(CalibrationChecks, TheFinishTellsOfAMultiplierOutsideItsRangeAndAlwaysOfT
     }
 }
 
-TEST_F(CalibrationChecks, WithTheAllInjectorsOptionTheRunSkipsTheSingleCylinderFitsAndSwitchesAllAtOnce)
+// The panel offers the all-injectors option on the hardware types that have
+// it; only while it is offered and ticked does a run skip the two
+// single-cylinder fits and switch all injectors at once after its end.
+TEST_F(CalibrationChecks, TheAllInjectorsOptionCountsOnlyWhereTheControllerOffersIt)
 {
-    gui_.SetAllInjectorsOption([] { return true; });
-    gui_.ButtonStartClick();
-    ASSERT_TRUE(gui_.IsRunning());
-    EXPECT_EQ(gui_.List().GetCount(), 15);
-    EXPECT_EQ(progress_.maximum(), 14);
-    ASSERT_TRUE(RunToEnd());
-    EXPECT_EQ(Value(110), 0.0);
-    EXPECT_EQ(controller_.Setting(110), 0) << "the controller took the delay";
+    struct Case {
+        std::uint8_t model; // of the firmware record: 3 gives a type with the option, 2 one without
+        bool ticked;
+        bool offered;
+        int steps;
+    };
+    const Case cases[] = {
+        {2, true, false, 17},
+        {3, false, true, 17},
+        {3, true, true, 15},
+    };
+    const std::uint8_t delay = controller_.Setting(110);
+    ASSERT_NE(delay, 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "model " << int{c.model} << (c.ticked ? ", ticked" : ""));
+        SetLocally(zefo::par::InfoOBootloader_TypSterownika, 0.0);
+        SetLocally(zefo::par::InfoOBootloader_ModelSterownika, c.model);
+        allInjectors_.setChecked(c.ticked);
+        gui_.SetVirtualZefo(std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &zefo_));
+        EXPECT_EQ(!options_.isHidden(), c.offered);
+        EXPECT_EQ(allInjectors_.isChecked(), c.ticked && c.offered);
+        const std::size_t ends = Requests(0x02).size();
+        gui_.ButtonStartClick();
+        ASSERT_TRUE(gui_.IsRunning());
+        EXPECT_EQ(gui_.List().GetCount(), c.steps);
+        EXPECT_EQ(progress_.maximum(), c.steps - 1);
+        ASSERT_TRUE(RunToEnd());
+        ASSERT_EQ(Requests(0x02).size(), ends + 1) << "completed";
+        EXPECT_EQ(controller_.Setting(110), c.steps == 15 ? 0 : delay) << "the switching delay";
+    }
 }
 
 } // namespace
