@@ -345,6 +345,7 @@ QWidget* TFormMain::BuildCentre()
     info->setFocusPolicy(Qt::NoFocus);
     ButtonInfo = info;
     connect(info, &QToolButton::clicked, this, [this] { ShowControllerInformation(); });
+    connect(ButtonAutoAdaptacja, &QPushButton::clicked, this, [this] { ShowAutoAdaptation(); });
     buttons->addWidget(ButtonAutoAdaptacja);
     buttons->addWidget(ButtonInfo);
     PageControl1->setCornerWidget(corner, Qt::TopRightCorner);
@@ -808,6 +809,14 @@ void TFormMain::MainMenuAutopowiadamianieClick()
     if (TKontrolerAplikacjiMarkiOgolny* brand = BrandController())
         if (auto* update = qobject_cast<TFormAktualizacjaSter*>(brand->Views().Widget(zefo::EBrandView::FormAktualizacjaSter)))
             update->Gui().SetAutoNotification(MainMenuAutopowiadamianie->isChecked());
+}
+
+void TFormMain::ShowAutoAdaptation()
+{
+    if (TKontrolerAplikacjiMarkiOgolny* brand = BrandController())
+        if (const zefo::BrandView* adaptation = brand->Views().Find(zefo::EBrandView::FormAutoAdaptacja);
+            adaptation && adaptation->run)
+            adaptation->run();
 }
 
 // Only a controller on an open port has information to show.

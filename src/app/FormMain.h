@@ -194,6 +194,8 @@ private:
     // The panel of the shown tab that hosts the oscilloscope; null on other tabs.
     QWidget* OscilloscopeHost() const;
     void ShowControllerInformation();
+    // The auto-adaptation window, shown and restored.
+    void ShowAutoAdaptation();
     void BuildTabs(const TabFrames& frames);
     void TranslateCaptions();
     void RebuildMapTabs();

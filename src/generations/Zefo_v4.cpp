@@ -146,6 +146,8 @@ void TZefo_v4::CreateAdaptationClearRequest()
     clear.Finish();
 }
 
+void TZefo_v4::ClearAdaptation() { Packet(kAdaptationClearRequest).Send(); }
+
 void TZefo_v4::Initialize(zefo::DefinitionFactory* recogniser)
 {
     if (!GetKontrolerZefo())

@@ -45,6 +45,8 @@ public:
 
     void CreateParameters() override;
     void Initialize(zefo::DefinitionFactory* recogniser) override;
+    // Queues the request that clears the controller's adaptation.
+    void ClearAdaptation();
 
     // The identification sections of the image, then the stored errors and
     // the settings. False, with nothing decoded, for an image too short for

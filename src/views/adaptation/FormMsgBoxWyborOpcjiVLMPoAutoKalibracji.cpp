@@ -1,0 +1,180 @@
+#include "FormMsgBoxWyborOpcjiVLMPoAutoKalibracji.h"
+
+#include "FrameAutoKalibracja.h"
+#include "FrameView.h"
+#include "GuiAutoKalibracja.h"
+#include "IndicatorWidgets.h"
+#include "KontrolerAplikacjiMarki.h"
+#include "QMVirtualZefoSource.h"
+#include "QMZefoBitBtn.h"
+#include "QMZefoLabel.h"
+#include "QMZefoLangTranslator.h"
+#include "VZParMapa3D.h"
+
+#include <QCheckBox>
+#include <QCursor>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QToolTip>
+#include <QVBoxLayout>
+
+using zefo::adaptation::ScalarOf;
+
+namespace {
+
+constexpr unsigned kPetrolMap = 1220;
+constexpr unsigned kAdaptation3d = 1232;
+constexpr unsigned kAssistant = 813;
+
+struct RowNames {
+    const char* panel;
+    const char* label;
+    const char* checkBox;
+    const char* captionKey;
+};
+
+QWidget* Row(QWidget* parent, const RowNames& names, TQMZefoLabel*& label, QCheckBox*& checkBox,
+             TQMZefoLangTranslator* translator)
+{
+    auto* row = new QWidget(parent);
+    row->setObjectName(QString::fromLatin1(names.panel));
+    auto* line = new QHBoxLayout(row);
+    label = new TQMZefoLabel(row);
+    label->setObjectName(QString::fromLatin1(names.label));
+    label->SetLangTranslator(translator);
+    label->SetCaptionTranslate(QString::fromLatin1(names.captionKey));
+    label->setWordWrap(true);
+    checkBox = new QCheckBox(row);
+    checkBox->setObjectName(QString::fromLatin1(names.checkBox));
+    checkBox->setStyleSheet(QStringLiteral("color: #000080; font-weight: bold"));
+    line->addWidget(label, 1);
+    line->addWidget(checkBox);
+    return row;
+}
+
+} // namespace
+
+TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji(QWidget* owner) : MainWindowLockingDialog(owner)
+{
+    zefo::indicators::SetUpFrame(*this, "FormMsgBoxWyborOpcjiVLMPoAutoKalibracji", LangTranslator,
+                                 QMVirtualZefoSource1);
+    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+    setModal(false);
+    resize(594, 184);
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
+    auto* column = new QVBoxLayout(this);
+    GroupBox1 = new QGroupBox(this);
+    GroupBox1->setObjectName(QStringLiteral("GroupBox1"));
+    auto* rows = new QVBoxLayout(GroupBox1);
+    PanelAdaptacja = Row(GroupBox1, {"PanelAdaptacja", "QMZefoLabel1", "CheckBoxAutoAdaptacja", "231"}, QMZefoLabel1,
+                         CheckBoxAutoAdaptacja, LangTranslator);
+    PanelAsystentAdaptacji =
+        Row(GroupBox1, {"PanelAsystentAdaptacji", "QMZefoLabel2", "CheckBoxAsystentAdaptacji", "232"}, QMZefoLabel2,
+            CheckBoxAsystentAdaptacji, LangTranslator);
+    rows->addWidget(PanelAdaptacja);
+    rows->addWidget(PanelAsystentAdaptacji);
+    QMZefoBitBtn1 = new TQMZefoBitBtn(this);
+    QMZefoBitBtn1->setObjectName(QStringLiteral("QMZefoBitBtn1"));
+    QMZefoBitBtn1->SetLangTranslator(LangTranslator);
+    QMZefoBitBtn1->SetCaptionTranslate(QStringLiteral("235"));
+    QMZefoBitBtn1->SetSendCommandOnClick(false);
+    QMZefoBitBtn1->setFixedSize(135, 36);
+    column->addWidget(GroupBox1);
+    column->addWidget(QMZefoBitBtn1, 0, Qt::AlignRight | Qt::AlignBottom);
+
+    connect(CheckBoxAutoAdaptacja, &QCheckBox::clicked, this, [this] { CheckBoxAutoAdaptacjaClick(); });
+    connect(CheckBoxAsystentAdaptacji, &QCheckBox::clicked, this, [this] { CheckBoxAsystentAdaptacjiClick(); });
+    connect(QMZefoBitBtn1, &QPushButton::clicked, this, [this] { QMZefoBitBtn1Click(); });
+    zefo::indicators::ServeControls(*this, *QMVirtualZefoSource1);
+}
+
+TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::~TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji() { Unsubscribe(); }
+
+void TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::Unsubscribe()
+{
+    if (const std::shared_ptr<TGuiAutoKalibracja> calibration = calibration_.lock())
+        calibration->OnCompleted.Remove(this, &TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::OnCalibrationCompleted);
+    calibration_.reset();
+}
+
+void TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::SetCalibration(const std::shared_ptr<TGuiAutoKalibracja>& calibration)
+{
+    if (calibration_.lock() == calibration)
+        return;
+    Unsubscribe();
+    calibration_ = calibration;
+    if (calibration)
+        calibration->OnCompleted.Add(this, &TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::OnCalibrationCompleted);
+}
+
+void TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller)
+{
+    QMVirtualZefoSource1->SetVirtualZefo(controller.get());
+    QMVirtualZefoSource1->Initialize();
+    controller_ = controller;
+    setWindowTitle(_LANG(QStringLiteral("230")));
+    if (calibration_.expired() && GuiAutoKalibracja)
+        SetCalibration(GuiAutoKalibracja);
+    adaptation3d_ = controller_ ? ScalarOf(*controller_, kAdaptation3d) : nullptr;
+    assistant_ = controller_ ? ScalarOf(*controller_, kAssistant) : nullptr;
+    CheckBoxAutoAdaptacja->setToolTip(_LANG(QStringLiteral("1892")));
+    petrolMap_ = nullptr;
+    TAVirtualZefoParamHandler* map = nullptr;
+    if (controller_ && controller_->GetParamHandler(kPetrolMap, map))
+        petrolMap_ = dynamic_cast<TVZPar_template3DMap*>(map);
+}
+
+void TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::Process() { QMVirtualZefoSource1->Process(); }
+
+zefo::BrandView TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::AsBrandView()
+{
+    return zefo::indicators::FrameView(this);
+}
+
+void TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::OnCalibrationCompleted()
+{
+    if (!adaptation3d_ || !assistant_)
+        return;
+    CheckBoxAutoAdaptacja->setChecked(adaptation3d_->GetValue() != 0.0);
+    CheckBoxAutoAdaptacjaClick();
+    CheckBoxAsystentAdaptacji->setChecked(assistant_->GetValue() != 0.0);
+    CheckBoxAsystentAdaptacjiClick();
+    show();
+    raise();
+}
+
+void TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::CheckBoxAutoAdaptacjaClick()
+{
+    QToolTip::showText(QCursor::pos(), CheckBoxAutoAdaptacja->toolTip(), CheckBoxAutoAdaptacja);
+}
+
+void TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::CheckBoxAsystentAdaptacjiClick()
+{
+    if (!petrolMap_)
+        return;
+    if (!CheckBoxAsystentAdaptacji->isChecked()) {
+        CheckBoxAsystentAdaptacji->setToolTip(_LANG(QStringLiteral("1824_1")));
+        return;
+    }
+    if (petrolMap_->IsApproximationAllowed() && petrolMap_->IsStatusFlagSet())
+        CheckBoxAsystentAdaptacji->setToolTip(QString());
+    else if (petrolMap_->IsApproximationAllowed())
+        CheckBoxAsystentAdaptacji->setToolTip(_LANG(QStringLiteral("1891_1")) + QLatin1Char('\n') +
+                                              _LANG(QStringLiteral("1891_2")));
+    else
+        CheckBoxAsystentAdaptacji->setToolTip(_LANG(QStringLiteral("1890_1")) + QLatin1Char('\n') +
+                                              _LANG(QStringLiteral("1890_2")));
+}
+
+// Only the apply button writes: a box closed by the system menu has not
+// been answered.
+void TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::QMZefoBitBtn1Click()
+{
+    if (adaptation3d_)
+        adaptation3d_->SetValue(CheckBoxAutoAdaptacja->isChecked() ? 1.0 : 0.0);
+    if (assistant_)
+        assistant_->SetValue(CheckBoxAsystentAdaptacji->isChecked() ? 1.0 : 0.0);
+    close();
+}
