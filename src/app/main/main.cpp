@@ -1,3 +1,4 @@
+#include "AdaptationWindows.h"
 #include "Application.h"
 #include "ApplicationSubscription.h"
 #include "BrandViews.h"
@@ -6,32 +7,25 @@
 #include "ExceptionReport.h"
 #include "FormAboutBox.h"
 #include "FormAktualizacjaSter.h"
-#include "FormAutoAdaptacja.h"
 #include "FormAutoSearch.h"
 #include "FormInfoOSter.h"
 #include "FormKorekcjeWtr.h"
 #include "FirmwareUpdateConnection.h"
 #include "FormMain.h"
-#include "FormMsgBoxMapaNieZebrana.h"
-#include "FormMsgBoxWyborOpcjiVLMPoAutoKalibracji.h"
 #include "FormOpcjeProgramu.h"
 #include "FormUstawCzas.h"
 #include "FormUstawienieLED.h"
 #include "FrameCentralka.h"
-#include "FrameOscyloskop.h"
 #include "FrameTabParametry.h"
 #include "FrameView.h"
 #include "GuiInfoOSter.h"
-#include "GuiAutoAdaptacja.h"
 #include "GuiCentralka.h"
 #include "GuiUstawCzas.h"
 #include "GuiUstawienieLED.h"
-#include "GuiWykresMap.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerAplikacjiMarkiQuorvantel.h"
 #include "MessageBoxPresenter.h"
-#include "Zefo_v2.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -124,30 +118,7 @@ int Run()
     zefo::ApplicationSubscription informationConnected(KontrolerAplikacji->Lifetime());
     informationConnected.Add(KontrolerAplikacji->OnConnected, &information->Gui(), &TGuiInfoOSter::OnConnected);
 
-    // The adaptation window and its two boxes.
-    const auto showMapState = [] {
-        if (GuiWykresMap)
-            GuiWykresMap->ShowStan();
-    };
-    auto* mapBox = new TFormMsgBoxMapaNieZebrana(window.get());
-    mapBox->ShowMapStateView = showMapState;
-    brand.Views().Register(zefo::EBrandView::FormMsgBoxMapaNieZebrana, mapBox->AsBrandView());
-    auto* adaptationOptions = new TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji(window.get());
-    brand.Views().Register(zefo::EBrandView::FormMsgBoxWyborOpcjiVLMPoAutoKalibracji, adaptationOptions->AsBrandView());
-    auto* adaptation = new TFormAutoAdaptacja(window.get());
-    adaptation->SetOscilloscope({window->findChild<TFrameOscyloskop*>(), {}});
-    adaptation->SetMapBox(mapBox);
-    adaptation->Gui().ShowMapStateView = showMapState;
-    adaptation->CurrentController = []() -> std::shared_ptr<TAVirtualZefo> {
-        if (!KontrolerAplikacji)
-            return nullptr;
-        return KontrolerAplikacji->GetVirtualZefo();
-    };
-    brand.Views().Register(zefo::EBrandView::FormAutoAdaptacja, adaptation->AsBrandView());
-    brand.Views().Register(zefo::EBrandView::GuiAutoAdaptacja, adaptation->AsGuiBrandView());
-    zefo::ApplicationSubscription adaptationConnected(KontrolerAplikacji->Lifetime());
-    adaptationConnected.Add(KontrolerAplikacji->OnConnected, mapBox, &TFormMsgBoxMapaNieZebrana::OnConnected);
-    adaptationConnected.Add(KontrolerAplikacji->OnConnected, &adaptation->Gui(), &TGuiAutoAdaptacja::OnConnected);
+    const auto adaptationConnected = zefo::CreateAdaptationWindows(*window, brand.Views(), *KontrolerAplikacji);
     ExitWhenShown exitWhenShown;
     if (qEnvironmentVariableIsSet(kExitWhenShown))
         window->installEventFilter(&exitWhenShown);

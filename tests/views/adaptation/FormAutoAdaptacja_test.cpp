@@ -1,0 +1,208 @@
+// The auto-adaptation window and its logic on controllers of several
+// generations and on a stub controller whose parameters a test reports.
+
+#include "BrandTestSupport.h"
+#include "RecordingPresenter.h"
+#include "StubZefo.h"
+
+#include "CommPortRS232.h"
+#include "DialogBox.h"
+#include "FormAutoAdaptacja.h"
+#include "GuiAutoAdaptacja.h"
+#include "LegendaWykresu.h"
+#include "Zefo_v2.h"
+#include "Zefo_v3.h"
+#include "Zefo_v4.h"
+#include "Zefo_v7.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QRadioButton>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A controller the test owns, handed over without giving it away.
+template <typename Z>
+std::shared_ptr<TAVirtualZefo> Borrowed(Z& zefo)
+{
+    return std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &zefo);
+}
+
+class AdaptationWindow : public ::testing::Test {
+protected:
+    AdaptationWindow()
+    {
+        brand_->AddLanguage(QString(), {{QStringLiteral("1915_2"), QStringLiteral("B")},
+                                        {QStringLiteral("1911"), QStringLiteral("STFT")},
+                                        {QStringLiteral("1925_1"), QStringLiteral("Active")}});
+        DialogBox = std::make_shared<TDialogBox>(presenter_);
+    }
+    ~AdaptationWindow() override { DialogBox.reset(); }
+
+    QStringList Keys() const
+    {
+        QStringList keys;
+        for (const QString& text : presenter_->Texts())
+            keys << text.section(QLatin1Char(' '), 0, 0);
+        return keys;
+    }
+    template <class W>
+    W* Child(const char* name) const
+    {
+        return form_.findChild<W*>(QString::fromLatin1(name));
+    }
+    TGuiAutoAdaptacja& Gui() const { return form_.Gui(); }
+
+    ScopedTestBrand brand_;
+    std::shared_ptr<apptest::RecordingPresenter> presenter_ = std::make_shared<apptest::RecordingPresenter>(
+        QString(), [](std::uint32_t) { return zefo::mb::IdOk; });
+    TFormAutoAdaptacja form_;
+};
+
+struct SeparatorCase {
+    const char* path;
+    const char* separator;
+};
+
+class RangeSeparator : public AdaptationWindow, public ::testing::WithParamInterface<SeparatorCase> {};
+
+TEST_P(RangeSeparator, FollowsTheLanguageFilesNameAnywhereInItsPathInItsOwnCase)
+{
+    form_.SetLanguageFileName(QString::fromUtf8(GetParam().path));
+    EXPECT_EQ(form_.LabelS5_2->text(), QString::fromUtf8(GetParam().separator));
+    EXPECT_EQ(form_.LabelS6_2->text(), QString::fromUtf8(GetParam().separator));
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, RangeSeparator,
+                         ::testing::Values(SeparatorCase{"/opt/tool/Lang/Russian.lng", "-"},
+                                           SeparatorCase{"/home/Russian.lng/Lang/English.lng", "-"},
+                                           SeparatorCase{"/opt/tool/Lang/Thai.lng", "-"},
+                                           SeparatorCase{"/opt/tool/Lang/russian.lng", "\u00F7"},
+                                           SeparatorCase{"/opt/tool/Lang/RUSSIAN.LNG", "\u00F7"},
+                                           SeparatorCase{"/opt/tool/Lang/Polish.lng", "\u00F7"}));
+
+template <typename Z>
+std::unique_ptr<TZefo_v2> Definition()
+{
+    auto zefo = std::make_unique<Z>(std::make_shared<TCommPort_RS232>(), QString());
+    zefo->Setup(nullptr);
+    return zefo;
+}
+
+TEST_F(AdaptationWindow, GenerationsWithoutAnAdaptationCloseTheWindowOnBinding)
+{
+    for (const std::unique_ptr<TZefo_v2>& zefo : {Definition<TZefo_v2>(), Definition<TZefo_v3>()}) {
+        form_.show();
+        form_.SetVirtualZefo(Borrowed(*zefo));
+        EXPECT_FALSE(form_.isVisible());
+        form_.SetVirtualZefo(nullptr);
+    }
+}
+
+class AdaptationLogic : public AdaptationWindow {
+protected:
+    AdaptationLogic()
+    {
+        stub_.Add(174, 1.0);
+        stub_.Add(680, 0.0);
+        stub_.Add(687, 0.0);
+        stub_.Add(720, 0.0);
+        stub_.portOpen = true;
+    }
+    void Bind() { form_.SetVirtualZefo(Borrowed(stub_)); }
+    void Cycle()
+    {
+        form_.Process();
+        stub_.EndCycle();
+    }
+    StubZefo stub_;
+};
+
+TEST_F(AdaptationLogic, TheModeFollowsTheAdaptationsTheControllerHas)
+{
+    form_.show();
+    Bind();
+    EXPECT_TRUE(form_.isVisible());
+    EXPECT_EQ(Gui().Mode(), TGuiAutoAdaptacja::EMode::Obd);
+    EXPECT_FALSE(form_.RadioButtonAdaptacjaVLM2->isEnabled());
+    EXPECT_FALSE(Gui().Item(TGuiAutoAdaptacja::VLM2_STFT).isEnabled());
+    EXPECT_FALSE(form_.PanelAdaptacjaOBD->isHidden());
+
+    // Both adaptations: the window hides; the VLM2 one is on.
+    stub_.Add(1232, 1.0);
+    Bind();
+    EXPECT_FALSE(form_.isVisible());
+    EXPECT_EQ(Gui().Mode(), TGuiAutoAdaptacja::EMode::Vlm2);
+    EXPECT_TRUE(form_.RadioButtonAdaptacjaVLM2->isChecked());
+    EXPECT_TRUE(form_.PanelAdaptacjaOBD->isHidden());
+    EXPECT_FALSE(form_.PanelAdaptacjaVLM2->isHidden());
+    EXPECT_TRUE(form_.CheckBoxAdaptacjaWlaczona->isChecked());
+
+    // Switching to OBD while an adaptation is on moves it over.
+    form_.RadioButtonAdaptacjaOBD->click();
+    EXPECT_EQ(stub_.At(720).writes, (std::vector<std::pair<unsigned, double>>{{0, 1.0}}));
+    EXPECT_EQ(stub_.At(1232).writes, (std::vector<std::pair<unsigned, double>>{{0, 0.0}}));
+    EXPECT_EQ(Gui().Mode(), TGuiAutoAdaptacja::EMode::Obd);
+}
+
+TEST_F(AdaptationLogic, AnUncalibratedControllerRefusesTheAdaptationAndACalibratedOneTakesIt)
+{
+    stub_.At(174).Report(0.0);
+    Bind();
+    form_.CheckBoxAdaptacjaWlaczona->click();
+    EXPECT_EQ(Keys(), QStringList{QStringLiteral("1920_1")});
+    EXPECT_FALSE(form_.CheckBoxAdaptacjaWlaczona->isChecked());
+    EXPECT_TRUE(stub_.At(720).writes.empty());
+
+    stub_.At(174).Report(1.0);
+    form_.CheckBoxAdaptacjaWlaczona->click();
+    EXPECT_EQ(Keys().size(), 1);
+    ASSERT_EQ(stub_.At(720).writes.size(), 1u);
+    EXPECT_EQ(stub_.At(720).writes[0].second, 1.0);
+}
+
+TEST_F(AdaptationLogic, AnActiveObdLinkShowsTheWindowOnceAndLoopInformationMissingIsToldOnce)
+{
+    Bind();
+    EXPECT_FALSE(form_.isVisible());
+    EXPECT_FALSE(Child<QWidget>("QMZefoLabelValue8")->isEnabled());
+
+    stub_.At(680).Report(1.0);
+    Cycle();
+    EXPECT_TRUE(form_.isVisible());
+    EXPECT_EQ(form_.LabelStatus->text(), QStringLiteral("Active"));
+    EXPECT_TRUE(Child<QWidget>("QMZefoLabelValue8")->isEnabled());
+    EXPECT_TRUE(Gui().Item(TGuiAutoAdaptacja::STFT_B1).isEnabled());
+    form_.hide();
+    stub_.At(680).Report(1.0);
+    Cycle();
+    EXPECT_FALSE(form_.isVisible());
+
+    stub_.At(687).Report(1.0);
+    Cycle();
+    stub_.At(687).Report(1.0);
+    Cycle();
+    EXPECT_EQ(Keys(), QStringList{QStringLiteral("1931")});
+    EXPECT_FALSE(Gui().Item(TGuiAutoAdaptacja::STFT_B1).isEnabled());
+    EXPECT_FALSE(Gui().Item(TGuiAutoAdaptacja::OBDPetlaZamknieta).isEnabled());
+    EXPECT_TRUE(Gui().Item(TGuiAutoAdaptacja::OBD_STFT_B1).isEnabled());
+    EXPECT_FALSE(Child<QWidget>("BitBtnKasujAdaptacje")->isEnabled());
+}
+
+TEST_F(AdaptationLogic, RebindingLeavesOneBankSuffixOnEveryHint)
+{
+    Bind();
+    Bind();
+    const QString caption = Child<QLabel>("LabelOBD_STFT_B2")->text();
+    EXPECT_EQ(caption, QStringLiteral("STFT B2"));
+    const QString hint = Child<QLabel>("LabelOBD_STFT_B2")->toolTip();
+    EXPECT_TRUE(hint.endsWith(QStringLiteral(" B2")));
+    EXPECT_EQ(hint.count(QStringLiteral(" B2")), 1);
+    EXPECT_EQ(Child<QWidget>("QMZefoLabelValue11")->toolTip(), hint);
+}
+
+} // namespace

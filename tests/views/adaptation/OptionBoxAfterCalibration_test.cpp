@@ -1,0 +1,121 @@
+// The adaptation option box after an auto-calibration: a run that completes
+// on a generation-11 controller asks, a stopped one does not; only the apply
+// button writes the two settings.
+
+#include "CalibrationOnWireTestSupport.h"
+#include "StubZefo.h"
+
+#include "FormMsgBoxWyborOpcjiVLMPoAutoKalibracji.h"
+#include "Gen11Controller.h"
+#include "MultiplierLineEditor.h"
+#include "QMZefoBitBtn.h"
+#include "Zefo_v11.h"
+
+#include <QCheckBox>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+constexpr unsigned kAdaptation3d = 1232;
+constexpr unsigned kAssistant = 813;
+constexpr std::size_t kModelByte = 12 + 9; // in the boot loader's identity
+constexpr std::size_t kControllerTypeByte = 12 + 10;
+
+template <typename T>
+std::shared_ptr<T> Borrowed(T& object)
+{
+    return std::shared_ptr<T>(std::shared_ptr<void>(), &object);
+}
+
+class OptionBoxAfterCalibration
+    : public calibrationtest::CalibrationOnWire<TZefo_v11, zefo::Gen11Controller> {
+protected:
+    void SetUp() override
+    {
+        // Model 3 of controller type 0: hardware with the VLM2 adaptation.
+        controller_.SetImageByte(kModelByte, 3);
+        controller_.SetImageByte(kControllerTypeByte, 0);
+        ASSERT_NO_FATAL_FAILURE((calibrationtest::CalibrationOnWire<TZefo_v11, zefo::Gen11Controller>::SetUp()));
+        ASSERT_TRUE(zefo_.HasParameter(kAdaptation3d));
+        controller_.Calibration().SetPetrolTime(34);
+        controller_.Calibration().SetTargetMultiplier(130);
+        line_.Bind(zefo_);
+        gui_.SetMultiplierPoints(line_.GetAnchors());
+        box_.SetCalibration(Borrowed(gui_));
+        box_.SetVirtualZefo(std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &zefo_));
+    }
+
+    zefo::maps::TMultiplierLineEditor line_;
+    TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji box_;
+};
+
+TEST_F(OptionBoxAfterCalibration, ACompletedRunAsksWithTheControllersSettings)
+{
+    gui_.ButtonStartClick();
+    ASSERT_TRUE(gui_.IsRunning());
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_TRUE(box_.isVisible());
+    EXPECT_EQ(box_.CheckBoxAutoAdaptacja->isChecked(), Value(kAdaptation3d) != 0.0);
+    EXPECT_EQ(box_.CheckBoxAsystentAdaptacji->isChecked(), Value(kAssistant) != 0.0);
+}
+
+TEST_F(OptionBoxAfterCalibration, AStoppedRunOpensNoBox)
+{
+    gui_.ButtonStartClick();
+    ASSERT_TRUE(gui_.IsRunning());
+    for (int i = 0; i < 20; ++i)
+        ASSERT_NO_FATAL_FAILURE(Cycle());
+    gui_.ButtonStopClick();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_FALSE(box_.isVisible());
+}
+
+class OptionBox : public ::testing::Test {
+protected:
+    OptionBox()
+    {
+        stub_.Add(kAdaptation3d, 0.0);
+        stub_.Add(kAssistant, 1.0);
+        box_.SetCalibration(Borrowed(procedure_));
+        box_.SetVirtualZefo(Borrowed(stub_));
+    }
+    void Complete() { procedure_.OnCompleted.Fire(nullptr); }
+
+    ScopedTestBrand brand_;
+    StubZefo stub_;
+    TGuiAutoKalibracja procedure_;
+    TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji box_;
+};
+
+TEST_F(OptionBox, OnlyTheApplyButtonWritesAndItWritesBothAsOneOrZero)
+{
+    Complete();
+    ASSERT_TRUE(box_.isVisible());
+    EXPECT_FALSE(box_.CheckBoxAutoAdaptacja->isChecked());
+    EXPECT_TRUE(box_.CheckBoxAsystentAdaptacji->isChecked());
+    box_.close();
+    EXPECT_TRUE(stub_.At(kAdaptation3d).writes.empty());
+    EXPECT_TRUE(stub_.At(kAssistant).writes.empty());
+
+    stub_.At(kAssistant).Report(7.0);
+    Complete();
+    box_.CheckBoxAutoAdaptacja->click();
+    box_.QMZefoBitBtn1->click();
+    EXPECT_FALSE(box_.isVisible());
+    EXPECT_EQ(stub_.At(kAdaptation3d).writes, (std::vector<std::pair<unsigned, double>>{{0, 1.0}}));
+    EXPECT_EQ(stub_.At(kAssistant).writes, (std::vector<std::pair<unsigned, double>>{{0, 1.0}}));
+}
+
+TEST_F(OptionBox, AControllerWithoutTheAdaptationIsNotAsked)
+{
+    StubZefo older;
+    older.Add(kAdaptation3d, 1.0);
+    box_.SetVirtualZefo(Borrowed(older));
+    Complete();
+    EXPECT_FALSE(box_.isVisible());
+}
+
+} // namespace
