@@ -22,19 +22,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPointer>
+#include <QScrollArea>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include <cmath>
 
 namespace {
 
-constexpr int kRowHeight = 22;
-constexpr int kPanel8Height = 51;
-constexpr int kSensorsWithPressure = 86;
-constexpr int kSensorsWithoutPressure = 64;
+constexpr int kSliderMinimumWidth = 150;
 constexpr int kTabHeight = 28;
 constexpr int kTabFontPixels = 13;
 
@@ -53,6 +50,7 @@ QHBoxLayout* RowLayout(QWidget* row)
 {
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(2, 0, 2, 0);
+    layout->setSpacing(4);
     return layout;
 }
 
@@ -68,7 +66,6 @@ public:
                       QWidget* control, const char* unit = nullptr, int hidesBy = 0)
     {
         auto* row = Named(new TQMZefoPanel(parent), name);
-        row->setFixedHeight(kRowHeight);
         if (hintKey)
             row->SetHintTranslate(QString::fromLatin1(hintKey));
         if (hidesBy > 0) {
@@ -163,8 +160,9 @@ public:
             group->SetParameterNumber(static_cast<std::uint32_t>(hidesBy));
             group->SetHideIfParamNotAvaible(true);
         }
-        new QVBoxLayout(group);
-        group->layout()->setSpacing(0);
+        auto* rows = new QVBoxLayout(group);
+        rows->setContentsMargins(4, 2, 4, 2);
+        rows->setSpacing(0);
         return group;
     }
 
@@ -193,8 +191,14 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
     const auto page = [&](const char* name, const char* panelName, int n) {
         auto* tab = Named(new QWidget(PageControl1), name);
         auto* column = new QVBoxLayout(tab);
-        auto* content = new QWidget(tab);
-        column->addWidget(content, 1);
+        column->setContentsMargins(4, 4, 4, 4);
+        // A small window scrolls the page rather than squeezing its rows.
+        auto* scroll = new QScrollArea(tab);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        auto* content = new QWidget(scroll);
+        scroll->setWidget(content);
+        column->addWidget(scroll, 1);
         auto* bottom = Named(new QWidget(tab), panelName);
         auto* buttons = new QHBoxLayout(bottom);
         const QString suffix = QString::number(n + 1);
@@ -285,7 +289,6 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
         PanelMaxObciazenieNaGazie = b.Row(p, GroupBoxPrzelaczenieNaBenzyne, "PanelMaxObciazenieNaGazie", "46_H",
                                           "46", naBenzLoad, "[%]", 710);
         auto* panel8 = Named(new QWidget(GroupBoxPrzelaczenieNaBenzyne), "Panel8");
-        panel8->setFixedHeight(kPanel8Height);
         auto* panel8Rows = new QVBoxLayout(panel8);
         panel8Rows->setContentsMargins(0, 0, 0, 0);
         b.Row(panel8Rows, panel8, "QMZefoPanel14", "44_H", "44", b.Spin("QMZefoRXSpinEdit8", 108), "[ms]");
@@ -409,8 +412,7 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
         auto* count = Named(new TQMZefoLabelValue, "QMZefoLabelValue1");
         count->SetParameterNumber(1356);
         count->SetFloatFormat(QStringLiteral("0;-0;0"));
-        TQMZefoPanel* countRow = b.Row(starts->layout(), starts, "QMZefoPanel2", "47_2_H", "47_2", count);
-        countRow->setFixedHeight(kRowHeight + 8);
+        TQMZefoPanel* const countRow = b.Row(starts->layout(), starts, "QMZefoPanel2", "47_2_H", "47_2", count);
         ButtonKasujWykonaneUruchAwaryjne = b.Button(countRow, "ButtonKasujWykonaneUruchAwaryjne", "49");
         static_cast<QHBoxLayout*>(countRow->layout())->addWidget(ButtonKasujWykonaneUruchAwaryjne);
         left->addWidget(starts);
@@ -457,6 +459,7 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
         AccelEnleanment_TrackBar =
             Named(new QSlider(Qt::Horizontal, AccelEnleanment_GroupBox), "AccelEnleanment_TrackBar");
         AccelEnleanment_TrackBar->setTickPosition(QSlider::TicksBelow);
+        AccelEnleanment_TrackBar->setMinimumWidth(kSliderMinimumWidth);
         AccelEnleanment_MaxLabel = Named(new TQMZefoLabel(AccelEnleanment_GroupBox), "AccelEnleanment_MaxLabel");
         AccelEnleanment_CheckBox = Named(new QCheckBox(AccelEnleanment_GroupBox), "AccelEnleanment_CheckBox");
         accel->addWidget(AccelEnleanment_MinLabel);
@@ -562,10 +565,8 @@ void TFrameTabParametry::SetPageCaptions()
 void TFrameTabParametry::LayOutByParameters(TAVirtualZefo* controller)
 {
     const auto has = [controller](unsigned number) { return controller && controller->HasParameter(number); };
+    // The groups take the height of the rows they show.
     PanelMaxObciazenieNaGazie->setVisible(has(710));
-    // The rows above Panel8 and Panel8 itself, with a tenth of a row to spare.
-    const int rows = static_cast<int>(std::trunc(1.1 * kRowHeight)) + 3 * kRowHeight + kPanel8Height;
-    GroupBoxPrzelaczenieNaBenzyne->setFixedHeight(rows + (has(710) ? kRowHeight : 0));
     ComboBoxSygnalObrotow->setVisible(has(171));
     RXSpinEditSygnalObrotow->setVisible(has(121));
     signalUnit_->setVisible(has(121));
@@ -578,7 +579,6 @@ void TFrameTabParametry::LayOutByParameters(TAVirtualZefo* controller)
     };
     for (const auto& [row, number] : rowsByParameter)
         row->setVisible(has(number));
-    GroupBoxSensors->setFixedHeight(has(164) ? kSensorsWithPressure : kSensorsWithoutPressure);
 }
 
 namespace zefo {

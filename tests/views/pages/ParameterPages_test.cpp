@@ -340,15 +340,13 @@ TEST_F(ParameterPages, RowsShowByTheControllersParameters)
                                                frame_.AccelEnleanment_GroupBox, frame_.PanelDolewanieBenzyny,
                                                frame_.PanelPressureSensor, frame_.PanelEmulacjaSondyLambda})
         EXPECT_TRUE(row->isHidden()) << "generation 2: " << row->objectName().toStdString();
-    EXPECT_EQ(frame_.GroupBoxPrzelaczenieNaBenzyne->height(), 141);
-    EXPECT_EQ(frame_.GroupBoxSensors->height(), 64);
 
     // The half-sequence enleanment: an edit up to generation 10, a box in generation 11, in one place.
     Portless<TZefo_v4> g4;
     frame_.SetVirtualZefo(g4.Shared());
     EXPECT_FALSE(frame_.PanelZubozanieMazda702->isHidden());
     EXPECT_TRUE(frame_.PanelZubozanieMazda703->isHidden());
-    EXPECT_EQ(frame_.GroupBoxPrzelaczenieNaBenzyne->height(), 163);
+    EXPECT_FALSE(frame_.PanelMaxObciazenieNaGazie->isHidden());
     Attach();
     EXPECT_TRUE(frame_.PanelZubozanieMazda702->isHidden());
     EXPECT_FALSE(frame_.PanelZubozanieMazda703->isHidden());
