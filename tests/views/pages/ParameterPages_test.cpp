@@ -18,6 +18,8 @@
 #include "QMZefoPanel.h"
 #include "QMZefoRXSpinEdit.h"
 #include "VZParDisable.h"
+#include "VZParByte.h"
+#include "VirtualZefoHardParameter.h"
 #include "VirtualZefoScalarParam.h"
 #include "VirtualZefoTransmissionQueue.h"
 #include "Zefo_v11.h"
@@ -37,6 +39,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -326,6 +329,54 @@ TEST_F(ParameterPages, AnUnlistedInjectorTypeSelectsTheFirstItemAndSaysSo)
     EXPECT_FALSE(frame_.LabelNieznanyWtrysk->isHidden());
     EXPECT_TRUE(frame_.LabelNieznanyWtrysk->text().startsWith("61_V1"));
     EXPECT_EQ(frame_.ComboBoxRodzajWtr->currentIndex(), 0);
+}
+
+TEST_F(ParameterPages, InjectorTypesWithACharacteristicAreGreenAndNamedSoWhenMarked)
+{
+    TQMZefoComboBox_2wer* const box = frame_.ComboBoxRodzajWtr;
+    const auto refresh = [this] {
+        Attach();
+        Cycle();
+    };
+    refresh();
+    ASSERT_GT(box->count(), 1);
+    const double held = box->GetItemValue(0)->Value;
+    const double other = box->GetItemValue(1)->Value;
+    ASSERT_LT(held, 40);
+    auto* bitmap = g11_.zefo.FindParameter<TVirtualZefoHardParameter>(2101 + static_cast<unsigned>(held) / 8);
+    ASSERT_NE(bitmap, nullptr);
+    bitmap->SetRawBitValue(static_cast<unsigned>(held) % 8, 1);
+
+    const QColor green(0, 128, 0);
+    for (const bool marked : {false, true}) {
+        frame_.Gui().MarkNewCharacteristics = marked;
+        refresh();
+        const TQMZefoComboBoxValue* heldItem = nullptr;
+        const TQMZefoComboBoxValue* otherItem = nullptr;
+        for (int i = 0; i < box->count(); ++i) {
+            const TQMZefoComboBoxValue* item = box->GetItemValue(i);
+            if (item->Value == held)
+                heldItem = item;
+            else if (item->Value == other)
+                otherItem = item;
+        }
+        ASSERT_TRUE(heldItem && otherItem);
+        EXPECT_EQ(heldItem->FontColor, green) << marked;
+        EXPECT_NE(otherItem->FontColor, green) << marked;
+        EXPECT_EQ(heldItem->Text.endsWith("   (NEW CHAR.)"), marked);
+        EXPECT_FALSE(otherItem->Text.endsWith("   (NEW CHAR.)"));
+    }
+}
+
+TEST_F(ParameterPages, ThePulseRateEditStepsByTheParametersResolution)
+{
+    auto& rate = dynamic_cast<TVZPar_template1ByteFunkcjaOdwroconaParam&>(g11_.Param(1330));
+    for (const auto& [precision, decimals, step] : {std::tuple{1.0, 0, 1.0}, {0.01, 2, 0.01}}) {
+        rate.SetPrecision(precision);
+        Attach();
+        EXPECT_EQ(frame_.RXSpinEditOproznianieCisnienia_Intensywnosc->GetDecimal(), decimals) << precision;
+        EXPECT_EQ(frame_.RXSpinEditOproznianieCisnienia_Intensywnosc->GetIncrement(), step) << precision;
+    }
 }
 
 // Which rows a controller's parameters show.
