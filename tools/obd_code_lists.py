@@ -30,6 +30,7 @@ KIND = {
     "high": ("circuit voltage too high", "zbyt wysokie napięcie w obwodzie"),
     "int": ("signal intermittent or erratic", "sygnał przerywany lub niestabilny"),
     "open": ("control circuit open", "przerwa w obwodzie sterowania"),
+    "circ_open": ("circuit open", "przerwa w obwodzie"),
     "ctl_rp": ("control circuit out of its expected range", "obwód sterowania poza oczekiwanym zakresem"),
     "ctl_low": ("control circuit voltage too low", "zbyt niskie napięcie w obwodzie sterowania"),
     "ctl_high": ("control circuit voltage too high", "zbyt wysokie napięcie w obwodzie sterowania"),
@@ -480,7 +481,7 @@ one(640, "Intake air heater control: circuit fault", "Sterowanie grzałką powie
 REFERENCE = "Sensor reference voltage %s"
 REFERENCE_PL = "Napięcie odniesienia czujników %s"
 for first, name in ((641, "A"), (651, "B"), (697, "C")):
-    run(first, part(REFERENCE % name, REFERENCE_PL % name), ["open", "low", "high"])
+    run(first, part(REFERENCE % name, REFERENCE_PL % name), ["circ_open", "low", "high"])
 one(644, "Driver display serial communication: circuit fault", "Komunikacja szeregowa wyświetlacza kierowcy: usterka obwodu")
 run(645, part("Air-conditioning clutch relay", "Przekaźnik sprzęgła klimatyzacji"), ["circuit", "ctl_low", "ctl_high"])
 one(648, "Immobilizer lamp: control circuit fault", "Kontrolka immobilizera: usterka obwodu sterowania")
@@ -489,7 +490,7 @@ one(650, "Malfunction indicator lamp: control circuit fault", "Kontrolka usterki
 one(654, "Engine speed output: circuit fault", "Wyjście prędkości obrotowej silnika: usterka obwodu")
 one(655, "Engine hot lamp output: control circuit fault", "Wyjście kontrolki przegrzania silnika: usterka obwodu sterowania")
 one(656, "Fuel level output: circuit fault", "Wyjście poziomu paliwa: usterka obwodu")
-run(657, part("Actuator supply voltage A", "Napięcie zasilania nastawników A"), ["open", "low", "high"])
+run(657, part("Actuator supply voltage A", "Napięcie zasilania nastawników A"), ["circ_open", "low", "high"])
 TUNING = part("Intake manifold tuning valve", "Zawór strojenia kolektora dolotowego")
 run(660, TUNING, ACTUATOR, B1)
 run(663, TUNING, ACTUATOR, B2)
@@ -696,7 +697,7 @@ run(2141, part("Exhaust gas recirculation throttle", "Przepustnica recyrkulacji 
 run(2143, part("Exhaust gas recirculation vent", "Odpowietrzenie recyrkulacji spalin"), ACTUATOR)
 for first, group in ((2146, "A"), (2149, "B"), (2152, "C"), (2155, "D")):
     run(first, part("Injector group %s supply voltage" % group, "Napięcie zasilania grupy wtryskiwaczy %s" % group),
-        ["open", "low", "high"])
+        ["circ_open", "low", "high"])
 run(2158, part("Vehicle speed sensor B", "Czujnik prędkości pojazdu B"), ["circuit", "rp", "low", "int"])
 one(2162, "Vehicle speed sensors A and B do not agree", "Niezgodność czujników prędkości pojazdu A i B")
 run(2169, part("Exhaust pressure regulator vent solenoid", "Elektrozawór odpowietrzenia regulatora ciśnienia spalin"), ACTUATOR)
@@ -732,12 +733,12 @@ for number, key in zip(range(2231, 2237), ((1, 1), (1, 2), (1, 3), (2, 1), (2, 2
 POSITIVE = part("Oxygen sensor positive current control", "Sterowanie prądem dodatnim sondy lambda")
 NEGATIVE = part("Oxygen sensor negative current control", "Sterowanie prądem ujemnym sondy lambda")
 O2_REFERENCE = part("Oxygen sensor reference voltage", "Napięcie odniesienia sondy lambda")
-run(2237, POSITIVE, ["open", "low", "high"], S[(1, 1)])
-run(2240, POSITIVE, ["open", "low", "high"], S[(2, 1)])
+run(2237, POSITIVE, ["circ_open", "low", "high"], S[(1, 1)])
+run(2240, POSITIVE, ["circ_open", "low", "high"], S[(2, 1)])
 run(2243, O2_REFERENCE, ["open", "rp", "low", "high"], S[(1, 1)])
 run(2247, O2_REFERENCE, ["open", "rp", "low", "high"], S[(2, 1)])
-run(2251, NEGATIVE, ["open", "low", "high"], S[(1, 1)])
-run(2254, NEGATIVE, ["open", "low", "high"], S[(2, 1)])
+run(2251, NEGATIVE, ["circ_open", "low", "high"], S[(1, 1)])
+run(2254, NEGATIVE, ["circ_open", "low", "high"], S[(2, 1)])
 run(2257, part(SAI + " control A", "Sterowanie wtryskiem powietrza wtórnego A"), LOW_HIGH)
 run(2259, part(SAI + " control B", "Sterowanie wtryskiem powietrza wtórnego B"), LOW_HIGH)
 one(2261, "Turbocharger or supercharger bypass valve: mechanical fault",
@@ -823,7 +824,7 @@ one(2504, "Charging system voltage: too high", "Napięcie ładowania: zbyt wysok
 run(2505, part("Engine control module power input signal", "Sygnał zasilania sterownika silnika"), SENSOR)
 run(2510, part("Engine control module power relay sense", "Obwód pomiarowy przekaźnika zasilania sterownika silnika"),
     ["rp", "int"])
-run(2512, part("Event data recorder request", "Żądanie rejestratora zdarzeń"), ["open", "low", "high"])
+run(2512, part("Event data recorder request", "Żądanie rejestratora zdarzeń"), ["circ_open", "low", "high"])
 run(2515, part("Air-conditioning refrigerant pressure sensor B", "Czujnik ciśnienia czynnika klimatyzacji B"), SENSOR4)
 run(2519, part("Air-conditioning request A", "Żądanie klimatyzacji A"), ["circuit", "low", "high"])
 run(2522, part("Air-conditioning request B", "Żądanie klimatyzacji B"), ["circuit", "low", "high"])
@@ -855,13 +856,13 @@ one(2609, "Intake air heater system: performance fault", "Układ grzałek powiet
 one(2610, "Engine control module engine-off timer: performance fault",
     "Licznik czasu postoju w sterowniku silnika: nieprawidłowe działanie")
 run(2611, part("Air-conditioning refrigerant distribution valve", "Zawór rozdziału czynnika klimatyzacji"), ACTUATOR)
-run(2614, part("Camshaft position signal output", "Wyjście sygnału położenia wałka rozrządu"), ["open", "low", "high"])
-run(2617, part("Crankshaft position signal output", "Wyjście sygnału położenia wału korbowego"), ["open", "low", "high"])
-run(2620, part("Throttle position output", "Wyjście położenia przepustnicy"), ["open", "low", "high"])
+run(2614, part("Camshaft position signal output", "Wyjście sygnału położenia wałka rozrządu"), ["circ_open", "low", "high"])
+run(2617, part("Crankshaft position signal output", "Wyjście sygnału położenia wału korbowego"), ["circ_open", "low", "high"])
+run(2620, part("Throttle position output", "Wyjście położenia przepustnicy"), ["circ_open", "low", "high"])
 run(2623, part("Injector control pressure regulator", "Regulator ciśnienia sterowania wtryskiwaczami"), ACTUATOR)
 PUMPING = part("Oxygen sensor pumping current trim", "Korekta prądu pompującego sondy lambda")
-run(2626, PUMPING, ["open", "low", "high"], S[(1, 1)])
-run(2629, PUMPING, ["open", "low", "high"], S[(2, 1)])
+run(2626, PUMPING, ["circ_open", "low", "high"], S[(1, 1)])
+run(2629, PUMPING, ["circ_open", "low", "high"], S[(2, 1)])
 run(2632, part("Fuel pump B", "Pompa paliwa B"), ACTUATOR)
 one(2635, "Fuel pump A: flow too small or performance fault", "Pompa paliwa A: zbyt mały wydatek lub nieprawidłowe działanie")
 one(2636, "Fuel pump B: flow too small or performance fault", "Pompa paliwa B: zbyt mały wydatek lub nieprawidłowe działanie")
@@ -872,15 +873,15 @@ for first, (arm, bank) in zip((2645, 2650, 2655, 2660), (("A", 1), ("B", 1), ("A
         ["open", "stuck_off", "stuck_on", "ctl_low", "ctl_high"], qualifier(bank))
 run(2665, part("Fuel shut-off valve B", "Zawór odcięcia paliwa B"), ACTUATOR)
 one(2668, "Fuel mode lamp: control circuit fault", "Kontrolka trybu paliwa: usterka obwodu sterowania")
-run(2669, part("Actuator supply voltage B", "Napięcie zasilania nastawników B"), ["open", "low", "high"])
+run(2669, part("Actuator supply voltage B", "Napięcie zasilania nastawników B"), ["circ_open", "low", "high"])
 one(2672, "Injection pump: timing offset", "Pompa wtryskowa: przesunięcie kąta wtrysku")
-run(2673, part("Injection pump calibration", "Kalibracja pompy wtryskowej"), ["open", "low", "high"])
+run(2673, part("Injection pump calibration", "Kalibracja pompy wtryskowej"), ["circ_open", "low", "high"])
 run(2676, part("Air cleaner inlet control", "Sterowanie wlotem filtra powietrza"), ACTUATOR)
 run(2679, part("Engine coolant bypass valve", "Zawór obejściowy cieczy chłodzącej"), ACTUATOR)
 one(2682, "Engine coolant bypass valve position sensor: circuit fault",
     "Czujnik położenia zaworu obejściowego cieczy chłodzącej: usterka obwodu")
 one(2683, "Engine coolant temperature sensor 3: circuit fault", "Czujnik temperatury cieczy chłodzącej 3: usterka obwodu")
-run(2684, part("Actuator supply voltage C", "Napięcie zasilania nastawników C"), ["open", "low", "high"])
+run(2684, part("Actuator supply voltage C", "Napięcie zasilania nastawników C"), ["circ_open", "low", "high"])
 run(2687, part("Fuel supply heater", "Grzałka zasilania paliwem"), ACTUATOR)
 
 # -- P27xx: transmission
@@ -922,7 +923,7 @@ run(2793, part("Gear shift direction", "Kierunek zmiany biegu"), ["circuit", "lo
 one(3400, "Cylinder deactivation system: fault", "Układ odłączania cylindrów: usterka", B1)
 for n in range(1, 13):
     base = 3401 + 8 * (n - 1)
-    for first, (en, pl) in ((base, ("intake", "dolotowego")), (base + 4, ("exhaust", "wylotowego"))):
+    for first, (en, pl) in ((base, ("intake", "dolotowym")), (base + 4, ("exhaust", "wylotowym"))):
         valve = part("Cylinder %d deactivation or %s valve control" % (n, en),
                      "Odłączanie cylindra %d lub sterowanie zaworem %s" % (n, pl))
         run(first, valve, ["open", "perf", "ctl_low", "ctl_high"])
