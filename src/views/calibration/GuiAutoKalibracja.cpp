@@ -85,6 +85,7 @@ double TGuiAutoKalibracja::Value(unsigned number) const
 
 void TGuiAutoKalibracja::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller)
 {
+    const bool cutShort = running_;
     controller_ = controller;
     zefo_ = std::dynamic_pointer_cast<TZefo_v2>(controller);
     if (!colourSaved_) {
@@ -107,7 +108,31 @@ void TGuiAutoKalibracja::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& co
         info_->clear();
     if (!idleStop_)
         timer_.SetEnabled(false);
+    if (cutShort)
+        EndRunCutShort();
+}
+
+// A controller attached in the middle of a run ends it: the panel and the
+// menus are given back, and a controller on line gets the abort a stop
+// sends, so that no car stays in the calibration or on gas.
+void TGuiAutoKalibracja::EndRunCutShort()
+{
+    ReleasePanel();
+    if (controller_ && controller_->IsPortOpen())
+        ButtonStopClick();
+}
+
+void TGuiAutoKalibracja::ReleasePanel()
+{
     running_ = false;
+    Enable(start_, true);
+    if (start_)
+        start_->setText(_LANG(QStringLiteral("202")));
+    Enable(allInjectors_, true);
+    timer_.SetEnabled(false);
+    OnEnded.Fire(nullptr);
+    if (progress_)
+        progress_->setValue(0);
 }
 
 void TGuiAutoKalibracja::OnConnected()
@@ -269,13 +294,7 @@ void TGuiAutoKalibracja::OnTimer()
 
 void TGuiAutoKalibracja::EndRun()
 {
-    running_ = false;
-    Enable(start_, true);
-    if (start_)
-        start_->setText(_LANG(QStringLiteral("202")));
-    Enable(allInjectors_, true);
-    timer_.SetEnabled(false);
-    OnEnded.Fire(nullptr);
+    ReleasePanel();
     if (dynamic_cast<TIKZakonczenieKalibracji*>(list_.GetCurrent())) {
         if (AllInjectorsAtOnce()) {
             TAVirtualZefoScalarParam* delay = nullptr;
@@ -286,8 +305,6 @@ void TGuiAutoKalibracja::EndRun()
             DialogBox->Show(2, _LANG(QStringLiteral("240")), zefo::mb::Ok);
         OnCompleted.Fire(nullptr);
     }
-    if (progress_)
-        progress_->setValue(0);
 }
 
 void TGuiAutoKalibracja::OnMainWindowClosing()

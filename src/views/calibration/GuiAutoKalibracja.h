@@ -60,6 +60,9 @@ private:
     bool AllInjectorsAtOnce() const;
     void BuildSteps();
     void EndRun();
+    void EndRunCutShort();
+    // Idle again: START and the option usable, the menus unlocked.
+    void ReleasePanel();
     void TickIdleStop();
     void OnAbort(TObject* sender);
     void LockMainMenus();

@@ -3,6 +3,7 @@
 
 #include "CalibrationOnWireTestSupport.h"
 
+#include "EventCounterTestSupport.h"
 #include "Gen2Controller.h"
 #include "Zefo_v2.h"
 
@@ -58,6 +59,84 @@ TEST_F(CalibrationRun, ACompletedRunEndsTheCalibrationWithTheFittedValues)
             ASSERT_EQ(controller_.Setting(static_cast<int>(map.number), at), param.GetRawByte(at)) << "value " << i;
         }
     }
+}
+
+TEST_F(CalibrationRun, ARunTicksWhen150MsHavePassedAndOnEveryFreshLiveDataSet)
+{
+    gentest::EventCounter ticks;
+    gui_.OnTick.Add(&ticks, &gentest::EventCounter::Count);
+    TKontrolerZefo_v2& kontroler = *zefo_.GetKontrolerZefo();
+    gui_.ButtonStartClick();
+    ASSERT_TRUE(gui_.IsRunning());
+    for (int i = 0; i < 20 && !kontroler.HasFreshLiveData(); ++i)
+        ASSERT_NO_FATAL_FAILURE(Cycle());
+    ASSERT_TRUE(kontroler.HasFreshLiveData());
+    gui_.Process(); // whatever the timer owed
+    int before = ticks.count;
+    gui_.Process();
+    EXPECT_EQ(ticks.count, before + 1) << "a fresh set, no time passed";
+    kontroler.ClearFreshLiveData();
+    clock_->Advance(151);
+    gui_.Process(); // the timer was due
+    before = ticks.count;
+    clock_->Advance(150);
+    gui_.Process();
+    EXPECT_EQ(ticks.count, before) << "nothing fresh, the timer not yet due";
+    clock_->Advance(1);
+    gui_.Process();
+    gui_.Process();
+    EXPECT_EQ(ticks.count, before + 1) << "the timer, once";
+    gui_.ButtonStopClick();
+    ASSERT_TRUE(RunToEnd());
+}
+
+// A multiplier out of its usual range is told of, yet the run counts as
+// completed: the end goes out with it and the completion is announced.
+TEST_F(CalibrationRun, AFitOutsideTheUsualMultipliersIsToldOfAndStillCompletes)
+{
+    struct Case {
+        int multiplier; // 0.01
+        QStringList boxes;
+    };
+    const Case cases[] = {
+        {210, {QStringLiteral("202_17"), QStringLiteral("202_19")}},
+        {95, {QStringLiteral("202_18"), QStringLiteral("202_19")}},
+    };
+    gentest::EventCounter completions;
+    gui_.OnCompleted.Add(&completions, &gentest::EventCounter::Count);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.multiplier);
+        controller_.Calibration().SetTargetMultiplier(c.multiplier);
+        presenter_->boxes.clear();
+        const int before = completions.count;
+        const std::size_t ends = Requests(kEnd).size();
+        gui_.ButtonStartClick();
+        ASSERT_TRUE(gui_.IsRunning());
+        ASSERT_TRUE(RunToEnd());
+        EXPECT_EQ(Keys(), c.boxes);
+        EXPECT_EQ(completions.count, before + 1);
+        ASSERT_EQ(Requests(kEnd).size(), ends + 1);
+        EXPECT_EQ(Requests(kEnd).back()[4], c.multiplier) << "the fitted multiplier in the end request";
+        EXPECT_EQ(controller_.Setting(181), c.multiplier);
+    }
+}
+
+// Attaching a controller mid-run (a reconnection) ends the run: the menus
+// come back and the controller gets the abort, the car goes back to petrol.
+TEST_F(CalibrationRun, AControllerAttachedMidRunEndsItWithTheAbort)
+{
+    ASSERT_NO_FATAL_FAILURE(RunInto(7));
+    ASSERT_TRUE(controller_.IsCalibrating());
+    gui_.SetVirtualZefo(std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &zefo_));
+    EXPECT_FALSE(gui_.IsRunning());
+    EXPECT_EQ(brand_->unlocks, 1);
+    EXPECT_TRUE(start_.isEnabled());
+    EXPECT_TRUE(allInjectors_.isEnabled());
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Requests(kAbort, 0x00).size(), 1u);
+    EXPECT_FALSE(controller_.IsCalibrating());
+    EXPECT_FALSE(controller_.SettingBit(1310));
+    EXPECT_TRUE(Requests(kEnd).empty());
 }
 
 TEST_F(CalibrationRun, StopDuringARunReturnsToPetrolAndAbortsTheCalibration)
