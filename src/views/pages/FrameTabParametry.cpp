@@ -84,6 +84,15 @@ public:
         return row;
     }
 
+    // A caption that shows a hint of its own.
+    static void CaptionHint(QWidget* row, const char* key)
+    {
+        auto* caption = row->findChild<TQMZefoLabel*>();
+        caption->SetShowHint(true);
+        caption->SetParentShowHint(false);
+        caption->SetHintTranslate(QString::fromLatin1(key));
+    }
+
     TQMZefoLabel* Caption(QWidget* parent, const char* key)
     {
         auto* label = new TQMZefoLabel(parent);
@@ -233,9 +242,11 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
         b.Row(left, group, "PanelLiczbaCylindrow", "12_H", "12", b.Combo("ComboBoxLiczbaCylindrow", 102));
         PanelLiczbaCylNaCewke =
             b.Row(left, group, "PanelLiczbaCylNaCewke", "13_H", "13", b.Combo("ComboBoxLiczbaCylNaCewke", 101));
-        b.Row(left, group, "QMZefoPanel19", nullptr, "22", b.Check("QMZefoCheckBox6", 1333), nullptr, 1333);
+        b.CaptionHint(
+            b.Row(left, group, "QMZefoPanel19", nullptr, "22", b.Check("QMZefoCheckBox6", 1333), nullptr, 1333), "22_H");
         PanelLiczbaImpulsowNaObrot = b.Row(left, group, "PanelLiczbaImpulsowNaObrot", nullptr, "23",
                                            b.Spin("RXSpinEditLiczbaImpulsowNaObrot", 1334, 0, 1), nullptr, 1334);
+        b.CaptionHint(PanelLiczbaImpulsowNaObrot, "23_H");
         ComboBoxSygnalObrotow = b.Combo("ComboBoxSygnalObrotow", 171);
         TQMZefoPanel* signal = b.Row(left, group, "QMZefoPanel44", "14_H", "14", ComboBoxSygnalObrotow);
         RXSpinEditSygnalObrotow = b.Spin("RXSpinEditSygnalObrotow", 121, 0.1, 1);
@@ -247,7 +258,8 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
         b.Row(left, group, "PanelFiltrSilnika", "20_H", "20", b.Check("QMZefoCheckBox4", 715), nullptr, 715);
         left->addStretch(1);
         b.Row(right, group, "QMZefoPanel3", "15_H", "15", b.Combo("QMZefoComboBox_2wer10", 173));
-        b.Row(right, group, "QMZefoPanel6", nullptr, "24", b.Check("QMZefoCheckBox5", 1326), nullptr, 1326);
+        b.CaptionHint(
+            b.Row(right, group, "QMZefoPanel6", nullptr, "24", b.Check("QMZefoCheckBox5", 1326), nullptr, 1326), "24_H");
         b.Row(right, group, "QMZefoPanel4", "16_H", "16", b.Check("QMZefoCheckBox1", 177), nullptr, 177);
         ComboBoxLambdaType = b.Combo("ComboBoxLambdaType", 120);
         PanelTypLambdy = b.Row(right, group, "PanelTypLambdy", "17_H", "17", ComboBoxLambdaType, nullptr, 120);
@@ -367,6 +379,7 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
         b.Row(s, GroupBoxSensors, "QMZefoPanel43", "514_H", "514", gasSensor);
         PanelPressureSensor = b.Row(s, GroupBoxSensors, "PanelPressureSensor", "511_H", "511", pressureSensor,
                                     nullptr, 164);
+        b.CaptionHint(PanelPressureSensor, "511_H");
         ButtonWskaznikPoziomuGazu = b.Button(content, "ButtonWskaznikPoziomuGazu", "80");
 
         grid->addWidget(toGas, 0, 0);

@@ -104,7 +104,9 @@ void TGuiFrameParametry::Subscribe()
 
 void TGuiFrameParametry::Unsubscribe()
 {
-    if (subscribed_)
+    // Only while the definition still holds it: one that replaced its
+    // application-side controller has taken the old one's events with it.
+    if (subscribed_ && subscribed_ == Kontroler())
         subscribed_->SettingsWrittenEvent.Remove(this, &TGuiFrameParametry::OnControllerSettingsWritten);
     subscribed_ = nullptr;
 }
