@@ -7,7 +7,9 @@
 #include "DialogBox.h"
 #include "FormAboutBox.h"
 #include "FormAktualizacjaSter.h"
+#include "ErrorsOscilloscope.h"
 #include "FrameAutoKalibracja.h"
+#include "FrameBledy.h"
 #include "FrameCentralka.h"
 #include "FrameOscyloskop.h"
 #include "FrameRejestrator.h"
@@ -17,6 +19,7 @@
 #include "FrameWskazniki.h"
 #include "FrameWykresMap.h"
 #include "GuiAutoKalibracja.h"
+#include "GuiFrameBledy.h"
 #include "GuiLanguageMenu.h"
 #include "GuiOscyloskop.h"
 #include "GuiPanelStatusZefoVer.h"
@@ -29,6 +32,7 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerAplikacjiMarkiOgolny.h"
 #include "KontrolerZefo_v2.h"
+#include "PageControl.h"
 #include "ParameterNumbers.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoBitBtn.h"
@@ -217,6 +221,7 @@ TFormMain::TabFrames TFormMain::ProgramTabFrames()
     TabFrames frames;
     frames[static_cast<std::size_t>(Tab::Parametry)] = &BuildParameterTab;
     frames[static_cast<std::size_t>(Tab::AutoKalibracja)] = &BuildCalibrationTab;
+    frames[static_cast<std::size_t>(Tab::Bledy)] = &zefo::BuildFrameBledy;
     frames[static_cast<std::size_t>(Tab::Rejestrator)] = &zefo::BuildFrameRejestrator;
     return frames;
 }
@@ -248,6 +253,7 @@ TFormMain::TFormMain(QWidget* owner, const TabFrames& frames)
     tabChangeAllowed_ = true;
     ConnectIndicatorsToOscilloscope();
     ConnectLoggerToOscilloscope();
+    ConnectErrorPage();
     CreateLogicObjects();
     setWindowTitle(zefo::ApplicationServices::GetFileDescription() + QStringLiteral("  ") +
                    zefo::ApplicationServices::GetFileVersion());
@@ -321,7 +327,7 @@ QWidget* TFormMain::BuildCentre()
     auto* column = EdgeToEdge<QVBoxLayout>(panel10);
     column->setSpacing(0);
 
-    PageControl1 = new QTabWidget(panel10);
+    PageControl1 = new TPageControl(panel10);
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setMinimumWidth(625);
     PageControl1->tabBar()->setFont(BoldFont(*PageControl1));
@@ -538,6 +544,25 @@ void TFormMain::ConnectLoggerToOscilloscope()
     auto* oscilloscope = findChild<TFrameOscyloskop*>();
     if (logger && oscilloscope)
         zefo::ConnectLoggerToOscilloscope(*logger, *oscilloscope);
+}
+
+// The errors tab is filled red while the error page lists current errors and
+// olive while it lists only messages, and is drawn again whenever the page
+// rebuilds a list. The page's freeze-frame lines are named and coloured as the
+// oscilloscope's channels.
+void TFormMain::ConnectErrorPage()
+{
+    PageControl1->SetTabFill([this](int index) -> std::optional<QColor> {
+        if (!GuiFrameBledy || PageControl1->widget(index) != Tab(ETab::Bledy))
+            return std::nullopt;
+        return GuiFrameBledy->TabColour();
+    });
+    auto* errors = findChild<TFrameBledy*>();
+    if (!errors)
+        return;
+    errors->Gui().OnListsChanged.Add(PageControl1, &TPageControl::RepaintTabs);
+    if (auto* oscilloscope = findChild<TFrameOscyloskop*>())
+        zefo::ConnectErrorsToOscilloscope(*errors, *oscilloscope);
 }
 
 // The port menu and the two status panels work for the application

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FrameBuilder.h"
+#include "PageControl.h"
 
 #include <QMainWindow>
 #include <QPointer>
@@ -121,7 +122,7 @@ public:
     QAction* MainMenuInformacjaosterowniku = nullptr;
     QAction* MainMenuProgramie = nullptr;
 
-    QTabWidget* PageControl1 = nullptr;
+    TPageControl* PageControl1 = nullptr;
     QWidget* PanelPrawy = nullptr;
     QWidget* PanelWskazniki = nullptr;
     QWidget* PanelStanuPracy = nullptr;
@@ -186,6 +187,7 @@ private:
     void ShowInMapPanel(QWidget* shown);
     void ConnectIndicatorsToOscilloscope();
     void ConnectLoggerToOscilloscope();
+    void ConnectErrorPage();
     // The calibration learns of a new connection and of the window closing.
     void SubscribeCalibration(TKontrolerAplikacji& application);
     void CalibrationConnected();

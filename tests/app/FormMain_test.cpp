@@ -27,6 +27,7 @@
 #include "QMZefoBitBtn.h"
 #include "QMZefoCheckBox.h"
 #include "QMZefoComboBox_2wer.h"
+#include "VZParBladAktualny.h"
 #include "VirtualZefoHardParameter.h"
 #include "Zefo_v11.h"
 
@@ -90,20 +91,17 @@ TEST_F(MainWindow, ShowsTheParameterTabAndTheMainMenusCaptionedOnEveryAttach)
     window.RegisterIn(brand.Views());
     EXPECT_EQ(MenuNames(window), (QStringList{"MainMenuPort", "MainMenuOkno", "MainMenuJezyk", "MainMenuAktualizacja",
                                               "MainMenuOpcje", "MainMenuDokumentacja", "MainMenuHelp"}));
-    ASSERT_EQ(window.PageControl1->count(), 4);
+    ASSERT_EQ(window.PageControl1->count(), 5);
     EXPECT_EQ(window.PageControl1->widget(0), window.Tab(TFormMain::ETab::Parametry));
     EXPECT_EQ(window.PageControl1->widget(0)->objectName(), "TabParametry");
     EXPECT_EQ(window.PageControl1->widget(1)->objectName(), "TabAutoKalibracja");
-    EXPECT_EQ(window.PageControl1->widget(2), window.Panel5);
-    EXPECT_EQ(window.PageControl1->widget(2)->objectName(), "TabMapa");
-    EXPECT_EQ(window.PageControl1->widget(3)->objectName(), "TabRejestrator");
-    EXPECT_TRUE(window.TabMenuItem(TFormMain::ETab::AutoKalibracja)->isVisible());
-    EXPECT_TRUE(window.TabMenuItem(TFormMain::ETab::Mapa)->isVisible());
-    EXPECT_TRUE(window.TabMenuItem(TFormMain::ETab::Rejestrator)->isVisible());
-    // A tab whose frame does not exist yet has no page and its menu item is hidden.
-    EXPECT_EQ(window.Tab(TFormMain::ETab::Bledy), nullptr);
-    EXPECT_FALSE(window.TabMenuItem(TFormMain::ETab::Bledy)->isVisible());
-    EXPECT_TRUE(window.TabMenuItem(TFormMain::ETab::Parametry)->isVisible());
+    EXPECT_EQ(window.PageControl1->widget(2)->objectName(), "TabBledy");
+    EXPECT_EQ(window.PageControl1->widget(3), window.Panel5);
+    EXPECT_EQ(window.PageControl1->widget(3)->objectName(), "TabMapa");
+    EXPECT_EQ(window.PageControl1->widget(4)->objectName(), "TabRejestrator");
+    for (const auto tab : {TFormMain::ETab::Parametry, TFormMain::ETab::AutoKalibracja, TFormMain::ETab::Bledy,
+                           TFormMain::ETab::Mapa, TFormMain::ETab::Rejestrator})
+        EXPECT_TRUE(window.TabMenuItem(tab)->isVisible());
     EXPECT_TRUE(window.MainMenuAutopowiadamianie->isChecked());
     EXPECT_GE(window.width(), 800);
     EXPECT_GE(window.height(), 590);
@@ -184,6 +182,45 @@ TEST_F(MainWindow, AFrameJoinsThroughOneBuilderLineAndTakesPartInEveryFanOut)
     EXPECT_EQ(calls.loads, 1);
     EXPECT_EQ(calls.saves, 1);
     EXPECT_EQ(window.PageControl1->tabText(1), _LANG("200"));
+}
+
+TEST_F(MainWindow, TheErrorsTabIsRedWithCurrentErrorsAndOliveWithMessagesOnly)
+{
+    Brand& brand = MakeBrand();
+    TFormMain window;
+    window.RegisterIn(brand.Views());
+    WriteLanguage("Errors.lng", "Par1502_V1=Voltage error\r\nPar1511_V1=Service due\r\n");
+    brand.SetLanguageFile(Lang("Errors.lng"));
+    const auto definition = MakeDefinition();
+    brand.SetVirtualZefo(definition);
+    window.show();
+
+    // As a reply would report them: a clear raw bit is a present error.
+    const auto report = [&](std::initializer_list<unsigned> present) {
+        for (unsigned number = 1500; number <= 1540; ++number) {
+            auto* const error = definition->FindParameter<TVZPar_templateBladAktualny>(number);
+            if (error)
+                error->SetRawBitValue(0, std::find(present.begin(), present.end(), number) == present.end() ? 1 : 0);
+        }
+        definition->Process();
+        brand.ProcessViews();
+    };
+    QTabBar* const tabs = window.PageControl1->tabBar();
+    const int errorsTab = window.PageControl1->indexOf(window.Tab(TFormMain::ETab::Bledy));
+    const auto fill = [&] {
+        const QRect tab = tabs->tabRect(errorsTab);
+        return tabs->grab().toImage().pixelColor(tab.left() + 3, tab.top() + 3);
+    };
+    report({});
+    const QColor plain = fill();
+    ASSERT_NE(plain, QColor(255, 0, 0));
+
+    report({1511});
+    EXPECT_EQ(fill(), QColor(128, 128, 0)) << "a message only";
+    report({1511, 1502});
+    EXPECT_EQ(fill(), QColor(255, 0, 0)) << "a current error wins";
+    report({});
+    EXPECT_EQ(fill(), plain);
 }
 
 // A generation-2 definition whose link counts as open once the test says so.

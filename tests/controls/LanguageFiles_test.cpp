@@ -65,7 +65,8 @@ TEST(ShippedLanguageFiles, AllHoldTheSameKeysAndTheKeysTheProgramUses)
                             "Par102_V8", "Par120_V5", "Par160_V4", "Par170_V2", "Par173_V2", "Par223_V3",
                             "Par80_V0", "Par80_V18", "HelpForError_0_17", "HelpForError_6",
                             "HelpForError_13_14_16", "HelpForError_15", "HelpForError_18_19", "Par1500_V1",
-                            "Par1511_V1", "10", "410", "440", "470", "475", "480", "801", "1000_1",
+                            "Par1511_V1", "Par1512_V1", "Par1519_V1", "HelpForError", "48", "301", "302",
+                            "310", "311", "312", "313", "10", "410", "440", "470", "475", "480", "801", "1000_1",
                             // the oscilloscope's chart hint, button hints and channel-name pieces
                             "1500", "1510_H", "1515_H", "1520_H", "1525_H", "1530_H", "1535_H", "601", "602",
                             "603", "610", "611_V0", "612_V0", "625", "626", "627", "630", "631", "632", "633",

@@ -12,7 +12,6 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QProgressBar>
 #include <QVBoxLayout>
 
@@ -165,25 +164,7 @@ namespace zefo {
 
 BuiltFrame BuildFrameAutoKalibracja(const FrameHost&)
 {
-    auto frame = std::make_unique<TFrameAutoKalibracja>();
-    const QPointer<TFrameAutoKalibracja> built(frame.get());
-    BrandView view;
-    view.widget = built.data();
-    view.setVirtualZefo = [built](const std::shared_ptr<TAVirtualZefo>& controller) {
-        if (built)
-            built->SetVirtualZefo(controller);
-    };
-    view.process = [built] {
-        if (built)
-            built->Process();
-    };
-    view.setLanguageFile = [built](const QString& fileName) {
-        if (built)
-            built->LangTranslator->SetLanguageFileName(fileName);
-    };
-    BuiltFrame result{std::move(frame), {}};
-    result.registrations.emplace_back(EBrandView::FrameAutoKalibracja, std::move(view));
-    return result;
+    return RegisteredFrame(EBrandView::FrameAutoKalibracja, std::make_unique<TFrameAutoKalibracja>());
 }
 
 } // namespace zefo

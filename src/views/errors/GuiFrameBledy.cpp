@@ -11,6 +11,7 @@
 #include <QAbstractButton>
 #include <QPlainTextEdit>
 #include <QStringList>
+#include <QStyledItemDelegate>
 #include <QTextCursor>
 #include <QTreeWidget>
 
@@ -69,6 +70,23 @@ QString FlagNumbers(const std::vector<bool>& flags)
     return numbers;
 }
 
+// Draws a node in its own colour, and a selected one on a light grey ground
+// instead of the highlight, so the colour stays readable.
+class NodeDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (!option->state.testFlag(QStyle::State_Selected))
+            return;
+        option->state.setFlag(QStyle::State_Selected, false);
+        option->backgroundBrush = QColor(TGuiFrameBledy::SelectedNodeColour);
+    }
+};
+
 } // namespace
 
 TGuiFrameBledy::~TGuiFrameBledy()
@@ -90,6 +108,7 @@ void TGuiFrameBledy::SetControls(QTreeWidget* currentErrors, QTreeWidget* record
         tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
         tree->setIndentation(19);
         tree->setHeaderHidden(true);
+        tree->setItemDelegate(new NodeDelegate(tree));
         const auto showHelp = [this](QTreeWidgetItem* item) { TreeChange(item); };
         connections_.push_back(QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, showHelp));
         connections_.push_back(QObject::connect(tree, &QTreeWidget::itemPressed, tree, showHelp));

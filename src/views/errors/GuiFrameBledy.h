@@ -37,6 +37,7 @@ public:
     static constexpr QRgb CurrentErrorColour = 0xFF0000;
     static constexpr QRgb RecordedErrorColour = 0x800000;
     static constexpr QRgb MessageColour = 0x808000;
+    static constexpr QRgb SelectedNodeColour = 0xE0E0E0;
 
     TGuiFrameBledy() = default;
     TGuiFrameBledy(const TGuiFrameBledy&) = delete;
