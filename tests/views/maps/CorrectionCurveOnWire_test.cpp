@@ -87,11 +87,14 @@ TEST_F(CorrectionCurveOnWire, ABurstOfKeysWritesTheCurveOnceASecondAfterTheLastK
     InsertAnchorNextToTheLeftEnd();
     Settle(); // the anchor's own write
     const std::size_t before = CurveWrites();
+    std::uint32_t lastKey = 0;
     for (int press = 0; press < 8; ++press) {
         Key(Qt::Key_Up);
+        lastKey = clock_->NowMs();
         Run(100);
     }
     Run(850);
+    ASSERT_LT(clock_->NowMs() - lastKey, 1000u) << "the program's own exchanges ran the clock past the check";
     EXPECT_EQ(CurveWrites(), before) << "written before a second after the last key";
     Settle();
     EXPECT_EQ(CurveWrites(), before + 1);

@@ -1,34 +1,56 @@
 #pragma once
 
 #include "Clock.h"
+#include "CommPort.h"
 #include "VirtualZefoTransmissionQueue.h"
 #include "Zefo_v2.h"
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <thread>
 
 namespace maptest {
 
-// Refreshes until the link has nothing left to send or await. Meanwhile
-// program time moves no faster than real time, so a reply that is slow under
-// load is never late on the program clock, and an exchange that waits for a
-// time-out of the program clock still gets it. False when the line stayed
-// busy for longer than `patience`.
+// Real time a reply may take before the controller is taken to give none:
+// far beyond what a loaded machine needs, and reached only by an exchange
+// that ends in a time-out.
+inline constexpr std::chrono::seconds kSilentControllerAfter{3};
+
+// Refreshes until the link has nothing left to send or await, moving program
+// time only as far as the line needs, so that what the test times between
+// its own steps does not depend on the machine's load:
+// - while a reply is owed, program time stands still: a reply that is slow
+//   under load is never late;
+// - while the line waits for nothing but program time (the pause after an
+//   exchange before the next request), it moves 1 ms per refresh;
+// - a reply still missing after kSilentControllerAfter of real time is taken
+//   as never coming: program time then moves 1 ms per millisecond of real
+//   time until the exchange's time-out ends it.
+// False when the line stayed busy for longer than `patience`.
 inline bool SettleOnSteppedClock(zefo::ManualClock& clock, TZefo_v2& zefo, const std::function<void()>& refresh,
                                  std::chrono::seconds patience = std::chrono::seconds(30))
 {
+    using Steady = std::chrono::steady_clock;
     const auto busy = [&zefo] { return zefo.GetQueue().IsBusy() || zefo.GetSecondQueue().IsBusy(); };
-    const auto giveUp = std::chrono::steady_clock::now() + patience;
-    auto last = std::chrono::steady_clock::now();
+    const auto replyOwed = [&zefo] { return zefo.GetPort() && zefo.GetPort()->IsReplyOwed(); };
+    const auto giveUp = Steady::now() + patience;
+    // The last moment no reply was owed, and the last step toward a time-out.
+    auto lineFree = Steady::now();
+    auto lastStep = lineFree;
     while (busy()) {
-        const auto now = std::chrono::steady_clock::now();
+        const auto now = Steady::now();
         if (now > giveUp)
             return false;
-        const auto passed = std::chrono::duration_cast<std::chrono::milliseconds>(now - last);
-        if (passed.count() > 0) {
-            clock.Advance(static_cast<std::uint32_t>(passed.count()));
-            last = now;
+        if (!replyOwed()) {
+            lineFree = now;
+            clock.Advance(1);
+        } else if (now - lineFree > kSilentControllerAfter && now - lastStep >= std::chrono::milliseconds(1)) {
+            clock.Advance(1);
+            lastStep = now;
+        } else {
+            // The simulator's thread needs the processor to answer.
+            std::this_thread::yield();
         }
         refresh();
     }
