@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <deque>
 
 namespace {
 
@@ -235,6 +236,48 @@ TEST_F(CalibrationChecks, TheFinishTellsOfAMultiplierOutsideItsRangeAndAlwaysOfT
         presenter_->boxes.clear();
         EXPECT_EQ(AbortsOf(std::make_unique<TIKZakonczenieKalibracji>(std::vector<TLibPunktNaLinii*>{})), 0);
         EXPECT_EQ(Keys(), c.boxes);
+    }
+}
+
+// START checks the running engine and a petrol time on every cylinder; a
+// cylinder without one is asked about, No keeps the run from starting.
+TEST_F(CalibrationChecks, StartChecksTheEngineAndAsksAboutEachCylinderWithoutAPetrolTime)
+{
+    struct Case {
+        const char* name;
+        int rpm;
+        int petrolTime; // 0.1 ms, every cylinder
+        std::deque<int> answers;
+        QStringList texts;
+        bool starts;
+    };
+    const QString cylinder = QStringLiteral("202_42 %1");
+    const Case cases[] = {
+        {"engine stopped", 0, 34, {}, {QStringLiteral("202_1")}, false},
+        {"no petrol time, No", 800, 0, {zefo::mb::IdNo}, {cylinder.arg(1)}, false},
+        {"no petrol time, Yes", 800, 0, {}, {cylinder.arg(1), cylinder.arg(2), cylinder.arg(3), cylinder.arg(4)}, true},
+        {"petrol time", 800, 34, {}, {}, true},
+    };
+    brand_->AddLanguage(QStringLiteral("en"), {{QStringLiteral("202_1"), QStringLiteral("202_1")},
+                                               {QStringLiteral("202_42"), QStringLiteral("202_42 %s")}});
+    brand_->SetLanguageFile(QStringLiteral("en"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller_.Calibration().SetPetrolTime(c.petrolTime);
+        ASSERT_NO_FATAL_FAILURE(ReportRpm(c.rpm));
+        if (c.rpm > 0) {
+            ASSERT_NO_FATAL_FAILURE(Report(1004, c.petrolTime / 10.0));
+        }
+        presenter_->boxes.clear();
+        presenter_->answers = c.answers;
+        gui_.ButtonStartClick();
+        EXPECT_EQ(presenter_->Texts(), c.texts);
+        EXPECT_EQ(gui_.IsRunning(), c.starts);
+        EXPECT_EQ(start_.isEnabled(), !c.starts);
+        if (!c.starts)
+            continue;
+        gui_.ButtonStopClick();
+        ASSERT_TRUE(RunToEnd());
     }
 }
 
