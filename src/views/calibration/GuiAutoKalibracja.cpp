@@ -6,6 +6,7 @@
 #include "MessageBoxPresenter.h"
 #include "VirtualZefoInterfaces.h"
 #include "VirtualZefoTransmissionQueue.h"
+#include "WireRequests.h"
 #include "Zefo_v2.h"
 
 #include <QAbstractButton>
@@ -17,7 +18,6 @@
 
 namespace {
 
-const std::vector<std::uint8_t> kAbortRequest{0xF0, 0x05, 0x00};
 constexpr int kFirstStepsWithoutRpmCheck = 5;
 
 void Enable(QWidget* widget, bool enabled)
@@ -311,7 +311,7 @@ void TGuiAutoKalibracja::OnMainWindowClosing()
 {
     if (!running_ || !zefo_)
         return;
-    TVZTransmissionCombinedPacket_v2* abort = zefo_->FindPacket(kAbortRequest);
+    TVZTransmissionCombinedPacket_v2* abort = zefo_->FindPacket(zefo::request::CalibrationAbort);
     if (!abort)
         return;
     abort->Send();

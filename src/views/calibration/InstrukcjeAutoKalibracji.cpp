@@ -8,6 +8,7 @@
 #include "VirtualZefoHardParameter.h"
 #include "VirtualZefoInterfaces.h"
 #include "VirtualZefoScalarParam.h"
+#include "WireRequests.h"
 #include "Zefo_v2.h"
 #include "Zefo_v7.h"
 #include "Zefo_v8.h"
@@ -38,7 +39,6 @@ namespace {
 using zefo::calibration::SetLabelColour;
 
 const std::vector<std::uint8_t> kStartRequest{0xF0, 0x25};
-const std::vector<std::uint8_t> kAbortRequest{0xF0, 0x05, 0x00};
 const std::vector<std::uint8_t> kValuesRequest{0xF0, 0x19};
 const std::vector<std::uint8_t> kEndRequest{0xF0, 0x02};
 const std::vector<std::uint8_t> kAdaptationLocksRequest{0xF0, 0x5E};
@@ -295,7 +295,7 @@ void TIKPrzerwanieKalibracji::Start()
     SetText(StatusLabel(), _LANG(QStringLiteral("201")));
     SetText(InfoLabel(), QString());
     Write(1310, 0.0);
-    SendRequest(kAbortRequest);
+    SendRequest(zefo::request::CalibrationAbort);
 }
 
 void TIKOczekiwanieNaTempReduktora::Start()
