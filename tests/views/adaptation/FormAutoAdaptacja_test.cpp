@@ -8,6 +8,8 @@
 #include "CommPortRS232.h"
 #include "DialogBox.h"
 #include "FormAutoAdaptacja.h"
+#include "FrameOscyloskop.h"
+#include "GuiOscyloskop.h"
 #include "GuiAutoAdaptacja.h"
 #include "LegendaWykresu.h"
 #include "Zefo_v2.h"
@@ -203,6 +205,30 @@ TEST_F(AdaptationLogic, RebindingLeavesOneBankSuffixOnEveryHint)
     EXPECT_TRUE(hint.endsWith(QStringLiteral(" B2")));
     EXPECT_EQ(hint.count(QStringLiteral(" B2")), 1);
     EXPECT_EQ(Child<QWidget>("QMZefoLabelValue11")->toolTip(), hint);
+}
+
+TEST_F(AdaptationLogic, DuringAPlaybackTheWindowKeepsTheReplayAndThenReturnsToTheCurrentController)
+{
+    TFrameOscyloskop oscilloscope;
+    StubZefo replay;
+    replay.Add(720, 0.0);
+    StubZefo current;
+    current.Add(720, 0.0);
+    StubZefo meanwhile;
+    meanwhile.Add(720, 0.0);
+    form_.SetOscilloscope({&oscilloscope, [&replay] { return Borrowed(replay); }});
+    form_.CurrentController = [&current] { return Borrowed(current); };
+    Bind();
+
+    oscilloscope.Gui().OnPlaybackStarted.Fire(nullptr);
+    EXPECT_EQ(form_.Controller().get(), &replay);
+    EXPECT_TRUE(form_.IsBoundToPlayback());
+    form_.SetVirtualZefo(Borrowed(meanwhile));
+    EXPECT_EQ(form_.Controller().get(), &replay);
+
+    oscilloscope.Gui().OnPlaybackEnded.Fire(nullptr);
+    EXPECT_EQ(form_.Controller().get(), &current);
+    EXPECT_FALSE(form_.IsBoundToPlayback());
 }
 
 } // namespace
