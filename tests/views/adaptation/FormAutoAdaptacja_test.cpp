@@ -207,6 +207,35 @@ TEST_F(AdaptationLogic, RebindingLeavesOneBankSuffixOnEveryHint)
     EXPECT_EQ(Child<QWidget>("QMZefoLabelValue11")->toolTip(), hint);
 }
 
+TEST_F(AdaptationLogic, TheLambdaThresholdPromptComesOncePerConnectionAndNeverForKind4)
+{
+    stub_.Add(120, 1.0);
+    stub_.Add(823, 0.5);
+    stub_.Add(1232, 1.0);
+    Bind();
+    stub_.At(823).Report(0.0);
+    Cycle();
+    Cycle();
+    EXPECT_TRUE(Keys().isEmpty()) << "before a connection";
+
+    Gui().OnConnected();
+    stub_.At(823).Report(0.0);
+    Cycle();
+    Cycle();
+    EXPECT_EQ(Keys(), QStringList{QStringLiteral("1826")});
+    stub_.At(120).Report(2.0);
+    Cycle();
+    Cycle();
+    EXPECT_EQ(Keys().size(), 1) << "once per connection";
+
+    Gui().OnConnected();
+    stub_.At(120).Report(4.0);
+    Cycle();
+    Cycle();
+    EXPECT_EQ(Keys().size(), 1);
+    EXPECT_FALSE(form_.EditProgMieszankiSondyLambda->isEnabled());
+}
+
 TEST_F(AdaptationLogic, DuringAPlaybackTheWindowKeepsTheReplayAndThenReturnsToTheCurrentController)
 {
     TFrameOscyloskop oscilloscope;
