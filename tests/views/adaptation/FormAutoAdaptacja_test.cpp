@@ -115,6 +115,8 @@ protected:
         stub_.Add(720, 0.0);
         stub_.portOpen = true;
     }
+    // The window lets go of the stub's parameters before the stub goes.
+    ~AdaptationLogic() override { form_.SetVirtualZefo(nullptr); }
     void Bind() { form_.SetVirtualZefo(Borrowed(stub_)); }
     void Cycle()
     {
