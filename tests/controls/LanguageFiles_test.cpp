@@ -14,19 +14,25 @@ namespace {
 
 const QString kLangDir = QStringLiteral(ZEFO_LANG_DIR);
 
-std::set<QString> KeysOf(const QString& name)
+std::multiset<QString> KeyLinesOf(const QString& name)
 {
     QFile file(kLangDir + '/' + name);
     if (!file.open(QIODevice::ReadOnly))
         return {};
     const QByteArray bytes = file.readAll();
-    std::set<QString> keys;
+    std::multiset<QString> keys;
     for (const QString& line : zefo::ParseLanguageFile(bytes, zefo::FormTextSyntax, zefo::LanguageFileCodePage(name))) {
         const qsizetype equals = line.indexOf(u'=');
         if (equals > 0 && !line.startsWith(u';'))
             keys.insert(line.left(equals));
     }
     return keys;
+}
+
+std::set<QString> KeysOf(const QString& name)
+{
+    const std::multiset<QString> lines = KeyLinesOf(name);
+    return {lines.begin(), lines.end()};
 }
 
 } // namespace
@@ -84,6 +90,17 @@ TEST(ShippedLanguageFiles, AllHoldTheSameKeysAndTheKeysTheProgramUses)
                             "202_15", "202_16", "202_17", "202_18", "202_19", "202_30", "202_40", "202_41",
                             "202_42"})
         EXPECT_EQ(english.count(key), 1u) << key;
+}
+
+TEST(ShippedLanguageFiles, GiveEachKeyOnce)
+{
+    // A second line of a key is never read, so its text would be lost silently.
+    for (const char* file : {"English.lng", "Polish.lng", "Russian.lng"}) {
+        const std::multiset<QString> lines = KeyLinesOf(QString::fromLatin1(file));
+        ASSERT_FALSE(lines.empty()) << file;
+        for (auto key = lines.begin(); key != lines.end(); key = lines.upper_bound(*key))
+            EXPECT_EQ(lines.count(*key), 1u) << file << " " << key->toStdString();
+    }
 }
 
 TEST(LanguageTable, EveryRowNamesACodePageAndANumberFormatTheSystemKnows)
