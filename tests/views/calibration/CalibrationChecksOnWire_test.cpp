@@ -125,28 +125,36 @@ TEST_F(CalibrationChecks, ManifoldPressureFrom0Point2To0Point6PassesAndOutsideIt
     }
 }
 
-// T = 3.4 ms and H = 0.1 ms make the band 3.29 to 3.51 ms; the petrol time
-// on the wire has steps of 0.1 ms.
+// T = 3.4 ms and H = 0.1 ms make the band 3.29 to 3.51 ms, widened by the
+// fits of single cylinders (factor 4) to 2.99 to 3.81 ms; the petrol time on
+// the wire has steps of 0.1 ms.
 TEST_F(CalibrationChecks, TheFitSettlesOnlyWhileThePetrolTimeStaysInTheBand)
 {
     struct Case {
         int petrolTime; // 0.1 ms
+        bool widened;
         bool settles;
     };
-    const Case cases[] = {{33, true}, {35, true}, {32, false}, {36, false}};
+    const Case cases[] = {{33, false, true}, {35, false, true}, {32, false, false}, {36, false, false},
+                          {30, true, true},  {38, true, true},  {29, true, false},  {39, true, false}};
     controller_.Calibration().SetGasPressure(110);
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.petrolTime);
+        SCOPED_TRACE(testing::Message() << c.petrolTime << (c.widened ? " widened" : ""));
         SetLocally(180, 3.4);
         SetLocally(183, 0.1);
         controller_.Calibration().SetPetrolTime(c.petrolTime);
         ASSERT_NO_FATAL_FAILURE(Report(1001, c.petrolTime / 10.0));
         auto step = std::make_unique<TIKDobranieMnoznikaNaWolnychObrotach>(1);
+        if (c.widened) {
+            step->EnableLimit();
+            step->SetLimit(4.0);
+        }
         const TIKDobranieMnoznikaNaWolnychObrotach& fit = *step;
         // Beyond the 5 s settling time, well within the 40 s limit.
         EXPECT_EQ(AbortsOf(std::move(step), 45, true), 0);
-        EXPECT_NEAR(fit.BandLow(), 3.29, 1e-9);
-        EXPECT_NEAR(fit.BandHigh(), 3.51, 1e-9);
+        const double halfWidth = c.widened ? 0.41 : 0.11;
+        EXPECT_NEAR(fit.BandLow(), 3.4 - halfWidth, 1e-9);
+        EXPECT_NEAR(fit.BandHigh(), 3.4 + halfWidth, 1e-9);
         EXPECT_EQ(stepList_->IsDone(), c.settles);
     }
 }

@@ -11,6 +11,7 @@
 #include "KontrolerZefo_v4.h"
 #include "LibLinia.h"
 #include "MultiplierLineEditor.h"
+#include "ParameterNumbers.h"
 #include "Zefo_v11.h"
 #include "Zefo_v4.h"
 #include "Zefo_v7.h"
@@ -110,6 +111,23 @@ TEST_F(Generation4Run, EndsWithTheFittedValuesAxesAroundTheWorkingPointAndTheDef
     for (int i = 7; i < 12; ++i)
         EXPECT_FALSE(line_.Anchor(i).IsAttached()) << "point " << i;
     EXPECT_TRUE(Requests(kAdaptationLocks).empty());
+}
+
+// Hardware with the bank-1 gas injector settings (an OBD type) gets a
+// reminder after a completed run; without them (the run above) none comes.
+TEST_F(Generation4Run, OnHardwareWithTheBankOneInjectorSettingsACompletedRunAddsItsReminder)
+{
+    for (const auto& [number, value] : {std::pair{zefo::par::InfoOBootloader_TypSterownika, 0.0},
+                                        std::pair{zefo::par::InfoOBootloader_ModelSterownika, 6.0}}) {
+        Param(number).SetNextSendLocal();
+        Param(number).SetValue(value);
+    }
+    dynamic_cast<TKontrolerZefo_v4&>(*zefo_.GetKontrolerZefo()).UpdateVersionDependentParameters();
+    ASSERT_TRUE(zefo_.HasParameter(2011));
+    gui_.ButtonStartClick();
+    ASSERT_TRUE(gui_.IsRunning());
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Keys(), (QStringList{QStringLiteral("202_19"), QStringLiteral("240")}));
 }
 
 TEST_F(Generation7Run, EndsWithTheDefaultLineAndReadsTheAdaptationLocksAgain)
