@@ -1,5 +1,7 @@
 #include "Gen11Controller.h"
 
+#include "Gen2LiveFrame.h"
+
 namespace zefo {
 
 namespace {
@@ -14,33 +16,54 @@ ControllerSimulator::FrameLength Fixed(std::size_t length)
     return [length](const Bytes&) { return std::optional<std::size_t>(length); };
 }
 
-// The default errors reply: gas-injector error on cylinder 2, a stored list
-// of one error (4, pressure below the minimum) and a valid freeze frame at
-// 2500 rpm.
-Bytes DefaultErrorsReply()
+void PutLittleEndian(Bytes& bytes, std::size_t offset, std::uint32_t value, std::size_t count)
 {
-    Bytes reply(Gen11Controller::kErrorsReplySize, 0);
-    reply[0] = 0x01;
-    reply[3] = 0x02;
-    std::fill(reply.begin() + 5, reply.begin() + 45, 0xFF);
-    reply[5] = 4;
-    reply[45] = 0x01;
-    reply[46] = 4;
-    reply[79] = 25; // engine speed in hundreds, then units
-    reply[80] = 0;
-    return reply;
+    for (std::size_t i = 0; i < count; ++i)
+        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
 }
+
+void PutHighFirst(Bytes& bytes, std::size_t offset, std::uint16_t value)
+{
+    bytes[offset] = static_cast<std::uint8_t>(value >> 8);
+    bytes[offset + 1] = static_cast<std::uint8_t>(value & 0xFF);
+}
+
+Gen11FreezeFrame DefaultFreezeFrame()
+{
+    Gen11FreezeFrame frame;
+    frame.errorCode = 4;
+    frame.rpm = 2500;
+    return frame;
+}
+
+// Where the errors reply keeps what.
+constexpr std::size_t kErrorFlags = 0;    // 1500..1507, then 1508..1511 in bits 0..3
+constexpr std::size_t kGasInjectors = 3;
+constexpr std::size_t kPetrolInjectors = 4;
+constexpr std::size_t kStoredErrorList = 5;
+constexpr std::size_t kFreezeFrameValid = 45;
+constexpr std::size_t kFreezeFrameError = 46;
+constexpr std::size_t kFrozenPetrolTimes = 47;
+constexpr std::size_t kFrozenGasTimes = 63;
+constexpr std::size_t kFrozenRpm = 79;
+constexpr std::size_t kFrozenGasPressure = 81;
+constexpr std::size_t kFrozenManifoldPressure = 83;
+constexpr std::size_t kFrozenReducerTemperature = 85;
+constexpr std::size_t kFrozenGasTemperature = 86;
+constexpr std::size_t kFrozenSupplyVoltage = 87;
+constexpr std::size_t kFrozenPetrolTime = 88;
+constexpr std::size_t kFrozenGasTime = 92;
 
 } // namespace
 
 Gen11Controller::Gen11Controller(std::uint32_t seed, bool variant)
-    : Gen9Controller(Gen11Tables(variant), nullptr, seed), errorsReply_(DefaultErrorsReply())
+    : Gen9Controller(Gen11Tables(variant), nullptr, seed), storedErrors_ {4}, freezeFrame_(DefaultFreezeFrame())
 {
     RegisterGeneration11();
 }
 
 Gen11Controller::Gen11Controller(ControllerSimulator& simulator, std::uint32_t seed, bool variant)
-    : Gen9Controller(Gen11Tables(variant), &simulator, seed), errorsReply_(DefaultErrorsReply())
+    : Gen9Controller(Gen11Tables(variant), &simulator, seed), storedErrors_ {4}, freezeFrame_(DefaultFreezeFrame())
 {
     RegisterGeneration11();
 }
@@ -59,7 +82,8 @@ void Gen11Controller::RegisterGeneration11()
     read(kReservedFlags, [this] { return Bytes {reservedFlags_}; });
     read(kErrorsAndFreezeFrame, [this] {
         ++errorReads_;
-        return errorsReply_;
+        errorSync_ = false;
+        return BuildErrorsReply();
     });
     read(kReadLambdaMap, [this] {
         Bytes map(kLambdaMapSize);
@@ -89,10 +113,62 @@ void Gen11Controller::RequestErrorSync(bool raised)
     errorSync_ = raised;
 }
 
-void Gen11Controller::SetErrorsReply(Bytes reply)
+Bytes Gen11Controller::BuildErrorsReply() const
+{
+    Bytes reply(kErrorsReplySize, 0);
+    const EngineState state = ReportedState();
+    // Bits for errors this controller does not report stay set.
+    const std::uint32_t errorBits = ~static_cast<std::uint32_t>(state.errors & 0x0FFF);
+    reply[kErrorFlags] = static_cast<std::uint8_t>(errorBits);
+    reply[kErrorFlags + 1] = static_cast<std::uint8_t>(0xF0 | ((errorBits >> 8) & 0x0F));
+    reply[kErrorFlags + 2] = 0xFF;
+    reply[kGasInjectors] = static_cast<std::uint8_t>(~state.injectorErrors);
+    reply[kPetrolInjectors] = static_cast<std::uint8_t>(~petrolInjectorErrors_);
+    for (std::size_t i = 0; i < kStoredErrorBytes; ++i)
+        reply[kStoredErrorList + i] = i < storedErrors_.size() ? storedErrors_[i] : 0xFF;
+    if (!freezeFrame_)
+        return reply;
+    const Gen11FreezeFrame& frame = *freezeFrame_;
+    reply[kFreezeFrameValid] = 0x01;
+    reply[kFreezeFrameError] = frame.errorCode;
+    for (std::size_t i = 0; i < 8; ++i) {
+        PutLittleEndian(reply, kFrozenPetrolTimes + 2 * i, frame.petrolTimes[i], 2);
+        PutLittleEndian(reply, kFrozenGasTimes + 2 * i, frame.gasTimes[i], 2);
+    }
+    const auto rpm = Gen2LiveFrame::EncodeEngineSpeed(frame.rpm);
+    reply[kFrozenRpm] = rpm[0];
+    reply[kFrozenRpm + 1] = rpm[1];
+    PutHighFirst(reply, kFrozenGasPressure, frame.gasPressure);
+    PutHighFirst(reply, kFrozenManifoldPressure, frame.manifoldPressure);
+    reply[kFrozenReducerTemperature] = frame.reducerTemperature;
+    reply[kFrozenGasTemperature] = frame.gasTemperature;
+    reply[kFrozenSupplyVoltage] = frame.supplyVoltage;
+    // The running times count half seconds, as the controller's counters do.
+    PutLittleEndian(reply, kFrozenPetrolTime, frame.petrolSeconds * 2, 4);
+    PutLittleEndian(reply, kFrozenGasTime, frame.gasSeconds * 2, 4);
+    return reply;
+}
+
+void Gen11Controller::OnErrorsCleared() { petrolInjectorErrors_ = 0; }
+
+void Gen11Controller::SetPetrolInjectorError(int cylinder, bool present)
 {
     std::lock_guard lock(Mutex());
-    errorsReply_ = std::move(reply);
+    const auto bit = static_cast<std::uint8_t>(1u << (cylinder - 1));
+    petrolInjectorErrors_ = static_cast<std::uint8_t>(present ? (petrolInjectorErrors_ | bit)
+                                                              : (petrolInjectorErrors_ & ~bit));
+}
+
+void Gen11Controller::SetStoredErrors(const Bytes& records)
+{
+    std::lock_guard lock(Mutex());
+    storedErrors_ = records;
+}
+
+void Gen11Controller::SetFreezeFrame(std::optional<Gen11FreezeFrame> frame)
+{
+    std::lock_guard lock(Mutex());
+    freezeFrame_ = frame;
 }
 
 void Gen11Controller::SetReservedFlags(std::uint8_t flags)

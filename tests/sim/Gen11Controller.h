@@ -2,8 +2,10 @@
 
 #include "Gen9Controller.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 namespace zefo {
 
@@ -20,11 +22,32 @@ struct Gen11LiveFrame {
     static constexpr std::size_t kMazdaPetrolTime = 76;
 };
 
+// What a generation-11 controller keeps of the moment an error was stored,
+// as raw values in the encodings of its live data.
+struct Gen11FreezeFrame {
+    std::uint8_t errorCode = 0;
+    std::array<std::uint16_t, 8> petrolTimes {};
+    std::array<std::uint16_t, 8> gasTimes {};
+    int rpm = 0;
+    std::uint16_t gasPressure = 0;
+    std::uint16_t manifoldPressure = 0;
+    std::uint8_t reducerTemperature = 0;
+    std::uint8_t gasTemperature = 0;
+    std::uint8_t supplyVoltage = 0;
+    std::uint32_t petrolSeconds = 0;
+    std::uint32_t gasSeconds = 0;
+};
+
 // A generation-11 controller: generation 9 (10 adds nothing on the wire) on the generation-11 tables
 // (1534-byte image, or 1533 for the variant on board 2) with the 78-byte
 // live frame, the reserved flags (0xF0 0x80 0x00, one byte), the errors and
 // freeze frame (0x82 0x00, 96 bytes) and the lambda-emulation map
 // (0xB5 0x00, 156 bytes, written by 0xB4).
+// The errors reply carries the engine's current errors, the gas and the
+// petrol injector flags (a clear bit reports the error), the stored error
+// list and the freeze frame; a read of it ends the controller's request for
+// one. By default the list holds one error (4, pressure below the minimum)
+// with a freeze frame at 2500 rpm.
 class Gen11Controller : public Gen9Controller {
 public:
     static constexpr std::size_t kErrorsReplySize = 96;
@@ -36,19 +59,26 @@ public:
 
     // Bit 6 of live byte 1: the program should read the error list.
     void RequestErrorSync(bool raised);
-    void SetErrorsReply(Bytes reply);
+    void SetPetrolInjectorError(int cylinder, bool present); // 1..8
+    void SetStoredErrors(const Bytes& records) override;
+    // Nothing: the freeze frame is reported not valid.
+    void SetFreezeFrame(std::optional<Gen11FreezeFrame> frame);
     void SetReservedFlags(std::uint8_t flags);
     void SetMazdaPetrolTime(std::uint16_t raw);
     int ErrorReads() const;
 
 protected:
     Bytes BuildLiveFrame() const override;
+    void OnErrorsCleared() override;
 
 private:
     void RegisterGeneration11();
+    Bytes BuildErrorsReply() const;
 
     bool errorSync_ = false;
-    Bytes errorsReply_;
+    std::uint8_t petrolInjectorErrors_ = 0; // bit i: cylinder i + 1
+    Bytes storedErrors_;
+    std::optional<Gen11FreezeFrame> freezeFrame_;
     std::uint8_t reservedFlags_ = 0x01;
     std::uint16_t mazdaPetrolTime_ = 0;
     int errorReads_ = 0;

@@ -178,6 +178,7 @@ void Gen2Controller::Act(DeviceAction action, const Bytes& request)
         break;
     case DeviceAction::ClearErrors:
         engine_.ClearErrors();
+        OnErrorsCleared();
         break;
     case DeviceAction::ClearMap:
         if (request.at(2) == 0x01)
@@ -352,6 +353,14 @@ void Gen2Controller::SetInjectorError(int cylinder, bool present)
 {
     std::lock_guard lock(mutex_);
     engine_.SetInjectorError(cylinder, present);
+}
+
+void Gen2Controller::SetStoredErrors(const Bytes& records)
+{
+    constexpr int kStoredErrorList = 80;
+    std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < kStoredErrorBytes; ++i)
+        memory_.SetRawByte(kStoredErrorList, i < records.size() ? records[i] : 0xFF, i);
 }
 
 void Gen2Controller::ReportLiveFlag(LiveFlag flag, std::optional<bool> state)

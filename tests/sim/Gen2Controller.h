@@ -103,6 +103,10 @@ public:
     void SetFuelLevel(double fraction);
     void SetError(int index, bool present);
     void SetInjectorError(int cylinder, bool present);
+    // The stored error list: the bytes of its records as the controller
+    // keeps them, the rest of its 40 bytes 0xFF. Clearing the errors keeps it.
+    static constexpr std::size_t kStoredErrorBytes = 40;
+    virtual void SetStoredErrors(const Bytes& records);
     // Reports the flag as given from now on; nullopt follows the engine again.
     void ReportLiveFlag(LiveFlag flag, std::optional<bool> state);
     // The engine's state as the live data reports it.
@@ -135,6 +139,9 @@ protected:
 
     // The data bytes of a live-data reply. Called with the lock held.
     virtual Bytes BuildLiveFrame() const;
+    // After the engine's current errors were cleared by a request, for the
+    // errors a later generation keeps itself. Called with the lock held.
+    virtual void OnErrorsCleared() {}
     // The engine's state with the reported flags over it. Called with the lock held.
     EngineState ReportedState() const;
     // The data bytes of a settings-image reply. Called with the lock held.

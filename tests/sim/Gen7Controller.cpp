@@ -196,6 +196,8 @@ Bytes Gen7Controller::BuildLiveFrame() const
     frame.resize(Gen7LiveFrame::kSize, 0);
     if (pressureRelease_)
         frame[Gen2LiveFrame::kHeater] |= Gen7LiveFrame::kPressureRelease;
+    if (startedInEmergency_)
+        frame[Gen2LiveFrame::kValveFlags] |= Gen7LiveFrame::kStartedInEmergency;
 
     const std::size_t block = nextBlock_;
     nextBlock_ = (nextBlock_ + 1) % Gen7Map::kBlocks;
@@ -258,6 +260,12 @@ void Gen7Controller::ReportPressureRelease(bool releasing)
 {
     std::lock_guard lock(Mutex());
     pressureRelease_ = releasing;
+}
+
+void Gen7Controller::ReportStartedInEmergency(bool started)
+{
+    std::lock_guard lock(Mutex());
+    startedInEmergency_ = started;
 }
 
 } // namespace zefo

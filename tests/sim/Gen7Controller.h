@@ -30,6 +30,8 @@ struct Gen7LiveFrame {
     static constexpr std::size_t kObdEngineSpeed = 73;
     static constexpr std::size_t kControllerTrims = 75;
     static constexpr std::size_t kVlm2ShortTermTrim = 79;
+    // In the shared valve byte: the car was started in emergency mode.
+    static constexpr std::uint8_t kStartedInEmergency = 0x08;
 };
 
 // One 3D map as the controller collects it: 12 engine-speed rows by 19
@@ -77,6 +79,8 @@ public:
     void SetStartsInEmergency(int count);
     // Whether the live data reports the reducer's pressure being let out.
     void ReportPressureRelease(bool releasing);
+    // Whether the live data reports a start in emergency mode.
+    void ReportStartedInEmergency(bool started);
 
 protected:
     // A controller of a later generation on its own tables (see Gen5Controller).
@@ -99,6 +103,7 @@ private:
     int mapClears_ = 0;
     int startsInEmergency_ = 3;
     bool pressureRelease_ = false;
+    bool startedInEmergency_ = false;
 };
 
 } // namespace zefo
