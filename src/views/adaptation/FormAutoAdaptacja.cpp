@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -293,9 +294,11 @@ void TFormAutoAdaptacja::Build()
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(2, 2, 2, 2);
     column->setSpacing(0);
+    // The panel's size limits are the window's.
+    column->setSizeConstraint(QLayout::SetMinAndMaxSize);
 
     GroupBoxWybor = Builder::Name(new QGroupBox(this), "GroupBoxWybor");
-    GroupBoxWybor->setFixedHeight(46);
+    GroupBoxWybor->setMinimumHeight(46);
     auto* choice = new QHBoxLayout(GroupBoxWybor);
     CheckBoxAdaptacjaWlaczona = Builder::Name(new QCheckBox(GroupBoxWybor), "CheckBoxAdaptacjaWlaczona");
     RadioButtonAdaptacjaOBD = Builder::Name(new QRadioButton(GroupBoxWybor), "RadioButtonAdaptacjaOBD");
@@ -316,10 +319,21 @@ void TFormAutoAdaptacja::Build()
     column->addWidget(PanelWithConstraints, 1);
 
     GroupBoxAdaptacja = Builder::Name(new TQMZefoGroupBox(PanelWithConstraints), "GroupBoxAdaptacja");
-    auto* modes = new QVBoxLayout(GroupBoxAdaptacja);
-    modes->setContentsMargins(2, 2, 2, 2);
-    PanelAdaptacjaOBD = Builder::Name(new QWidget(GroupBoxAdaptacja), "PanelAdaptacjaOBD");
-    PanelAdaptacjaVLM2 = Builder::Name(new QWidget(GroupBoxAdaptacja), "PanelAdaptacjaVLM2");
+    auto* group = new QVBoxLayout(GroupBoxAdaptacja);
+    group->setContentsMargins(2, 2, 2, 2);
+    // The group's height shows the first rows or all of them: the rows keep
+    // their heights and what does not fit is cut off below.
+    auto* window = new QScrollArea(GroupBoxAdaptacja);
+    window->setFrameShape(QFrame::NoFrame);
+    window->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    window->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    window->setWidgetResizable(true);
+    auto* modePanels = new QWidget(window);
+    auto* modes = new QVBoxLayout(modePanels);
+    modes->setContentsMargins(0, 0, 0, 0);
+    modes->setAlignment(Qt::AlignTop);
+    PanelAdaptacjaOBD = Builder::Name(new QWidget(modePanels), "PanelAdaptacjaOBD");
+    PanelAdaptacjaVLM2 = Builder::Name(new QWidget(modePanels), "PanelAdaptacjaVLM2");
     PanelAdaptacjaVLM2->setVisible(false);
     for (QWidget* panel : {PanelAdaptacjaOBD, PanelAdaptacjaVLM2}) {
         auto* rows = new QVBoxLayout(panel);
@@ -328,7 +342,9 @@ void TFormAutoAdaptacja::Build()
         rows->setAlignment(Qt::AlignTop);
         modes->addWidget(panel);
     }
-    PanelAdaptacjaOBD->installEventFilter(this);
+    window->setWidget(modePanels);
+    group->addWidget(window);
+    GroupBoxAdaptacja->installEventFilter(this);
     groups->addWidget(GroupBoxAdaptacja);
 
     // OBD adaptation rows.
@@ -412,8 +428,8 @@ void TFormAutoAdaptacja::Build()
     clearLine->addWidget(BitBtnKasujAdaptacje);
     obd->layout()->addWidget(clearRow);
     connect(BitBtnKasujAdaptacje, &QPushButton::clicked, this, [this] { BitBtnKasujAdaptacjeClick(); });
-    // Lies over the bottom edge of the OBD panel (the logic places it).
-    auto* advancedRow = Builder::Name(new QWidget(obd), "PanelButtonZaawansowane");
+    // Lies over the group's bottom edge while the OBD panel shows (the logic places it).
+    auto* advancedRow = Builder::Name(new QWidget(GroupBoxAdaptacja), "PanelButtonZaawansowane");
     advancedRow->setFixedHeight(14);
     ButtonZaawansowane = Builder::Name(new QToolButton(advancedRow), "ButtonZaawansowane");
     ButtonZaawansowane->setAutoRaise(true);
@@ -800,7 +816,7 @@ void TFormAutoAdaptacja::showEvent(QShowEvent* event)
 
 bool TFormAutoAdaptacja::eventFilter(QObject* watched, QEvent* event)
 {
-    if (watched == PanelAdaptacjaOBD && event->type() == QEvent::Resize)
+    if (watched == GroupBoxAdaptacja && event->type() == QEvent::Resize)
         gui_->OnObdPanelResize();
     return QDialog::eventFilter(watched, event);
 }

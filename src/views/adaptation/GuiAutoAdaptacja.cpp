@@ -99,7 +99,13 @@ void SetColour(TAdaptationShape* shape, TColor colour)
     if (shape)
         shape->SetBrushColor(colour);
 }
-int VisibleHeight(const QWidget* widget) { return widget && !widget->isHidden() ? widget->height() : 0; }
+// The height a shown widget takes: its fixed height, or what its layout asks for.
+int VisibleHeight(const QWidget* widget)
+{
+    if (!widget || widget->isHidden())
+        return 0;
+    return widget->minimumHeight() == widget->maximumHeight() ? widget->minimumHeight() : widget->sizeHint().height();
+}
 
 bool BoxOpen() { return DialogBox && DialogBox->IsShowing(); }
 
@@ -645,11 +651,15 @@ void TGuiAutoAdaptacja::ShowMode(EMode mode)
 void TGuiAutoAdaptacja::ArrangePanels()
 {
     // Each mode panel stacks its rows in its layout's order; the advanced
-    // button's row lies over the bottom of the OBD panel.
-    if (QWidget* advanced = c_.PanelButtonZaawansowane; advanced && c_.PanelAdaptacjaOBD) {
-        advanced->move(0, c_.PanelAdaptacjaOBD->height() - advanced->height());
+    // button's row lies over the bottom of the adaptation group while the OBD
+    // panel shows.
+    QWidget* const advanced = c_.PanelButtonZaawansowane;
+    if (QWidget* const group = advanced ? advanced->parentWidget() : nullptr) {
+        const QRect inside = group->contentsRect();
+        advanced->setGeometry(inside.left() + 2, inside.bottom() - advanced->height() - 1, inside.width() - 4,
+                              advanced->height());
         advanced->raise();
-        advanced->show();
+        advanced->setVisible(c_.PanelAdaptacjaOBD && !c_.PanelAdaptacjaOBD->isHidden());
     }
     if (c_.PanelAdaptacjaVLM2)
         c_.PanelAdaptacjaVLM2->update();
@@ -780,12 +790,14 @@ void TGuiAutoAdaptacja::WriteAdaptation(bool obd, bool vlm2)
 
 void TGuiAutoAdaptacja::OnAdvancedClick()
 {
-    if (!c_.GroupBoxAdaptacja || !c_.PanelAdaptacjaOBD)
+    if (!c_.GroupBoxAdaptacja)
         return;
-    const bool expanded = c_.PanelAdaptacjaOBD->height() > kAdaptationHeightObd;
+    const bool expanded = c_.GroupBoxAdaptacja->height() > kAdaptationHeightObd;
     c_.GroupBoxAdaptacja->setFixedHeight(expanded ? kAdaptationHeightObd : kAdaptationHeightAdvanced);
     if (c_.ButtonZaawansowane)
         c_.ButtonZaawansowane->setIcon(expanded ? c_.ImageStrzalkaDoDolu : c_.ImageStrzalkaDoGory);
+    // The window grows and shrinks with the group, so no row is cut off.
+    ArrangeHeights();
 }
 
 void TGuiAutoAdaptacja::OnAssistantValueSet(bool&, double& newValue)

@@ -9,6 +9,7 @@
 #include "DialogBox.h"
 #include "FormAutoAdaptacja.h"
 #include "FrameOscyloskop.h"
+#include "ChartSeries.h"
 #include "GuiOscyloskop.h"
 #include "GuiAutoAdaptacja.h"
 #include "LegendaWykresu.h"
@@ -236,6 +237,29 @@ TEST_F(AdaptationLogic, TheLambdaThresholdPromptComesOncePerConnectionAndNeverFo
     Cycle();
     EXPECT_EQ(Keys().size(), 1);
     EXPECT_FALSE(form_.EditProgMieszankiSondyLambda->isEnabled());
+}
+
+TEST_F(AdaptationLogic, EachChartCheckBoxShowsItsOscilloscopeSeries)
+{
+    TFrameOscyloskop oscilloscope;
+    form_.SetOscilloscope({&oscilloscope, {}});
+    stub_.At(680).Report(1.0);
+    stub_.Add(1232, 0.0);
+    Bind();
+    const std::pair<const char*, EKanal> boxes[] = {{"CheckBoxOBDObroty", EKanal::OBD_Obroty},
+                                                    {"CheckBoxSTFT_B2", EKanal::STFT_B2},
+                                                    {"CheckBoxOBDPetlaZamknieta", EKanal::OBD_PetlaZamknieta},
+                                                    {"CheckBoxVLM2_Odchylka", EKanal::VLM2_Odchylka}};
+    for (const auto& [name, channel] : boxes) {
+        SCOPED_TRACE(name);
+        auto* box = Child<QCheckBox>(name);
+        ASSERT_NE(box, nullptr);
+        const zefo::ChartSeries& series = *oscilloscope.Gui().Keeper(channel).Series;
+        box->click();
+        EXPECT_TRUE(series.Active());
+        box->click();
+        EXPECT_FALSE(series.Active());
+    }
 }
 
 TEST_F(AdaptationLogic, DuringAPlaybackTheWindowKeepsTheReplayAndThenReturnsToTheCurrentController)
