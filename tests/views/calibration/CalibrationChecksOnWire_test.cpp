@@ -159,6 +159,30 @@ TEST_F(CalibrationChecks, TheFitSettlesOnlyWhileThePetrolTimeStaysInTheBand)
     }
 }
 
+// The reducer counts as warm from 50 degC; the wait ends once it has stayed
+// warm for 2 s in a row, a reading below 50 starts the 2 s anew.
+TEST_F(CalibrationChecks, TheReducerWaitEndsAfterTwoWarmSecondsInARow)
+{
+    const auto reportReducer = [this](double degC) {
+        controller_.SetReducerTemperature(degC);
+        for (int i = 0; i < 20 && Value(1110) != degC; ++i)
+            Ticks(1, true);
+        ASSERT_EQ(Value(1110), degC);
+    };
+    controller_.SetReducerTemperature(50.0);
+    ASSERT_NO_FATAL_FAILURE(Report(1110, 50.0));
+    ListOf(std::make_unique<TIKOczekiwanieNaTempReduktora>());
+    Ticks(10, true);
+    EXPECT_FALSE(stepList_->IsDone()) << "warm for 1.35 s";
+    ASSERT_NO_FATAL_FAILURE(reportReducer(49.0));
+    ASSERT_NO_FATAL_FAILURE(reportReducer(50.0));
+    Ticks(12, true);
+    EXPECT_FALSE(stepList_->IsDone()) << "warm again for 1.8 s";
+    Ticks(5, true);
+    EXPECT_TRUE(stepList_->IsDone());
+    EXPECT_EQ(aborts_.count, 0);
+}
+
 TEST_F(CalibrationChecks, MaskOnAFourCylinderEngineSelectsOnlyExistingCylinders)
 {
     ASSERT_EQ(Value(102), 4.0);
