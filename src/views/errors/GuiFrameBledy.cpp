@@ -9,6 +9,7 @@
 #include "Zefo_v2.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QPlainTextEdit>
 #include <QStringList>
 #include <QStyledItemDelegate>
@@ -87,6 +88,27 @@ protected:
     }
 };
 
+// Runs an action whenever the watched widget takes the input focus.
+class FocusWatcher : public QObject {
+public:
+    FocusWatcher(QWidget* watched, std::function<void()> onFocus)
+        : QObject(watched), onFocus_(std::move(onFocus))
+    {
+        watched->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::FocusIn)
+            onFocus_();
+        return false;
+    }
+
+private:
+    std::function<void()> onFocus_;
+};
+
 } // namespace
 
 TGuiFrameBledy::~TGuiFrameBledy()
@@ -94,6 +116,8 @@ TGuiFrameBledy::~TGuiFrameBledy()
     // The controls may outlive this object.
     for (const auto& connection : connections_)
         QObject::disconnect(connection);
+    for (const QPointer<QObject>& watcher : focusWatchers_)
+        delete watcher.data();
 }
 
 void TGuiFrameBledy::SetControls(QTreeWidget* currentErrors, QTreeWidget* recordedErrors, QPlainTextEdit* help,
@@ -112,6 +136,8 @@ void TGuiFrameBledy::SetControls(QTreeWidget* currentErrors, QTreeWidget* record
         const auto showHelp = [this](QTreeWidgetItem* item) { TreeChange(item); };
         connections_.push_back(QObject::connect(tree, &QTreeWidget::currentItemChanged, tree, showHelp));
         connections_.push_back(QObject::connect(tree, &QTreeWidget::itemPressed, tree, showHelp));
+        // Entering a tree shows the help of the node selected in it.
+        focusWatchers_.emplace_back(new FocusWatcher(tree, [this, tree] { TreeChange(tree->currentItem()); }));
     }
     connections_.push_back(
         QObject::connect(clearButton_, &QAbstractButton::clicked, clearButton_, [this] { ClearErrorsClick(); }));

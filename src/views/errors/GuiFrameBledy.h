@@ -4,6 +4,7 @@
 
 #include <QColor>
 #include <QMetaObject>
+#include <QPointer>
 #include <QString>
 
 #include <array>
@@ -111,6 +112,8 @@ private:
     TAVirtualZefoScalarParam* emergencyStartCount_ = nullptr;
     TVZPar_templateListaBledow* recordedErrors_ = nullptr;
     std::vector<QMetaObject::Connection> connections_;
+    // Owned by their trees; removed with this object, which they call.
+    std::vector<QPointer<QObject>> focusWatchers_;
     ChannelLookup channelLookup_;
     std::map<unsigned, TAVirtualZefoScalarParam*> freezeFrame_;
 };

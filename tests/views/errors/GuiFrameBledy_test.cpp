@@ -2,6 +2,8 @@
 #include "ErrorStubs.h"
 #include "GuiFrameBledy.h"
 
+#include <QCoreApplication>
+#include <QFocusEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -157,6 +159,22 @@ TEST_F(ErrorListTest, SelectingANodeShowsItsHelpUnlessTheHelpIsMissing)
 
     messages.setCurrentItem(messages.topLevelItem(0));
     EXPECT_EQ(help.toPlainText(), "");
+}
+
+TEST_F(ErrorListTest, EnteringATreeShowsTheHelpOfTheNodeSelectedInIt)
+{
+    Attach();
+    Error(1500).Report(1.0);
+    Error(1522).Report(1.0);
+    records->Report({{4, {}, "Low pressure", "Check the reducer", {}}});
+    Refresh();
+    current.setCurrentItem(current.topLevelItem(0));
+    recorded.setCurrentItem(recorded.topLevelItem(0));
+    ASSERT_EQ(help.toPlainText(), "Help for: Low pressure\nCheck the reducer");
+
+    QFocusEvent entered(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(&current, &entered);
+    EXPECT_EQ(help.toPlainText(), "Help for: Injector error 2\nCheck the wiring\nCheck the fuse");
 }
 
 TEST_F(ErrorListTest, TheTabIsRedWithCurrentErrorsAndOliveWithMessagesOnly)
