@@ -1,7 +1,8 @@
-// The pressure correction curve against the simulated generation-8 controller
-// and the lambda-emulation map against the simulated generation-11 one, over
-// a pseudo-terminal, on a clock the test steps.
+// The pressure correction curve against the simulated generation-8 controller,
+// the lambda-emulation map and the injection sequence against the simulated
+// generation-11 one, over a pseudo-terminal, on a clock the test steps.
 
+#include "FrameSekwencjaWtrysku.h"
 #include "GuiKorekcjaKrzywej.h"
 #include "GuiMapaEmulacjiLambda.h"
 
@@ -193,6 +194,51 @@ TEST_F(LambdaMapOnWire, AnEditPendingAtAReattachIsDroppedAndTheControllersMapSho
     Settle();
     EXPECT_EQ(Requests(kLambdaMapWrite), before);
     EXPECT_EQ(editor_.CellText(2, 12), "25,0");
+}
+
+} // namespace
+
+namespace {
+
+constexpr unsigned kSequence = 2240;
+constexpr unsigned kCylinderCount = 48;
+constexpr std::uint8_t kSequenceWrite = 0x81;
+
+class SequenceOnWire : public EditorOnWire<TZefo_v11, zefo::Gen11Controller, TFrameSekwencjaWtrysku> {
+protected:
+    void SetUp() override
+    {
+        EditorOnWire::SetUp();
+        controller_.SetSetting(kCylinderCount, 8); // the sequence in force is the simulator's identity
+        Start();
+        // The cylinder count comes with the bootloader's information.
+        TVZTransmissionCombinedPacket_v2& info = *zefo_.FindPacket(zefo::request::BootloaderInfo);
+        info.Send();
+        Run(10);
+        ASSERT_TRUE(info.WasSuccessful());
+    }
+    void Click(int column, int row) { editor_.Cell(column, row)->click(); }
+    std::vector<int> StoredSequence()
+    {
+        return {controller_.Setting(kSequence, 0), controller_.Setting(kSequence, 1),
+                controller_.Setting(kSequence, 2)};
+    }
+};
+
+TEST_F(SequenceOnWire, TheClickThatCompletesTheGridWritesTheSequenceOnce)
+{
+    ASSERT_EQ(StoredSequence(), (std::vector<int>{0x88, 0xC6, 0xFA})) << "0 to 7, three bits each, position 0 lowest";
+    ASSERT_TRUE(editor_.Cell(8, 8)->isEnabled()) << "eight cylinders: every position counts";
+    const std::size_t before = Requests(kSequenceWrite);
+    Click(3, 3);
+    Click(5, 5);
+    Click(5, 3);
+    Settle();
+    EXPECT_EQ(Requests(kSequenceWrite), before) << "an incomplete grid is not sent";
+    Click(3, 5);
+    Settle();
+    EXPECT_EQ(Requests(kSequenceWrite), before + 1);
+    EXPECT_EQ(StoredSequence(), (std::vector<int>{0x08, 0xA7, 0xFA})) << "0, 1, 4, 3, 2, 5, 6, 7";
 }
 
 } // namespace
