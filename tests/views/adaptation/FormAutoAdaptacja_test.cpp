@@ -8,6 +8,7 @@
 #include "CommPortRS232.h"
 #include "DialogBox.h"
 #include "FormAutoAdaptacja.h"
+#include "IniFile.h"
 #include "FrameOscyloskop.h"
 #include "ChartSeries.h"
 #include "GuiOscyloskop.h"
@@ -19,8 +20,10 @@
 #include "Zefo_v7.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -104,6 +107,59 @@ TEST_F(AdaptationWindow, GenerationsWithoutAnAdaptationCloseTheWindowOnBinding)
         EXPECT_FALSE(form_.isVisible());
         form_.SetVirtualZefo(nullptr);
     }
+}
+
+// The narrowest caption wider than 280 pixels at size 10.
+QString JustTooWideAtSize10(const QFont& font)
+{
+    QFont size10 = font;
+    size10.setPointSize(10);
+    QString text;
+    while (QFontMetrics(size10).horizontalAdvance(text) <= 280)
+        text += QLatin1Char('x');
+    return text;
+}
+
+TEST(CaptionFitting, ACaptionTakesSize10OrElse8InItsRowAndOnlyOneTooWideForBothGrows)
+{
+    QLabel label;
+    const QString justTooWide = JustTooWideAtSize10(label.font());
+    struct Case {
+        QString text;
+        int pointSize;
+        bool fixedWidth;
+    };
+    for (const Case& c : {Case{QStringLiteral("Threshold"), 10, true}, Case{justTooWide, 8, true},
+                          Case{justTooWide + justTooWide, 8, false}}) {
+        SCOPED_TRACE(c.text.size());
+        label.setText(c.text);
+        TFormAutoAdaptacja::DopasujCaptionDoRozmiaru(label);
+        EXPECT_EQ(label.font().pointSize(), c.pointSize);
+        EXPECT_EQ(label.maximumWidth() == 280, c.fixedWidth);
+        EXPECT_EQ(label.minimumWidth() == 280, c.fixedWidth);
+    }
+}
+
+TEST_F(AdaptationWindow, SettingsKeepTheLegendAndAWindowNotRightOfTheMainWindow)
+{
+    QTemporaryDir dir;
+    zefo::IniFile ini(dir.filePath(QStringLiteral("settings.ini")));
+    QWidget main;
+    main.resize(800, 600);
+    auto* owned = new TFormAutoAdaptacja(&main);
+    owned->move(900, 40);
+    owned->Gui().Item(TGuiAutoAdaptacja::OBDObroty).SetState(true);
+    owned->Gui().SaveSettings(ini);
+    const QString section = TGuiAutoAdaptacja::kSection;
+    EXPECT_EQ(ini.ReadInteger(section, QStringLiteral("Left"), -1), 800 - owned->width());
+    EXPECT_EQ(ini.ReadInteger(section, QStringLiteral("Top"), -1), 40);
+    EXPECT_TRUE(ini.ReadBool(section, QStringLiteral("OBDObrotyState"), false));
+    EXPECT_EQ(ini.ReadInteger(section, QStringLiteral("OBDObrotyColor"), -1), 33023);
+
+    form_.Gui().LoadSettings(ini);
+    EXPECT_EQ(form_.pos(), QPoint(800 - owned->width(), 40));
+    EXPECT_TRUE(form_.Gui().Item(TGuiAutoAdaptacja::OBDObroty).CheckBox()->isChecked());
+    EXPECT_FALSE(form_.Gui().Item(TGuiAutoAdaptacja::OBD_STFT_B1).CheckBox()->isChecked());
 }
 
 class AdaptationLogic : public AdaptationWindow {
