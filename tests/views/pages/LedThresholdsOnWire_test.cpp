@@ -1,8 +1,10 @@
 // The LED-threshold dialog against the simulated generation-8 controller: the
-// threshold edits hide while the threshold request is on the line.
+// threshold edits hide while the threshold request is on the line, whether it
+// ends in a reply or in a failure.
 
 #include "DefinitionOnWireTestSupport.h"
 
+#include "Clock.h"
 #include "ControllerSimulator.h"
 #include "FormUstawienieLED.h"
 #include "Gen8Controller.h"
@@ -12,11 +14,15 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 
 namespace {
 
-class LedThresholdsOnWire : public gentest::OnWire<TZefo_v8, zefo::Gen8Controller> {
+// On the stepped program clock, so that the request's time-outs pass at the
+// test's pace.
+class LedThresholdsOnWire : protected gentest::ClockHolder<zefo::ManualClock>,
+                            public gentest::OnWire<TZefo_v8, zefo::Gen8Controller> {
 protected:
     std::shared_ptr<TAVirtualZefo> Definition() { return {std::shared_ptr<void>(), &zefo_}; }
     bool EditsVisible() const { return !form_.MaskEdits[0]->isHidden(); }
@@ -39,6 +45,32 @@ TEST_F(LedThresholdsOnWire, EditsHideWhileTheRequestIsOnTheLineAndReturnAfterThe
     controller_.Simulator().FlushDelayed();
     ASSERT_TRUE(RunUntil([&request] { return request.WasSuccessful(); }));
     EXPECT_FALSE(EditsVisible());
+    form_.Process();
+    EXPECT_TRUE(EditsVisible());
+}
+
+TEST_F(LedThresholdsOnWire, EditsReturnAfterTheRequestFailedAndStayHiddenUntilThen)
+{
+    form_.SetVirtualZefo(Definition());
+    controller_.Simulator().SetSilent(true);
+    TVZTransmissionCombinedPacket_v2& request = zefo_.Packet({0xF0, 0x6E, 0x00});
+    gentest::EventCounter failures;
+    request.FailureEvent.Add(&failures, &gentest::EventCounter::Count);
+    request.Send();
+    int attempts = 0;
+    for (int step = 0; step < 3000 && failures.count == 0; ++step) {
+        RunOnce();
+        if (controller_.ServeRequests(1, std::chrono::milliseconds(1))) {
+            ++attempts;
+            form_.Process();
+            EXPECT_FALSE(EditsVisible()) << "attempt " << attempts;
+        }
+        clock_->Advance(10);
+    }
+    request.FailureEvent.Remove(&failures, &gentest::EventCounter::Count);
+    ASSERT_EQ(failures.count, 1);
+    EXPECT_GE(attempts, 1);
+    EXPECT_FALSE(EditsVisible()) << "shown before the next refresh";
     form_.Process();
     EXPECT_TRUE(EditsVisible());
 }
