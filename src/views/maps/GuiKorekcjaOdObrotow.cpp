@@ -107,15 +107,26 @@ void TGuiKorekcjaOdObrotow::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>&
     lambdaEmulation = applicationSide && applicationSide->IsLambdaEmulationAvailable();
     markerColumn = 1;
     markerRow = 1;
+    LoadAxes();
+    LoadLocks();
+}
+
+void TGuiKorekcjaOdObrotow::LoadAxes()
+{
     rpmAxis.clear();
     for (int i = 0; i < kRows; ++i)
         rpmAxis.push_back(kRpmStep * i);
-    // With the axis tables the column breakpoints come from the controller
-    // on the next refreshes.
+    injectionTimeAxis.clear();
     if (!injectionTimeAxisTableParam) {
-        injectionTimeAxis.clear();
         for (int i = 0; i < kColumns; ++i)
             injectionTimeAxis.push_back(i);
+    } else if (auto* const v4 = AxisTablesOf(controller.get())) {
+        // A controller bound again (a reconnect, another language) reports
+        // no change of tables it already holds: take them now, so that the
+        // headers, and the whole axis an entered breakpoint is sent with,
+        // are never the defaults or another controller's.
+        injectionTimeAxis = v4->GetInjectionTimeAxis();
+        rpmAxis = v4->GetRpmAxis();
     }
     Repaint();
 }
@@ -149,9 +160,11 @@ void TGuiKorekcjaOdObrotow::LoadRpmAxis()
 
 void TGuiKorekcjaOdObrotow::LoadLocks()
 {
+    // Without the lock map no cell is locked.
     for (int i = 0; i < kColumns * kRows; ++i)
-        adaptationLocks[static_cast<std::size_t>(i)]
-            = static_cast<std::uint8_t>(std::trunc(adaptationLockParam->GetValueAt(static_cast<unsigned>(i))));
+        adaptationLocks[static_cast<std::size_t>(i)] = adaptationLockParam
+            ? static_cast<std::uint8_t>(std::trunc(adaptationLockParam->GetValueAt(static_cast<unsigned>(i))))
+            : 0;
     Repaint();
 }
 

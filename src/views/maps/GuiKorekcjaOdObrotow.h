@@ -101,6 +101,7 @@ public:
 private:
     void RefreshCells();
     void UpdateMarker();
+    void LoadAxes();
     void LoadInjectionTimeAxis();
     void LoadRpmAxis();
     void LoadLocks();

@@ -83,6 +83,14 @@ protected:
         }));
     }
     QTableView* Grid() { return frame_.StringGrid(); }
+    // Types a breakpoint over the header of `row` and sends it with Enter.
+    void EnterRpmBreakpoint(int row, const QString& text)
+    {
+        maptest::ClickCell(*Grid(), 0, row);
+        maptest::TypeText(*frame_.HeaderEditor(), text);
+        maptest::PressKey(*frame_.HeaderEditor(), Qt::Key_Return);
+        Settle();
+    }
 
     TEditableMap_v2 map_;
     TFrameKorekcjaOdObrotow frame_;
@@ -96,10 +104,7 @@ TEST_F(RpmCorrectionOnWire, ABreakpointEnteredOverARowHeaderReachesTheController
     // 4500 (row 4) and 3500 (row 6).
     ASSERT_EQ(frame_.Gui().CellText(0, 5), QStringLiteral("4000"));
     ASSERT_EQ(controller_.Setting(kRpmTable, 40), RpmSegmentByte(8));
-    maptest::ClickCell(*Grid(), 0, 5);
-    maptest::TypeText(*frame_.HeaderEditor(), QStringLiteral("4450"));
-    maptest::PressKey(*frame_.HeaderEditor(), Qt::Key_Return);
-    Settle();
+    EnterRpmBreakpoint(5, QStringLiteral("4450"));
 
     EXPECT_EQ(Writes(kRpmTableWrite), 1u);
     // Kept a step below 4500: the breakpoint moves to 4400.
@@ -128,4 +133,21 @@ TEST_F(RpmCorrectionOnWire, LockingASelectionWritesTheWholeLockMapOnce)
                 expected = static_cast<std::uint8_t>(expected | (1u << (cell % 8)));
         EXPECT_EQ(controller_.Setting(kLocks, byte), expected) << byte;
     }
+}
+
+TEST_F(RpmCorrectionOnWire, ABindingAgainKeepsTheControllersAxesForTheNextBreakpoint)
+{
+    EnterRpmBreakpoint(5, QStringLiteral("4450"));
+    ASSERT_EQ(controller_.Setting(kRpmTable, 40), RpmSegmentByte(7));
+
+    // Bound again, as at a change of language: no table reports a change.
+    frame_.SetVirtualZefo({std::shared_ptr<void>(), &zefo_});
+    Cycle();
+    EXPECT_EQ(frame_.Gui().CellText(0, 5), QStringLiteral("4400"));
+
+    // 2000 rpm (row 9) moved to 2100: the whole axis is sent, 4400 with it.
+    EnterRpmBreakpoint(9, QStringLiteral("2100"));
+    EXPECT_EQ(Writes(kRpmTableWrite), 2u);
+    for (const auto& [entry, segment] : {std::pair{20, 3}, {21, 4}, {40, 7}, {43, 7}, {44, 8}})
+        EXPECT_EQ(controller_.Setting(kRpmTable, static_cast<std::size_t>(entry)), RpmSegmentByte(segment)) << entry;
 }
