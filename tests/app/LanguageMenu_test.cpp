@@ -4,7 +4,10 @@
 #include "AppControllerTestSupport.h"
 
 #include "GuiLanguageMenu.h"
+#include "KontrolerZefo_v2.h"
+#include "ParameterNumbers.h"
 #include "QMZefoLangTranslator.h"
+#include "VirtualZefoScalarParam.h"
 #include "Zefo_v2.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +141,43 @@ TEST_F(LanguageMenuTest, AnUnlistedLanguageGivesWayToEnglishOnlyWhereEnglishExis
     EXPECT_EQ(application->GetLanguageFileName(), LangFolder() + QStringLiteral("English.lng"));
     EXPECT_EQ(brand->languageFile, LangFolder() + QStringLiteral("English.lng"));
     EXPECT_TRUE(presenter->boxes.empty());
+}
+
+TEST_F(LanguageMenuTest, AControllerOfHardwareTypeFiveIsServedInPolishOrNotAtAll)
+{
+    WriteLanguage(QStringLiteral("English.lng"), QStringLiteral("English"));
+    WriteLanguage(QStringLiteral("Polish.lng"), QStringLiteral("Polski"));
+    brand->savedLanguage = LangFolder() + QStringLiteral("English.lng");
+    TGuiLanguageMenu& languageMenu = Attached();
+    ASSERT_EQ(application->GetLanguageFileName(), LangFolder() + QStringLiteral("English.lng"));
+
+    // The identity of hardware type 5: a controller of model 8, type 0.
+    const std::shared_ptr<TZefo_v2> zefo = application->GetVirtualZefo();
+    auto* const model = zefo->FindParameter<TVirtualZefoScalarParam>(zefo::par::InfoOBootloader_ModelSterownika);
+    auto* const type = zefo->FindParameter<TVirtualZefoScalarParam>(zefo::par::InfoOBootloader_TypSterownika);
+    ASSERT_TRUE(model && type);
+    model->SetRawByte(0, 8);
+    type->SetRawByte(0, 0);
+    ASSERT_EQ(zefo->GetKontrolerZefo()->GetHardwareType(), 5);
+
+    languageMenu.SetVirtualZefo(zefo);
+    EXPECT_EQ(Captions(), QStringList{QStringLiteral("Polski")});
+    EXPECT_EQ(application->GetLanguageFileName(), LangFolder() + QStringLiteral("Polish.lng"));
+    EXPECT_NE(application->GetState(), TKontrolerAplikacji::kDisconnect);
+
+    // Without Polish: no entry, the connection ends and English applies.
+    ASSERT_TRUE(QFile::remove(LangFolder() + QStringLiteral("Polish.lng")));
+    languageMenu.SetVirtualZefo(zefo);
+    EXPECT_TRUE(Captions().isEmpty());
+    EXPECT_EQ(application->GetState(), TKontrolerAplikacji::kDisconnect);
+    EXPECT_EQ(application->GetLanguageFileName(), LangFolder() + QStringLiteral("English.lng"));
+
+    // While the controller awaits its first settings neither rule acts.
+    WriteLanguage(QStringLiteral("Polish.lng"), QStringLiteral("Polski"));
+    zefo->GetKontrolerZefo()->SetAwaitingFirstSettings(true);
+    languageMenu.SetVirtualZefo(zefo);
+    EXPECT_EQ(Captions(), (QStringList{QStringLiteral("English"), QStringLiteral("Polski")}));
+    EXPECT_EQ(application->GetLanguageFileName(), LangFolder() + QStringLiteral("English.lng"));
 }
 
 TEST_F(LanguageMenuTest, AClickSwitchesTheLanguageAndItsEntryOutlivesTheRebuild)
