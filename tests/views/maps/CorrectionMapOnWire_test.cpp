@@ -2,6 +2,7 @@
 // a pseudo-terminal, on a clock the test steps.
 
 #include "CorrectionMapEditor.h"
+#include "GuiKorekcjaOdObrotow.h"
 
 #include "DefinitionOnWireTestSupport.h"
 #include "SteppedWireTestSupport.h"
@@ -13,6 +14,7 @@
 #include <algorithm>
 
 using zefo::maps::TCorrectionMapEditor;
+using zefo::maps::TGuiKorekcjaOdObrotow;
 
 namespace {
 
@@ -88,4 +90,31 @@ TEST_F(CorrectionMapOnWire, TwentyQuickEditsAreWrittenOnceASecondAfterTheLastAnd
     Run(2000);
     EXPECT_EQ(MapWrites(), 1u);
     editor_.Map().OnValuesChanged.Remove(&reloads, &gentest::EventCounter::Count);
+}
+
+TEST_F(CorrectionMapOnWire, TheRpmTablesPasteAndKeysAreEachWrittenByTheMapsEditor)
+{
+    TGuiKorekcjaOdObrotow table;
+    table.SetMap(&editor_.Map());
+    // Grid row 12 is map row 1; grid column c is map column c - 1.
+    const auto cell = [](int column) { return static_cast<std::size_t>(column - 1 + TCorrectionMapEditor::kColumns); };
+    const std::uint8_t zeroRaw = controller_.Setting(kMap, cell(2));
+
+    ASSERT_TRUE(table.Paste(QStringLiteral("7\t-3\r\n"), {4, 12, 4, 12}));
+    ASSERT_EQ(table.CellText(5, 12), QStringLiteral("-3"));
+    Run(1100);
+    Settle();
+    EXPECT_EQ(MapWrites(), 1u);
+    // 0.78125 % a step: 7 % is nine steps up, -3 % four down.
+    EXPECT_EQ(controller_.Setting(kMap, cell(4)), zeroRaw + 9);
+    EXPECT_EQ(controller_.Setting(kMap, cell(5)), zeroRaw - 4);
+    EXPECT_EQ(controller_.Setting(kMap, cell(3)), zeroRaw);
+
+    zefo::maps::TGridSelection one{2, 12, 2, 12};
+    ASSERT_TRUE(table.OnKeyDown(Qt::Key_Up, Qt::ControlModifier, one, false));
+    Run(1100);
+    Settle();
+    EXPECT_EQ(MapWrites(), 2u);
+    EXPECT_EQ(controller_.Setting(kMap, cell(2)), zeroRaw + 1);
+    EXPECT_EQ(controller_.Setting(kMap, cell(3)), zeroRaw) << "the box unticked: the neighbours stay";
 }
