@@ -125,6 +125,21 @@ TEST_F(LedThresholds, EditsShowTheCommaAndLeaveTheProgramsSeparatorAlone)
     EXPECT_EQ(stub_->At(kFastReading).GetValue(), 0.0);
 }
 
+TEST_F(LedThresholds, TheWindowsShowAndCloseSwitchFastReadingOnTheControllerAttachedThen)
+{
+    Attach(stub_);
+    form_.show();
+    EXPECT_EQ(stub_->At(kFastReading).GetValue(), 1.0);
+    EXPECT_EQ(form_.MaskEdits[2]->text(), QStringLiteral("2,00"));
+
+    // Another controller attached while the dialog is open gets the switch off.
+    const auto other = std::make_shared<StubZefo>();
+    other->Add(kFastReading, 1.0);
+    Attach(other);
+    form_.close();
+    EXPECT_EQ(other->At(kFastReading).GetValue(), 0.0);
+}
+
 TEST_F(LedThresholds, ThresholdTextsReadBlanksAsZerosAndRejectNonNumbers)
 {
     struct Case {
