@@ -39,6 +39,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
+#include <QEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -184,6 +185,22 @@ TEST_F(MainWindow, AFrameJoinsThroughOneBuilderLineAndTakesPartInEveryFanOut)
     EXPECT_EQ(window.PageControl1->tabText(1), _LANG("200"));
 }
 
+// Counts the paint events a widget receives.
+class PaintCounter : public QObject {
+public:
+    explicit PaintCounter(QWidget* watched) { watched->installEventFilter(this); }
+
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++count;
+        return false;
+    }
+};
+
 TEST_F(MainWindow, TheErrorsTabIsRedWithCurrentErrorsAndOliveWithMessagesOnly)
 {
     Brand& brand = MakeBrand();
@@ -206,6 +223,7 @@ TEST_F(MainWindow, TheErrorsTabIsRedWithCurrentErrorsAndOliveWithMessagesOnly)
         brand.ProcessViews();
     };
     QTabBar* const tabs = window.PageControl1->tabBar();
+    PaintCounter paints(tabs);
     const int errorsTab = window.PageControl1->indexOf(window.Tab(TFormMain::ETab::Bledy));
     const auto fill = [&] {
         const QRect tab = tabs->tabRect(errorsTab);
@@ -215,7 +233,12 @@ TEST_F(MainWindow, TheErrorsTabIsRedWithCurrentErrorsAndOliveWithMessagesOnly)
     const QColor plain = fill();
     ASSERT_NE(plain, QColor(255, 0, 0));
 
+    // The bar draws itself again when a list is rebuilt, not only when asked to.
+    QCoreApplication::processEvents();
+    paints.count = 0;
     report({1511});
+    QCoreApplication::processEvents();
+    EXPECT_GT(paints.count, 0) << "the tab bar is not repainted after a rebuild";
     EXPECT_EQ(fill(), QColor(128, 128, 0)) << "a message only";
     report({1511, 1502});
     EXPECT_EQ(fill(), QColor(255, 0, 0)) << "a current error wins";
