@@ -2,10 +2,9 @@
 // flags, its showing by itself once per connection, and its link.
 
 #include "BrandTestSupport.h"
-#include "StubZefo.h"
+#include "MapZefo.h"
 
 #include "FormMsgBoxMapaNieZebrana.h"
-#include "VZParMapa3D.h"
 
 #include <QTextBlock>
 #include <QTextEdit>
@@ -15,39 +14,6 @@
 #include <memory>
 
 namespace {
-
-constexpr unsigned kPetrolMap = 1220;
-
-// The stub controller with a petrol map of its own.
-class MapZefo : public StubZefo {
-public:
-    MapZefo()
-    {
-        Add(1232, 1.0);
-        Add(813, 1.0);
-        portOpen = true;
-    }
-    bool GetParamHandler(unsigned number, TAVirtualZefoParamHandler*& handler) override
-    {
-        if (number == kPetrolMap) {
-            handler = &map;
-            return true;
-        }
-        return StubZefo::GetParamHandler(number, handler);
-    }
-    void SetFlags(bool approximationAllowed, bool collected)
-    {
-        map.SetApproximationFlag(approximationAllowed ? 1 : 0, 1);
-        map.SetStatusFlag(collected ? 1 : 0, 1);
-    }
-    void SendBlocks(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            map.SetBlockNumber(static_cast<std::uint8_t>(i));
-    }
-
-    TVZPar_template3DMap map{4, 8, 8};
-};
 
 struct Line {
     QString text;

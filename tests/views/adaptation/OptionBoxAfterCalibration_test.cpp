@@ -3,6 +3,7 @@
 // button writes the two settings.
 
 #include "CalibrationOnWireTestSupport.h"
+#include "MapZefo.h"
 #include "StubZefo.h"
 
 #include "FormMsgBoxWyborOpcjiVLMPoAutoKalibracji.h"
@@ -116,6 +117,49 @@ TEST_F(OptionBox, AControllerWithoutTheAdaptationIsNotAsked)
     box_.SetVirtualZefo(Borrowed(older));
     Complete();
     EXPECT_FALSE(box_.isVisible());
+}
+
+// The assistant's hint follows its box and what the petrol map still lacks.
+class AssistantHint : public ::testing::Test {
+protected:
+    AssistantHint()
+    {
+        brand_->AddLanguage(QString(), {{QStringLiteral("1824_1"), QStringLiteral("The assistant stays off.")},
+                                        {QStringLiteral("1890_1"), QStringLiteral("Not collected.")},
+                                        {QStringLiteral("1890_2"), QStringLiteral("Drive on petrol.")},
+                                        {QStringLiteral("1891_1"), QStringLiteral("Collected in part.")},
+                                        {QStringLiteral("1891_2"), QStringLiteral("Drive on.")}});
+        box_.SetVirtualZefo(Borrowed(zefo_));
+    }
+
+    ScopedTestBrand brand_;
+    MapZefo zefo_;
+    TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji box_;
+};
+
+TEST_F(AssistantHint, TellsWhatTheMapLacksWhileTickedAndThatTheAssistantIsOffWhileNot)
+{
+    const struct {
+        bool ticked;
+        bool approximationAllowed;
+        bool collected;
+        QString hint;
+    } cases[] = {
+        {false, true, true, QStringLiteral("The assistant stays off.")},
+        {true, true, true, QString()},
+        {true, true, false, QStringLiteral("Collected in part.\nDrive on.")},
+        {true, false, false, QStringLiteral("Not collected.\nDrive on petrol.")},
+        {false, false, false, QStringLiteral("The assistant stays off.")},
+    };
+    QCheckBox* const assistant = box_.CheckBoxAsystentAdaptacji;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "ticked " << c.ticked << ", allowed " << c.approximationAllowed
+                                        << ", collected " << c.collected);
+        zefo_.SetFlags(c.approximationAllowed, c.collected);
+        assistant->setChecked(!c.ticked);
+        assistant->click();
+        EXPECT_EQ(assistant->toolTip(), c.hint);
+    }
 }
 
 } // namespace
