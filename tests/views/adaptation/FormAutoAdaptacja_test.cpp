@@ -295,6 +295,30 @@ TEST_F(AdaptationLogic, TheLambdaThresholdPromptComesOncePerConnectionAndNeverFo
     EXPECT_FALSE(form_.EditProgMieszankiSondyLambda->isEnabled());
 }
 
+TEST_F(AdaptationLogic, SwitchingTheAssistantOffWithTheVlm2AdaptationOnIsExplainedOncePerConnection)
+{
+    stub_.Add(1232, 1.0);
+    stub_.Add(813, 1.0);
+    Bind();
+    auto* assistant = Child<QCheckBox>("CheckBoxAsystentAdaptacji");
+    ASSERT_NE(assistant, nullptr);
+    Cycle();
+    assistant->click();
+    EXPECT_TRUE(Keys().isEmpty()) << "before a connection";
+
+    Gui().OnConnected();
+    stub_.At(813).Report(1.0);
+    Cycle();
+    ASSERT_TRUE(assistant->isChecked());
+    assistant->click();
+    EXPECT_EQ(Keys(), QStringList{QStringLiteral("1824_1")});
+    EXPECT_EQ(stub_.At(813).writes.back().second, 0.0);
+    stub_.At(813).Report(1.0);
+    Cycle();
+    assistant->click();
+    EXPECT_EQ(Keys().size(), 1);
+}
+
 TEST_F(AdaptationLogic, EachChartCheckBoxShowsItsOscilloscopeSeries)
 {
     TFrameOscyloskop oscilloscope;
