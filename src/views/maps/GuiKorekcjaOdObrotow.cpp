@@ -86,6 +86,7 @@ void TGuiKorekcjaOdObrotow::SetMap(TEditableMap_v2* correctionMap)
 
 void TGuiKorekcjaOdObrotow::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& newController)
 {
+    const bool sameController = controller && newController == controller;
     controller = newController;
     const auto scalar = [this](unsigned number) { return controller ? ScalarOf(*controller, number) : nullptr; };
     petrolTimeParam = scalar(kPetrolTime);
@@ -107,28 +108,27 @@ void TGuiKorekcjaOdObrotow::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>&
     lambdaEmulation = applicationSide && applicationSide->IsLambdaEmulationAvailable();
     markerColumn = 1;
     markerRow = 1;
-    LoadAxes();
-    LoadLocks();
+    // The same controller bound again (another language) reports no change
+    // of the tables it holds: its axes and locks stay. Another one starts
+    // from the defaults, and its breakpoints can be edited only once it has
+    // reported its axes, so an entered breakpoint is never sent along with
+    // the default axis or another controller's.
+    if (!sameController) {
+        ResetAxes();
+        std::fill(adaptationLocks.begin(), adaptationLocks.end(), 0);
+    }
+    Repaint();
 }
 
-void TGuiKorekcjaOdObrotow::LoadAxes()
+void TGuiKorekcjaOdObrotow::ResetAxes()
 {
     rpmAxis.clear();
     for (int i = 0; i < kRows; ++i)
         rpmAxis.push_back(kRpmStep * i);
     injectionTimeAxis.clear();
-    if (!injectionTimeAxisTableParam) {
+    if (!injectionTimeAxisTableParam)
         for (int i = 0; i < kColumns; ++i)
             injectionTimeAxis.push_back(i);
-    } else if (auto* const v4 = AxisTablesOf(controller.get())) {
-        // A controller bound again (a reconnect, another language) reports
-        // no change of tables it already holds: take them now, so that the
-        // headers, and the whole axis an entered breakpoint is sent with,
-        // are never the defaults or another controller's.
-        injectionTimeAxis = v4->GetInjectionTimeAxis();
-        rpmAxis = v4->GetRpmAxis();
-    }
-    Repaint();
 }
 
 void TGuiKorekcjaOdObrotow::Process()
@@ -160,11 +160,9 @@ void TGuiKorekcjaOdObrotow::LoadRpmAxis()
 
 void TGuiKorekcjaOdObrotow::LoadLocks()
 {
-    // Without the lock map no cell is locked.
     for (int i = 0; i < kColumns * kRows; ++i)
-        adaptationLocks[static_cast<std::size_t>(i)] = adaptationLockParam
-            ? static_cast<std::uint8_t>(std::trunc(adaptationLockParam->GetValueAt(static_cast<unsigned>(i))))
-            : 0;
+        adaptationLocks[static_cast<std::size_t>(i)]
+            = static_cast<std::uint8_t>(std::trunc(adaptationLockParam->GetValueAt(static_cast<unsigned>(i))));
     Repaint();
 }
 

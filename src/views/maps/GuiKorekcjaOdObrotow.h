@@ -101,7 +101,7 @@ public:
 private:
     void RefreshCells();
     void UpdateMarker();
-    void LoadAxes();
+    void ResetAxes();
     void LoadInjectionTimeAxis();
     void LoadRpmAxis();
     void LoadLocks();

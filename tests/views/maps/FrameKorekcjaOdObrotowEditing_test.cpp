@@ -268,3 +268,20 @@ TEST_F(RpmCorrectionEditing, HoldingHomeShowsTheDeviationInTheWorkingPointsCell)
     home(QEvent::KeyRelease);
     EXPECT_EQ(DrawnAt(column, row), QColor(0, 0, 255));
 }
+
+TEST_F(RpmCorrectionEditing, AnotherControllerKeepsNothingOfTheLastOneAndOpensNoEditorBeforeItsAxesCome)
+{
+    Param(1230).SetValueAt(0, 1);
+    Report({1230});
+    ASSERT_TRUE(frame_.Gui().IsLocked(1, 13));
+    ASSERT_EQ(frame_.Gui().CellText(0, 6), QStringLiteral("2500"));
+
+    auto other = std::make_shared<PortlessV7>();
+    other->Setup(nullptr);
+    frame_.SetVirtualZefo(other);
+    EXPECT_EQ(frame_.Gui().CellText(0, 6), QStringLiteral("3500")) << "the default speeds";
+    EXPECT_EQ(frame_.Gui().CellText(3, 0), QString()) << "no injection times before the controller reports them";
+    EXPECT_FALSE(frame_.Gui().IsLocked(1, 13));
+    Click(0, 6);
+    EXPECT_FALSE(EditorOpen()) << "a breakpoint would be sent with an axis this controller never reported";
+}
