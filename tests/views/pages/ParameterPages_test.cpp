@@ -324,11 +324,13 @@ TEST_F(ParameterPages, AnUnlistedInjectorTypeSelectsTheFirstItemAndSaysSo)
     EXPECT_TRUE(frame_.LabelNieznanyWtrysk->isHidden());
     g11_.Param(112).SetRawByte(0, 250);
     g11_.zefo.Process();
+    const double unlisted = g11_.Param(112).GetValue();
     frame_.QMVirtualZefoSource1->Initialize();
     EXPECT_TRUE(frame_.Gui().IsUnlistedInjectorType());
     EXPECT_FALSE(frame_.LabelNieznanyWtrysk->isHidden());
     EXPECT_TRUE(frame_.LabelNieznanyWtrysk->text().startsWith("61_V1"));
     EXPECT_EQ(frame_.ComboBoxRodzajWtr->currentIndex(), 0);
+    EXPECT_EQ(g11_.Param(112).GetValue(), unlisted) << "showing the first item wrote it";
 }
 
 TEST_F(ParameterPages, InjectorTypesWithACharacteristicAreGreenAndNamedSoWhenMarked)
