@@ -2,6 +2,7 @@
 // resources, and no error without an audio device.
 
 #include "AdaptationSounds.h"
+#include "RecordingSoundOutput.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -11,17 +12,6 @@
 #include <cstring>
 
 namespace {
-
-// Records what the player asks of the sound library.
-class RecordingOutput : public zefo::SoundOutput {
-public:
-    explicit RecordingOutput(QStringList& calls) : calls_(calls) {}
-    void Start(const QString& file) override { calls_ << QStringLiteral("start ") + file; }
-    void Stop() override { calls_ << QStringLiteral("stop"); }
-
-private:
-    QStringList& calls_;
-};
 
 struct Wave {
     int channels = 0;
@@ -52,7 +42,7 @@ TEST(AdaptationSounds, APreviewStartedWhileAnotherPlaysStopsTheFirst)
 {
     QTemporaryDir cache;
     QStringList calls;
-    zefo::AdaptationSoundPlayer player(std::make_unique<RecordingOutput>(calls), cache.path());
+    zefo::AdaptationSoundPlayer player(std::make_unique<RecordingSoundOutput>(calls), cache.path());
     player.Play(zefo::EAdaptationSound::MapaZebrana);
     player.Play(zefo::EAdaptationSound::ZwiekszObroty);
     const QString first = player.CachedFile(zefo::EAdaptationSound::MapaZebrana);
@@ -66,7 +56,7 @@ TEST(AdaptationSounds, EachSoundIsAMonoWaveOfItsOwnLengthCopiedFromTheResources)
 {
     QTemporaryDir cache;
     QStringList calls;
-    zefo::AdaptationSoundPlayer player(std::make_unique<RecordingOutput>(calls), cache.path());
+    zefo::AdaptationSoundPlayer player(std::make_unique<RecordingSoundOutput>(calls), cache.path());
     const std::array<double, 4> lengths{1.52, 2.55, 1.02, 1.60};
     for (std::size_t i = 0; i < zefo::kAdaptationSounds.size(); ++i) {
         QFile resource(zefo::SoundResource(zefo::kAdaptationSounds[i]));
@@ -90,7 +80,7 @@ TEST(AdaptationSounds, AnUnwritableCacheFolderPlaysNothingInsteadOfFailing)
     QFile blocker(dir.filePath(QStringLiteral("file")));
     ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
     QStringList calls;
-    zefo::AdaptationSoundPlayer player(std::make_unique<RecordingOutput>(calls), blocker.fileName());
+    zefo::AdaptationSoundPlayer player(std::make_unique<RecordingSoundOutput>(calls), blocker.fileName());
     player.Play(zefo::EAdaptationSound::ZbieranieMapy);
     EXPECT_TRUE(calls.isEmpty());
 }

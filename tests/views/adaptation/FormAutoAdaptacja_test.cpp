@@ -3,6 +3,7 @@
 
 #include "BrandTestSupport.h"
 #include "RecordingPresenter.h"
+#include "RecordingSoundOutput.h"
 #include "StubZefo.h"
 
 #include "CommPortRS232.h"
@@ -19,6 +20,7 @@
 #include "Zefo_v4.h"
 #include "Zefo_v7.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
@@ -107,6 +109,41 @@ TEST_F(AdaptationWindow, GenerationsWithoutAnAdaptationCloseTheWindowOnBinding)
         EXPECT_FALSE(form_.isVisible());
         form_.SetVirtualZefo(nullptr);
     }
+}
+
+// Each preview button plays its own sound, the one its hint names, and one
+// started while another plays stops that one.
+TEST_F(AdaptationWindow, EachPreviewButtonPlaysItsOwnSoundUnderItsOwnHint)
+{
+    QTemporaryDir cache;
+    QStringList calls;
+    zefo::AdaptationSoundPlayer player(std::make_unique<RecordingSoundOutput>(calls), cache.path());
+    form_.SetSoundPlayer(&player);
+    StubZefo stub;
+    stub.Add(1232, 1.0);
+    form_.SetVirtualZefo(Borrowed(stub));
+
+    const struct {
+        const char* button;
+        const char* hintKey;
+        zefo::EAdaptationSound sound;
+    } buttons[] = {{"ButtonAudio1", "1834", zefo::EAdaptationSound::MapaZebrana},
+                   {"ButtonAudio2", "1833", zefo::EAdaptationSound::ZbieranieMapy},
+                   {"ButtonAudio3", "1832", zefo::EAdaptationSound::ZmniejszObroty},
+                   {"ButtonAudio4", "1831", zefo::EAdaptationSound::ZwiekszObroty}};
+    QStringList expected;
+    for (const auto& b : buttons) {
+        SCOPED_TRACE(b.button);
+        auto* const button = Child<QAbstractButton>(b.button);
+        ASSERT_NE(button, nullptr);
+        EXPECT_EQ(button->toolTip(), _LANG(QString::fromLatin1(b.hintKey)));
+        button->click();
+        if (!expected.isEmpty())
+            expected << QStringLiteral("stop");
+        expected << QStringLiteral("start ") + player.CachedFile(b.sound);
+    }
+    EXPECT_EQ(calls, expected);
+    form_.SetVirtualZefo(nullptr);
 }
 
 // The narrowest caption wider than 280 pixels at size 10.
