@@ -291,6 +291,37 @@ TEST_F(AdaptationLogic, AnActiveObdLinkShowsTheWindowOnceAndLoopInformationMissi
     EXPECT_FALSE(Child<QWidget>("BitBtnKasujAdaptacje")->isEnabled());
 }
 
+// The adapter connecting with the ignition on is told in yellow; the ignition
+// going off, or the adapter failing to connect, ends that.
+TEST_F(AdaptationLogic, TheStatusLineTellsAConnectingAdapterOnlyWhileTheIgnitionIsOn)
+{
+    stub_.Add(682, 0.0);
+    stub_.Add(683, 0.0);
+    stub_.Add(1300, 0.0);
+    Bind();
+    const zefo::TColor neutral = zefo::FromQColor(form_.palette().color(QPalette::Window));
+    const zefo::TColor yellow = 65535;
+    const struct {
+        unsigned parameter;
+        double value;
+        const char* status;
+        zefo::TColor shape;
+    } steps[] = {
+        {683, 1.0, "1925_2", neutral}, // connecting, ignition off
+        {1300, 1.0, "1925_3", yellow},
+        {1300, 0.0, "1925_2", neutral},
+        {1300, 1.0, "1925_3", yellow},
+        {682, 1.0, "1925_2", neutral}, // cannot connect
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.parameter << " = " << step.value);
+        stub_.At(step.parameter).Report(step.value);
+        Cycle();
+        EXPECT_EQ(form_.LabelStatus->text(), _LANG(QString::fromLatin1(step.status)));
+        EXPECT_EQ(form_.ShapeOBDNowaRamka->GetBrushColor(), step.shape);
+    }
+}
+
 TEST_F(AdaptationLogic, RebindingLeavesOneBankSuffixOnEveryHint)
 {
     Bind();
