@@ -8,12 +8,14 @@
 #include "ControllerSimulator.h"
 #include "FormUstawienieLED.h"
 #include "Gen8Controller.h"
+#include "GuiUstawienieLED.h"
 #include "Zefo_v8.h"
 
 #include <QLineEdit>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 
@@ -47,6 +49,43 @@ TEST_F(LedThresholdsOnWire, EditsHideWhileTheRequestIsOnTheLineAndReturnAfterThe
     EXPECT_FALSE(EditsVisible());
     form_.Process();
     EXPECT_TRUE(EditsVisible());
+}
+
+TEST_F(LedThresholdsOnWire, OpeningTheDialogAsksTheControllerForItsThresholdsAndShowsThemAfterTheReply)
+{
+    form_.SetVirtualZefo(Definition());
+    const auto step = [this] {
+        RunOnce();
+        controller_.ServeRequests(1, std::chrono::milliseconds(1));
+    };
+    const auto asked = [this](std::size_t from) {
+        const auto heads = RequestHeads(from, 3);
+        return std::count(heads.begin(), heads.end(), std::vector<std::uint8_t>{0xF0, 0x6E, 0x00});
+    };
+    // The first live data: the ignition's first report asks for the thresholds too.
+    ASSERT_TRUE(zefo_.RequestLiveData());
+    for (int i = 0; i < 100; ++i) {
+        step();
+        form_.Process();
+        clock_->Advance(10);
+    }
+    ASSERT_EQ(asked(0), 1);
+    const std::size_t before = RequestCount();
+
+    form_.show();
+    bool hidden = false;
+    for (int i = 0; i < 500 && !(asked(before) > 0 && EditsVisible()); ++i) {
+        step();
+        hidden = hidden || !EditsVisible();
+        form_.Process();
+        clock_->Advance(10);
+    }
+    EXPECT_EQ(asked(before), 1);
+    EXPECT_TRUE(hidden);
+    ASSERT_TRUE(EditsVisible());
+    EXPECT_EQ(form_.MaskEdits[0]->text(), TGuiUstawienieLED::ThresholdText(Value(150)));
+    EXPECT_EQ(form_.MaskEdits[3]->text(), TGuiUstawienieLED::ThresholdText(Value(153)));
+    form_.hide();
 }
 
 TEST_F(LedThresholdsOnWire, EditsReturnAfterTheRequestFailedAndStayHiddenUntilThen)
