@@ -13,6 +13,7 @@
 #include "FrameOscyloskop.h"
 #include "ChartSeries.h"
 #include "GuiOscyloskop.h"
+#include "AdaptationShape.h"
 #include "GuiAutoAdaptacja.h"
 #include "LegendaWykresu.h"
 #include "Zefo_v2.h"
@@ -320,6 +321,40 @@ TEST_F(AdaptationLogic, TheStatusLineTellsAConnectingAdapterOnlyWhileTheIgnition
         EXPECT_EQ(form_.LabelStatus->text(), _LANG(QString::fromLatin1(step.status)));
         EXPECT_EQ(form_.ShapeOBDNowaRamka->GetBrushColor(), step.shape);
     }
+}
+
+// The car's loop: open (686 = 1, or no OBD link) in the neutral colour, closed
+// in the colour of its legend item, which a new colour reaches at once.
+TEST_F(AdaptationLogic, TheCarsLoopShapeTellsOpenOrClosedAndTakesANewItemColourAtOnce)
+{
+    stub_.Add(686, 1.0);
+    Bind();
+    const zefo::TColor neutral = zefo::FromQColor(form_.palette().color(QPalette::Window));
+    TLegendaWykresu& item = Gui().Item(TGuiAutoAdaptacja::OBDPetlaZamknieta);
+    auto* const shape = Child<TAdaptationShape>("ShapeOBDPetlaOtwarta");
+    auto* const letters = Child<QLabel>("LabelOfShapeOBDPetlaOtwarta");
+    auto* const caption = Child<QLabel>("LabelOBDPetlaOtwarta");
+    const struct {
+        unsigned parameter;
+        double value;
+        bool closed;
+    } steps[] = {{680, 1.0, false}, {686, 0.0, true}, {680, 0.0, false}, {680, 1.0, true}, {686, 1.0, false}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.parameter << " = " << step.value);
+        stub_.At(step.parameter).Report(step.value);
+        Cycle();
+        EXPECT_EQ(shape->GetBrushColor(), step.closed ? item.GetColor() : neutral);
+        EXPECT_EQ(letters->text(), step.closed ? QStringLiteral("CL") : QStringLiteral("OL"));
+        EXPECT_EQ(caption->text(), _LANG(step.closed ? QStringLiteral("1930_2") : QStringLiteral("1930_1")));
+    }
+
+    stub_.At(686).Report(0.0);
+    Cycle();
+    const zefo::TColor chosen = 0x123456;
+    ASSERT_NE(item.GetColor(), chosen);
+    item.SetColourChooser([chosen](zefo::TColor) { return std::optional<zefo::TColor>(chosen); });
+    item.OnSwatchClick();
+    EXPECT_EQ(shape->GetBrushColor(), chosen);
 }
 
 TEST_F(AdaptationLogic, RebindingLeavesOneBankSuffixOnEveryHint)
