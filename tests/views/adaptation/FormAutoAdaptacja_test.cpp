@@ -147,6 +147,33 @@ TEST_F(AdaptationWindow, EachPreviewButtonPlaysItsOwnSoundUnderItsOwnHint)
     form_.SetVirtualZefo(nullptr);
 }
 
+// Each setting row shows exactly when the controller has its parameter.
+TEST_F(AdaptationWindow, EachSettingRowShowsWithItsOwnParameter)
+{
+    const struct {
+        const char* row;
+        unsigned parameter;
+    } rows[] = {{"PanelProgWlaczeniaAdaptacjiOBD", 730},   {"PanelAsystentAdaptacjiVLM2", 813},
+                {"PanelProgMieszankiSondyLambda", 823},    {"PanelAutoStop", 825},
+                {"PanelProgRPMWlaczeniaAdaptacjiOBD", 1324}, {"PanelOdchylkaAktywujacaAdaptacjeVLM2", 1328},
+                {"PanelStanZebraniaMapyBenzynowej", 1328}, {"PanelOdwrotnaKorekcjaOBD", 1336},
+                {"PanelAdaptacjaPrzyPetliOtwartej", 1357}, {"PanelRedukcjaKorekcjiOBD", 2120}};
+    for (const auto& present : rows) {
+        StubZefo stub;
+        stub.Add(720, 0.0);
+        stub.Add(1232, 0.0);
+        stub.Add(present.parameter, 0.0);
+        form_.SetVirtualZefo(Borrowed(stub));
+        for (const auto& row : rows) {
+            SCOPED_TRACE(testing::Message() << "parameter " << present.parameter << ", " << row.row);
+            auto* const panel = Child<QWidget>(row.row);
+            ASSERT_NE(panel, nullptr);
+            EXPECT_EQ(panel->isHidden(), row.parameter != present.parameter);
+        }
+        form_.SetVirtualZefo(nullptr);
+    }
+}
+
 // The narrowest caption wider than 280 pixels at size 10.
 QString JustTooWideAtSize10(const QFont& font)
 {
