@@ -384,6 +384,27 @@ TEST_F(AdaptationLogic, TheCarsLoopShapeTellsOpenOrClosedAndTakesANewItemColourA
     EXPECT_EQ(shape->GetBrushColor(), chosen);
 }
 
+// The momentary VLM2 deviation shows while it is valid and "--" while not.
+TEST_F(AdaptationLogic, TheVlm2DeviationShowsOnlyWhileValid)
+{
+    stub_.Add(807, 0.0);
+    stub_.Add(808, 0.0);
+    Bind();
+    auto* const label = Child<QLabel>("LabelValueIOdchylkaVLM2");
+    const struct {
+        double deviation;
+        double valid;
+        const char* shown;
+    } steps[] = {{3.4, 1.0, "3.4"}, {3.4, 0.0, "--"}, {-1.5, 0.0, "--"}, {-1.5, 1.0, "-1.5"}, {0.0, 1.0, "0.0"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(testing::Message() << step.deviation << " valid " << step.valid);
+        stub_.At(807).Report(step.deviation);
+        stub_.At(808).Report(step.valid);
+        Cycle();
+        EXPECT_EQ(label->text(), QString::fromLatin1(step.shown));
+    }
+}
+
 TEST_F(AdaptationLogic, RebindingLeavesOneBankSuffixOnEveryHint)
 {
     Bind();
