@@ -838,17 +838,4 @@ zefo::BrandView TFormAutoAdaptacja::AsBrandView()
     return view;
 }
 
-zefo::BrandView TFormAutoAdaptacja::AsGuiBrandView()
-{
-    const QPointer<TFormAutoAdaptacja> guarded = this;
-    zefo::BrandView view;
-    view.loadSettings = [guarded](zefo::IniFile& ini) {
-        if (guarded)
-            guarded->Gui().LoadSettings(ini);
-    };
-    view.saveSettings = [guarded](zefo::IniFile& ini) {
-        if (guarded)
-            guarded->Gui().SaveSettings(ini);
-    };
-    return view;
-}
+zefo::BrandView TFormAutoAdaptacja::AsGuiBrandView() { return zefo::indicators::GuiSettingsView(this); }

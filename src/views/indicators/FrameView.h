@@ -39,4 +39,22 @@ BrandView FrameView(Frame* frame)
     return view;
 }
 
+// The settings hooks of a form whose view logic (Gui()) keeps a settings
+// section; each does nothing once the form is gone.
+template <class Form>
+BrandView GuiSettingsView(Form* form)
+{
+    const QPointer<Form> guarded = form;
+    BrandView view;
+    view.loadSettings = [guarded](IniFile& ini) {
+        if (guarded)
+            guarded->Gui().LoadSettings(ini);
+    };
+    view.saveSettings = [guarded](IniFile& ini) {
+        if (guarded)
+            guarded->Gui().SaveSettings(ini);
+    };
+    return view;
+}
+
 } // namespace zefo::indicators

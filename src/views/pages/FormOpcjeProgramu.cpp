@@ -105,17 +105,4 @@ void TFormOpcjeProgramu::Process()
 
 zefo::BrandView TFormOpcjeProgramu::AsBrandView() { return zefo::indicators::AttachedView(this); }
 
-zefo::BrandView TFormOpcjeProgramu::AsGuiBrandView()
-{
-    const QPointer<TFormOpcjeProgramu> guarded = this;
-    zefo::BrandView view;
-    view.loadSettings = [guarded](zefo::IniFile& ini) {
-        if (guarded)
-            guarded->Gui().LoadSettings(ini);
-    };
-    view.saveSettings = [guarded](zefo::IniFile& ini) {
-        if (guarded)
-            guarded->Gui().SaveSettings(ini);
-    };
-    return view;
-}
+zefo::BrandView TFormOpcjeProgramu::AsGuiBrandView() { return zefo::indicators::GuiSettingsView(this); }
