@@ -2,6 +2,7 @@
 // generations and on a stub controller whose parameters a test reports.
 
 #include "BrandTestSupport.h"
+#include "MapZefo.h"
 #include "RecordingPresenter.h"
 #include "RecordingSoundOutput.h"
 #include "StubZefo.h"
@@ -172,6 +173,31 @@ TEST_F(AdaptationWindow, EachSettingRowShowsWithItsOwnParameter)
         }
         form_.SetVirtualZefo(nullptr);
     }
+}
+
+// The petrol map's state: green once collected, yellow while only
+// approximated, the plain face colour otherwise.
+TEST_F(AdaptationWindow, ThePetrolMapsStateShapeFollowsItsTwoFlags)
+{
+    MapZefo zefo;
+    form_.SetVirtualZefo(Borrowed(zefo));
+    auto* const shape = Child<TAdaptationShape>("ShapeStanZebraniaMapy");
+    ASSERT_NE(shape, nullptr);
+    const struct {
+        bool approximationAllowed;
+        bool collected;
+        zefo::TColor colour;
+    } states[] = {{true, true, 32768}, {true, false, 65535}, {false, false, zefo::clBtnFace},
+                  {false, true, zefo::clBtnFace}, {true, true, 32768}};
+    for (const auto& state : states) {
+        SCOPED_TRACE(testing::Message() << "allowed " << state.approximationAllowed << ", collected "
+                                        << state.collected);
+        zefo.SetFlags(state.approximationAllowed, state.collected);
+        zefo.SendBlocks(1); // a block received marks the map changed
+        form_.Process();
+        EXPECT_EQ(shape->GetBrushColor(), state.colour);
+    }
+    form_.SetVirtualZefo(nullptr);
 }
 
 // The narrowest caption wider than 280 pixels at size 10.
