@@ -1,6 +1,7 @@
 #include "FormMsgBoxMapaNieZebrana.h"
 
 #include "ClickWatcher.h"
+#include "ControllerParameters.h"
 #include "FrameView.h"
 #include "IndicatorWidgets.h"
 #include "KontrolerAplikacjiMarki.h"
@@ -14,7 +15,7 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
-using zefo::adaptation::ScalarOf;
+using zefo::maps::ScalarOf;
 
 namespace {
 

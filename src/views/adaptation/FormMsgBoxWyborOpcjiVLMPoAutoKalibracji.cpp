@@ -1,5 +1,6 @@
 #include "FormMsgBoxWyborOpcjiVLMPoAutoKalibracji.h"
 
+#include "ControllerParameters.h"
 #include "FrameAutoKalibracja.h"
 #include "FrameView.h"
 #include "GuiAutoKalibracja.h"
@@ -18,7 +19,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
-using zefo::adaptation::ScalarOf;
+using zefo::maps::ScalarOf;
 
 namespace {
 

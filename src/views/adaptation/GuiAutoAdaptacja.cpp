@@ -2,6 +2,7 @@
 
 #include "AdaptationShape.h"
 #include "ChartSeries.h"
+#include "ControllerParameters.h"
 #include "DialogBox.h"
 #include "FormMsgBoxMapaNieZebrana.h"
 #include "GuiOscyloskop.h"
@@ -133,10 +134,7 @@ struct TGuiAutoAdaptacja::Parameters {
     {
         if (!zefo)
             return;
-        const auto fetch = [zefo](unsigned number) {
-            TAVirtualZefoScalarParam* found = nullptr;
-            return zefo->GetScalarParam(number, found) ? found : nullptr;
-        };
+        const auto fetch = [zefo](unsigned number) { return zefo::maps::ScalarOf(*zefo, number); };
         lambdaKind = fetch(120);
         calibrated = fetch(174);
         obdActive = fetch(680);

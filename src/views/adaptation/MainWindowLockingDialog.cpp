@@ -1,7 +1,6 @@
 #include "MainWindowLockingDialog.h"
 
 #include "KontrolerAplikacjiMarki.h"
-#include "VirtualZefoInterfaces.h"
 
 void MainWindowLockingDialog::showEvent(QShowEvent* event)
 {
@@ -21,13 +20,3 @@ void MainWindowLockingDialog::hideEvent(QHideEvent* event)
     }
     QDialog::hideEvent(event);
 }
-
-namespace zefo::adaptation {
-
-TAVirtualZefoScalarParam* ScalarOf(TAVirtualZefo& zefo, unsigned number)
-{
-    TAVirtualZefoScalarParam* found = nullptr;
-    return zefo.GetScalarParam(number, found) ? found : nullptr;
-}
-
-} // namespace zefo::adaptation

@@ -2,9 +2,6 @@
 
 #include <QDialog>
 
-class TAVirtualZefo;
-class TAVirtualZefoScalarParam;
-
 // A small box that keeps the main window disabled while it is shown: from
 // its showing to its hiding by any button or the system menu. A box
 // destroyed while shown goes with the main window, so its end unlocks nothing.
@@ -21,8 +18,3 @@ protected:
 private:
     bool locked_ = false;
 };
-
-namespace zefo::adaptation {
-// The scalar parameter `number` of a controller; null when absent.
-TAVirtualZefoScalarParam* ScalarOf(TAVirtualZefo& zefo, unsigned number);
-} // namespace zefo::adaptation
