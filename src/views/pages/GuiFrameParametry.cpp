@@ -188,6 +188,12 @@ void TGuiFrameParametry::FetchParameters()
     gasOnly_ = ParameterOf<TAVirtualZefoScalarParam>(zefo, kGasOnly);
 }
 
+std::array<TQMZefoRXSpinEdit*, 6> TGuiFrameParametry::OwnEdits() const
+{
+    return {c_.pressureReleaseThreshold.data(), c_.pressureReleaseRate.data(),        c_.emergencyStarts.data(),
+            c_.coldEnleanmentTime.data(),       c_.coldEnleanmentTemperature.data(), c_.coldEnleanmentRpm.data()};
+}
+
 void TGuiFrameParametry::SetUpOwnEdits()
 {
     struct Edit {
@@ -230,9 +236,7 @@ void TGuiFrameParametry::SetUpOwnEdits()
         edit->SetIncrement(100);
 
     ownSource_->SetVirtualZefo(virtualZefo_.get());
-    for (TQMZefoRXSpinEdit* edit : {c_.pressureReleaseThreshold.data(), c_.pressureReleaseRate.data(),
-                                    c_.emergencyStarts.data(), c_.coldEnleanmentTime.data(),
-                                    c_.coldEnleanmentTemperature.data(), c_.coldEnleanmentRpm.data()})
+    for (TQMZefoRXSpinEdit* edit : OwnEdits())
         if (edit)
             edit->Initialize();
 }
@@ -342,9 +346,7 @@ void TGuiFrameParametry::Process()
     if (Changed(gasOnly_))
         UpdateGasOnlyMode();
     refreshAll_ = false;
-    for (TQMZefoRXSpinEdit* edit : {c_.pressureReleaseThreshold.data(), c_.pressureReleaseRate.data(),
-                                    c_.emergencyStarts.data(), c_.coldEnleanmentTime.data(),
-                                    c_.coldEnleanmentTemperature.data(), c_.coldEnleanmentRpm.data()})
+    for (TQMZefoRXSpinEdit* edit : OwnEdits())
         if (edit)
             edit->Process();
 }

@@ -139,6 +139,8 @@ private:
     void Subscribe();
     void Unsubscribe();
     void FetchParameters();
+    // The edits bound to the page logic's own source rather than the frame's.
+    std::array<TQMZefoRXSpinEdit*, 6> OwnEdits() const;
     void SetUpOwnEdits();
     void SetUpAccelEnleanment();
     void RefreshSwitchable(TVZPar_template1OffsetByteWithDisable* param, QCheckBox* box,
