@@ -76,6 +76,14 @@ void SetRowEnabled(QWidget* row, bool enabled)
         child->setEnabled(enabled);
 }
 
+// An edit whose setting is off shows no number.
+void ShowNoValue(TQMZefoRXSpinEdit* edit)
+{
+    if (edit)
+        if (auto* text = edit->findChild<QLineEdit*>())
+            text->setText(kNoValue);
+}
+
 template <class Button, class Handler>
 void OnClick(const QPointer<Button>& button, Handler handler)
 {
@@ -405,9 +413,7 @@ void TGuiFrameParametry::RefreshColdEnleanment()
         return;
     }
     UnbindEdit(c_.coldEnleanmentTemperature);
-    if (c_.coldEnleanmentTemperature)
-        if (auto* text = c_.coldEnleanmentTemperature->findChild<QLineEdit*>())
-            text->setText(kNoValue);
+    ShowNoValue(c_.coldEnleanmentTemperature);
 }
 
 void TGuiFrameParametry::RefreshAccelEnleanment()
@@ -537,9 +543,7 @@ void TGuiFrameParametry::OnColdEnleanmentClick()
         return;
     }
     SetEditsEnabled({c_.coldEnleanmentTemperature}, false);
-    if (c_.coldEnleanmentTemperature)
-        if (auto* text = c_.coldEnleanmentTemperature->findChild<QLineEdit*>())
-            text->setText(kNoValue);
+    ShowNoValue(c_.coldEnleanmentTemperature);
     if (DialogBox)
         DialogBox->Show(kWarning, _LANG(QStringLiteral("114")), zefo::mb::Ok);
 }
