@@ -1,5 +1,7 @@
 #include "CorrectionGrid.h"
 
+#include "CorrectionMapEditor.h"
+
 #include <algorithm>
 
 namespace zefo::maps {
@@ -29,6 +31,12 @@ const std::array<QColor, 27>& CorrectionGridColours()
         return table;
     }();
     return colours;
+}
+
+QColor CorrectionGridColourOf(double value, double maximum, double minimum)
+{
+    return CorrectionGridColours()[static_cast<std::size_t>(
+        TCorrectionMapEditor::CorrectionColourLevel(value, maximum, minimum))];
 }
 
 int MarkerColumnOf(std::span<const double> axis, double value)

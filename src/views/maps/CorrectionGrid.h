@@ -10,6 +10,8 @@ namespace zefo::maps {
 // The 27 fill colours of the correction grids, dark green through
 // near-white (entry 13) to dark red.
 const std::array<QColor, 27>& CorrectionGridColours();
+// The fill colour of a value on the correction scale between the bounds.
+QColor CorrectionGridColourOf(double value, double maximum, double minimum);
 
 // The grid column (from 1) of the working point on an ascending axis of
 // column breakpoints: the largest breakpoint not above the value by more than

@@ -2,7 +2,6 @@
 
 #include "ControllerParameters.h"
 #include "CorrectionGrid.h"
-#include "CorrectionMapEditor.h"
 #include "EditableMap_v2.h"
 #include "KontrolerZefo_v4.h"
 #include "TColor.h"
@@ -172,8 +171,7 @@ void TGuiKorekcjaOdObrotow::RefreshCells()
         return;
     for (int i = 0; i < kColumns * kRows; ++i) {
         const double value = map->GetPointY(i);
-        cellColours[static_cast<std::size_t>(i)] = CorrectionGridColours()[static_cast<std::size_t>(
-            TCorrectionMapEditor::CorrectionColourLevel(value, map->GetMaxY(), map->GetMinY()))];
+        cellColours[static_cast<std::size_t>(i)] = CorrectionGridColourOf(value, map->GetMaxY(), map->GetMinY());
     }
     Repaint();
 }
@@ -217,8 +215,7 @@ QString TGuiKorekcjaOdObrotow::DeviationText() const
 
 QColor TGuiKorekcjaOdObrotow::DeviationColour() const
 {
-    return CorrectionGridColours()[static_cast<std::size_t>(
-        TCorrectionMapEditor::CorrectionColourLevel(markerDeviation, kDeviationScale, -kDeviationScale))];
+    return CorrectionGridColourOf(markerDeviation, kDeviationScale, -kDeviationScale);
 }
 
 void TGuiKorekcjaOdObrotow::Repaint() const

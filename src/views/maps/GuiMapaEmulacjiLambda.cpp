@@ -2,7 +2,6 @@
 
 #include "ControllerParameters.h"
 #include "CorrectionGrid.h"
-#include "CorrectionMapEditor.h"
 
 #include <QRegularExpression>
 
@@ -150,8 +149,7 @@ QColor TGuiMapaEmulacjiLambda::CellColour(int column, int row) const
 {
     const double offset = PointOfCell(column, row).GetY() - kMiddlePercent;
     const double half = kMaximumPercent - kMiddlePercent;
-    return CorrectionGridColours()[static_cast<std::size_t>(
-        TCorrectionMapEditor::CorrectionColourLevel(offset, half, -half))];
+    return CorrectionGridColourOf(offset, half, -half);
 }
 
 bool TGuiMapaEmulacjiLambda::IsMarker(int column, int row) const
