@@ -11,11 +11,6 @@ constexpr std::uint8_t kErrorsAndFreezeFrame = 0x82;
 constexpr std::uint8_t kReadLambdaMap = 0xB5;
 constexpr int kLambdaMap = 905;
 
-ControllerSimulator::FrameLength Fixed(std::size_t length)
-{
-    return [length](const Bytes&) { return std::optional<std::size_t>(length); };
-}
-
 void PutLittleEndian(Bytes& bytes, std::size_t offset, std::uint32_t value, std::size_t count)
 {
     for (std::size_t i = 0; i < count; ++i)
@@ -73,11 +68,7 @@ Gen11Controller::~Gen11Controller() { Detach(); }
 void Gen11Controller::RegisterGeneration11()
 {
     const auto read = [this](std::uint8_t command, std::function<Bytes()> answer) {
-        OnRequest(command, Fixed(4), [answer = std::move(answer)](const Bytes& request) -> std::optional<Bytes> {
-            if (request.at(2) != 0x00)
-                return std::nullopt;
-            return answer();
-        });
+        OnRequest(command, Fixed(4), WithThird(0x00, std::move(answer)));
     };
     read(kReservedFlags, [this] { return Bytes {reservedFlags_}; });
     read(kErrorsAndFreezeFrame, [this] {

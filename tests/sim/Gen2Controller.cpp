@@ -47,6 +47,20 @@ void Gen2Controller::Detach()
         simulator_->On(kLead, command, length, nothing);
 }
 
+ControllerSimulator::FrameLength Gen2Controller::Fixed(std::size_t length)
+{
+    return [length](const Bytes&) { return std::optional<std::size_t>(length); };
+}
+
+ControllerSimulator::Handler Gen2Controller::WithThird(std::uint8_t third, std::function<Bytes()> answer)
+{
+    return [third, answer = std::move(answer)](const Bytes& request) -> std::optional<Bytes> {
+        if (request.at(2) != third)
+            return std::nullopt;
+        return answer();
+    };
+}
+
 void Gen2Controller::OnRequest(std::uint8_t command, ControllerSimulator::FrameLength length,
                                std::function<std::optional<Bytes>(const Bytes& request)> answer)
 {

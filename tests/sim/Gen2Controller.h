@@ -133,6 +133,10 @@ protected:
     // held, and only when the boot loader does not serve the request.
     void OnRequest(std::uint8_t command, ControllerSimulator::FrameLength length,
                    std::function<std::optional<Bytes>(const Bytes& request)> answer);
+    // The length of a request that is always `length` bytes long.
+    static ControllerSimulator::FrameLength Fixed(std::size_t length);
+    // A request whose third byte must be `third`, answered with `answer`.
+    static ControllerSimulator::Handler WithThird(std::uint8_t third, std::function<Bytes()> answer);
     // A derived controller's destructor calls this first: afterwards no
     // request reaches the object any more.
     void Detach();

@@ -34,9 +34,7 @@ void Gen4Controller::RegisterObd()
 {
     OnRequest(ObdAdapter::kCommand, &ObdAdapter::FrameLength,
               [this](const Bytes& request) { return adapter_.Answer(request); });
-    OnRequest(
-        kClearAdaptation, [](const Bytes&) { return std::optional<std::size_t>(4); },
-        [this](const Bytes& request) { return ClearAdaptation(request); });
+    OnRequest(kClearAdaptation, Fixed(4), [this](const Bytes& request) { return ClearAdaptation(request); });
 }
 
 std::optional<Bytes> Gen4Controller::ClearAdaptation(const Bytes& request)

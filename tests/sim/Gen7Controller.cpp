@@ -35,11 +35,6 @@ constexpr std::array<std::uint8_t, kRows> kMinimumPressures {20, 22, 24, 26, 28,
 constexpr std::array<std::uint8_t, kRows> kMaximumPressures {60, 64, 68, 72, 76, 80, 84, 88, 92, 96, 98, 100};
 constexpr std::uint8_t kRowsToFill = 5;
 
-ControllerSimulator::FrameLength Fixed(std::size_t length)
-{
-    return [length](const Bytes&) { return std::optional<std::size_t>(length); };
-}
-
 // A map the car fills: each cell's time grows with the row and the column,
 // `base` tenths of a millisecond at the first.
 Gen7Map CarMap(int base)

@@ -25,21 +25,6 @@ constexpr int kAssistant = 813;
 constexpr int kOptionFlagNumbers[] = {2205, 831, 2120, 1400, 825};
 constexpr int kGasInjectionLimits[] = {2200, 2201, 2202};
 
-ControllerSimulator::FrameLength Fixed(std::size_t length)
-{
-    return [length](const Bytes&) { return std::optional<std::size_t>(length); };
-}
-
-// A request whose third byte must be `third`, answered with `answer`.
-auto WithThird(std::uint8_t third, std::function<Bytes()> answer)
-{
-    return [third, answer = std::move(answer)](const Bytes& request) -> std::optional<Bytes> {
-        if (request.at(2) != third)
-            return std::nullopt;
-        return answer();
-    };
-}
-
 } // namespace
 
 Gen8Controller::Gen8Controller(std::uint32_t seed)

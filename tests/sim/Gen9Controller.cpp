@@ -29,12 +29,7 @@ Gen9Controller::~Gen9Controller() { Detach(); }
 
 void Gen9Controller::RegisterGeneration9()
 {
-    OnRequest(kReadMaxInjectorIndex, [](const Bytes&) { return std::optional<std::size_t>(4); },
-              [this](const Bytes& request) -> std::optional<Bytes> {
-                  if (request.at(2) != 0x00)
-                      return std::nullopt;
-                  return Bytes {maxInjectorIndex_};
-              });
+    OnRequest(kReadMaxInjectorIndex, Fixed(4), WithThird(0x00, [this] { return Bytes {maxInjectorIndex_}; }));
 }
 
 void Gen9Controller::SetMaxInjectorIndex(std::uint8_t index)
