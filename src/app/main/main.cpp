@@ -101,15 +101,16 @@ int Run()
     brand.Views().Register(zefo::EBrandView::FormUstawCzas, serviceInterval->AsBrandView());
     auto* ledThresholds = new TFormUstawienieLED(window.get());
     brand.Views().Register(zefo::EBrandView::FormUstawienieLED, ledThresholds->AsBrandView());
+    const auto showLedThresholds = [ledThresholds] { ledThresholds->Gui().ShowForm(); };
     if (auto* centralka = window->findChild<TFrameCentralka*>())
-        centralka->Gui().ShowLedThresholds = [ledThresholds] { ledThresholds->Gui().ShowForm(); };
+        centralka->Gui().ShowLedThresholds = showLedThresholds;
     auto* options = new TFormOpcjeProgramu(window.get());
     brand.Views().Register(zefo::EBrandView::FormOpcjeProgramu, options->AsBrandView());
     brand.Views().Register(zefo::EBrandView::GuiOpcjeProgramu, options->AsGuiBrandView());
     auto* injectorCorrections = new TFormKorekcjeWtr(window.get());
     brand.Views().Register(zefo::EBrandView::FormKorekcjeWtr, zefo::indicators::FrameView(injectorCorrections));
     if (auto* parameters = window->findChild<TFrameTabParametry*>()) {
-        parameters->Gui().Actions().showLedThresholds = [ledThresholds] { ledThresholds->Gui().ShowForm(); };
+        parameters->Gui().Actions().showLedThresholds = showLedThresholds;
         parameters->Gui().Actions().showInjectorCorrections = [injectorCorrections] { injectorCorrections->show(); };
     }
     auto* information = new TFormInfoOSter(window.get());
