@@ -113,7 +113,6 @@ void TGuiAktualizacjaAdapteraOBD::SetVirtualZefo(const std::shared_ptr<TAVirtual
     if (zefo.get() != zefo_.get())
         stopped_ = false;
     zefo_ = zefo;
-    zefoV2_ = definition;
     zefoV4_ = dynamic_cast<TZefo_v4*>(zefo.get());
 
     updateRequired_ = zefo_ ? Scalar(*zefo_, kUpdateRequired) : nullptr;

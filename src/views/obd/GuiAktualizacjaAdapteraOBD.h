@@ -80,7 +80,6 @@ private:
     void OnUpdateNoticeTimer();
 
     std::shared_ptr<TAVirtualZefo> zefo_;
-    TZefo_v2* zefoV2_ = nullptr;
     TZefo_v4* zefoV4_ = nullptr;
     TZefo_v2* subscribed_ = nullptr;
     TAVirtualZefoScalarParam* updateRequired_ = nullptr;
