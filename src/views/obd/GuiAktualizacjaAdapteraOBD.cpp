@@ -57,10 +57,7 @@ TGuiAktualizacjaAdapteraOBD::TGuiAktualizacjaAdapteraOBD()
     : firmwareFolder_(QCoreApplication::applicationDirPath() + QStringLiteral("/Firmware/"))
 {
     searchTimer_.setInterval(kSearchInterval);
-    QObject::connect(&searchTimer_, &QTimer::timeout, [this] {
-        if (zefoV4_ && KontrolerV4() && !KontrolerV4()->IsAdapterUpdateModeActive())
-            EndAdapterSearch(false);
-    });
+    QObject::connect(&searchTimer_, &QTimer::timeout, [this] { EndSearchIfModeLeft(); });
     noticeTimer_.SetEnabled(false);
     noticeTimer_.OnTimer = [this] { OnUpdateNoticeTimer(); };
 }
@@ -160,10 +157,15 @@ void TGuiAktualizacjaAdapteraOBD::SetHeaders(QTableWidget& grid, const std::arra
     grid.setHorizontalHeaderLabels(headers);
 }
 
-void TGuiAktualizacjaAdapteraOBD::Process()
+void TGuiAktualizacjaAdapteraOBD::EndSearchIfModeLeft()
 {
     if (zefoV4_ && KontrolerV4() && !KontrolerV4()->IsAdapterUpdateModeActive())
         EndAdapterSearch(false);
+}
+
+void TGuiAktualizacjaAdapteraOBD::Process()
+{
+    EndSearchIfModeLeft();
     if (zefo_ && zefo_->IsPortOpen()) {
         if (!stopped_ && updateRequired_ && updateRequired_->IsChanged() && updateRequired_->GetValue() == 1 &&
             !(DialogBox && DialogBox->IsShowing())) {

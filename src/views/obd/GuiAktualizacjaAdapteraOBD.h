@@ -69,6 +69,8 @@ public:
 
 private:
     TKontrolerZefo_v4* KontrolerV4() const;
+    // Ends the search once the adapter has left its update mode.
+    void EndSearchIfModeLeft();
     void BindDisconnection(TZefo_v2* definition);
     void OnDisconnected();
     void ScaleGrid(QTableWidget& grid) const;
