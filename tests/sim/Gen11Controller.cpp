@@ -52,13 +52,17 @@ constexpr std::size_t kFrozenGasTime = 92;
 } // namespace
 
 Gen11Controller::Gen11Controller(std::uint32_t seed, bool variant)
-    : Gen9Controller(Gen11Tables(variant), nullptr, seed), storedErrors_ {4}, freezeFrame_(DefaultFreezeFrame())
+    : Gen11Controller(nullptr, seed, variant)
 {
-    RegisterGeneration11();
 }
 
 Gen11Controller::Gen11Controller(ControllerSimulator& simulator, std::uint32_t seed, bool variant)
-    : Gen9Controller(Gen11Tables(variant), &simulator, seed), storedErrors_ {4}, freezeFrame_(DefaultFreezeFrame())
+    : Gen11Controller(&simulator, seed, variant)
+{
+}
+
+Gen11Controller::Gen11Controller(ControllerSimulator* simulator, std::uint32_t seed, bool variant)
+    : Gen9Controller(Gen11Tables(variant), simulator, seed), storedErrors_ {4}, freezeFrame_(DefaultFreezeFrame())
 {
     RegisterGeneration11();
 }

@@ -72,6 +72,8 @@ protected:
     void OnErrorsCleared() override;
 
 private:
+    Gen11Controller(ControllerSimulator* simulator, std::uint32_t seed, bool variant);
+
     void RegisterGeneration11();
     Bytes BuildErrorsReply() const;
 
