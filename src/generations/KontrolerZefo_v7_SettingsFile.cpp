@@ -6,9 +6,9 @@
 #include "VirtualZefoHardParameter.h"
 #include "Zefo_v2.h"
 
-// The generation-7 block of the controller settings file, behind generation
-// 4's: 599 bytes, one byte per raw byte or raw bit. A file carries it when its
-// generation number is 7 or more. The file as a whole is checked before
+// The generation-7 block of the controller settings file, behind the items of
+// generation 6: 599 bytes, one byte per raw byte or raw bit. A file carries it
+// when its generation number is 7 or more. The file as a whole is checked before
 // anything is read (PassOverParameterBlocks), so a file that ends inside the
 // block is refused without a value changed.
 
@@ -38,13 +38,13 @@ static_assert(zefo::file::BlockSize(kEntries) == 599);
 
 void TKontrolerZefo_v7::WriteParameterBlocks(TSerializacjaDanych& stream)
 {
-    TKontrolerZefo_v4::WriteParameterBlocks(stream);
+    TKontrolerZefo_v6::WriteParameterBlocks(stream);
     zefo::file::WriteBlock(*GetDefinition(), kEntries, stream);
 }
 
 bool TKontrolerZefo_v7::PassOverParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation)
 {
-    if (!TKontrolerZefo_v4::PassOverParameterBlocks(stream, generation))
+    if (!TKontrolerZefo_v6::PassOverParameterBlocks(stream, generation))
         return false;
     if (generation < kFirstGenerationWithBlock)
         return true;
@@ -54,7 +54,7 @@ bool TKontrolerZefo_v7::PassOverParameterBlocks(TSerializacjaDanych& stream, std
 void TKontrolerZefo_v7::ReadParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation,
                                             const TInfoOFirmware& fileFirmware)
 {
-    TKontrolerZefo_v4::ReadParameterBlocks(stream, generation, fileFirmware);
+    TKontrolerZefo_v6::ReadParameterBlocks(stream, generation, fileFirmware);
     if (generation >= kFirstGenerationWithBlock)
         ReadGeneration7Block(stream);
     // Maps collected on another pressure axis are started afresh; the file's
