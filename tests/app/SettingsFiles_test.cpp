@@ -4,8 +4,15 @@
 #include "SettingsFileChooser.h"
 #include "VirtualZefoHardParameter.h"
 #include "VirtualZefoScalarParam.h"
+#include "Zefo_v11.h"
+#include "Zefo_v4.h"
+#include "Zefo_v7.h"
+#include "Zefo_v8.h"
 
 #include <QFileInfo>
+
+#include <functional>
+#include <memory>
 
 using brandtest::BrandFixture;
 using brandtest::Services;
@@ -189,4 +196,33 @@ TEST_F(SettingsFiles, OfflineAFileOfAModelTheBrandDoesNotServeIsToldOnceWithoutA
     EXPECT_TRUE(presenter->boxes[0].text.startsWith(QStringLiteral("Model "))) << presenter->boxes[0].text.toStdString();
     EXPECT_EQ(presenter->boxes[0].caption, QStringLiteral("Informacja"));
     EXPECT_EQ(services.attaches, 0);
+}
+
+// A file that ends inside any generation's blocks is refused before anything
+// of it is applied, and the fitter is told so once, the same way for every
+// generation.
+TEST_F(SettingsFiles, AFileEndingInsideALaterGenerationsBlockIsToldAsNoSettingsFileOnce)
+{
+    const std::function<std::shared_ptr<TZefo_v2>()> makers[] = {
+        [] { return std::shared_ptr<TZefo_v2>(std::make_shared<TZefo_v4>(nullptr, QString())); },
+        [] { return std::shared_ptr<TZefo_v2>(std::make_shared<TZefo_v7>(nullptr, QString())); },
+        [] { return std::shared_ptr<TZefo_v2>(std::make_shared<TZefo_v8>(nullptr, QString())); },
+        [] { return std::shared_ptr<TZefo_v2>(std::make_shared<TZefo_v11>(nullptr, QString())); },
+    };
+    for (const auto& make : makers) {
+        services.zefo = make();
+        services.zefo->Setup(nullptr);
+        SCOPED_TRACE(services.zefo->FindParameter<TVirtualZefoScalarParam>(1)->GetValue());
+        const QString path = TempPath(QStringLiteral("cut.ust"));
+        services.SaveSettingsFile(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() - 1));
+        file.close();
+
+        presenter->boxes.clear();
+        services.OpenSettingsFile(path);
+        EXPECT_EQ(Shown(), QStringList{QStringLiteral("Informacja: Nie ten plik")});
+        EXPECT_EQ(services.attaches, 0);
+    }
 }
