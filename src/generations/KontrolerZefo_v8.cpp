@@ -8,7 +8,6 @@
 #include "VZParDisable.h"
 #include "VZTransmissionCombinedPacket_v2.h"
 #include "VirtualZefoHardParameter.h"
-#include "WireRequests.h"
 #include "Zefo_v8.h"
 
 #include <algorithm>
@@ -28,6 +27,7 @@ const Request kGasInjectionLimitWrite{kLead, 0x7B};
 
 constexpr unsigned kWorkingPressure = 106;
 constexpr unsigned kLambdaProbeKind = 120;
+constexpr unsigned kInjectorType = 112;
 constexpr unsigned kInjectorControlMode = 223;
 constexpr unsigned kFastGasLevelReading = 1091;
 constexpr unsigned kIgnition = 1300;
@@ -90,10 +90,8 @@ void TKontrolerZefo_v8::Attach(TZefo_v2* definition, zefo::DefinitionFactory* re
     }
     HookParameter(kFastGasLevelReading, true, static_cast<THandler>(&TKontrolerZefo_v8::RequestLedThresholds));
     HookParameter(kWorkingPressure, true, static_cast<THandler>(&TKontrolerZefo_v8::OnWorkingPressureSet));
-    for (const Request& image : {zefo::request::SettingsImage, zefo::request::AllSettings}) {
-        if (TVZTransmissionCombinedPacket_v2* const packet = definition->FindPacket(image))
-            Hook(packet->SuccessEvent, static_cast<THandler>(&TKontrolerZefo_v8::OnInjectorTypeSelected));
-    }
+    if (auto* const types = definition->FindParameter<TVZPar_template1ByteCustomParam>(kInjectorType))
+        Hook(types->UnknownCodeEvent, static_cast<THandler>(&TKontrolerZefo_v8::OnInjectorTypeSelected));
 }
 
 void TKontrolerZefo_v8::OnLedThresholdsSent() { LedThresholdsRequestSentEvent.Fire(); }

@@ -50,8 +50,8 @@ public:
     // switched off again.
     virtual void CheckAdaptationSupport();
     virtual void OnPetrolMapInvalidChecked();
-    // Injector codes the list no longer holds, as a settings image brings
-    // them, are shown as their successors.
+    // Injector codes the list no longer holds are shown as their successors,
+    // however they arrive (settings image, calibration reply, settings file).
     virtual void OnInjectorTypeSelected();
     virtual void RequestLedThresholds();
     // Whether the controller holds the characteristic of injector-type code `index`.

@@ -25,12 +25,21 @@ TVZPar_template1ByteCustomParam::TVZPar_template1ByteCustomParam(TVirtualZefoTra
     values.assign(1, 0.0);
 }
 
+bool TVZPar_template1ByteCustomParam::DecodeKnownCode()
+{
+    const auto value = table_.ValueOf(rawBytes.at(0));
+    if (value)
+        values.at(0) = *value;
+    return value.has_value();
+}
+
 void TVZPar_template1ByteCustomParam::DecodeValues()
 {
-    if (const auto value = table_.ValueOf(rawBytes.at(0))) {
-        values.at(0) = *value;
+    if (DecodeKnownCode())
         return;
-    }
+    UnknownCodeEvent.Fire();
+    if (DecodeKnownCode())
+        return;
     if (table_.defaultSet == 1)
         values.at(0) = table_.defaultValue;
     if (table_.writeDefault == 1)

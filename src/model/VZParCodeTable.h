@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CodeTable.h"
+#include "VirtualZefoEvent.h"
 #include "VirtualZefoParamWithString.h"
 #include "VirtualZefoScalarParam.h"
 
@@ -29,11 +30,19 @@ public:
     void ForgetDefaultValue() { table_.ForgetDefault(); }
     virtual void GetValueTable(std::vector<std::uint8_t>& codes, std::vector<double>& values) const;
 
+    // Fired while decoding a raw code the table does not hold, before the
+    // default is taken; a subscriber may replace the raw code with one of the
+    // table's, which is then shown instead.
+    TVirtualZefoEvent UnknownCodeEvent;
+
 protected:
     void DecodeValues() override;
     void EncodeValues() override;
 
 private:
+    // The value of the raw code when the table holds it.
+    bool DecodeKnownCode();
+
     zefo::CodeTable table_;
 };
 

@@ -169,12 +169,11 @@ TEST_F(Generation8Features, InjectorCodesNoLongerListedAreShownAsTheirSuccessors
     zefo_.Identify(8, 7);
     const struct {
         std::uint8_t code, shownRaw;
-    } cases[] = {{14, 27}, {2, 0}, {4, 27}, {6, 6}, {25, 25}};
+    } cases[] = {{14, 27}, {2, 0}, {4, 27}, {5, 27}, {10, 27}, {6, 6}, {25, 25}};
     const std::size_t pending = zefo_.GetQueue().GetPendingCount();
     for (const auto& c : cases) {
-        zefo_.Param(112).SetRawByte(0, c.code);
-        kontroler_->OnInjectorTypeSelected();
-        zefo_.Process();
+        // However the code arrives, it is decoded.
+        zefo_.Receive(112, {c.code});
         EXPECT_EQ(zefo_.Param(112).GetRawByte(0), c.shownRaw) << int(c.code);
         EXPECT_DOUBLE_EQ(Value(112), c.shownRaw) << int(c.code);
     }
@@ -311,6 +310,23 @@ TEST_F(SettingsBlockV8, AnEarlierFileReadsNoBlockAndTakesProbeKind4)
     TSerializacjaDanych cut;
     Fill(cut, Bytes(eighth.begin(), eighth.end() - 1));
     EXPECT_FALSE(kontroler_->PassOverParameterBlocks(cut, 8));
+}
+
+TEST_F(SettingsBlockV8, AFileWithAnInjectorCodeNoLongerListedShowsItsSuccessor)
+{
+    zefo_.Receive(112, {25});
+    gen8test::Zefo_v8ForTests writer;
+    // As an earlier generation saved it.
+    writer.Param<TVirtualZefoHardParameter>(112).SetRawByte(0, 14);
+    TSerializacjaDanych file;
+    writer.kontroler->SaveSettings(file);
+    file.SetPosition(0);
+
+    std::int32_t formatVersion = 0;
+    TInfoOFirmware fileFirmware;
+    ASSERT_EQ(kontroler_->LoadSettings(file, formatVersion, fileFirmware), 0);
+    EXPECT_EQ(zefo_.Param(112).GetRawByte(0), 27);
+    EXPECT_DOUBLE_EQ(Value(112), 27.0);
 }
 
 } // namespace

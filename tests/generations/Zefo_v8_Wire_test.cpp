@@ -72,6 +72,21 @@ TEST_F(Gen8Wire, EachSettingsImageIsFollowedByTheGeneration8Reads)
         EXPECT_EQ(Kontroler().IsInjectorCurveAvailable(index), index == 0 || index == 39) << index;
 }
 
+TEST_F(Gen8Wire, AnInjectorCodeNoLongerListedShowsItsSuccessorFromTheCalibrationAbortReply)
+{
+    controller_.SetSetting(112, 14);
+    controller_.StartThread();
+    const std::size_t before = RequestCount();
+    // The abort is answered with the settings image.
+    ASSERT_TRUE(Exchange(zefo_.Packet({0xF0, 0x05, 0x00})));
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(Param(112).GetRawByte(0), 27);
+    EXPECT_DOUBLE_EQ(Value(112), 27);
+    for (const auto& head : RequestHeads(before, 2))
+        EXPECT_NE(head, (std::vector<std::uint8_t>{0xF0, 0x0E})) << "the type is not written back";
+    EXPECT_EQ(controller_.Setting(112), 14);
+}
+
 TEST_F(Gen8Wire, TheLimitCarriesNoDataBeforeFirmware8_6)
 {
     controller_.SetFirmware(8, 5);

@@ -74,6 +74,60 @@ TEST(OneByteCodeTable, DecodesReceivedCodes)
     }
 }
 
+// Counts the unknown-code events and, when told, replaces the raw code the
+// way a controller's rule does: raw data unlocked, new code stored and decoded.
+struct UnknownCodeListener {
+    TVZPar_template1ByteCustomParam* param = nullptr;
+    std::optional<std::uint8_t> replacement;
+    int events = 0;
+    void OnUnknownCode()
+    {
+        ++events;
+        if (!replacement)
+            return;
+        param->UnlockRawData();
+        param->SetRawByte(0, *replacement);
+        param->DecodeRawData();
+    }
+};
+
+TEST(OneByteCodeTable, AnUnknownCodeFiresItsEventAndASubscribersReplacementIsShown)
+{
+    const struct {
+        const char* name;
+        std::uint8_t received;
+        std::optional<std::uint8_t> replacement;
+        int events;
+        double value;
+        std::uint8_t byteAfter;
+        int sends;
+    } cases[] = {
+        {"code of the table", 7, {}, 0, 2.0, 7, 0},
+        {"unknown code, left as it is", 9, {}, 1, 1.0, 4, 1},
+        {"unknown code replaced with one of the table", 9, 7, 1, 2.0, 7, 0},
+        // The replacement's own decoding fires no second event.
+        {"unknown code replaced with another unknown one", 9, 11, 1, 1.0, 4, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingPacket packet;
+        TVZPar_template1ByteCustomParam p(&packet);
+        p.AddValue(4, 1.0);
+        p.AddValue(7, 2.0);
+        // The default is written back only when no subscriber put a code of
+        // the table in place.
+        p.SetWriteDefaultOnUnknown(1);
+        UnknownCodeListener listener{&p, c.replacement};
+        p.UnknownCodeEvent.Add(&listener, &UnknownCodeListener::OnUnknownCode);
+        p.SetRawByte(0, c.received);
+        p.DecodeRawData();
+        EXPECT_EQ(listener.events, c.events);
+        EXPECT_EQ(p.GetValue(), c.value);
+        EXPECT_EQ(packet.sends, c.sends);
+        EXPECT_EQ(p.GetRawByte(0), c.byteAfter);
+    }
+}
+
 TEST(OneByteCodeTable, WritesOnlyValuesOfTheTable)
 {
     RecordingPacket packet;
