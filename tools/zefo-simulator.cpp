@@ -1,5 +1,5 @@
 // A simulated controller on a pseudo-terminal, to try the program without a
-// car: zefo-simulator --generation N
+// car: zefo-simulator --generation N [--obd] [--engine-stopped]
 // or a simulated data logger in a folder: zefo-simulator --logger FOLDER
 
 #include "ControllerFactory.h"
@@ -37,10 +37,13 @@ int Usage(const std::string& why)
     if (!why.empty())
         std::fprintf(stderr, "zefo-simulator: %s\n", why.c_str());
     std::fprintf(stderr,
-                 "usage: zefo-simulator --generation %s [--seed N]\n"
+                 "usage: zefo-simulator --generation %s [--obd] [--engine-stopped] [--seed N]\n"
                  "       zefo-simulator --logger FOLDER\n"
                  "Serves a simulated controller on a pseudo-terminal, or a data logger's drive\n"
-                 "and volume in FOLDER, until Ctrl-C.\n",
+                 "and volume in FOLDER, until Ctrl-C.\n"
+                 "The controller is a four-cylinder Nolar Velmor (VLM2 adaptation from generation 7);\n"
+                 "--obd makes it the model with the OBD adapter behind it (OBD adaptation, no model\n"
+                 "name), --engine-stopped keeps its engine standing so its firmware can be updated.\n",
                  KnownGenerationChoice().c_str());
     return 2;
 }
@@ -96,6 +99,8 @@ int main(int argc, char** argv)
     std::optional<long> generation;
     std::string loggerFolder;
     long seed = 1;
+    zefo::ControllerOptions options;
+    options.hardware = zefo::SimulatedHardware::Velmor;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -110,6 +115,14 @@ int main(int argc, char** argv)
                 generation = value;
             else
                 seed = *value;
+            continue;
+        }
+        if (arg == "--obd") {
+            options.hardware = zefo::SimulatedHardware::ObdAdapter;
+            continue;
+        }
+        if (arg == "--engine-stopped") {
+            options.engineStopped = true;
             continue;
         }
         if (arg == "--logger" && i + 1 < argc) {
@@ -136,7 +149,7 @@ int main(int argc, char** argv)
         if (!loggerFolder.empty())
             return RunLogger(loggerFolder);
         const std::unique_ptr<zefo::SimulatedController> controller =
-            zefo::MakeController(static_cast<int>(*generation), static_cast<std::uint32_t>(seed));
+            zefo::MakeController(static_cast<int>(*generation), static_cast<std::uint32_t>(seed), options);
         controller->StartThread();
         std::printf("Port: %s\n", controller->PortName().toLocal8Bit().constData());
         std::printf("Generation-%ld controller running; Ctrl-C stops it.\n", *generation);

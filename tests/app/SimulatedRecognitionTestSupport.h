@@ -15,7 +15,8 @@ namespace apptest {
 // The recogniser on a real serial port against the simulated controller of a
 // generation, serving on its own thread; `zefo` is what the recogniser made.
 struct SimulatedRecognition {
-    explicit SimulatedRecognition(int generation) : controller(zefo::MakeController(generation, 1))
+    explicit SimulatedRecognition(int generation, const zefo::ControllerOptions& options = {})
+        : controller(zefo::MakeController(generation, 1, options))
     {
         if (!controller)
             throw std::invalid_argument("no simulated controller of generation " + std::to_string(generation));

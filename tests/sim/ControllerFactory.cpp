@@ -16,7 +16,7 @@ namespace zefo {
 
 namespace {
 
-using Maker = std::function<std::unique_ptr<SimulatedController>(std::uint32_t seed)>;
+using Maker = std::function<std::unique_ptr<Gen2Controller>(std::uint32_t seed)>;
 
 template <typename Device>
 Maker MakerOf()
@@ -53,8 +53,21 @@ std::vector<int> KnownGenerations()
 
 std::unique_ptr<SimulatedController> MakeController(int generation, std::uint32_t seed)
 {
+    return MakeController(generation, seed, ControllerOptions {});
+}
+
+std::unique_ptr<SimulatedController> MakeController(int generation, std::uint32_t seed,
+                                                    const ControllerOptions& options)
+{
     const auto found = Makers().find(generation);
-    return found == Makers().end() ? nullptr : found->second(seed);
+    if (found == Makers().end())
+        return nullptr;
+    std::unique_ptr<Gen2Controller> controller = found->second(seed);
+    if (options.hardware)
+        controller->SetIdentity(IdentityOf(generation, *options.hardware));
+    if (options.engineStopped)
+        controller->SetRpm(0);
+    return controller;
 }
 
 } // namespace zefo

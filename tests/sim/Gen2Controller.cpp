@@ -304,6 +304,19 @@ void Gen2Controller::ApplyRestart()
     SyncEngine();
 }
 
+void Gen2Controller::SetIdentity(const ControllerIdentity& identity)
+{
+    std::lock_guard lock(mutex_);
+    // Firmware 30 to 32 and boot loader 45 to 48, 56 and 57.
+    const std::pair<int, std::uint8_t> bytes[] = {
+        {30, identity.model}, {31, identity.type}, {32, identity.board},
+        {45, identity.model}, {46, identity.type}, {47, identity.board}, {48, identity.cylinderVariant},
+        {56, memory_.RawByte(41)}, {57, memory_.RawByte(42)},
+    };
+    for (const auto& [number, raw] : bytes)
+        memory_.SetRawByte(number, raw);
+}
+
 Bytes Gen2Controller::BootloaderReply() const
 {
     std::lock_guard lock(mutex_);

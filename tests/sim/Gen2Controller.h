@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CalibrationEngine.h"
+#include "ControllerIdentity.h"
 #include "ControllerSimulator.h"
 #include "ControllerTables.h"
 #include "EngineModel.h"
@@ -79,6 +80,9 @@ public:
     bool SettingBit(int number) const;
     void SetSettingBit(int number, bool set);
     Bytes BootloaderReply() const;
+    // Reports the identity from now on, firmware and boot loader alike, with
+    // the running firmware's version in the boot loader's information.
+    void SetIdentity(const ControllerIdentity& identity);
     // The boot loader: its flash, the segments it took, faults to inject.
     Gen2Bootloader& Bootloader() { return bootloader_; }
 
