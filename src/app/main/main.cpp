@@ -1,31 +1,13 @@
-#include "AdaptationWindows.h"
 #include "Application.h"
-#include "ApplicationSubscription.h"
-#include "BrandViews.h"
 #include "DialogBox.h"
 #include "DriverErrorPresenter.h"
 #include "ExceptionReport.h"
-#include "FormAboutBox.h"
-#include "FormAktualizacjaSter.h"
-#include "FormAutoSearch.h"
-#include "FormInfoOSter.h"
-#include "FormKorekcjeWtr.h"
-#include "FirmwareUpdateConnection.h"
 #include "FormMain.h"
-#include "FormOpcjeProgramu.h"
-#include "FormUstawCzas.h"
-#include "FormUstawienieLED.h"
-#include "FrameCentralka.h"
-#include "FrameTabParametry.h"
-#include "FrameView.h"
-#include "GuiInfoOSter.h"
-#include "GuiCentralka.h"
-#include "GuiUstawCzas.h"
-#include "GuiUstawienieLED.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerAplikacjiMarkiQuorvantel.h"
 #include "MessageBoxPresenter.h"
+#include "ProgramWindows.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -85,44 +67,10 @@ int Run()
     KontrolerAplikacjiMarki = std::move(ownedBrand);
     QApplication::setApplicationDisplayName(brand.GetProductName());
 
-    // The main window first, then the dialogs it owns.
-    const auto window = std::make_unique<TFormMain>();
-    FormMain = window.get();
-    window->RegisterIn(brand.Views());
-    FormAboutBox = new TFormAboutBox(window.get());
-    FormAboutBox->RegisterIn(brand.Views());
-    FormAutoSearch = new TFormAutoSearch(*KontrolerAplikacji, window.get());
-    brand.Views().Register(zefo::EBrandView::FormAutoSearch, FormAutoSearch->AsBrandView());
-    auto* update = new TFormAktualizacjaSter(window.get());
-    update->Gui().SetHost(std::make_shared<FirmwareUpdateConnection>(*KontrolerAplikacji, update->Gui()));
-    brand.Views().Register(zefo::EBrandView::FormAktualizacjaSter, update->AsBrandView());
-    brand.Views().Register(zefo::EBrandView::GuiAktualizacjaSter, update->AsGuiBrandView());
-    auto* serviceInterval = new TFormUstawCzas(window.get());
-    brand.Views().Register(zefo::EBrandView::FormUstawCzas, serviceInterval->AsBrandView());
-    auto* ledThresholds = new TFormUstawienieLED(window.get());
-    brand.Views().Register(zefo::EBrandView::FormUstawienieLED, ledThresholds->AsBrandView());
-    const auto showLedThresholds = [ledThresholds] { ledThresholds->Gui().ShowForm(); };
-    if (auto* centralka = window->findChild<TFrameCentralka*>())
-        centralka->Gui().ShowLedThresholds = showLedThresholds;
-    auto* options = new TFormOpcjeProgramu(window.get());
-    brand.Views().Register(zefo::EBrandView::FormOpcjeProgramu, options->AsBrandView());
-    brand.Views().Register(zefo::EBrandView::GuiOpcjeProgramu, options->AsGuiBrandView());
-    auto* injectorCorrections = new TFormKorekcjeWtr(window.get());
-    brand.Views().Register(zefo::EBrandView::FormKorekcjeWtr, zefo::indicators::FrameView(injectorCorrections));
-    if (auto* parameters = window->findChild<TFrameTabParametry*>()) {
-        parameters->Gui().Actions().showLedThresholds = showLedThresholds;
-        parameters->Gui().Actions().showInjectorCorrections = [injectorCorrections] { injectorCorrections->show(); };
-    }
-    auto* information = new TFormInfoOSter(window.get());
-    information->ShowServiceInterval = [serviceInterval] { serviceInterval->Gui().ShowForm(); };
-    brand.Views().Register(zefo::EBrandView::FormInfoOSter, information->AsBrandView());
-    zefo::ApplicationSubscription informationConnected(KontrolerAplikacji->Lifetime());
-    informationConnected.Add(KontrolerAplikacji->OnConnected, &information->Gui(), &TGuiInfoOSter::OnConnected);
-
-    const auto adaptationConnected = zefo::CreateAdaptationWindows(*window, brand.Views(), *KontrolerAplikacji);
+    const zefo::ProgramWindows windows(*KontrolerAplikacji, brand);
     ExitWhenShown exitWhenShown;
     if (qEnvironmentVariableIsSet(kExitWhenShown))
-        window->installEventFilter(&exitWhenShown);
+        windows.MainWindow().installEventFilter(&exitWhenShown);
 
     switch (KontrolerAplikacji->StartAplikacji()) {
     case TKontrolerAplikacji::EStart::EndAtOnce:

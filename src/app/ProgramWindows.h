@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+class TFormMain;
+class TKontrolerAplikacji;
+class TKontrolerAplikacjiMarkiOgolny;
+
+namespace zefo {
+
+class ApplicationSubscription;
+
+// The program's windows as the program makes them: the main window first,
+// then the dialogs it owns, each registered with the brand's views, with
+// their handlers of the application's connected event. The application and
+// brand controllers must be made first and outlive this object.
+class ProgramWindows {
+public:
+    ProgramWindows(TKontrolerAplikacji& application, TKontrolerAplikacjiMarkiOgolny& brand);
+    ~ProgramWindows();
+    ProgramWindows(const ProgramWindows&) = delete;
+    ProgramWindows& operator=(const ProgramWindows&) = delete;
+
+    TFormMain& MainWindow() const { return *window_; }
+
+private:
+    std::unique_ptr<TFormMain> window_;
+    std::unique_ptr<ApplicationSubscription> informationConnected_;
+    std::unique_ptr<ApplicationSubscription> adaptationConnected_;
+};
+
+} // namespace zefo

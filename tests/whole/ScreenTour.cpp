@@ -1,0 +1,92 @@
+// Writes a picture of every main tab, sub-tab and window of the program, as
+// the whole-program check brings them up, for each generation, language and
+// screen size, into the folder given:
+//   screen-tour FOLDER [--generation 0|2|7|11] [--language NAME] [--size WxH]
+// Generation 0 is the program at start-up, before a controller is connected.
+
+#include "WholeProgram.h"
+
+#include "Application.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QWidget>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+struct TourChoice {
+    std::vector<int> generations {0, 2, 7, 11};
+    QStringList languages {QStringLiteral("English"), QStringLiteral("Polish"), QStringLiteral("Russian")};
+    std::vector<QSize> sizes {{800, 590}, {1366, 768}, {1920, 1080}};
+};
+
+int Usage()
+{
+    std::fprintf(stderr, "usage: screen-tour FOLDER [--generation 0|2|7|11] [--language NAME] [--size WxH]\n");
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    zefo::Application application(argc, argv);
+    QStringList arguments = QCoreApplication::arguments().mid(1);
+    if (arguments.isEmpty())
+        return Usage();
+    const QString folder = arguments.takeFirst();
+    TourChoice choice;
+    while (arguments.size() >= 2) {
+        const QString option = arguments.takeFirst();
+        const QString value = arguments.takeFirst();
+        if (option == QStringLiteral("--generation"))
+            choice.generations = {value.toInt()};
+        else if (option == QStringLiteral("--language"))
+            choice.languages = {value};
+        else if (option == QStringLiteral("--size"))
+            choice.sizes = {QSize(value.section(QLatin1Char('x'), 0, 0).toInt(), value.section(QLatin1Char('x'), 1).toInt())};
+        else
+            return Usage();
+    }
+    if (!arguments.isEmpty())
+        return Usage();
+
+    int written = 0;
+    for (const int generation : choice.generations) {
+        for (const QString& language : choice.languages) {
+            for (const QSize& size : choice.sizes) {
+                whole::ProgramSetup setup;
+                if (generation != 0)
+                    setup.generation = generation;
+                setup.language = language;
+                setup.window = size;
+                setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
+                const QString into = QStringLiteral("%1/%2-%3-%4x%5")
+                                         .arg(folder, generation == 0 ? QStringLiteral("startup")
+                                                                      : QStringLiteral("gen%1").arg(generation),
+                                              language)
+                                         .arg(size.width())
+                                         .arg(size.height());
+                QDir().mkpath(into);
+                whole::WholeProgram program(setup);
+                if (!program.Failure().isEmpty()) {
+                    std::fprintf(stderr, "%s: %s\n", qPrintable(into), qPrintable(program.Failure()));
+                    return 1;
+                }
+                program.Tour([&](const QString& name, QWidget& shown) {
+                    if (shown.grab().save(into + QLatin1Char('/') + name + QStringLiteral(".png")))
+                        ++written;
+                });
+                std::printf("%s\n", qPrintable(into));
+                std::fflush(stdout);
+            }
+        }
+    }
+    std::printf("%d pictures in %s\n", written, qPrintable(folder));
+    return 0;
+}

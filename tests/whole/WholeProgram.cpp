@@ -1,0 +1,251 @@
+#include "WholeProgram.h"
+
+#include "ControllerFactory.h"
+#include "DialogBox.h"
+#include "FormMain.h"
+#include "GuiPortMenu.h"
+#include "KontrolerAplikacji.h"
+#include "KontrolerAplikacjiMarkiQuorvantel.h"
+#include "MessageBoxPresenter.h"
+#include "ProgramWindows.h"
+#include "Zefo_v2.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QFile>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QThread>
+
+#include <algorithm>
+#include <set>
+
+namespace whole {
+
+namespace {
+
+// The program's brand, in the folder of the built program.
+class BuiltBrand : public TKontrolerAplikacjiMarkiQuorvantel {
+public:
+    // The folder ends in its separator, as the program's own does.
+    explicit BuiltBrand(const QString& folder) : folder_(folder + QLatin1Char('/')) {}
+    QString GetProgramFolder() override { return folder_; }
+
+private:
+    QString folder_;
+};
+
+// Answers every message box with its cautious answer, so that no box waits
+// for a person; the texts are kept for a failure report.
+class CautiousPresenter : public zefo::MessageBoxPresenter {
+public:
+    int Present(const QString& text, const QString&, std::uint32_t style) override
+    {
+        texts.append(text);
+        return zefo::mb::CautiousAnswer(style);
+    }
+    QString ApplicationTitle() const override { return QStringLiteral("Quorvantel Nolar"); }
+
+    QStringList texts;
+};
+
+constexpr int kConnectTimeoutMs = 20000;
+constexpr int kTickMs = 20;
+// Ticks after the connection, for the live data to reach every view.
+constexpr int kSettleTicks = 25;
+constexpr int kScreenSettleMs = 60;
+
+QString FileNamePart(QString text)
+{
+    for (QChar& c : text) {
+        if (!c.isLetterOrNumber())
+            c = QLatin1Char('_');
+    }
+    return text;
+}
+
+QString NameOf(const QWidget& widget)
+{
+    return widget.objectName().isEmpty() ? QString::fromLatin1(widget.metaObject()->className()) : widget.objectName();
+}
+
+void ProcessTicks(int ticks)
+{
+    for (int tick = 0; tick < ticks; ++tick) {
+        KontrolerAplikacji->Process();
+        WholeProgram::Pump(kTickMs);
+    }
+}
+
+} // namespace
+
+WholeProgram::WholeProgram(const ProgramSetup& setup)
+{
+    if (!folders_.isValid()) {
+        failure_ = QStringLiteral("no private folder");
+        return;
+    }
+    // The program's settings, data and single-instance lock stay in here.
+    for (const char* variable : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_RUNTIME_DIR"})
+        qputenv(variable, (folders_.path() + QLatin1Char('/') + QLatin1String(variable)).toLocal8Bit());
+    QDir(folders_.path()).mkdir(QStringLiteral("XDG_RUNTIME_DIR"));
+    QFile::setPermissions(folders_.path() + QStringLiteral("/XDG_RUNTIME_DIR"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Start(setup);
+    if (failure_.isEmpty())
+        ChooseLanguage(setup);
+    if (failure_.isEmpty() && setup.generation)
+        Connect(*setup.generation);
+    if (failure_.isEmpty()) {
+        MainWindow().showNormal();
+        MainWindow().resize(setup.window);
+        ProcessTicks(kSettleTicks);
+    }
+}
+
+WholeProgram::~WholeProgram()
+{
+    if (KontrolerAplikacji) {
+        if (started_)
+            KontrolerAplikacji->Shutdown();
+        // Takes the brand controller with it.
+        KontrolerAplikacji.reset();
+    }
+    windows_.reset();
+    KontrolerAplikacjiMarki.reset();
+    GuiPortMenu.reset();
+    if (controller_)
+        controller_->StopThread();
+    DialogBox.reset();
+}
+
+TFormMain& WholeProgram::MainWindow() const { return windows_->MainWindow(); }
+
+void WholeProgram::Pump(int milliseconds)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    do {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QThread::msleep(1);
+    } while (elapsed.elapsed() < milliseconds);
+}
+
+void WholeProgram::Start(const ProgramSetup& setup)
+{
+    KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>(false);
+    auto brand = std::make_unique<BuiltBrand>(setup.programFolder);
+    BuiltBrand& brandRef = *brand;
+    KontrolerAplikacjiMarki = std::move(brand);
+    DialogBox->SetPresenter(std::make_shared<CautiousPresenter>());
+    windows_ = std::make_unique<zefo::ProgramWindows>(*KontrolerAplikacji, brandRef);
+    started_ = KontrolerAplikacji->StartAplikacji() == TKontrolerAplikacji::EStart::Started;
+    if (!started_)
+        failure_ = QStringLiteral("the program did not start");
+}
+
+void WholeProgram::ChooseLanguage(const ProgramSetup& setup)
+{
+    const QString file = setup.programFolder + QStringLiteral("/Lang/") + setup.language + QStringLiteral(".lng");
+    if (!QFileInfo::exists(file)) {
+        failure_ = QStringLiteral("no language file ") + file;
+        return;
+    }
+    // What a click on the language menu's entry does.
+    KontrolerAplikacji->SetLanguageFileName(file);
+    KontrolerAplikacji->AttachVirtualZefo();
+    KontrolerAplikacji->RefreshViews();
+}
+
+void WholeProgram::Connect(int generation)
+{
+    controller_ = zefo::MakeController(generation, 1, {.hardware = zefo::SimulatedHardware::Velmor});
+    if (!controller_) {
+        failure_ = QStringLiteral("generation %1 is not simulated").arg(generation);
+        return;
+    }
+    controller_->StartThread();
+    GuiPortMenu->ChooseDevicePath(controller_->PortName());
+    const auto connected = [] {
+        const auto zefo = KontrolerAplikacji->GetVirtualZefo();
+        return KontrolerAplikacji->GetState() == TKontrolerAplikacji::kRunning && zefo && zefo->IsPortOpen();
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (!connected() && waited.elapsed() < kConnectTimeoutMs)
+        ProcessTicks(1);
+    if (!connected())
+        failure_ = QStringLiteral("generation %1 did not connect").arg(generation);
+}
+
+void WholeProgram::Tour(const Visitor& visit)
+{
+    TourTabs(visit);
+    TourWindows(visit);
+}
+
+void WholeProgram::TourTabs(const Visitor& visit)
+{
+    TFormMain& window = MainWindow();
+    QTabWidget* const tabs = window.PageControl1;
+    for (int i = 0; i < tabs->count(); ++i) {
+        if (!tabs->isTabVisible(i) || !tabs->isTabEnabled(i))
+            continue;
+        QWidget* const page = tabs->widget(i);
+        if (!window.SelectPage(tabs, page))
+            continue;
+        Pump(kScreenSettleMs);
+        const QString tabName = QStringLiteral("%1-%2").arg(i).arg(FileNamePart(NameOf(*page)));
+        visit(tabName, window);
+        // The sub-tabs this tab shows: its tab widgets' pages and its bare tab bars.
+        std::vector<QTabBar*> bars;
+        for (QTabBar* bar : page->findChildren<QTabBar*>()) {
+            if (bar->isVisible() && bar->count() > 1)
+                bars.push_back(bar);
+        }
+        if (window.TabBarMapy && window.TabBarMapy->isVisible() && window.TabBarMapy->count() > 1
+            && std::find(bars.begin(), bars.end(), window.TabBarMapy) == bars.end())
+            bars.push_back(window.TabBarMapy);
+        for (QTabBar* bar : bars) {
+            const int shown = bar->currentIndex();
+            for (int sub = 0; sub < bar->count(); ++sub) {
+                if (sub == shown || !bar->isTabVisible(sub) || !bar->isTabEnabled(sub))
+                    continue;
+                bar->setCurrentIndex(sub);
+                Pump(kScreenSettleMs);
+                visit(QStringLiteral("%1-%2-%3").arg(tabName, FileNamePart(NameOf(*bar))).arg(sub), window);
+            }
+            bar->setCurrentIndex(shown);
+            Pump(kScreenSettleMs);
+        }
+    }
+}
+
+void WholeProgram::TourWindows(const Visitor& visit)
+{
+    std::vector<QWidget*> windows;
+    std::set<QWidget*> seen;
+    const auto add = [&](QWidget* widget) {
+        if (seen.insert(widget).second)
+            windows.push_back(widget);
+    };
+    for (QDialog* dialog : MainWindow().findChildren<QDialog*>())
+        add(dialog);
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QDialog*>(top) && top != &MainWindow())
+            add(top);
+    }
+    for (QWidget* shown : windows) {
+        shown->show();
+        Pump(kScreenSettleMs);
+        visit(QStringLiteral("window-") + FileNamePart(NameOf(*shown)), *shown);
+        shown->close();
+        Pump(kScreenSettleMs);
+    }
+}
+
+} // namespace whole

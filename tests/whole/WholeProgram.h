@@ -1,0 +1,72 @@
+#pragma once
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+class TFormMain;
+
+namespace zefo {
+class ProgramWindows;
+class SimulatedController;
+} // namespace zefo
+
+namespace whole {
+
+// What the program is brought up with.
+struct ProgramSetup {
+    // nullopt: the start-up placeholder, no controller connected.
+    std::optional<int> generation;
+    // The language file's name without ".lng": "English", "Polish", "Russian".
+    QString language;
+    QSize window {1366, 768};
+    // The folder of the built program, with its Lang/ folder.
+    QString programFolder;
+};
+
+// The program as its main() assembles it, started in a language of its own
+// and, for a generation, connected over a pseudo-terminal to the simulated
+// controller the simulator tool serves (a four-cylinder Nolar Velmor). Its
+// settings, data and runtime folders are private to this object. One at a
+// time per process.
+class WholeProgram {
+public:
+    explicit WholeProgram(const ProgramSetup& setup);
+    ~WholeProgram();
+    WholeProgram(const WholeProgram&) = delete;
+    WholeProgram& operator=(const WholeProgram&) = delete;
+
+    // Why the program did not come up as asked; empty when it did.
+    QString Failure() const { return failure_; }
+    TFormMain& MainWindow() const;
+
+    // Brings up every screen in turn: each main tab, each sub-tab of a tab
+    // and each window the program owns, and hands it to `visit` while it is
+    // shown. `name` tells the screen in a file name's characters.
+    using Visitor = std::function<void(const QString& name, QWidget& shown)>;
+    void Tour(const Visitor& visit);
+
+    // Lets queued events and timers run for the time.
+    static void Pump(int milliseconds);
+
+private:
+    void Start(const ProgramSetup& setup);
+    void ChooseLanguage(const ProgramSetup& setup);
+    void Connect(int generation);
+    void TourTabs(const Visitor& visit);
+    void TourWindows(const Visitor& visit);
+
+    QTemporaryDir folders_;
+    std::unique_ptr<zefo::SimulatedController> controller_;
+    std::unique_ptr<zefo::ProgramWindows> windows_;
+    bool started_ = false;
+    QString failure_;
+};
+
+} // namespace whole
