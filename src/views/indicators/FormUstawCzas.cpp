@@ -46,14 +46,16 @@ TFormUstawCzas::TFormUstawCzas(QWidget* owner) : QDialog(owner), gui_(std::make_
     QMZefoLabel1->setObjectName(QStringLiteral("QMZefoLabel1"));
     QMZefoLabel1->SetLangTranslator(LangTranslator);
     QMZefoLabel1->SetCaptionTranslate(QStringLiteral("1201"));
-    // Digits only, typed or pasted.
-    const auto* digits = new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this);
+    // At most six digits, typed or pasted. The validator holds the length,
+    // not the edit's maximum, which would cut the items' texts when chosen.
+    const auto* digits = new QRegularExpressionValidator(
+        QRegularExpression(QStringLiteral("[0-9]{0,%1}").arg(kDistanceLength)), this);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
-    ComboBox1->lineEdit()->setMaxLength(kDistanceLength);
     ComboBox1->setValidator(digits);
+    ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     LabelKilometer1 = new QLabel(this);
     LabelKilometer1->setObjectName(QStringLiteral("LabelKilometer1"));
     Label4 = new QLabel(QStringLiteral("1 h ="), this);

@@ -2,6 +2,7 @@
 
 #include "FrameOscyloskop.h"
 #include "FrameView.h"
+#include "FittedFont.h"
 #include "FrameWskaznikiCzasuWtr.h"
 #include "GuiOscyloskop.h"
 #include "GuiPrzelacznikiWtryskiwaczy.h"
@@ -21,11 +22,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScopedValueRollback>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace {
 
 constexpr int kCaptionPointSize = 13;
+// A caption shrinks no further than this to fit beside its value.
+constexpr qreal kSmallestCaptionPointSize = 8;
+// The widest value of the column ("13,78" volts, "6500" rpm) keeps its room.
+const QString kWidestValue = QStringLiteral("00,00");
 constexpr int kGroupPointSize = 8;
 constexpr int kCylinderCountParameter = 102;
 constexpr int kInjectorActiveFirst = 1060;
@@ -70,9 +76,18 @@ TFrameWskazniki::TFrameWskazniki(QWidget* owner)
 
     auto* frameLayout = new QHBoxLayout(this);
     frameLayout->setContentsMargins(0, 0, 0, 0);
-    PanelMain = new QWidget(this);
+    // A column taller than the window runs on below it, its scroll bars
+    // hidden, rather than squeezing its rows into each other.
+    auto* scrollBox = new QScrollArea(this);
+    scrollBox->setObjectName(QStringLiteral("ScrollBoxMain"));
+    scrollBox->setFrameShape(QFrame::NoFrame);
+    scrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollBox->setWidgetResizable(true);
+    frameLayout->addWidget(scrollBox);
+    PanelMain = new QWidget(scrollBox);
     PanelMain->setObjectName(QStringLiteral("PanelMain"));
-    frameLayout->addWidget(PanelMain);
+    scrollBox->setWidget(PanelMain);
     auto* column = new QVBoxLayout(PanelMain);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -127,7 +142,8 @@ void TFrameWskazniki::BuildValueGroups(QWidget* column)
         {"QMZefoGroupBox1", "601", {0, 1}},
         {"QMZefoGroupBox2", "625", {2, 3}},
         {"QMZefoGroupBox3", "630", {4, 5, 6}},
-        {"QMZefoGroupBox4", "640", {7}},
+        // Not "640", the oscilloscope's RPM channel in thousands: this group shows plain rpm.
+        {"QMZefoGroupBox4", "640_1", {7}},
     };
 
     auto* layout = static_cast<QVBoxLayout*>(column->layout());
@@ -150,15 +166,19 @@ void TFrameWskazniki::BuildValueGroups(QWidget* column)
             QPalette palette = caption->palette();
             palette.setColor(QPalette::WindowText, zefo::ToQColor(row.designedColour));
             caption->setPalette(palette);
+            // The caption takes what the value and its box leave and fits its font to it.
+            caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+            zefo::indicators::FittedFont::Fit(*caption, kSmallestCaptionPointSize);
             TQMZefoLabelValue* value = MakeValue(panel, row.value, row.parameter, row.format, LangTranslator);
             MakeBold(value, kCaptionPointSize);
+            value->setMinimumWidth(value->fontMetrics().horizontalAdvance(kWidestValue));
             QPalette valuePalette = value->palette();
             valuePalette.setColor(QPalette::WindowText, kValueColour);
             value->setPalette(valuePalette);
             auto* check = new TQMZefoCheckBox(panel);
             SetUpChannelBox(check, QString::fromLatin1(row.box), row.boxHintKey, LangTranslator);
-            line->addWidget(caption);
-            line->addWidget(value, 1);
+            line->addWidget(caption, 1);
+            line->addWidget(value);
             line->addWidget(check);
             groupLayout->addWidget(panel);
             wskazniki_.get()->*row.captionMember = caption;
