@@ -61,6 +61,8 @@ void TKontrolerZefo_v7::UpdateCollectedMaps()
             continue;
         TCollectedMap& collected = GetCollectedMaps()[i];
         collected.newPoints = true;
-        mapCollected_[i] = CollectMapPoints(*map, collected.cells, collected.values);
+        // The take operations hand out `values` as the first list, the
+        // injection times, and `cells` as the second, the pressures.
+        mapCollected_[i] = CollectMapPoints(*map, collected.values, collected.cells);
     }
 }

@@ -366,13 +366,13 @@ TEST_F(CollectedMapsV7, TheCollectedMapFollowsTheFirstBlockOnly)
     zefo_.DecodeLiveData(frame);
     zefo_.Process();
     std::vector<double> times, pressures;
-    kontroler_->TakeMapPoints1(pressures, times);
+    kontroler_->TakeMapPoints1(times, pressures);
     EXPECT_EQ(times.at(10), 0.0) << "block 1 changed the map, block 0 has not come";
 
     frame[56] = 0;
     zefo_.DecodeLiveData(frame);
     zefo_.Process();
-    kontroler_->TakeMapPoints1(pressures, times);
+    kontroler_->TakeMapPoints1(times, pressures);
     EXPECT_DOUBLE_EQ(times.at(10), 1.0);
     EXPECT_DOUBLE_EQ(pressures.at(10), 20.0) << "cells 0 and 4 hold 1.0 ms: 10 and 30 kPa";
     EXPECT_FALSE(kontroler_->IsMap1Collected());

@@ -200,9 +200,9 @@ Bytes Gen7Controller::BuildLiveFrame() const
     for (std::size_t i = 0; i < Gen7Map::kBlockCells; ++i) {
         const std::size_t k = block * Gen7Map::kBlockCells + i;
         // The car runs over the block: what was emptied is collected again.
-        for (auto [map, car] : {std::pair {&petrol_, &CarPetrolMap()}, std::pair {&gas_, &CarGasMap()}}) {
+        for (auto [map, car] : {std::pair {&petrol_, &carPetrol_}, std::pair {&gas_, &carGas_}}) {
             map->cells[k] = car->cells[k];
-            map->collected[k] = true;
+            map->collected[k] = car->collected[k];
         }
         frame[Gen7LiveFrame::kPetrolCells + i] = petrol_.cells[k];
         frame[Gen7LiveFrame::kGasCells + i] = gas_.cells[k];
@@ -219,6 +219,15 @@ Bytes Gen7Controller::BuildLiveFrame() const
               frame.begin() + Gen7LiveFrame::kEngineLoad);
     frame[Gen7LiveFrame::kVlm2ShortTermTrim] = kVlm2Trim;
     return frame;
+}
+
+void Gen7Controller::SetCar(const Gen7Map& petrol, const Gen7Map& gas)
+{
+    std::lock_guard lock(Mutex());
+    carPetrol_ = petrol;
+    carGas_ = gas;
+    petrol_ = petrol;
+    gas_ = gas;
 }
 
 Gen7Map Gen7Controller::PetrolMap() const

@@ -72,6 +72,11 @@ public:
     static const Gen7Map& CarPetrolMap();
     static const Gen7Map& CarGasMap();
 
+    // The car this controller sits in from now on: both maps start over as
+    // the car gives them, and only the car's collected cells come back after
+    // a clear.
+    void SetCar(const Gen7Map& petrol, const Gen7Map& gas);
+
     Gen7Map PetrolMap() const;
     Gen7Map GasMap() const;
     int MapClears() const;
@@ -99,6 +104,8 @@ private:
     // maps and the walk change in the (const) frame builder.
     mutable Gen7Map petrol_;
     mutable Gen7Map gas_;
+    Gen7Map carPetrol_ = CarPetrolMap();
+    Gen7Map carGas_ = CarGasMap();
     mutable std::size_t nextBlock_ = 0;
     int mapClears_ = 0;
     int startsInEmergency_ = 3;
