@@ -168,6 +168,9 @@ public:
     // From the serial number's BCD bytes; 1900-01-01 when they form no date.
     virtual QDate GetProductionDate() const;
     virtual int BcdToInt(std::uint8_t byte) const;
+    // Every byte of the serial number as two upper-case hexadecimal digits:
+    // the bytes are binary, so a zero byte ends nothing.
+    QString GetSerialNumberText() const;
 
     // --- Map collection (map 1 petrol, map 2 gas) ---
     virtual bool HasNewMapPoints1() const { return maps_[0].newPoints; }

@@ -210,6 +210,15 @@ QDate TKontrolerZefo_v2::GetProductionDate() const
     return date.isValid() ? date : kNoProductionDate;
 }
 
+QString TKontrolerZefo_v2::GetSerialNumberText() const
+{
+    const auto* serial = definition_ ? definition_->FindParameter<TVirtualZefoHardParameter>(kSerialNumber) : nullptr;
+    QByteArray bytes;
+    for (int i = 0; serial && i < serial->GetRawByteCount(); ++i)
+        bytes.append(static_cast<char>(serial->GetRawByte(static_cast<unsigned>(i))));
+    return QString::fromLatin1(bytes.toHex().toUpper());
+}
+
 // --- Actions ---
 
 void TKontrolerZefo_v2::ClearErrors()

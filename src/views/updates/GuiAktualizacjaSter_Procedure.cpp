@@ -7,7 +7,6 @@
 #include "KontrolerZefo_v2.h"
 #include "ParameterNumbers.h"
 #include "SerializacjaDanych.h"
-#include "VirtualZefoHardParameter.h"
 #include "VirtualZefoInterfaces.h"
 #include "Zefo_v2.h"
 
@@ -21,7 +20,6 @@
 
 namespace {
 
-constexpr unsigned kSerialNumber = 13;
 constexpr unsigned kLambdaProbeKind = 120;
 constexpr double kLambdaProbeKindAfterUpdate = 4;
 // The first major version whose settings files differ from the earlier ones.
@@ -35,16 +33,8 @@ bool CrossesLine(int fromMajor, int toMajor)
     return (fromMajor <= kLastMajorOfFirstLine) != (toMajor <= kLastMajorOfFirstLine);
 }
 
-// The controller's serial number: the characters of its 16 raw bytes up to
-// the first zero.
-QByteArray SerialNumberOf(const TZefo_v2& definition)
-{
-    const auto* serial = definition.FindParameter<TVirtualZefoHardParameter>(kSerialNumber);
-    QByteArray text;
-    for (int i = 0; serial && i < serial->GetRawByteCount() && serial->GetRawByte(static_cast<unsigned>(i)) != 0; ++i)
-        text.append(static_cast<char>(serial->GetRawByte(static_cast<unsigned>(i))));
-    return text;
-}
+// The connected controller's serial number as the identity backup keeps it.
+QByteArray SerialNumberTextOf(const TKontrolerZefo_v2& kontroler) { return kontroler.GetSerialNumberText().toLatin1(); }
 
 double ValueOf(TAVirtualZefo& zefo, unsigned number)
 {
@@ -144,7 +134,7 @@ void TGuiAktualizacjaSter::StartUpload(int image, bool backUpSettings)
         if (backUpSettings && !host_->SaveSettingsFile(SettingsBackupPath()))
             throw std::runtime_error("The controller's settings could not be saved.");
         if (!forcedRestore_)
-            zefo::updates::IdentityBackup{now_(), SerialNumberOf(*definition_)}.Write(IdentityBackupPath());
+            zefo::updates::IdentityBackup{now_(), SerialNumberTextOf(*Kontroler())}.Write(IdentityBackupPath());
     } catch (const std::exception& error) {
         // Without the backups the fitter asked for, nothing is sent.
         SetControlsEnabled(true);
@@ -236,7 +226,7 @@ bool TGuiAktualizacjaSter::ShouldRestore()
 {
     const std::optional<zefo::updates::IdentityBackup> backup =
         zefo::updates::IdentityBackup::Read(IdentityBackupPath());
-    const bool sameController = backup && backup->serialNumber == SerialNumberOf(*definition_);
+    const bool sameController = backup && Kontroler() && backup->Names(SerialNumberTextOf(*Kontroler()));
     if (!forcedRestore_)
         return sameController && now_() < backup->moment.addSecs(kRestoreWindowSeconds);
     // Forced: the fitter decides when the controller may be another one.

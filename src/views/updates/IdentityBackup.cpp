@@ -51,6 +51,11 @@ void IdentityBackup::Write(const QString& path) const
                                         static_cast<std::size_t>(bytes.size())));
 }
 
+bool IdentityBackup::Names(const QByteArray& serialText) const
+{
+    return serialNumber == serialText || serialNumber == QByteArray::fromHex(serialText);
+}
+
 std::optional<IdentityBackup> IdentityBackup::Read(const QString& path)
 {
     QFile file(path);

@@ -18,6 +18,13 @@ struct IdentityBackup {
     QDateTime moment;
     QByteArray serialNumber;
 
+    // Whether the backup was made on the controller whose serial number is
+    // `serialText` (every byte as two hexadecimal digits). Backups of earlier
+    // builds hold the serial's raw bytes up to its first zero byte; such a
+    // backup names a controller only when it holds all of them, as a prefix
+    // cut at a zero byte fits any controller that shares it.
+    bool Names(const QByteArray& serialText) const;
+
     // Through a temporary file renamed over the old one; throws
     // std::runtime_error when the file cannot be written.
     void Write(const QString& path) const;

@@ -169,16 +169,17 @@ TEST_F(UpdateWindow, WithBackupsAskedForTheSettingsComeBackAtTheReconnectionWith
     EXPECT_TRUE(BothBackupsExist());
     const auto identity = zefo::updates::IdentityBackup::Read(Gui().IdentityBackupPath());
     ASSERT_TRUE(identity);
-    EXPECT_EQ(identity->serialNumber, QByteArray("ZS2-0804-0012345"));
+    // The serial number "ZS2-0804-0012345" as hexadecimal text.
+    EXPECT_EQ(identity->serialNumber, QByteArray("5A53322D303830342D30303132333435"));
     EXPECT_EQ(identity->moment, wallClock);
     // Byte for byte: the moment as days since 1899-12-30 (a little-endian
-    // double), the length of the serial number (4 bytes), its characters.
+    // double), the length of the serial number's text (4 bytes), its characters.
     QFile written(Gui().IdentityBackupPath());
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     const QByteArray bytes = written.readAll();
     const double days = QDate(1899, 12, 30).daysTo(wallClock.date()) + 10.0 / 24.0;
     QByteArray expected(reinterpret_cast<const char*>(&days), 8);
-    expected += QByteArray::fromHex("10000000") + "ZS2-0804-0012345";
+    expected += QByteArray::fromHex("20000000") + "5A53322D303830342D30303132333435";
     EXPECT_EQ(bytes.toHex(), expected.toHex());
     EXPECT_FALSE(form.ButtonAktualizuj->isEnabled());
     EXPECT_FALSE(form.ButtonWczytajAkt->isEnabled());
@@ -224,6 +225,70 @@ TEST_F(UpdateWindow, NoRestoreAfterAnHourOrIntoAnotherController)
         RefreshUntil([] { return false; }, std::chrono::milliseconds(300));
         EXPECT_TRUE(BothBackupsExist());
         EXPECT_EQ(controller.Setting(kLambdaProbeKind), 0);
+        QFile::remove(Gui().SettingsBackupPath());
+        QFile::remove(Gui().IdentityBackupPath());
+    }
+}
+
+TEST_F(UpdateWindow, SerialNumbersThatDifferOnlyAfterAZeroByteBelongToTwoControllers)
+{
+    // The serial number is binary: byte 2 holds the BCD year 00, and the two
+    // controllers differ in byte 9 only.
+    const auto serialEndingIn = [this](std::uint8_t byte9) {
+        controller.SetImageByte(zefo::Gen2SettingsImage::kSerialNumber + 2, 0x00);
+        controller.SetImageByte(zefo::Gen2SettingsImage::kSerialNumber + 9, byte9);
+    };
+    serialEndingIn(0x11);
+    controller.SetSetting(kLambdaProbeKind, 2);
+    controller.RestartAfterUpdateAs({2, 7, {{kLambdaProbeKind, 0}}});
+    OfferImages({Version(2, 7)});
+    Connect();
+    ClickUpdate({IdYes});
+    RunUpload();
+    ASSERT_TRUE(BothBackupsExist());
+    const auto identity = zefo::updates::IdentityBackup::Read(Gui().IdentityBackupPath());
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(identity->serialNumber, QByteArray("5A53002D303830342D11303132333435"));
+
+    wallClock = wallClock.addSecs(5 * 60);
+    serialEndingIn(0x22);
+    Connect();
+    RefreshUntil([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_TRUE(BothBackupsExist()) << "another controller's backups are kept";
+    EXPECT_EQ(controller.Setting(kLambdaProbeKind), 0) << "another controller's settings were written";
+
+    serialEndingIn(0x11);
+    Connect();
+    ASSERT_TRUE(RefreshUntil([this] { return NoBackupExists(); }));
+    EXPECT_TRUE(RefreshUntil([this] { return controller.Setting(kLambdaProbeKind) == 2; }));
+}
+
+TEST_F(UpdateWindow, AnEarlierBuildsIdentityBackupRestoresOnlyWhenItHoldsTheWholeSerialNumber)
+{
+    // Earlier builds kept the serial number's raw bytes up to the first zero.
+    const struct {
+        const char* name;
+        std::uint8_t byte9;
+        bool restored;
+    } cases[] = {{"no zero byte: all 16 bytes kept", '0', true}, {"cut at a zero byte", 0x00, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        controller.SetImageByte(zefo::Gen2SettingsImage::kSerialNumber + 9, c.byte9);
+        controller.SetSetting(kLambdaProbeKind, 2);
+        Connect();
+        ASSERT_TRUE(host->SaveSettingsFile(Gui().SettingsBackupPath()));
+        QByteArray raw("ZS2-0804-0012345");
+        raw[9] = static_cast<char>(c.byte9);
+        if (const qsizetype zero = raw.indexOf('\0'); zero >= 0)
+            raw.truncate(zero);
+        zefo::updates::IdentityBackup {wallClock.addSecs(-10 * 60), raw}.Write(Gui().IdentityBackupPath());
+        controller.SetSetting(kLambdaProbeKind, 0);
+
+        Connect();
+        RefreshUntil([this] { return NoBackupExists() && controller.Setting(kLambdaProbeKind) == 2; },
+                     std::chrono::milliseconds(c.restored ? 10000 : 300));
+        EXPECT_EQ(NoBackupExists(), c.restored);
+        EXPECT_EQ(controller.Setting(kLambdaProbeKind), c.restored ? 2 : 0);
         QFile::remove(Gui().SettingsBackupPath());
         QFile::remove(Gui().IdentityBackupPath());
     }
