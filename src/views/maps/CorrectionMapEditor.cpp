@@ -76,7 +76,9 @@ TCorrectionMapEditor::TCorrectionMapEditor() : axes(UniformAxes())
     for (std::int32_t n = 0; n < kPoints; ++n)
         map.CreatePoint();
     ApplyAxes(false);
-    map.OnCorrectedValuesChanged.Add(this, &TCorrectionMapEditor::RestartWrite);
+    // Only an edit of the cells starts the countdown of a write: new axes or
+    // new references move the surface but leave the controller's map as it is.
+    map.OnValuesChanged.Add(this, &TCorrectionMapEditor::RestartWrite);
 }
 
 TCorrectionMapEditor::~TCorrectionMapEditor() = default;

@@ -89,12 +89,7 @@ void TGuiWykresMap::OnMultiplierValuesChanged()
         }
     }
     PlaceCorrectionDepthLabels();
-    // New references move the correction surface but are no edit of it.
-    TImprovedVCLTimer& correctionWrite = correctionEditor.WriteTimer();
-    const bool correctionWriteWaiting = correctionWrite.GetEnabled();
     UpdateCorrectionReferences();
-    if (!correctionWriteWaiting)
-        correctionWrite.SetEnabled(false);
 }
 
 void TGuiWykresMap::RedrawMultiplierPoints()

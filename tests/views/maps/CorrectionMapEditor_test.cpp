@@ -181,3 +181,31 @@ TEST(CorrectionMapEditorAxes, AGeneration4MapStandsOnTheControllersAxesAlsoAfter
     EXPECT_DOUBLE_EQ(editor.Map().GetPoint(0, 1)->GetZ(), 800.0) << "the reload put the points on uniform rows";
     EXPECT_NEAR(editor.Map().GetPoint(0, 0)->GetY(), 150 * 0.78125 - 99.955, 1e-9);
 }
+
+TEST(CorrectionMapEditorAxes, NewAxesAndNewReferencesMoveTheSurfaceButOnlyAnEditStartsAWrite)
+{
+    TZefo_v4 zefo(nullptr, {});
+    zefo.Setup(nullptr);
+    zefo.GetQueue().LockAsSuccess();
+    TCorrectionMapEditor editor;
+    editor.Bind(zefo);
+    ASSERT_FALSE(editor.WriteTimer().GetEnabled());
+
+    // The controller reports another RPM axis table.
+    auto& rpmTable = gentest::ParameterOf<TVirtualZefoScalarParam>(zefo, 706);
+    rpmTable.SetRawByte(40, static_cast<std::uint8_t>(rpmTable.GetRawByte(40) + 1));
+    rpmTable.DecodeRawData();
+    ASSERT_TRUE(editor.Refresh().axesChanged);
+    EXPECT_FALSE(editor.WriteTimer().GetEnabled()) << "the axes would write the map back";
+
+    TLibLinia line;
+    line.SetResolutionX(256, 0.0, 25.5);
+    line.SetResolutionY(255, 0.0, 2.55);
+    line.SetValues(std::vector<double>(256, 1.2));
+    editor.UpdateReferences(line);
+    EXPECT_NEAR(editor.Map().GetCorrectedY(0), 1.2, 1e-9);
+    EXPECT_FALSE(editor.WriteTimer().GetEnabled()) << "the references would write the map back";
+
+    editor.OnKeyDown(Qt::Key_Up, Qt::ControlModifier, false);
+    EXPECT_TRUE(editor.WriteTimer().GetEnabled());
+}
