@@ -131,7 +131,7 @@ public:
     bool IsLambdaEmulationAvailable() override { return true; }
 };
 
-TEST(KontrolerV6Emulating, OfferedEmulationScalesTheSecondProbeAndLeavesOnlyProbeKind0)
+TEST(KontrolerV6Emulating, OfferedEmulationScalesTheSecondProbeAndLeavesTheProbeKindAsReported)
 {
     gen4test::ZefoForTests<TZefo_v6, EmulatingKontroler> zefo;
     zefo.kontroler->UpdateVersionDependentParameters();
@@ -157,9 +157,10 @@ TEST(KontrolerV6Emulating, OfferedEmulationScalesTheSecondProbeAndLeavesOnlyProb
     zefo.Param(900).SetValue(1);
     EXPECT_EQ(zefo.Param(900).GetRawBit(0), 1);
 
+    // The probe kind is the fitter's setting: shown as reported, not rewritten.
     zefo.Receive(120, {2});
-    EXPECT_EQ(zefo.Param(120).GetValue(), 0.0);
-    EXPECT_EQ(zefo.Param(120).GetRawByte(0), 0) << "another kind is written back as kind 0";
+    EXPECT_EQ(zefo.Param(120).GetValue(), 2.0);
+    EXPECT_EQ(zefo.Param(120).GetRawByte(0), 2);
 }
 
 TEST_F(KontrolerV6, InjectorTypesPresetOnALocalChoice)
