@@ -1,0 +1,247 @@
+// The program connected to a simulated controller of each generation, with
+// the main window and all its frames built, and then left alone for some
+// seconds of program time: what it wrote to the controller without being
+// asked. A write that the connection itself calls for is named below; any
+// other changes a setting that nobody changed.
+
+#include "BrandControllerTestSupport.h"
+
+#include "Clock.h"
+#include "ControllerFactory.h"
+#include "ControllerSimulator.h"
+#include "FormMain.h"
+#include "FrameTabParametry.h"
+#include "Gen2Controller.h"
+#include "Gen2SettingsImage.h"
+#include "GuiPanelStatusZefoVer.h"
+#include "GuiPortMenu.h"
+#include "GuiStatusPolaczenia.h"
+#include "KontrolerAplikacji.h"
+#include "QMZefoComboBox_2wer.h"
+#include "CommPort.h"
+#include "VirtualZefoTransmissionQueue.h"
+#include "VirtualZefoTransmissionQueue_v2.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLabel>
+#include <QThread>
+
+#include <algorithm>
+#include <chrono>
+#include <iomanip>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using zefo::Bytes;
+
+constexpr std::uint8_t kLead = 0xF0;
+constexpr unsigned kLambdaProbeKind = 120;
+
+// Requests that only ask the controller for data, by command byte. Every
+// other request hands the controller something to store or to do.
+const std::set<std::uint8_t> kReads {
+    0x01,                                     // live data
+    0x08,                                     // boot-loader information
+    0x0C, 0x26,                               // settings image, all settings
+    0x5A, 0x5D, 0x5E, 0x69, 0x6B, 0x6E,       // 3D maps, correction map, locks, limits, starts, LED thresholds
+    0x6F, 0x71, 0x76, 0x79, 0x7A,             // open-loop map, lambda threshold, curves, request 79, option flags
+    0x7D,                                     // highest injector index
+    0x80, 0x82, 0xB5,                         // reserved flags, errors and freeze frame, lambda map
+};
+
+// The writes that belong to every connection, by command byte.
+const std::map<std::uint8_t, const char*> kConnectionWrites {
+    // The controller's clock of worked time, set two seconds after the link
+    // came up, once per connection.
+    {0x3B, "work times"},
+};
+
+struct Case {
+    int generation;
+    bool lambdaBoard;
+};
+
+std::string Hex(const Bytes& bytes)
+{
+    std::ostringstream text;
+    for (const std::uint8_t byte : bytes)
+        text << std::hex << std::uppercase << std::setw(2) << std::setfill('0') << int(byte) << ' ';
+    return text.str();
+}
+
+std::string NameOf(const ::testing::TestParamInfo<Case>& info)
+{
+    return "Generation" + std::to_string(info.param.generation) + (info.param.lambdaBoard ? "WithLambdaBoard" : "");
+}
+
+// The served brand under a name of its own: tests in other processes start
+// the program beside this one.
+class UniqueBrand : public brandtest::Brand {
+public:
+    using Brand::Brand;
+    QString GetProductName() override
+    {
+        return QStringLiteral("Connection writes test %1").arg(QCoreApplication::applicationPid());
+    }
+};
+
+class IdleConnection : public brandtest::BrandFixture, public ::testing::WithParamInterface<Case> {
+protected:
+    void SetUp() override
+    {
+        BrandFixture::SetUp();
+        device_ = zefo::MakeController(GetParam().generation, 1);
+        ASSERT_TRUE(device_);
+        controller_ = dynamic_cast<zefo::Gen2Controller*>(device_.get());
+        ASSERT_NE(controller_, nullptr);
+        if (GetParam().lambdaBoard) {
+            // The boot loader's hardware: model 3, type 0 (hardware type 3,
+            // which lists every probe kind) on the lambda-emulation board
+            // (board version 2), in a car with a narrow-band probe.
+            controller_->SetImageByte(zefo::Gen2SettingsImage::kBootloaderInfo + 9, 3);
+            controller_->SetImageByte(zefo::Gen2SettingsImage::kBootloaderInfo + 10, 0);
+            controller_->SetImageByte(zefo::Gen2SettingsImage::kBootloaderInfo + 11, 2);
+            controller_->SetSetting(kLambdaProbeKind, 1);
+        }
+        controller_->StartThread();
+    }
+    void TearDown() override
+    {
+        if (KontrolerAplikacji) {
+            KontrolerAplikacji->Shutdown();
+            KontrolerAplikacji.reset();
+        }
+        FormMain = nullptr;
+        window_.reset();
+        GuiPortMenu.reset();
+        GuiPanelStatusZefoVer.reset();
+        GuiStatusPolaczenia.reset();
+        zefo::ResetClock();
+        controller_->StopThread();
+        EXPECT_EQ(controller_->Simulator().TakeReports(), std::vector<std::string> {});
+        BrandFixture::TearDown();
+    }
+
+    static void Pump(std::chrono::milliseconds duration)
+    {
+        const auto end = std::chrono::steady_clock::now() + duration;
+        while (std::chrono::steady_clock::now() < end) {
+            QCoreApplication::processEvents();
+            QThread::msleep(1);
+        }
+    }
+
+    static bool Connected()
+    {
+        const auto zefo = KontrolerAplikacji->GetVirtualZefo();
+        return KontrolerAplikacji->GetState() == TKontrolerAplikacji::kRunning && zefo && zefo->IsPortOpen();
+    }
+
+    // The program started with its main window, connected through the port
+    // menu as a fitter connects.
+    void StartAndConnect()
+    {
+        auto ownedBrand = std::make_unique<UniqueBrand>(programFolder);
+        UniqueBrand& brand = *ownedBrand;
+        KontrolerAplikacjiMarki = std::move(ownedBrand);
+        RecordBoxes();
+        KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>(false);
+        window_ = std::make_unique<TFormMain>();
+        FormMain = window_.get();
+        window_->RegisterIn(brand.Views());
+        ASSERT_EQ(KontrolerAplikacji->StartAplikacji(), TKontrolerAplikacji::EStart::Started);
+        GuiPortMenu->ChooseDevicePath(controller_->PortName());
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!Connected() && std::chrono::steady_clock::now() < end) {
+            KontrolerAplikacji->Process();
+            Pump(std::chrono::milliseconds(20));
+        }
+        ASSERT_TRUE(Connected());
+        // The recognition's probe speaks to both controller families at once;
+        // this family's controller finds the other family's half unexpected.
+        controller_->Simulator().TakeReports();
+    }
+
+    // Program time from now on moves only here: a tick every 20 ms, live
+    // data marked due every fifth, and time stands while a reply is owed.
+    void StayIdle(std::uint32_t ms)
+    {
+        const auto clock = std::make_shared<zefo::ManualClock>(zefo::TickCount());
+        zefo::SetClock(clock);
+        const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        for (std::uint32_t tick = 1; tick * 20 <= ms; ++tick) {
+            const auto zefo = KontrolerAplikacji->GetVirtualZefo();
+            while (zefo && zefo->GetPort() && zefo->GetPort()->IsReplyOwed()
+                   && std::chrono::steady_clock::now() < giveUp) {
+                zefo->GetQueue().Poll();
+                zefo->GetSecondQueue().Poll();
+                QCoreApplication::processEvents();
+                std::this_thread::yield();
+            }
+            clock->Advance(20);
+            if (tick % 5 == 0)
+                KontrolerAplikacji->MarkLiveDataDue();
+            KontrolerAplikacji->Process();
+            QCoreApplication::processEvents();
+        }
+        ASSERT_LT(std::chrono::steady_clock::now(), giveUp) << "a reply never came";
+    }
+
+    // Every request that is not a read, by what it is.
+    std::vector<Bytes> Writes() const
+    {
+        std::vector<Bytes> writes;
+        for (const Bytes& request : controller_->Simulator().Requests())
+            if (request.size() < 2 || request[0] != kLead || !kReads.contains(request[1]))
+                writes.push_back(request);
+        return writes;
+    }
+
+    std::unique_ptr<zefo::SimulatedController> device_;
+    zefo::Gen2Controller* controller_ = nullptr;
+    std::unique_ptr<TFormMain> window_;
+};
+
+TEST_P(IdleConnection, WritesOnlyWhatTheConnectionCallsFor)
+{
+    ASSERT_NO_FATAL_FAILURE(StartAndConnect());
+    ASSERT_NO_FATAL_FAILURE(StayIdle(6000));
+    ASSERT_TRUE(Connected());
+
+    std::map<std::uint8_t, int> named;
+    for (const Bytes& write : Writes()) {
+        const auto known = kConnectionWrites.find(write.size() > 1 ? write[1] : 0);
+        if (known != kConnectionWrites.end())
+            ++named[known->first];
+        else
+            ADD_FAILURE() << "written unasked: " << Hex(write);
+    }
+    for (const auto& [command, name] : kConnectionWrites)
+        EXPECT_EQ(named[command], 1) << name;
+    if (GetParam().lambdaBoard) {
+        EXPECT_EQ(controller_->Setting(kLambdaProbeKind), 1);
+        const auto* parameters = window_->findChild<TFrameTabParametry*>();
+        ASSERT_NE(parameters, nullptr);
+        // The narrow-band probe's name (its key, as the test's language
+        // file has no text for it).
+        EXPECT_TRUE(parameters->ComboBoxLambdaType->currentText().contains(QStringLiteral("Par120_V2")))
+            << parameters->ComboBoxLambdaType->currentText().toStdString();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryGeneration, IdleConnection,
+                         ::testing::Values(Case {2, false}, Case {3, false}, Case {4, false}, Case {5, false},
+                                           Case {6, false}, Case {7, false}, Case {8, false}, Case {9, false},
+                                           Case {10, false}, Case {11, false}, Case {11, true}),
+                         NameOf);
+
+} // namespace
