@@ -9,9 +9,12 @@ TCzytnikAktualizacjiZDysku::TCzytnikAktualizacjiZDysku(QString password) : passw
 
 TCzytnikAktualizacjiZDysku::~TCzytnikAktualizacjiZDysku() = default;
 
-QString TCzytnikAktualizacjiZDysku::KeyOf(const QString& path) { return path.toCaseFolded(); }
+TCzytnikAktualizacjiZDysku::ArchiveKey TCzytnikAktualizacjiZDysku::KeyOf(const QString& path)
+{
+    return {path.toCaseFolded(), path};
+}
 
-void TCzytnikAktualizacjiZDysku::Insert(const QString& path) { archives_.try_emplace(KeyOf(path), path); }
+void TCzytnikAktualizacjiZDysku::Insert(const QString& path) { archives_.insert(KeyOf(path)); }
 
 void TCzytnikAktualizacjiZDysku::ScanDirectory(const QString& folder)
 {
@@ -41,7 +44,7 @@ bool TCzytnikAktualizacjiZDysku::ProcessAll(TAVirtualZefo* zefo)
     for (auto it = archives_.begin(); it != archives_.end();) {
         // Copied: a parse may not touch the set, but the name must outlive
         // the erase below.
-        const QString path = it->second;
+        const QString path = it->path;
         if (OpenArchive(path) && ParseArchive(zefo))
             ++it;
         else
@@ -56,7 +59,7 @@ bool TCzytnikAktualizacjiZDysku::ProcessAll(TAVirtualZefo* zefo)
 QStringList TCzytnikAktualizacjiZDysku::GetArchiveNames() const
 {
     QStringList names;
-    for (const auto& [key, path] : archives_)
-        names << path;
+    for (const ArchiveKey& key : archives_)
+        names << key.path;
     return names;
 }

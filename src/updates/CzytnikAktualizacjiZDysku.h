@@ -5,7 +5,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <map>
+#include <set>
+#include <tuple>
 
 class TAVirtualZefo;
 
@@ -14,10 +15,10 @@ class TAVirtualZefo;
 // subclass then de-duplicates and sorts what it collected. Everything runs
 // synchronously on the calling thread.
 //
-// Archive paths keep their own spelling, so that they still open on a
-// case-sensitive file system; two spellings of one path that differ only in
-// case count as one archive (the first one found stays), and archives are
-// read in the order of their case-folded paths.
+// Archive paths keep their own spelling: on a case-sensitive file system two
+// paths that differ only in case are two archives, and both are read. Only the
+// same path found twice counts once. Archives are read in the order of their
+// case-folded paths; paths that fold alike keep the order of their spellings.
 class TCzytnikAktualizacjiZDysku {
 public:
     // `password` opens every archive; an empty one means none.
@@ -59,9 +60,18 @@ protected:
     bool IsScanning() const { return scanning_; }
 
 private:
-    // Case-folded path -> the path as first found.
-    using ArchiveSet = std::map<QString, QString>;
-    static QString KeyOf(const QString& path);
+    // Reading order: the case-folded path first, then the path itself, which
+    // is also what makes an archive unique.
+    struct ArchiveKey {
+        QString folded;
+        QString path;
+        bool operator<(const ArchiveKey& other) const
+        {
+            return std::tie(folded, path) < std::tie(other.folded, other.path);
+        }
+    };
+    using ArchiveSet = std::set<ArchiveKey>;
+    static ArchiveKey KeyOf(const QString& path);
     void Insert(const QString& path);
 
     TSerializacjaDanychZPlikuZip archive_;

@@ -210,11 +210,24 @@ TEST_F(ImageReader, ArchivePathsKeepTheirSpellingAndAreReadInCaseFoldedOrder)
     reader.ScanDirectory(folder.path() + QLatin1Char('/'));
     // The mask also matches a folder, ignoring case.
     EXPECT_EQ(ArchiveFileNames(), (QStringList{"A.FPG", "b.fpg", "C.Fpg", "folder.fpg"}));
-    // A second spelling of a path already there adds nothing.
     EXPECT_FALSE(reader.OpenArchive(Path("a.fpg"))) << "no such file on a case-sensitive file system";
+    // The same paths again add nothing.
+    EXPECT_TRUE(reader.OpenArchive(Path("b.fpg")));
     reader.ScanDirectory(folder.path() + QLatin1Char('/'));
     reader.ProcessAll(&controller);
     EXPECT_EQ(ArchiveFileNames(), (QStringList{"A.FPG", "b.fpg", "C.Fpg"}));
+    EXPECT_EQ(Versions(), (QStringList{"9.3", "9.2", "9.1"}));
+}
+
+TEST_F(ImageReader, PathsThatDifferOnlyInCaseAreTwoArchivesBothRead)
+{
+    WriteImages("a.fpg", {Version(9, 1, 2012, 1, 1)});
+    WriteImages("A.fpg", {Version(9, 2, 2012, 1, 2)});
+    WriteImages("B.fpg", {Version(9, 3, 2012, 1, 3)});
+    Read();
+    // Case-folded order first; "A.fpg" and "a.fpg" fold alike and keep the
+    // byte order of their spellings.
+    EXPECT_EQ(ArchiveFileNames(), (QStringList{"A.fpg", "a.fpg", "B.fpg"}));
     EXPECT_EQ(Versions(), (QStringList{"9.3", "9.2", "9.1"}));
 }
 
