@@ -64,11 +64,14 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes)
     return true;
 }
 
-// Reads up to `length` bytes at `offset`; the count read, or -1.
-ssize_t ReadAt(int fd, void* buffer, std::size_t length, std::uint64_t offset)
+// Reads up to `length` bytes at `offset`, stopping once `enough` have come
+// (an uncached read must ask for whole blocks but may stop at the end of the
+// file, where a further read would start off a block boundary); the count
+// read, or -1.
+ssize_t ReadAt(int fd, void* buffer, std::size_t length, std::uint64_t offset, std::size_t enough)
 {
     std::size_t done = 0;
-    while (done < length) {
+    while (done < enough) {
         const ssize_t n = ::pread(fd, static_cast<char*>(buffer) + done, length - done, static_cast<off_t>(offset + done));
         if (n < 0 && errno == EINTR)
             continue;
@@ -133,13 +136,15 @@ UncachedRead ReadUncached(const QString& path, std::uint64_t offset, std::size_t
         result.error = errno;
         return result;
     }
-    if (offset > static_cast<std::uint64_t>(size) || length > static_cast<std::uint64_t>(size) - offset)
+    // A range that runs past the end is read up to the end; the caller sees
+    // fewer bytes and an incomplete read.
+    if (offset > static_cast<std::uint64_t>(size))
         return result;
 
     if (!direct) {
         ::posix_fadvise(file.Get(), 0, 0, POSIX_FADV_DONTNEED);
         result.bytes.resize(length);
-        const ssize_t n = ReadAt(file.Get(), result.bytes.data(), length, offset);
+        const ssize_t n = ReadAt(file.Get(), result.bytes.data(), length, offset, length);
         if (n < 0) {
             result.error = errno;
             result.bytes.clear();
@@ -156,7 +161,8 @@ UncachedRead ReadUncached(const QString& path, std::uint64_t offset, std::size_t
     const std::unique_ptr<void, FreeDeleter> buffer(std::aligned_alloc(kDirectAlignment, span));
     if (!buffer)
         return result;
-    const ssize_t n = ReadAt(file.Get(), buffer.get(), span, start);
+    const auto untilEnd = static_cast<std::size_t>(std::min<std::uint64_t>(span, static_cast<std::uint64_t>(size) - start));
+    const ssize_t n = ReadAt(file.Get(), buffer.get(), span, start, untilEnd);
     if (n < 0) {
         result.error = errno;
         return result;

@@ -31,7 +31,7 @@ struct UncachedRead {
 
 // Reads `length` bytes at `offset` past the page cache (O_DIRECT where the
 // file system takes it, else after dropping the file's cached pages). A range
-// that ends beyond the file's or device's size is not read.
+// that ends beyond the file's or device's size is read up to its end.
 UncachedRead ReadUncached(const QString& path, std::uint64_t offset, std::size_t length);
 
 } // namespace zefo::logger

@@ -158,7 +158,28 @@ TEST_F(LoggerMailbox, ReplyOffsetOffAlignmentIsRead)
     EXPECT_EQ(data[0], 0x5A);
 }
 
-TEST_F(LoggerMailbox, ReplyOffsetBeyondTheVolumeIsNotRead)
+TEST_F(LoggerMailbox, AShortReplyIsReadWithItsMissingBytesAsZero)
+{
+    // 511 bytes: the status is there, so the poll ends at once, but the block
+    // is not valid.
+    sim.SetFault(Fault::Short, 1);
+    const std::uint32_t start = clock->NowMs();
+    EXPECT_TRUE(mailbox().SendCommand(command::Version));
+    EXPECT_LT(clock->NowMs() - start, 100u);
+    std::uint8_t status = 0;
+    std::uint16_t crc = 0;
+    std::vector<std::uint8_t> data{7};
+    EXPECT_FALSE(mailbox().ReadReplyBlock(status, crc, data));
+    EXPECT_EQ(status, 1);
+    QFile reply(mailbox().GetSysOutPath());
+    ASSERT_TRUE(reply.open(QIODevice::ReadOnly));
+    const QByteArray bytes = reply.readAll();
+    ASSERT_EQ(bytes.size(), 511);
+    EXPECT_EQ(crc, static_cast<std::uint8_t>(bytes[510])) << "the missing high byte of the CRC counts as 0";
+    EXPECT_EQ(data, std::vector<std::uint8_t>{7});
+}
+
+TEST_F(LoggerMailbox, ReplyCutShortByTheVolumeEndIsNeverValid)
 {
     GoExtended();
     sim.WriteConfig(static_cast<std::uint32_t>(zefo::LoggerSimulator::kVolumeSize - 100));

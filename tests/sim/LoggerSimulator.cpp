@@ -236,6 +236,8 @@ void LoggerSimulator::WriteReply(const fs::path& file, std::uint64_t offset, con
     block[511] = static_cast<std::uint8_t>(crc >> 8);
     // The status byte last, so a reader never sees a status over a half-written block.
     WriteBytes(file, offset + 1, block.data() + 1, kBlockSize - 1);
+    if (fault == Fault::Short)
+        fs::resize_file(file, offset + kBlockSize - 1);
     WriteBytes(file, offset, block.data(), 1);
 }
 

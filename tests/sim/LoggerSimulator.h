@@ -25,7 +25,8 @@ namespace zefo {
 // firmware would not be sent are reported; a test fails on any report.
 class LoggerSimulator {
 public:
-    enum class Fault { None, Status2, WrongCrc, Silent };
+    // Short: the reply file ends one byte before the block's end.
+    enum class Fault { None, Status2, WrongCrc, Silent, Short };
     enum class ConfigFault { None, Short, WrongSignature, WrongCrc };
 
     struct Request {
