@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <stdexcept>
 
 namespace zefo::recordings {
@@ -60,7 +61,8 @@ std::size_t FieldSize(FieldType type)
 
 std::uint8_t ChannelByte(double value) { return static_cast<std::uint8_t>(raw::Saturate(std::trunc(value), 0, 255)); }
 
-void RecordLayout::AddPart(std::vector<RecordField> fields, std::size_t reserve)
+void RecordLayout::AddPart(std::vector<RecordField> fields, std::size_t reserve,
+                           const std::vector<std::uint8_t>* validity)
 {
     for (const RecordField& field : fields) {
         size_ += FieldSize(field.type);
@@ -70,6 +72,7 @@ void RecordLayout::AddPart(std::vector<RecordField> fields, std::size_t reserve)
             field.bytes->reserve(reserve);
     }
     fields_.insert(fields_.end(), fields.begin(), fields.end());
+    parts_.push_back({fields_.size(), size_, validity});
 }
 
 void RecordLayout::Rescale(const std::vector<double>& values, double scale)
@@ -87,14 +90,16 @@ std::size_t RecordLayout::SampleCount() const
     return first.values ? first.values->size() : first.bytes->size();
 }
 
-void RecordLayout::Decode(const std::uint8_t* record) { DecodeBlock(record, 1); }
+void RecordLayout::Decode(const std::uint8_t* record) { DecodeBlock(record, 1, fields_.size()); }
 
 // Field by field over a block of records: one dispatch per field and block,
-// and each vector grows once per block.
-void RecordLayout::DecodeBlock(const std::uint8_t* records, std::size_t count)
+// and each vector grows once per block. Only the first `fieldCount` fields
+// are decoded.
+void RecordLayout::DecodeBlock(const std::uint8_t* records, std::size_t count, std::size_t fieldCount)
 {
     std::size_t offset = 0;
-    for (const RecordField& field : fields_) {
+    for (std::size_t f = 0; f < fieldCount; ++f) {
+        const RecordField& field = fields_[f];
         const std::uint8_t* in = records + offset;
         const std::size_t width = FieldSize(field.type);
         offset += width;
@@ -191,8 +196,10 @@ void RecordLayout::Reserve(std::size_t samples)
 
 bool RecordLayout::ReadOne(TSerializacjaDanych& stream)
 {
-    if (static_cast<std::size_t>(std::max(stream.GetRemaining(), 0)) < size_)
+    if (static_cast<std::size_t>(std::max(stream.GetRemaining(), 0)) < size_) {
+        ReadCutRecord(stream);
         return false;
+    }
     std::vector<std::uint8_t> record(size_);
     stream.ReadBuffer(record.data(), static_cast<std::int32_t>(size_));
     Decode(record.data());
@@ -210,9 +217,40 @@ void RecordLayout::ReadAll(TSerializacjaDanych& stream)
     while (left > 0) {
         const std::size_t records = std::min(left, kRecordsPerBlock);
         stream.ReadBuffer(block.data(), static_cast<std::int32_t>(records * size_));
-        DecodeBlock(block.data(), records);
+        DecodeBlock(block.data(), records, fields_.size());
         left -= records;
     }
+    ReadCutRecord(stream);
+}
+
+void RecordLayout::ReadCutRecord(TSerializacjaDanych& stream)
+{
+    const auto available = static_cast<std::size_t>(std::max(stream.GetRemaining(), 0));
+    if (available == 0 || available >= size_)
+        return;
+    const std::size_t kept = KeptFields(available);
+    if (kept == 0)
+        return;
+    std::vector<std::uint8_t> record(available);
+    stream.ReadBuffer(record.data(), static_cast<std::int32_t>(available));
+    DecodeBlock(record.data(), 1, kept);
+}
+
+std::size_t RecordLayout::KeptFields(std::size_t available) const
+{
+    const auto firstMissing = std::find_if(parts_.begin(), parts_.end(),
+                                           [available](const Part& part) { return part.byteEnd > available; });
+    if (firstMissing == parts_.begin())
+        return 0;
+    const std::size_t kept = std::prev(firstMissing)->fieldEnd;
+    const auto keptValidity = [this, kept](const std::vector<std::uint8_t>* validity) {
+        return validity != nullptr
+               && std::any_of(fields_.begin(), fields_.begin() + static_cast<std::ptrdiff_t>(kept),
+                              [validity](const RecordField& field) { return field.bytes == validity; });
+    };
+    const bool onlyShownThroughValidity = std::all_of(
+        firstMissing, parts_.end(), [&keptValidity](const Part& part) { return keptValidity(part.validity); });
+    return onlyShownThroughValidity ? kept : 0;
 }
 
 } // namespace zefo::recordings

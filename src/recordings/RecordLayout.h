@@ -42,13 +42,21 @@ struct RecordField {
 
 // The record of one file version: the parts of every version up to it, each
 // appended after its parent's. Decoding a record appends one sample to every
-// channel vector, so the vectors always stay of equal length; a record cut
-// short gives no sample at all.
+// channel vector.
+//
+// A last record cut short keeps its complete parts only where every channel
+// it leaves without the sample is shown through a validity byte the record
+// still holds: the playback then draws a gap for the missing sample. Where it
+// would leave any other channel (or a validity vector) one sample short, the
+// record gives no sample at all, so those channels stay of equal length.
 class RecordLayout {
 public:
     // The own fields of one version, in record order; reserves `reserve`
-    // samples in each of their vectors.
-    void AddPart(std::vector<RecordField> fields, std::size_t reserve);
+    // samples in each of their vectors. `validity`, when given, is the byte
+    // channel of an earlier part whose sample says whether this part's
+    // samples are shown.
+    void AddPart(std::vector<RecordField> fields, std::size_t reserve,
+                 const std::vector<std::uint8_t>* validity = nullptr);
     // A later version that reads a field of its parent with another scale.
     void Rescale(const std::vector<double>& values, double scale);
 
@@ -65,18 +73,29 @@ public:
     // Empties every vector, keeping its capacity.
     void ClearSamples();
 
-    // One whole record from the stream's position; false, reading nothing,
-    // when fewer bytes remain.
+    // One whole record from the stream's position; false when fewer bytes
+    // remain, which are then read as a record cut short.
     bool ReadOne(TSerializacjaDanych& stream);
-    // Every whole record from the stream's position to its end; the bytes of
-    // a last record cut short are left unread.
+    // Every record from the stream's position to its end, the last one cut
+    // short included.
     void ReadAll(TSerializacjaDanych& stream);
 
 private:
-    void DecodeBlock(const std::uint8_t* records, std::size_t count);
+    struct Part {
+        std::size_t fieldEnd = 0;
+        std::size_t byteEnd = 0;
+        const std::vector<std::uint8_t>* validity = nullptr;
+    };
+
+    void DecodeBlock(const std::uint8_t* records, std::size_t count, std::size_t fieldCount);
     void Reserve(std::size_t samples);
+    // The rest of the stream, shorter than a record.
+    void ReadCutRecord(TSerializacjaDanych& stream);
+    // How many fields a record cut after `available` bytes keeps; 0 for none.
+    std::size_t KeptFields(std::size_t available) const;
 
     std::vector<RecordField> fields_;
+    std::vector<Part> parts_;
     std::size_t size_ = 0;
 };
 

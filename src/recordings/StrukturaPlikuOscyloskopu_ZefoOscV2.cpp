@@ -52,9 +52,10 @@ TStrukturaPlikuOscyloskopu_ZefoOscV2_v2::TStrukturaPlikuOscyloskopu_ZefoOscV2_v2
 
 std::uint16_t TStrukturaPlikuOscyloskopu_ZefoOscV2_v2::ZefoProgramMajorVersion() { return ZEFO_VERSION_MAJOR; }
 
-void TStrukturaPlikuOscyloskopu_ZefoOscV2_v2::AddRecordPart(std::vector<RecordField> fields)
+void TStrukturaPlikuOscyloskopu_ZefoOscV2_v2::AddRecordPart(std::vector<RecordField> fields,
+                                                            const std::vector<std::uint8_t>* validity)
 {
-    layout_.AddPart(std::move(fields), static_cast<std::size_t>(std::max(ReserveCount, 0)));
+    layout_.AddPart(std::move(fields), static_cast<std::size_t>(std::max(ReserveCount, 0)), validity);
 }
 
 void TStrukturaPlikuOscyloskopu_ZefoOscV2_v2::Read(TSerializacjaDanych& stream)
@@ -238,13 +239,14 @@ void TStrukturaPlikuOscyloskopu_ZefoOscV2_v6::OnSamplesRead(std::size_t first)
 TStrukturaPlikuOscyloskopu_ZefoOscV2_v7::TStrukturaPlikuOscyloskopu_ZefoOscV2_v7()
 {
     FormatVersion = 7.0;
-    AddRecordPart({{FieldType::TruncatedUInt8, OBD_PetlaZamknieta}});
+    AddRecordPart({{FieldType::TruncatedUInt8, OBD_PetlaZamknieta}}, &OBD_Aktywnosc);
 }
 
 TStrukturaPlikuOscyloskopu_ZefoOscV2_v8::TStrukturaPlikuOscyloskopu_ZefoOscV2_v8()
 {
     FormatVersion = 8.0;
-    AddRecordPart({{FieldType::Double, OBD_KorekcjaWypadkowa_B1}, {FieldType::Double, OBD_KorekcjaWypadkowa_B2}});
+    AddRecordPart({{FieldType::Double, OBD_KorekcjaWypadkowa_B1}, {FieldType::Double, OBD_KorekcjaWypadkowa_B2}},
+                  &OBD_Aktywnosc);
 }
 
 TStrukturaPlikuOscyloskopu_ZefoOscV2_v9::TStrukturaPlikuOscyloskopu_ZefoOscV2_v9()
@@ -256,29 +258,29 @@ TStrukturaPlikuOscyloskopu_ZefoOscV2_v9::TStrukturaPlikuOscyloskopu_ZefoOscV2_v9
 TStrukturaPlikuOscyloskopu_ZefoOscV2_v10::TStrukturaPlikuOscyloskopu_ZefoOscV2_v10()
 {
     FormatVersion = 10.0;
-    AddRecordPart({{FieldType::Double, VLM2_Odchylka}});
+    AddRecordPart({{FieldType::Double, VLM2_Odchylka}}, &Adaptacja3D);
 }
 
 TStrukturaPlikuOscyloskopu_ZefoOscV2_v11::TStrukturaPlikuOscyloskopu_ZefoOscV2_v11()
 {
     FormatVersion = 11.0;
-    AddRecordPart({{VLM2_WymuszonaPracaNaBenzynie}});
+    AddRecordPart({{VLM2_WymuszonaPracaNaBenzynie}}, &Adaptacja3D);
 }
 
 TStrukturaPlikuOscyloskopu_ZefoOscV2_v12::TStrukturaPlikuOscyloskopu_ZefoOscV2_v12()
 {
     FormatVersion = 12.0;
-    AddRecordPart({{VLM2_OdchylkaPoprawna}});
+    AddRecordPart({{VLM2_OdchylkaPoprawna}}, &Adaptacja3D);
 }
 
 TStrukturaPlikuOscyloskopu_ZefoOscV2_v13::TStrukturaPlikuOscyloskopu_ZefoOscV2_v13()
 {
     FormatVersion = 13.0;
-    AddRecordPart({{VLM2_wTrybieOpenLoop}});
+    AddRecordPart({{VLM2_wTrybieOpenLoop}}, &Adaptacja3D);
 }
 
 TStrukturaPlikuOscyloskopu_ZefoOscV2_v14::TStrukturaPlikuOscyloskopu_ZefoOscV2_v14()
 {
     FormatVersion = 14.0;
-    AddRecordPart({{VLM2_OczekiwanieNaRozgrzanieSilnika}});
+    AddRecordPart({{VLM2_OczekiwanieNaRozgrzanieSilnika}}, &Adaptacja3D);
 }

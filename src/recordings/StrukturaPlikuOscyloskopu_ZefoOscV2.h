@@ -65,7 +65,10 @@ public:
 
 protected:
     // The own fields of a version, appended to its parent's record.
-    void AddRecordPart(std::vector<zefo::recordings::RecordField> fields);
+    // `validity`: the byte channel through which the part's channels are
+    // shown, if any (see RecordLayout).
+    void AddRecordPart(std::vector<zefo::recordings::RecordField> fields,
+                       const std::vector<std::uint8_t>* validity = nullptr);
     // The 15 bytes every version's header begins with.
     void WriteHeaderStart(TSerializacjaDanych& stream);
     void ReadHeaderStart(TSerializacjaDanych& stream);

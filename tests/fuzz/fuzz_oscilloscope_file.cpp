@@ -1,8 +1,9 @@
 // Every oscilloscope file class on arbitrary bytes. The first byte picks the
 // class (current family versions 2 and 4 to 14, then the older family's 10,
 // 11, 13, 14 and 15); the rest is the file image. The whole image is read at
-// once and, by a second structure, record by record; both must agree, and
-// every channel holds one value per whole record.
+// once and, by a second structure, record by record; both must agree. The
+// channel a record ends with holds one value per whole record; the first
+// channel may hold one more, from a last record cut short.
 
 #include "FuzzDefinition.h"
 #include "SerializacjaDanych.h"
@@ -105,7 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const std::exception&) {
         return 0; // the image ends inside the header
     }
-    fuzz::Check(reader.samples(*all) == reader.lastChannelSamples(*all));
+    const std::size_t wholeRecords = reader.lastChannelSamples(*all);
+    fuzz::Check(reader.samples(*all) == wholeRecords || reader.samples(*all) == wholeRecords + 1);
 
     // The same records one at a time, after the header.
     TSerializacjaDanych records;
@@ -115,8 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::size_t count = 0;
     while (reader.readRecord(*again, records))
         ++count;
-    fuzz::Check(count == reader.samples(*all));
-    fuzz::Check(reader.samples(*again) == reader.lastChannelSamples(*again));
+    fuzz::Check(count == wholeRecords);
+    fuzz::Check(reader.samples(*again) == reader.samples(*all));
+    fuzz::Check(reader.lastChannelSamples(*again) == wholeRecords);
     fuzz::Check(records.GetRemaining() == whole.GetRemaining());
     return 0;
 }

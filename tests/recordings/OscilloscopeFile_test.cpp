@@ -137,8 +137,8 @@ TEST(ZefoOscV2, RecordCountFollowsTheFileSizeAndACutRecordGivesNoSample)
     EXPECT_EQ(read5->Obciazenie.size(), 2u);
     EXPECT_EQ(read5->LTFT_B1.size(), 2u);
 
-    // A record cut anywhere, even inside a later version's own part, adds
-    // nothing: every channel keeps one value per whole record.
+    // A record cut before its activity byte's part is whole adds nothing:
+    // every channel keeps one value per whole record.
     for (const int cut : {1, 64, 113, 120, 145}) {
         const QByteArray v6 = QByteArray(kHeader, '\0') + QByteArray(146, '\x01') + QByteArray(cut, '\x01');
         const auto read6 = ReadBack<TStrukturaPlikuOscyloskopu_ZefoOscV2_v6>(v6);
@@ -147,6 +147,65 @@ TEST(ZefoOscV2, RecordCountFollowsTheFileSizeAndACutRecordGivesNoSample)
         EXPECT_EQ(read6->OBD_Aktywnosc.size(), 1u) << cut;
         EXPECT_EQ(read6->LTFT_B2.size(), 1u) << cut;
     }
+}
+
+namespace {
+
+// Two whole records of 0x01 bytes, then a record cut after `cut` bytes of 0x02.
+template <class T> std::unique_ptr<T> ReadWithCutRecord(int cut)
+{
+    const auto size = static_cast<int>(T().RecordSize());
+    return ReadBack<T>(QByteArray(kHeader, '\0') + QByteArray(2 * size, '\x01') + QByteArray(cut, '\x02'));
+}
+
+} // namespace
+
+TEST(ZefoOscV2, ACutRecordKeepsItsWholePartsOnlyWhereJustChannelsShownThroughTheirValidityLackIt)
+{
+    // Version 8 (163 bytes) 10 bytes short: the parts up to version 7 (147
+    // bytes) are whole; the two combined trims are shown through the OBD
+    // activity, which the record holds.
+    const auto v8 = ReadWithCutRecord<TStrukturaPlikuOscyloskopu_ZefoOscV2_v8>(153);
+    EXPECT_EQ(v8->PracaNaGazie.size(), 3u);
+    EXPECT_EQ(v8->PracaNaGazie.back(), 2.0);
+    EXPECT_EQ(v8->Obciazenie.size(), 3u);
+    EXPECT_EQ(v8->OBD_Aktywnosc.size(), 3u);
+    EXPECT_EQ(v8->OBD_PetlaZamknieta.size(), 3u);
+    EXPECT_EQ(v8->OBD_KorekcjaWypadkowa_B1.size(), 2u);
+    EXPECT_EQ(v8->OBD_KorekcjaWypadkowa_B2.size(), 2u);
+
+    // Version 7 one byte short: only the closed-loop flag lacks the sample.
+    const auto v7 = ReadWithCutRecord<TStrukturaPlikuOscyloskopu_ZefoOscV2_v7>(146);
+    EXPECT_EQ(v7->LTFT_B2.size(), 3u);
+    EXPECT_EQ(v7->OBD_PetlaZamknieta.size(), 2u);
+
+    // Version 10 (181) cut at 175: version 9's 173 bytes hold the 3D
+    // adaptation through which the deviation is shown.
+    const auto v10 = ReadWithCutRecord<TStrukturaPlikuOscyloskopu_ZefoOscV2_v10>(175);
+    EXPECT_EQ(v10->Adaptacja3D.size(), 3u);
+    EXPECT_EQ(v10->OproznianieWlaczone.size(), 3u);
+    EXPECT_EQ(v10->VLM2_Odchylka.size(), 2u);
+
+    // Version 14 (185) cut at 183: versions 13 and 14 lack their flags.
+    const auto v14 = ReadWithCutRecord<TStrukturaPlikuOscyloskopu_ZefoOscV2_v14>(183);
+    EXPECT_EQ(v14->VLM2_OdchylkaPoprawna.size(), 3u);
+    EXPECT_EQ(v14->VLM2_wTrybieOpenLoop.size(), 2u);
+    EXPECT_EQ(v14->VLM2_OczekiwanieNaRozgrzanieSilnika.size(), 2u);
+
+    // Version 9 cut at 170 of 173: the emptying valve is shown without a
+    // validity, and the 3D adaptation itself is cut off, so no sample.
+    const auto v9 = ReadWithCutRecord<TStrukturaPlikuOscyloskopu_ZefoOscV2_v9>(170);
+    EXPECT_EQ(v9->PracaNaGazie.size(), 2u);
+    EXPECT_EQ(v9->LTFT_B2.size(), 2u);
+    EXPECT_EQ(v9->OproznianieWlaczone.size(), 2u);
+    // Version 4 one byte short: the load has no validity either.
+    const auto v4 = ReadWithCutRecord<TStrukturaPlikuOscyloskopu_ZefoOscV2_v4>(64);
+    EXPECT_EQ(v4->PracaNaGazie.size(), 2u);
+    EXPECT_EQ(v4->Obciazenie.size(), 2u);
+    // Version 14 cut inside version 9's part: no sample.
+    const auto v14Early = ReadWithCutRecord<TStrukturaPlikuOscyloskopu_ZefoOscV2_v14>(170);
+    EXPECT_EQ(v14Early->PracaNaGazie.size(), 2u);
+    EXPECT_EQ(v14Early->VLM2_Odchylka.size(), 2u);
 }
 
 TEST(ZefoOscV2, RecordSizesOfEveryVersion)
