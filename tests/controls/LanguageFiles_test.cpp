@@ -115,3 +115,18 @@ TEST(LanguageTable, EveryRowNamesACodePageAndANumberFormatTheSystemKnows)
     }
     EXPECT_EQ(zefo::FindLanguageFileRow(QStringLiteral("Klingon.lng")), nullptr);
 }
+
+TEST(ShippedLanguageFiles, TranslateTheMapChartsButtonsAxesAndQuestions)
+{
+    const char* const keys[] = {"411",   "412",   "413",   "414",   "415",   "416",   "416_1", "420",
+                                "421_1", "425_V2", "430",   "430_H", "431",   "431_H", "432",   "432_H",
+                                "433",   "433_H", "434",   "434_H", "443"};
+    for (const char* file : {"English.lng", "Polish.lng", "Russian.lng"}) {
+        TQMZefoLangTranslator translator;
+        translator.SetLanguageFileName(kLangDir + '/' + file);
+        for (const char* key : keys) {
+            const QString text = translator.Translate(key);
+            EXPECT_FALSE(text.contains("-Err in transl.") || text.trimmed().isEmpty()) << file << " " << key;
+        }
+    }
+}
