@@ -12,6 +12,7 @@
 #include "VirtualZefoInterfaces.h"
 
 #include <QGridLayout>
+#include <QHeaderView>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QTableWidget>
@@ -21,6 +22,7 @@
 
 namespace {
 
+constexpr int kGridDesignWidth = 439;
 constexpr unsigned kPetrolTime = 600;
 constexpr unsigned kGasTime = 601;
 constexpr const char* kWholeFormat = "0;-0;0";
@@ -100,9 +102,7 @@ TFormInfoOSter::TFormInfoOSter(QWidget* owner) : QDialog(owner), gui_(std::make_
 
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setMinimumSize(439, 200);
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     column->addWidget(StringGrid1);
 
     auto* serialRow = new QHBoxLayout;
@@ -127,10 +127,21 @@ TFormInfoOSter::TFormInfoOSter(QWidget* owner) : QDialog(owner), gui_(std::make_
     gui_->SetGasLabels(GasSinceConnection[0], GasSinceConnection[1], GasSinceConnection[2]);
     gui_->SetServiceLabels(ServiceTime[0], ServiceTime[1], ServiceTime[2]);
     gui_->SetGrid(StringGrid1);
+    FitGridToItsRows();
     gui_->SetSerialNumberLabel(LabelNumerSeryjnySter);
 }
 
 TFormInfoOSter::~TFormInfoOSter() = default;
+
+// Tall enough for the header and every history row; should a larger font still not fit, the
+// grid scrolls instead of hiding rows.
+void TFormInfoOSter::FitGridToItsRows()
+{
+    const int rowsHeight = StringGrid1->verticalHeader()->length();
+    const int frame = 2 * StringGrid1->frameWidth();
+    StringGrid1->setMinimumSize(kGridDesignWidth, StringGrid1->horizontalHeader()->sizeHint().height() + rowsHeight + frame);
+    StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+}
 
 void TFormInfoOSter::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller)
 {

@@ -55,6 +55,7 @@ public:
 
 private:
     void ShowShares();
+    void FitGridToItsRows();
 
     std::unique_ptr<TGuiInfoOSter> gui_;
     std::shared_ptr<TAVirtualZefo> bound_;

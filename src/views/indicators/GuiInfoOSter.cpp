@@ -1,5 +1,6 @@
 #include "GuiInfoOSter.h"
 
+#include "ColumnShares.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
 #include "VirtualZefoInterfaces.h"
@@ -112,7 +113,8 @@ void TGuiInfoOSter::SetGrid(QTableWidget* grid)
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::NoSelection);
     grid->setShowGrid(false);
-    grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The event names take almost half of the width, the date and the time a fifth and a sixth.
+    new zefo::ColumnShares(*grid, {0.46, 0.2, 0.16});
     QFont bold = grid->horizontalHeader()->font();
     bold.setBold(true);
     grid->horizontalHeader()->setFont(bold);

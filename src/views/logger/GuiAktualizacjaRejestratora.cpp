@@ -1,5 +1,6 @@
 #include "GuiAktualizacjaRejestratora.h"
 
+#include "ColumnShares.h"
 #include "DialogBox.h"
 #include "FrameRejestrator.h"
 #include "IniFile.h"
@@ -78,7 +79,8 @@ void TGuiAktualizacjaRejestratora::SetGrids(QTableWidget* current, QTableWidget*
         grid->setSelectionMode(QAbstractItemView::SingleSelection);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
         grid->verticalHeader()->hide();
-        grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+        // Device and date a third each less their lines; the version takes what is left.
+        new zefo::ColumnShares(*grid, {0.3, 0.3});
     }
     current->setRowCount(1);
     images->setRowCount(1);

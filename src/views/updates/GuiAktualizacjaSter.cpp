@@ -1,5 +1,6 @@
 #include "GuiAktualizacjaSter.h"
 
+#include "ColumnShares.h"
 #include "DialogBox.h"
 #include "ExceptionReport.h"
 #include "KontrolerAplikacjiMarki.h"
@@ -117,6 +118,9 @@ void TGuiAktualizacjaSter::SetGrids(QTableWidget* controllerGrid, QTableWidget* 
 {
     controllerGrid_ = controllerGrid;
     imageGrid_ = imageGrid;
+    // Model name, identity, date and version: the version takes what is left.
+    for (QTableWidget* grid : {controllerGrid, imageGrid})
+        new zefo::ColumnShares(*grid, {0.28, 0.13, 0.27});
 }
 
 void TGuiAktualizacjaSter::SetButtons(QPushButton* updateButton, QPushButton* loadButton)

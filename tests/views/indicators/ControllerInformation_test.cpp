@@ -4,6 +4,8 @@
 #include "GuiInfoOSter.h"
 #include "QMZefoLabelValue.h"
 
+#include <QApplication>
+#include <QHeaderView>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -139,6 +141,36 @@ TEST_F(ControllerInformation, ServiceTimeLabelsFollowTheServiceTimeAndStayEmptyA
     form.Process();
     EXPECT_EQ(form.ServiceTime[0]->text(), "");
     EXPECT_EQ(form.ServiceTime[2]->text(), "");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ControllerInformation, HistoryColumnsTakeTheirSharesAndEveryRowIsShown)
+{
+    Connect();
+    form.show();
+    QTableWidget& grid = *form.StringGrid1;
+    // Shares of 46, 20 and 16 percent, each less its 2-pixel line; the last column takes the rest.
+    const struct {
+        int width;
+        std::array<int, 3> columns;
+    } cases[] = {{439, {199, 85, 68}}, {600, {274, 118, 94}}};
+    for (const auto& c : cases) {
+        grid.resize(c.width, grid.height());
+        for (int column = 0; column < 3; ++column)
+            EXPECT_EQ(grid.columnWidth(column), c.columns[static_cast<std::size_t>(column)]) << c.width;
+        QApplication::processEvents();
+        EXPECT_GT(grid.columnWidth(3), 0) << c.width;
+        EXPECT_EQ(grid.horizontalHeader()->length(), grid.viewport()->width()) << "the codes fill the rest";
+    }
+
+    // Laid out by its window, the grid shows all nine history rows.
+    form.adjustSize();
+    const int lastRow = TGuiInfoOSter::kHistoryRows - 1;
+    EXPECT_LE(grid.rowViewportPosition(lastRow) + grid.rowHeight(lastRow), grid.viewport()->height());
+    EXPECT_NE(grid.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff) << "a larger font must still reach every row";
 }
 
 } // namespace

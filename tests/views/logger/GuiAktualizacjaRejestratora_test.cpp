@@ -117,3 +117,17 @@ TEST_F(LoggerUpdateWindow, LoadedArchiveStaysListedAndABadOneIsReported)
     ASSERT_EQ(presenter->boxes.size(), 1u);
     EXPECT_EQ(presenter->boxes[0].text, Key("555_2"));
 }
+
+TEST_F(LoggerUpdateWindow, BothGridsGiveTheDeviceAndTheDateAThirdAndTheVersionTheRest)
+{
+    form->show();
+    gui().RefreshImageList();
+    for (const char* name : {"DrawGrid1", "DrawGrid2"}) {
+        auto* grid = form->findChild<QTableWidget*>(QString::fromLatin1(name));
+        grid->resize(500, grid->height());
+        // A third of 500 less the 2-pixel line, truncated.
+        EXPECT_EQ(grid->columnWidth(0), 148) << name;
+        EXPECT_EQ(grid->columnWidth(1), 148) << name;
+        EXPECT_GT(grid->columnWidth(2), 0) << name;
+    }
+}

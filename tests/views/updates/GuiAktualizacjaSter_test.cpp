@@ -547,3 +547,23 @@ TEST_F(UpdateWindow, AfterAConnectionOnlyTheNewestNewerImageIsOfferedOnce)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(UpdateWindow, BothGridsGiveTheModelDateAndIdentityTheirSharesAndTheVersionTheRest)
+{
+    OfferImages({Version(2, 6)});
+    Connect();
+    form.show();
+    // 28, 13 and 27 percent of a 590-pixel grid, each less its 2-pixel line.
+    for (QTableWidget* grid : {form.DrawGrid1, form.DrawGrid2}) {
+        grid->resize(590, grid->height());
+        EXPECT_EQ(grid->columnCount(), 4);
+        EXPECT_EQ(grid->columnWidth(0), 163);
+        EXPECT_EQ(grid->columnWidth(1), 74);
+        EXPECT_EQ(grid->columnWidth(2), 157);
+        EXPECT_GT(grid->columnWidth(3), 0);
+    }
+}
+
+} // namespace
