@@ -166,6 +166,20 @@ QString GetEventKindText(const TZdarzenieRekordu& event)
     return _LANG(QStringLiteral("563_%1").arg(event.kind));
 }
 
+namespace {
+
+// The kind text, for a marker with the sample number in place of its first "%s".
+QString EventText(const TZdarzenieRekordu& event)
+{
+    QString text = GetEventKindText(event);
+    const qsizetype placeholder = text.indexOf(QStringLiteral("%s"));
+    if (event.kind == kMarkerKind && placeholder >= 0)
+        text.replace(placeholder, 2, QString::number(event.value));
+    return text;
+}
+
+} // namespace
+
 QString DateText(const QDateTime& date)
 {
     if (!date.isValid())
@@ -184,12 +198,8 @@ void CompleteRecording(TRekordRejestratora& recording)
         }
         recording.events.push_back(event);
     }
-    for (TZdarzenieRekordu& event : recording.events) {
-        event.description = GetEventKindText(event);
-        const qsizetype placeholder = event.description.indexOf(QStringLiteral("%s"));
-        if (event.kind == kMarkerKind && placeholder >= 0)
-            event.description.replace(placeholder, 2, QString::number(event.value));
-    }
+    for (TZdarzenieRekordu& event : recording.events)
+        event.description = EventText(event);
     TZdarzenieRekordu& first = recording.events.front();
     first.isFirst = 1;
     const QString start = _LANG(QStringLiteral("563_START"));
@@ -201,7 +211,7 @@ void CompleteRecording(TRekordRejestratora& recording)
     }
     if (recording.events.size() >= 2) {
         TZdarzenieRekordu& last = recording.events.back();
-        last.description = _LANG(QStringLiteral("563_STOP")) + QStringLiteral(": ") + GetEventKindText(last);
+        last.description = _LANG(QStringLiteral("563_STOP")) + QStringLiteral(": ") + EventText(last);
     }
 }
 

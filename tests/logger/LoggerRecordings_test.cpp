@@ -76,7 +76,7 @@ TEST_F(LoggerRecordings, StartAndMarkerLinesGiveARecordingRowAndAMarkerRow)
     EXPECT_EQ(list.rows[1]->value, 120);
     EXPECT_EQ(list.rows[1]->line, 1);
     EXPECT_EQ(list.rows[1]->owner, &recording);
-    EXPECT_EQ(list.rows[1]->description, QStringLiteral("stop: marker %s"));
+    EXPECT_EQ(list.rows[1]->description, QStringLiteral("stop: marker 120")) << "the marker row names its sample";
 }
 
 TEST_F(LoggerRecordings, LineFormatDecidesWhetherALineIsUsed)
