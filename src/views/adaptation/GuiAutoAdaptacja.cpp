@@ -831,6 +831,14 @@ void TGuiAutoAdaptacja::OnObdPanelResize()
 
 // ---------------------------------------------------------------- settings
 
+// The window's client size under the key it is saved with; files that hold it
+// only as "ClientWidth" and "ClientHeight" still give it.
+int TGuiAutoAdaptacja::ReadClientSize(zefo::IniFile& ini, const QString& key)
+{
+    const QString older = QStringLiteral("Client") + key;
+    return ini.ReadInteger(kSection, key, ini.ReadInteger(kSection, older, kLargestClientSize));
+}
+
 void TGuiAutoAdaptacja::LoadSettings(zefo::IniFile& ini)
 {
     if (form_) {
@@ -839,10 +847,8 @@ void TGuiAutoAdaptacja::LoadSettings(zefo::IniFile& ini)
         if (placed)
             form_->move(ini.ReadInteger(kSection, QStringLiteral("Left"), form_->x()),
                         ini.ReadInteger(kSection, QStringLiteral("Top"), form_->y()));
-        form_->resize(std::min(ini.ReadInteger(kSection, QStringLiteral("ClientWidth"), kLargestClientSize),
-                               kLargestClientSize),
-                      std::min(ini.ReadInteger(kSection, QStringLiteral("ClientHeight"), kLargestClientSize),
-                               kLargestClientSize));
+        form_->resize(std::min(ReadClientSize(ini, QStringLiteral("Width")), kLargestClientSize),
+                      std::min(ReadClientSize(ini, QStringLiteral("Height")), kLargestClientSize));
     }
     ArrangeHeights();
     for (const auto& item : items_)

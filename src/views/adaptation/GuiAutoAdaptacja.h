@@ -130,6 +130,8 @@ public:
 private:
     struct Parameters;
 
+    static int ReadClientSize(zefo::IniFile& ini, const QString& key);
+
     void WireOnce();
     void BindController(const std::shared_ptr<TAVirtualZefo>& controller);
     void Unsubscribe();

@@ -253,6 +253,22 @@ TEST_F(AdaptationWindow, SettingsKeepTheLegendAndAWindowNotRightOfTheMainWindow)
     EXPECT_FALSE(form_.Gui().Item(TGuiAutoAdaptacja::OBD_STFT_B1).CheckBox()->isChecked());
 }
 
+TEST_F(AdaptationWindow, TheSavedWidthComesBackAndAnOlderFilesClientWidthStillLoads)
+{
+    QTemporaryDir dir;
+    zefo::IniFile ini(dir.filePath(QStringLiteral("settings.ini")));
+    TFormAutoAdaptacja saved;
+    saved.resize(990, saved.height());
+    saved.Gui().SaveSettings(ini);
+    form_.Gui().LoadSettings(ini);
+    EXPECT_EQ(form_.width(), 990);
+
+    zefo::IniFile older(dir.filePath(QStringLiteral("older.ini")));
+    older.WriteInteger(TGuiAutoAdaptacja::kSection, QStringLiteral("ClientWidth"), 980);
+    form_.Gui().LoadSettings(older);
+    EXPECT_EQ(form_.width(), 980);
+}
+
 class AdaptationLogic : public AdaptationWindow {
 protected:
     AdaptationLogic()
