@@ -23,10 +23,11 @@ bool ClickWatcher::eventFilter(QObject* watched, QEvent* event)
     if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease)
         return false;
     const auto* mouse = static_cast<QMouseEvent*>(event);
-    if (mouse->button() != Qt::LeftButton)
-        return false;
     const auto found = handlers_.find(watched);
     if (found == handlers_.end() || !found->second.handler)
+        return false;
+    // A press answers every mouse button, a click only the left one.
+    if (mouse->button() != Qt::LeftButton && found->second.trigger != ETrigger::Press)
         return false;
     // A copy: the handler may watch again and replace itself.
     const Handler handler = found->second.handler;

@@ -6,8 +6,8 @@
 #include <map>
 
 // Calls a handler when a watched widget is clicked with the primary button
-// (pressed and released on it), or at once when it is pressed, for widgets
-// that have no click of their own. Other buttons do nothing.
+// (pressed and released on it; other buttons do nothing), or at once when it
+// is pressed with any mouse button, for widgets that have no click of their own.
 class ClickWatcher : public QObject {
 public:
     using Handler = std::function<void(QObject* sender)>;

@@ -107,20 +107,21 @@ TEST_F(SwitchPanel, BlinkingFuelLedTogglesOnlyWhileThePortIsOpen)
     EXPECT_FALSE(frame.Gui().IsBlinking());
 }
 
-TEST_F(SwitchPanel, PrimaryPressOnTheButtonSwapsTheFuelOtherButtonsDoNothing)
+TEST_F(SwitchPanel, APressOfAnyMouseButtonOnTheButtonOrItsPrintSwapsTheFuel)
 {
     const struct {
         double valve;
         double written;
-    } cases[] = {{1.0, 0.0}, {0.0, 1.0}, {0.5, 1.0}};
+        Qt::MouseButton button;
+    } cases[] = {{1.0, 0.0, Qt::LeftButton}, {0.0, 1.0, Qt::RightButton}, {0.5, 1.0, Qt::MiddleButton}};
     for (const auto& c : cases) {
-        car->At(1310).Report(c.valve);
-        car->At(1310).writes.clear();
-        Press(frame.PrzyciskShape, Qt::RightButton);
-        EXPECT_TRUE(car->At(1310).writes.empty()) << c.valve;
-        Press(frame.PrzyciskNadrukLabel);
-        ASSERT_EQ(car->At(1310).writes.size(), 1u) << c.valve;
-        EXPECT_EQ(car->At(1310).writes[0].second, c.written) << c.valve;
+        for (QWidget* pressed : {static_cast<QWidget*>(frame.PrzyciskShape), static_cast<QWidget*>(frame.PrzyciskNadrukLabel)}) {
+            car->At(1310).Report(c.valve);
+            car->At(1310).writes.clear();
+            Press(pressed, c.button);
+            ASSERT_EQ(car->At(1310).writes.size(), 1u) << c.valve << " " << c.button;
+            EXPECT_EQ(car->At(1310).writes[0].second, c.written) << c.valve << " " << c.button;
+        }
     }
 }
 
