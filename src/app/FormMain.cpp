@@ -45,6 +45,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QDialog>
 #include <QFont>
 #include <QHBoxLayout>
@@ -339,6 +340,9 @@ QWidget* TFormMain::BuildCentre()
     auto* buttons = EdgeToEdge<QHBoxLayout>(corner);
     ButtonAutoAdaptacja = new TQMZefoBitBtn(corner);
     ButtonAutoAdaptacja->setObjectName(QStringLiteral("ButtonAutoAdaptacja"));
+    ButtonAutoAdaptacja->SetLangTranslator(LangTranslator);
+    ButtonAutoAdaptacja->SetVirtualZefoSource(QMVirtualZefoSource1);
+    ButtonAutoAdaptacja->SetSendCommandOnClick(false);
     ButtonAutoAdaptacja->SetCaptionTranslate(QStringLiteral("1800"));
     ButtonAutoAdaptacja->setFixedSize(121, 30);
     ButtonAutoAdaptacja->setFont(BoldFont(*ButtonAutoAdaptacja));
@@ -434,6 +438,10 @@ QWidget* TFormMain::BuildMapPanel()
     TabBarMapy->setObjectName(QStringLiteral("TabBarMapy"));
     TabBarMapy->setShape(QTabBar::RoundedEast);
     TabBarMapy->setFont(BoldFont(*TabBarMapy));
+    // Every sub-tab stays in sight, its caption shortened when the panel is low.
+    TabBarMapy->setUsesScrollButtons(false);
+    TabBarMapy->setElideMode(Qt::ElideRight);
+    TabBarMapy->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     tabRow->addWidget(Panel6, 1);
     tabRow->addWidget(TabBarMapy);
     frameWykresMap_ = PlaceFrame(Panel6, zefo::BuildFrameWykresMap);
@@ -742,6 +750,9 @@ void TFormMain::RebuildMapTabs()
         mapTabTypes_.push_back(tab.type);
     }
     TabBarMapy->setCurrentIndex(kept < TabBarMapy->count() ? std::max(kept, 0) : 0);
+    // A tab bar that is not on screen does not tell its layout that its tabs
+    // changed, and the layout would keep the width of a bar without tabs.
+    TabBarMapy->updateGeometry();
     TabControlMapyChange();
 }
 
@@ -886,8 +897,13 @@ void TFormMain::MainMenuDokumentacjaClick()
     TKontrolerAplikacjiMarkiOgolny* const brand = BrandController();
     const QString programFolder =
         brand ? brand->GetProgramFolder() : QCoreApplication::applicationDirPath() + QLatin1Char('/');
-    // The desktop reports a missing folder itself.
-    OpenUrl(QUrl::fromLocalFile(programFolder + QStringLiteral("Docs")));
+    const QString docs = programFolder + QStringLiteral("Docs");
+    // Without the folder the desktop would do nothing visible.
+    if (!QFileInfo(docs).isDir()) {
+        ShowMessage(kInformation, "5_1");
+        return;
+    }
+    OpenUrl(QUrl::fromLocalFile(docs));
 }
 
 void TFormMain::MainMenuProgramieClick()

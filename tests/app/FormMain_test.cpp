@@ -26,6 +26,7 @@
 #include "KontrolerZefo_v2.h"
 #include "QMZefoBitBtn.h"
 #include "QMZefoCheckBox.h"
+#include "QMZefoLangTranslator.h"
 #include "QMZefoComboBox_2wer.h"
 #include "VZParBladAktualny.h"
 #include "VirtualZefoHardParameter.h"
@@ -297,8 +298,17 @@ TEST_F(MainWindow, DocumentationOpensTheDocsFolderBesideTheProgram)
     window.OpenUrl = [&opened](const QUrl& url) { opened << url; };
     brand.SetVirtualZefo(MakeDefinition());
     EXPECT_EQ(window.MainMenuDokumentacja->text(), _LANG("5"));
+
+    // Without the folder the fitter is told so instead of nothing happening.
+    window.MainMenuDokumentacja->trigger();
+    EXPECT_TRUE(opened.isEmpty());
+    ASSERT_EQ(presenter->boxes.size(), 1u);
+    EXPECT_EQ(presenter->boxes.front().text, _LANG("5_1"));
+
+    ASSERT_TRUE(QDir().mkpath(programFolder + "Docs"));
     window.MainMenuDokumentacja->trigger();
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(programFolder + "Docs")});
+    EXPECT_EQ(presenter->boxes.size(), 1u);
 }
 
 TEST_F(MainWindow, TheOptionsEntryOfTheBarShowsTheOptionsDialog)
@@ -653,6 +663,58 @@ TEST_F(MainWindow, TheRpmTableEditsTheMapChartsCorrectionMapAndKeepsItsSettingsS
     // The table lets go of the chart's map when the window goes.
     window.reset();
     EXPECT_EQ(GuiWykresMap, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+QString ShippedLanguage(const char* name) { return QStringLiteral(ZEFO_LANG_DIR "/") + QLatin1String(name); }
+
+// What the shipped file of a language says for a key.
+QString ShippedText(const char* language, const char* key)
+{
+    TQMZefoLangTranslator translator;
+    translator.SetLanguageFileName(ShippedLanguage(language));
+    return translator.Translate(QString::fromLatin1(key));
+}
+
+TEST_F(MainWindow, TheMapSubTabsAreWideEnoughToReadAndEachShowsItsFrame)
+{
+    Brand& brand = MakeBrand();
+    TFormMain window;
+    window.RegisterIn(brand.Views());
+    brand.SetLanguageFile(ShippedLanguage("English.lng"));
+    const auto definition = std::make_shared<CorrectionDefinition>();
+    definition->kontroler->type = 3;
+    brand.SetVirtualZefo(definition);
+    window.resize(1366, 768);
+    window.show();
+    ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::Mapa)));
+    QApplication::processEvents();
+
+    QTabBar& tabs = *window.TabBarMapy;
+    ASSERT_EQ(tabs.count(), 5);
+    EXPECT_GE(tabs.width(), tabs.sizeHint().width());
+    EXPECT_GT(tabs.width(), tabs.fontMetrics().height()) << "a sub-tab's caption must fit across the bar";
+    for (int index = 0; index < tabs.count(); ++index) {
+        const QRect tab = tabs.tabRect(index);
+        EXPECT_TRUE(tabs.rect().contains(tab)) << "sub-tab " << index << " is cut";
+    }
+    // A click on each sub-tab's own place selects it.
+    const std::pair<int, const char*> frames[] = {{2, "FrameKorekcjaOdTemperatury"}, {3, "FrameKorekcjaOdObrotow"},
+                                                  {4, "FrameKorekcjaOdCisnienia"}, {0, "FrameWykresMap"}};
+    for (const auto& [index, name] : frames) {
+        const QPoint centre = tabs.tabRect(index).center();
+        QMouseEvent press(QEvent::MouseButtonPress, centre, tabs.mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(&tabs, &press);
+        EXPECT_EQ(tabs.currentIndex(), index) << name;
+        QWidget* const shown = ShownInMapPanel(window);
+        ASSERT_NE(shown, nullptr) << name;
+        EXPECT_EQ(shown->objectName(), name);
+        EXPECT_FALSE(shown->visibleRegion().isEmpty()) << name;
+    }
 }
 
 } // namespace
