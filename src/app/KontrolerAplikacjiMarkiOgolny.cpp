@@ -162,9 +162,12 @@ QString DialogFilter(const QString& text)
     if (parts.size() < 2)
         return text;
     QStringList filters;
-    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
-        filters << parts[i] + QStringLiteral(" (") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
-                       QLatin1Char(')');
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = QStringLiteral("(") + QString(parts[i + 1]).replace(QLatin1Char(';'), QLatin1Char(' ')) +
+                                 QLatin1Char(')');
+        // A description that already shows its patterns is not given them twice.
+        filters << (parts[i].trimmed().endsWith(patterns) ? parts[i].trimmed() : parts[i] + QLatin1Char(' ') + patterns);
+    }
     return filters.join(QStringLiteral(";;"));
 }
 

@@ -226,3 +226,23 @@ TEST_F(SettingsFiles, AFileEndingInsideALaterGenerationsBlockIsToldAsNoSettingsF
         EXPECT_EQ(services.attaches, 0);
     }
 }
+
+namespace {
+
+TEST_F(SettingsFiles, ShippedFilterTextsNameTheirPatternOnce)
+{
+    const std::pair<const char*, const char*> files[] = {{"English.lng", "Controller settings (*.ust)"},
+                                                         {"Polish.lng", "Ustawienia sterownika (*.ust)"},
+                                                         {"Russian.lng", "Настройки контроллера (*.ust)"}};
+    for (const auto& [file, filter] : files) {
+        chooser->requests.clear();
+        services.SetLanguageFileName(QStringLiteral(ZEFO_LANG_DIR) + QLatin1Char('/') + QLatin1String(file));
+        brand->OpenSettingsFile();
+        brand->SaveSettingsFile();
+        ASSERT_EQ(chooser->requests.size(), 2u) << file;
+        EXPECT_EQ(chooser->requests.at(0).filter, QString::fromUtf8(filter)) << file;
+        EXPECT_EQ(chooser->requests.at(1).filter, QString::fromUtf8(filter)) << file;
+    }
+}
+
+} // namespace
