@@ -102,6 +102,17 @@ void ShowMessage(std::uint8_t kind, const char* textId)
         DialogBox->Show(kind, _LANG(QString::fromLatin1(textId)), zefo::mb::Ok);
 }
 
+// A sub-tab caption broken at the blank nearest its middle, so that the five
+// sub-tabs fit the height of the map panel; one without a blank stays whole.
+QString OnTwoLines(const QString& caption)
+{
+    qsizetype best = -1;
+    for (qsizetype at = caption.indexOf(u' '); at >= 0; at = caption.indexOf(u' ', at + 1))
+        if (best < 0 || std::abs(at - caption.size() / 2) < std::abs(best - caption.size() / 2))
+            best = at;
+    return best < 0 ? caption : caption.left(best) + u'\n' + caption.mid(best + 1);
+}
+
 int Scaled(int pixels, double dpi)
 {
     return static_cast<int>(std::lround(pixels * dpi / 96.0));
@@ -438,12 +449,13 @@ QWidget* TFormMain::BuildMapPanel()
     TabBarMapy->setObjectName(QStringLiteral("TabBarMapy"));
     TabBarMapy->setShape(QTabBar::RoundedEast);
     TabBarMapy->setFont(BoldFont(*TabBarMapy));
-    // Every sub-tab stays in sight, its caption shortened when the panel is low.
+    // Every sub-tab stays in sight with its whole caption: the panel is kept
+    // as high as the bar.
     TabBarMapy->setUsesScrollButtons(false);
-    TabBarMapy->setElideMode(Qt::ElideRight);
-    TabBarMapy->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
+    TabBarMapy->setElideMode(Qt::ElideNone);
+    TabBarMapy->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     tabRow->addWidget(Panel6, 1);
-    tabRow->addWidget(TabBarMapy);
+    tabRow->addWidget(TabBarMapy, 0, Qt::AlignTop);
     frameWykresMap_ = PlaceFrame(Panel6, zefo::BuildFrameWykresMap);
     PlaceCorrectionFrames();
     if (GuiWykresMap)
@@ -746,7 +758,7 @@ void TFormMain::RebuildMapTabs()
     for (const MapTab& tab : kMapTabs) {
         if (!HasMapTab(tab.type))
             continue;
-        TabBarMapy->addTab(_LANG(QString::fromLatin1(tab.captionKey)));
+        TabBarMapy->addTab(OnTwoLines(_LANG(QString::fromLatin1(tab.captionKey))));
         mapTabTypes_.push_back(tab.type);
     }
     TabBarMapy->setCurrentIndex(kept < TabBarMapy->count() ? std::max(kept, 0) : 0);
@@ -755,6 +767,8 @@ void TFormMain::RebuildMapTabs()
     TabBarMapy->updateGeometry();
     TabControlMapyChange();
 }
+
+
 
 void TFormMain::TabControlMapyChange()
 {

@@ -2,6 +2,7 @@
 
 #include "BrandViews.h"
 #include "KontrolerAplikacjiMarki.h"
+#include "QtTranslations.h"
 #include "SettingsFileChooser.h"
 #include "VCLControlsChanger.h"
 
@@ -118,6 +119,8 @@ public:
     static int CharsetOfLanguageFile(const QString& fileName);
     // The number format of a language file name.
     static QLocale LocaleOfLanguageFile(const QString& fileName);
+    // Qt's own texts, switched with the program's language.
+    const zefo::QtTranslations& GetQtTranslations() const { return qtTranslations_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -140,6 +143,7 @@ private:
     QString settingsFileFolder_; // where both dialogs start
     TVCLControlsChanger controlsChanger_;
     std::unique_ptr<TQMZefoLangTranslator> translator_;
+    zefo::QtTranslations qtTranslations_;
     std::unique_ptr<TMyHintWindow> hintWindow_;
     std::shared_ptr<TGuiCustomDialogBox> customDialogBox_;
     std::shared_ptr<TAVirtualZefo> currentZefo_; // keeps currentDefinition_ alive

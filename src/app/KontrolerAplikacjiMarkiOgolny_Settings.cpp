@@ -212,6 +212,7 @@ void TKontrolerAplikacjiMarkiOgolny::SetLanguageFile(const QString& fileName)
     else
         TValueUnits::SetGuiUnitSystemMetric();
     QLocale::setDefault(LocaleOfLanguageFile(fileName));
+    qtTranslations_.SwitchTo(LocaleOfLanguageFile(fileName));
 }
 
 int TKontrolerAplikacjiMarkiOgolny::GetCharset()

@@ -8,6 +8,7 @@
 #include "FrameKorekcjaOdObrotow.h"
 #include "GuiKorekcjaOdObrotow.h"
 #include "FrameAutoKalibracja.h"
+#include "FormOscyloskopSearch.h"
 #include "FrameOscyloskop.h"
 #include "FrameRejestrator.h"
 #include "FrameTabParametry.h"
@@ -676,7 +677,9 @@ QString ShippedText(const char* language, const char* key)
 {
     TQMZefoLangTranslator translator;
     translator.SetLanguageFileName(ShippedLanguage(language));
-    return translator.Translate(QString::fromLatin1(key));
+    const QString text = translator.Translate(QString::fromLatin1(key));
+    EXPECT_FALSE(text.contains(QStringLiteral("-Err in transl."))) << language << " " << key;
+    return text;
 }
 
 TEST_F(MainWindow, TheMapSubTabsAreWideEnoughToReadAndEachShowsItsFrame)
@@ -695,11 +698,27 @@ TEST_F(MainWindow, TheMapSubTabsAreWideEnoughToReadAndEachShowsItsFrame)
 
     QTabBar& tabs = *window.TabBarMapy;
     ASSERT_EQ(tabs.count(), 5);
-    EXPECT_GE(tabs.width(), tabs.sizeHint().width());
-    EXPECT_GT(tabs.width(), tabs.fontMetrics().height()) << "a sub-tab's caption must fit across the bar";
-    for (int index = 0; index < tabs.count(); ++index) {
-        const QRect tab = tabs.tabRect(index);
-        EXPECT_TRUE(tabs.rect().contains(tab)) << "sub-tab " << index << " is cut";
+    const char* const languages[] = {"English.lng", "Russian.lng", "Polish.lng", "English.lng"};
+    for (std::size_t round = 0; round < std::size(languages); ++round) {
+        const char* const language = languages[round];
+        SCOPED_TRACE(language);
+        // The first round checks the window as it was shown, attached beforehand.
+        if (round > 0) {
+            brand.SetLanguageFile(ShippedLanguage(language));
+            brand.SetVirtualZefo(definition);
+            QApplication::processEvents();
+        }
+        EXPECT_GE(tabs.width(), tabs.sizeHint().width());
+        EXPECT_GT(tabs.width(), tabs.fontMetrics().height()) << "a sub-tab's caption must fit across the bar";
+        for (int index = 0; index < tabs.count(); ++index) {
+            const QRect tab = tabs.tabRect(index);
+            EXPECT_TRUE(tabs.rect().contains(tab)) << "sub-tab " << index << " is cut";
+        }
+        // Every caption is shown whole, the long ones on two lines.
+        for (int index = 0; index < tabs.count(); ++index) {
+            const char* const keys[] = {"410", "440", "470", "480", "475"};
+            EXPECT_EQ(tabs.tabText(index).replace(u'\n', u' '), ShippedText(language, keys[index])) << index;
+        }
     }
     // A click on each sub-tab's own place selects it.
     const std::pair<int, const char*> frames[] = {{2, "FrameKorekcjaOdTemperatury"}, {3, "FrameKorekcjaOdObrotow"},
@@ -714,6 +733,42 @@ TEST_F(MainWindow, TheMapSubTabsAreWideEnoughToReadAndEachShowsItsFrame)
         ASSERT_NE(shown, nullptr) << name;
         EXPECT_EQ(shown->objectName(), name);
         EXPECT_FALSE(shown->visibleRegion().isEmpty()) << name;
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(MainWindow, EveryLanguageReachesTheAdaptationButtonTheOscilloscopesHintsItsSearchFormAndQtsOwnTexts)
+{
+    Brand& brand = MakeBrand();
+    TFormMain window;
+    window.RegisterIn(brand.Views());
+    auto* const oscilloscope = window.findChild<TFrameOscyloskop*>();
+    ASSERT_NE(oscilloscope, nullptr);
+    const std::pair<QPushButton*, const char*> hints[] = {
+        {oscilloscope->ButtonPlay, "1510_H"},    {oscilloscope->ButtonStop, "1515_H"},
+        {oscilloscope->ButtonRec, "1520_H"},     {oscilloscope->ButtonEject, "1525_H"},
+        {oscilloscope->ButtonZmniejsz, "1530_H"}, {oscilloscope->ButtonZwieksz, "1535_H"}};
+    const auto yes = [] { return QCoreApplication::translate("QPlatformTheme", "&Yes"); };
+
+    for (const char* language : {"Polish.lng", "Russian.lng", "English.lng"}) {
+        SCOPED_TRACE(language);
+        // As the language menu does: the language first, then the controller again.
+        brand.SetLanguageFile(ShippedLanguage(language));
+        brand.SetVirtualZefo(MakeDefinition());
+
+        EXPECT_EQ(window.ButtonAutoAdaptacja->text(), ShippedText(language, "1800"));
+        for (const auto& [button, key] : hints)
+            EXPECT_EQ(button->toolTip(), ShippedText(language, key)) << key;
+        const TFormOscyloskopSearch& search = oscilloscope->SearchForm();
+        EXPECT_EQ(search.RadioButtonAND->text(), ShippedText(language, "1562"));
+        EXPECT_EQ(search.windowTitle(), ShippedText(language, "1560"));
+
+        const bool english = QLatin1String(language) == QLatin1String("English.lng");
+        EXPECT_EQ(yes() == QStringLiteral("&Yes"), english) << yes().toStdString();
+        EXPECT_EQ(brand.GetQtTranslations().Installed() != nullptr, !english);
     }
 }
 

@@ -116,9 +116,9 @@ TEST(LanguageTable, EveryRowNamesACodePageAndANumberFormatTheSystemKnows)
     EXPECT_EQ(zefo::FindLanguageFileRow(QStringLiteral("Klingon.lng")), nullptr);
 }
 
-TEST(ShippedLanguageFiles, TranslateTheMapChartsButtonsAxesAndQuestions)
+TEST(ShippedLanguageFiles, TranslateTheMapChartsButtonsAxesAndQuestionsAndTheWindowsMessages)
 {
-    const char* const keys[] = {"411",   "412",   "413",   "414",   "415",   "416",   "416_1", "420",
+    const char* const keys[] = {"5_1", "1800","411",   "412",   "413",   "414",   "415",   "416",   "416_1", "420",
                                 "421_1", "425_V2", "430",   "430_H", "431",   "431_H", "432",   "432_H",
                                 "433",   "433_H", "434",   "434_H", "443"};
     for (const char* file : {"English.lng", "Polish.lng", "Russian.lng"}) {

@@ -15,6 +15,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QIcon>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
@@ -32,6 +33,8 @@ constexpr double kStartIncrement = 0.1;
 constexpr int kChannelsShown = 40;
 constexpr int kDroppedListMargin = 30;
 constexpr int kResultsWidth = 160;
+constexpr QSize kButtonSize(46, 46);
+constexpr QSize kButtonIconSize(32, 32);
 constexpr std::uint32_t kProgressRepaintMs = 50;
 constexpr int kRowHeight = 23;
 
@@ -194,16 +197,18 @@ void TFormOscyloskopSearch::BuildControls()
     modes->addWidget(RadioButtonAND);
     modes->addWidget(RadioButtonOR);
     top->addLayout(modes, 1);
-    const auto button = [group, top](const QString& text) {
+    const auto button = [group, top](const char* icon) {
         auto* made = new QToolButton(group);
-        made->setText(text);
+        made->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
+        made->setFixedSize(kButtonSize);
+        made->setIconSize(kButtonIconSize);
         made->setFocusPolicy(Qt::NoFocus);
         top->addWidget(made);
         return made;
     };
-    ButtonAdd = button(QStringLiteral("+"));
-    ButtonDelete = button(QStringLiteral("-"));
-    ButtonSearch = button(QStringLiteral("?"));
+    ButtonAdd = button("add");
+    ButtonDelete = button("remove");
+    ButtonSearch = button("search");
     left->addLayout(top);
     DrawGridWarunki = new QTableWidget(0, 4, group);
     DrawGridWarunki->horizontalHeader()->hide();
@@ -421,6 +426,10 @@ void ConnectSearchForm(TGuiOscyloskop& view, TFormOscyloskopSearch& form)
             shown->SetVirtualZefo(definition);
             shown->ClearResults();
         }
+    };
+    view.BindSearchForm = [shown](const std::shared_ptr<TZefo_v2>& definition) {
+        if (shown)
+            shown->SetVirtualZefo(definition);
     };
     view.CloseSearchForm = [shown] {
         if (shown)

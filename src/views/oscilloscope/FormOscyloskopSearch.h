@@ -99,6 +99,7 @@ private:
 };
 
 namespace zefo {
-// Lets the view show, close and step the form, and bind it when a recording is applied.
+// Lets the view show, close and step the form, bind it at every binding of the view (so it
+// follows the language) and bind it afresh when a recording is applied.
 void ConnectSearchForm(TGuiOscyloskop& view, TFormOscyloskopSearch& form);
 } // namespace zefo

@@ -8,11 +8,13 @@
 #include "QMZefoLangTranslator.h"
 
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
 constexpr QSize kButtonSize(24, 25);
+constexpr QSize kIconSize(16, 16);
 constexpr int kButtonRowIndent = 39;
 constexpr int kSearchButtonsGap = 18;
 constexpr int kScrollLargeChange = 20;
@@ -65,10 +67,12 @@ void TFrameOscyloskop::BuildButtons()
     auto* row = new QHBoxLayout;
     row->setSpacing(0);
     overlay->addLayout(row);
-    const auto button = [this, row](const char* name, const char* hintKey) {
+    const auto button = [this, row](const char* name, const char* icon, const char* hintKey) {
         auto* made = new TQMZefoBitBtn(ChartOscyloskop);
         made->setObjectName(QString::fromLatin1(name));
         made->setFixedSize(kButtonSize);
+        made->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
+        made->setIconSize(kIconSize);
         made->setFocusPolicy(Qt::NoFocus);
         made->SetSendCommandOnClick(false);
         made->SetLangTranslator(LangTranslator);
@@ -77,16 +81,16 @@ void TFrameOscyloskop::BuildButtons()
         row->addWidget(made);
         return made;
     };
-    ButtonPlay = button("ButtonPlay", "1510_H");
-    ButtonStop = button("ButtonStop", "1515_H");
-    ButtonRec = button("ButtonRec", "1520_H");
-    ButtonEject = button("ButtonEject", "1525_H");
-    ButtonZmniejsz = button("ButtonZmniejsz", "1530_H");
-    ButtonZwieksz = button("ButtonZwieksz", "1535_H");
+    ButtonPlay = button("ButtonPlay", "play", "1510_H");
+    ButtonStop = button("ButtonStop", "stop", "1515_H");
+    ButtonRec = button("ButtonRec", "record", "1520_H");
+    ButtonEject = button("ButtonEject", "eject", "1525_H");
+    ButtonZmniejsz = button("ButtonZmniejsz", "narrow", "1530_H");
+    ButtonZwieksz = button("ButtonZwieksz", "widen", "1535_H");
     row->addSpacing(kSearchButtonsGap);
-    ButtonLupka = button("ButtonLupka", nullptr);
-    ButtonSearchWTyl = button("ButtonSearchWTyl", nullptr);
-    ButtonSearchWPrzod = button("ButtonSearchWPrzod", nullptr);
+    ButtonLupka = button("ButtonLupka", "search", nullptr);
+    ButtonSearchWTyl = button("ButtonSearchWTyl", "previous", nullptr);
+    ButtonSearchWPrzod = button("ButtonSearchWPrzod", "next", nullptr);
     row->addStretch(1);
     ButtonZmniejsz->setEnabled(false);
     ButtonZwieksz->setEnabled(false);
@@ -140,6 +144,10 @@ BuiltFrame BuildFrameOscyloskop(const FrameHost&)
     view.process = [shown = QPointer<TFrameOscyloskop>(built)] {
         if (shown)
             shown->Process();
+    };
+    view.setLanguageFile = [shown = QPointer<TFrameOscyloskop>(built)](const QString& languageFile) {
+        if (shown)
+            shown->LangTranslator->SetLanguageFileName(languageFile);
     };
     BrandView sampling;
     sampling.process = [shown = QPointer<TFrameOscyloskop>(built)] {

@@ -179,6 +179,9 @@ void TGuiOscyloskop::SetVirtualZefo(std::shared_ptr<TAVirtualZefo> controller)
     if (ChartOscyloskop)
         ChartOscyloskop->setToolTip(_LANG(QStringLiteral("1500")));
     BindKeepers(unitSystem);
+    // The form is bound to the replayed recording, or to nothing while live.
+    if (BindSearchForm)
+        BindSearchForm(PlaybackVirtualZefo);
     UnitSystem = TValueUnits::GetGuiUnitSystem();
 }
 

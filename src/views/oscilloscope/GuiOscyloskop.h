@@ -151,8 +151,10 @@ public:
     // Samples recorded since the recording last started empty; Play asks before dropping them.
     int UnsavedSamples = 0;
     // The search form: bound to the playback definition (its results cleared) when a recording is
-    // applied, closed by Play during a playback, shown and stepped by the three search buttons.
+    // applied, bound again (results kept) at every binding of the view, closed by Play during a
+    // playback, shown and stepped by the three search buttons.
     std::function<void(const std::shared_ptr<TZefo_v2>&)> SearchForm;
+    std::function<void(const std::shared_ptr<TZefo_v2>&)> BindSearchForm;
     std::function<void()> CloseSearchForm;
     std::function<void()> ShowSearchForm, SelectPreviousResult, SelectNextResult;
 

@@ -2,13 +2,17 @@
 
 #include "ChannelColours.h"
 #include "ChartSeries.h"
+#include "FormOscyloskopSearch.h"
 #include "GuiOscyloskop.h"
 #include "OscilloscopeChart.h"
 #include "QMZefoBitBtn.h"
 
 #include <gtest/gtest.h>
 
+#include <QIcon>
+#include <QImage>
 #include <QScrollBar>
+#include <QToolButton>
 
 #include <algorithm>
 #include <cmath>
@@ -193,4 +197,40 @@ TEST(OscilloscopeChart, ShortWindowReachesTheGraphPointByPoint)
     EXPECT_EQ(data.at(0)->value, 1.0);
     EXPECT_TRUE(std::isnan(data.at(1)->value));
     EXPECT_EQ(data.at(2)->key, 2.0);
+}
+
+namespace {
+
+// Whether an icon draws something at the size its button shows it.
+bool DrawsAt(const QIcon& icon, const QSize& size)
+{
+    if (icon.isNull())
+        return false;
+    const QImage image = icon.pixmap(size).toImage().convertToFormat(QImage::Format_ARGB32);
+    int opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            opaque += qAlpha(image.pixel(x, y)) > 128 ? 1 : 0;
+    // A glyph, not a blank square and not a filled one.
+    return opaque > image.width() && opaque < image.width() * image.height() * 3 / 4;
+}
+
+} // namespace
+
+TEST(FrameOscyloskop, EveryCommandAndSearchButtonShowsItsOwnIcon)
+{
+    TFrameOscyloskop frame;
+    const TQMZefoBitBtn* const buttons[] = {frame.ButtonPlay,     frame.ButtonStop,   frame.ButtonRec,
+                                            frame.ButtonEject,    frame.ButtonZmniejsz, frame.ButtonZwieksz,
+                                            frame.ButtonLupka,    frame.ButtonSearchWTyl, frame.ButtonSearchWPrzod};
+    for (const TQMZefoBitBtn* button : buttons) {
+        EXPECT_TRUE(DrawsAt(button->icon(), button->iconSize())) << button->objectName().toStdString();
+        EXPECT_LE(button->iconSize().width(), button->width() - 4) << button->objectName().toStdString();
+    }
+    const TFormOscyloskopSearch& search = frame.SearchForm();
+    for (const QToolButton* button : {search.ButtonAdd, search.ButtonDelete, search.ButtonSearch}) {
+        EXPECT_TRUE(DrawsAt(button->icon(), button->iconSize()));
+        EXPECT_TRUE(button->text().isEmpty() || button->toolButtonStyle() == Qt::ToolButtonIconOnly);
+        EXPECT_GE(button->iconSize().width(), 24) << "the search form's buttons are large";
+    }
 }
