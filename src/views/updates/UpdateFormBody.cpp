@@ -11,6 +11,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace zefo::updates {
 
 namespace {
@@ -34,8 +36,11 @@ UpdateFormBody UpdateFormBody::Build(QWidget& form, QVBoxLayout& layout)
     UpdateFormBody body;
     body.deviceGroup = new QGroupBox(&form);
     body.deviceGrid = MakeGrid(body.deviceGroup, "DrawGrid1");
-    body.deviceGrid->setFixedHeight(body.deviceGrid->horizontalHeader()->sizeHint().height() +
-                                    body.deviceGrid->verticalHeader()->defaultSectionSize() + 4);
+    // Room for the header and the device's row. The header measures nothing
+    // before it has its texts, so it is given at least a row's height.
+    const int rowHeight = body.deviceGrid->verticalHeader()->defaultSectionSize();
+    body.deviceGrid->setFixedHeight(std::max(body.deviceGrid->horizontalHeader()->sizeHint().height(), rowHeight) +
+                                    rowHeight + 4);
     (new QVBoxLayout(body.deviceGroup))->addWidget(body.deviceGrid);
     layout.addWidget(body.deviceGroup);
 

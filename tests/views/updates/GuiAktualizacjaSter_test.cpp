@@ -12,6 +12,7 @@
 
 #include <algorithm>
 
+#include <QHeaderView>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -564,6 +565,9 @@ TEST_F(UpdateWindow, BothGridsGiveTheModelDateAndIdentityTheirSharesAndTheVersio
         EXPECT_EQ(grid->columnWidth(2), 157);
         EXPECT_GT(grid->columnWidth(3), 0);
     }
+    // The controller's own row is shown whole.
+    QTableWidget& device = *form.DrawGrid1;
+    EXPECT_LE(device.rowViewportPosition(0) + device.rowHeight(0), device.viewport()->height());
 }
 
 } // namespace
