@@ -1,0 +1,261 @@
+#include "ScreenCheck.h"
+
+#include "LanguageFile.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
+#include <QTabBar>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace whole {
+
+namespace {
+
+const QString kMarker = QString::fromLatin1(zefo::MissingTranslationSuffix).trimmed();
+// Rows of an item view looked at; the tables of the program are smaller.
+constexpr int kMaxRows = 300;
+
+// The widget's object name after those of its named ancestors in its window.
+QString PathOf(const QWidget& widget)
+{
+    QStringList names;
+    for (const QWidget* at = &widget; at; at = at->isWindow() ? nullptr : at->parentWidget()) {
+        if (!at->objectName().isEmpty() && !at->objectName().startsWith(QStringLiteral("qt_")))
+            names.prepend(at->objectName());
+        else if (at == &widget)
+            names.prepend(QString::fromLatin1(at->metaObject()->className()));
+    }
+    return names.join(QLatin1Char('/'));
+}
+
+// The text as it is drawn: without accelerator marks, and plain for rich text.
+QString Shown(const QString& text)
+{
+    QString plain = Qt::mightBeRichText(text) ? [&] {
+        QTextDocument document;
+        document.setHtml(text);
+        return document.toPlainText();
+    }()
+                                              : text;
+    plain.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    plain.remove(QLatin1Char('&'));
+    plain.replace(QStringLiteral("\x01"), QStringLiteral("&"));
+    return plain;
+}
+
+int WidestLine(const QFontMetrics& metrics, const QString& text)
+{
+    int widest = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    return widest;
+}
+
+class Inspection {
+public:
+
+    void Widget(const QWidget& widget)
+    {
+        Marker(widget, QStringLiteral("tool tip"), widget.toolTip());
+        if (widget.isWindow())
+            Marker(widget, QStringLiteral("title"), widget.windowTitle());
+        if (const auto* bar = qobject_cast<const QMenuBar*>(&widget))
+            Actions(*bar, bar->actions());
+        if (const auto* button = qobject_cast<const QAbstractButton*>(&widget))
+            Button(*button);
+        else if (const auto* label = qobject_cast<const QLabel*>(&widget))
+            Label(*label);
+        else if (const auto* tabs = qobject_cast<const QTabBar*>(&widget))
+            Tabs(*tabs);
+        else if (const auto* combo = qobject_cast<const QComboBox*>(&widget))
+            Combo(*combo);
+        else if (const auto* group = qobject_cast<const QGroupBox*>(&widget))
+            Group(*group);
+        // A header view shows its table's headings, which the table reports.
+        if (const auto* view = qobject_cast<const QAbstractItemView*>(&widget); view && !qobject_cast<const QHeaderView*>(view))
+            Items(*view);
+    }
+
+    QStringList faults;
+
+private:
+    void Fault(const QWidget& widget, const QString& what)
+    {
+        faults.append(PathOf(widget) + QStringLiteral(": ") + what);
+    }
+
+    void Marker(const QWidget& widget, const QString& where, const QString& text)
+    {
+        if (text.contains(kMarker))
+            Fault(widget, QStringLiteral("missing text in %1 \"%2\"").arg(where, text));
+    }
+
+    // `room` within the widget; a widget its parent clips has less.
+    void Cut(const QWidget& widget, const QString& text, int needed, int room)
+    {
+        const int unclipped = widget.width();
+        const int visible = widget.visibleRegion().boundingRect().width();
+        if (visible < unclipped)
+            room -= unclipped - visible;
+        if (needed > room)
+            Fault(widget, QStringLiteral("cut text \"%1\" (%2 px in %3 px)").arg(text).arg(needed).arg(room));
+    }
+
+    void Button(const QAbstractButton& button)
+    {
+        Marker(button, QStringLiteral("text"), button.text());
+        const QString text = Shown(button.text());
+        const auto* tool = qobject_cast<const QToolButton*>(&button);
+        const bool pushOrTool = qobject_cast<const QPushButton*>(&button) || tool;
+        const bool arrow = tool && tool->arrowType() != Qt::NoArrow;
+        if (pushOrTool && !arrow && text.trimmed().isEmpty() && button.icon().isNull())
+            Fault(button, QStringLiteral("button without text or icon"));
+        if (text.isEmpty())
+            return;
+        const QFontMetrics metrics = button.fontMetrics();
+        int needed = WidestLine(metrics, text);
+        if (!button.icon().isNull())
+            needed += button.iconSize().width() + 4;
+        int room = button.contentsRect().width();
+        if (const auto* push = qobject_cast<const QPushButton*>(&button)) {
+            QStyleOptionButton option;
+            option.initFrom(push);
+            room = push->style()->subElementRect(QStyle::SE_PushButtonContents, &option, push).width();
+        } else if (qobject_cast<const QCheckBox*>(&button) || qobject_cast<const QRadioButton*>(&button)) {
+            QStyleOptionButton option;
+            option.initFrom(&button);
+            const QStyle::SubElement contents = qobject_cast<const QCheckBox*>(&button)
+                ? QStyle::SE_CheckBoxContents
+                : QStyle::SE_RadioButtonContents;
+            room = button.style()->subElementRect(contents, &option, &button).width();
+        }
+        Cut(button, text, needed, room);
+    }
+
+    void Label(const QLabel& label)
+    {
+        Marker(label, QStringLiteral("text"), label.text());
+        if (label.wordWrap() || label.text().isEmpty() || label.textFormat() == Qt::RichText
+            || Qt::mightBeRichText(label.text()))
+            return;
+        const QString text = label.hasSelectedText() || label.buddy() ? Shown(label.text()) : label.text();
+        const int room = label.contentsRect().width() - 2 * label.margin() - 2 * std::max(label.indent(), 0);
+        Cut(label, text, WidestLine(label.fontMetrics(), text), room);
+    }
+
+    void Tabs(const QTabBar& tabs)
+    {
+        for (int i = 0; i < tabs.count(); ++i) {
+            if (!tabs.isTabVisible(i))
+                continue;
+            const QString text = Shown(tabs.tabText(i));
+            Marker(tabs, QStringLiteral("tab"), tabs.tabText(i));
+            Marker(tabs, QStringLiteral("tab tool tip"), tabs.tabToolTip(i));
+            if (text.isEmpty())
+                continue;
+            // The style's tab padding is about a quarter of the text height on each side.
+            const int padding = tabs.fontMetrics().height() / 2;
+            Cut(tabs, text, tabs.fontMetrics().horizontalAdvance(text) + padding, tabs.tabRect(i).width());
+        }
+    }
+
+    void Group(const QGroupBox& group)
+    {
+        Marker(group, QStringLiteral("title"), group.title());
+        const QString text = Shown(group.title());
+        if (text.isEmpty())
+            return;
+        QStyleOptionGroupBox option;
+        option.initFrom(&group);
+        option.text = group.title();
+        option.subControls = QStyle::SC_GroupBoxLabel | (group.isCheckable() ? QStyle::SC_GroupBoxCheckBox : QStyle::SC_None);
+        const QRect label = group.style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, &group);
+        Cut(group, text, group.fontMetrics().horizontalAdvance(text), group.width() - label.left());
+    }
+
+    // A menu bar's entries and, down every menu, the entries a click shows.
+    void Actions(const QWidget& bar, const QList<QAction*>& actions)
+    {
+        for (const QAction* action : actions) {
+            if (!action->isVisible())
+                continue;
+            Marker(bar, QStringLiteral("menu entry"), action->text());
+            if (const QMenu* menu = action->menu())
+                Actions(bar, menu->actions());
+        }
+    }
+
+    void Combo(const QComboBox& combo)
+    {
+        for (int i = 0; i < combo.count(); ++i)
+            Marker(combo, QStringLiteral("item"), combo.itemText(i));
+        const QString text = combo.currentText();
+        if (text.isEmpty())
+            return;
+        // An edit's maximum length cuts the chosen item's text.
+        if (combo.isEditable() && combo.currentIndex() >= 0 && combo.lineEdit()
+            && combo.lineEdit()->text() != combo.itemText(combo.currentIndex()))
+            Fault(combo, QStringLiteral("cut text \"%1\" (shown \"%2\")")
+                             .arg(combo.itemText(combo.currentIndex()), combo.lineEdit()->text()));
+        QStyleOptionComboBox option;
+        option.initFrom(&combo);
+        option.editable = combo.isEditable();
+        const QRect field = combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField,
+                                                          &combo);
+        int needed = combo.fontMetrics().horizontalAdvance(text);
+        if (!combo.itemIcon(combo.currentIndex()).isNull())
+            needed += combo.iconSize().width() + 4;
+        Cut(combo, text, needed, field.width());
+    }
+
+    void Items(const QAbstractItemView& view)
+    {
+        const QAbstractItemModel* const model = view.model();
+        if (!model)
+            return;
+        const int rows = std::min(model->rowCount(view.rootIndex()), kMaxRows);
+        const int columns = model->columnCount(view.rootIndex());
+        for (int column = 0; column < columns; ++column)
+            Marker(view, QStringLiteral("column heading"), model->headerData(column, Qt::Horizontal).toString());
+        for (int row = 0; row < rows; ++row) {
+            Marker(view, QStringLiteral("row heading"), model->headerData(row, Qt::Vertical).toString());
+            for (int column = 0; column < columns; ++column) {
+                const QModelIndex index = model->index(row, column, view.rootIndex());
+                Marker(view, QStringLiteral("item"), index.data(Qt::DisplayRole).toString());
+                Marker(view, QStringLiteral("item tool tip"), index.data(Qt::ToolTipRole).toString());
+            }
+        }
+    }
+};
+
+} // namespace
+
+QStringList FaultsOn(QWidget& screen)
+{
+    Inspection inspection;
+    inspection.Widget(screen);
+    for (const QWidget* widget : screen.findChildren<QWidget*>()) {
+        if (widget->isVisible() && widget->window() == screen.window())
+            inspection.Widget(*widget);
+    }
+    return inspection.faults;
+}
+
+} // namespace whole

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QStringList>
+
+class QWidget;
+
+namespace whole {
+
+// What a fitter would find wrong on a shown screen, one line per fault
+// naming the widget by its object names from the screen down:
+// - a visible text, window title, tool tip, tab, menu entry or item holding the
+//   missing-text marker;
+// - a visible push or tool button with neither text nor icon;
+// - a visible tab bar, button, label or combo box narrower than its text.
+QStringList FaultsOn(QWidget& screen);
+
+} // namespace whole
