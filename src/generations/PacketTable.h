@@ -28,8 +28,13 @@ struct PacketRow {
     using Handler = void (TZefo_v2::*)();
 
     std::vector<std::uint8_t> request;
+    // The request bytes the packet sends when they differ from those it is
+    // filed under.
+    std::vector<std::uint8_t> sentRequest;
     PacketQueue queue = PacketQueue::Main;
     std::int32_t replyLength = 0;
+    // The reply is taken at whatever length its header announces.
+    bool variableLength = false;
     std::int32_t timeout = 50;
     std::int32_t sendLimit = 4;
     std::uint32_t timeoutPause = 100;

@@ -54,6 +54,7 @@ void TVirtualZefoBase::Setup(zefo::DefinitionFactory* recogniser)
     if (initialised_)
         return;
     CreateParameters();
+    CompleteParameters();
     Initialize(recogniser);
 }
 

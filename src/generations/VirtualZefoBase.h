@@ -41,8 +41,13 @@ public:
     virtual bool CheckPortState();
     virtual QString Translate(const QString& key);
     virtual void CreateParameters() {}
+    // Runs once the whole chain of CreateParameters has built every
+    // parameter, before Initialize: what refers to parameters of any
+    // generation is bound here.
+    virtual void CompleteParameters() {}
     virtual void Initialize(zefo::DefinitionFactory* recogniser);
-    // Builds the parameters and initialises the definition, once.
+    // Builds the parameters, completes them and initialises the definition,
+    // once.
     virtual void Setup(zefo::DefinitionFactory* recogniser);
     virtual void SetLanguageFile(const QString& fileName);
     virtual QString GetLanguageFile() const;

@@ -21,6 +21,9 @@ inline const Request SettingsWrite{0xF0, 0x1A};
 inline const Request AllSettings{0xF0, 0x26};
 inline const Request InformationWrite{0xF0, 0x3B};
 
+// The four reads whose reply is the settings image.
+inline const Request* const ImageReads[] = {&SettingsImage, &SettingsImagePart1, &AllSettings, &CalibrationAbort};
+
 // The request's bytes as spaced hex ("F0 01 01"), for fault messages.
 inline std::string Describe(const Request& request)
 {

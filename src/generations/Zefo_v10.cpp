@@ -2,18 +2,10 @@
 
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v10.h"
+#include "PacketTable.h"
 #include "VZParCodeTable.h"
 #include "VZParCzujnikPoziomuGazu_Rodzaj.h"
 #include "WireRequests.h"
-
-namespace {
-
-const std::vector<std::uint8_t>* const kImageReads[] = {&zefo::request::SettingsImage,
-                                                        &zefo::request::SettingsImagePart1,
-                                                        &zefo::request::AllSettings,
-                                                        &zefo::request::CalibrationAbort};
-
-} // namespace
 
 TZefo_v10::TZefo_v10(std::shared_ptr<TVirtualZefoCommPort> port, const QString& languageFile)
     : TZefo_v9(std::move(port), languageFile)
@@ -37,9 +29,15 @@ void TZefo_v10::CreateParameters()
                                                                  {40, 40.0, "QM-V06 BFC"},
                                                                  {41, 41.0, "IG1 RAIL (2 Ohm)"},
                                                                  {42, 42.0, "IG5 RAIL (2 Ohm)"}});
+}
+
+zefo::PacketRows TZefo_v10::PacketRows() const
+{
+    zefo::PacketRows rows = TZefo_v9::PacketRows();
     // Either image length is taken; the decoding tells them apart.
-    for (const std::vector<std::uint8_t>* request : kImageReads)
-        Packet(*request).SetVariableLength(true);
+    for (const zefo::request::Request* request : zefo::request::ImageReads)
+        zefo::RowOf(rows, *request).variableLength = true;
+    return rows;
 }
 
 void TZefo_v10::Initialize(zefo::DefinitionFactory* recogniser)
@@ -69,7 +67,7 @@ bool TZefo_v10::DecodeSettingsImage(const Bytes& data)
 void TZefo_v10::ConfigureSettingsPackets()
 {
     longImage_ = true;
-    for (const std::vector<std::uint8_t>* request : kImageReads)
+    for (const zefo::request::Request* request : zefo::request::ImageReads)
         Packet(*request).SetReplyLength(GetSettingsImageLayout().Size() + 1);
     // Reopened: the closing entry off, the trailing byte on, closed again.
     TVZTransmissionCombinedPacket_v2& write = Packet(zefo::request::SettingsWrite);

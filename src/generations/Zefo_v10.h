@@ -25,6 +25,7 @@ public:
 
 protected:
     std::unique_ptr<TKontrolerZefo_v2> MakeKontroler() override;
+    zefo::PacketRows PacketRows() const override;
     // The image reads take 1568 bytes and the settings write ends with a
     // 0x00; done for the first image of 1568 bytes.
     virtual void ConfigureSettingsPackets();

@@ -62,8 +62,9 @@ void TZefo_v2::CreateParameters()
 {
     CreatePacketSet();
     CreateParameterGroups();
-    FinishPacketSet();
 }
+
+void TZefo_v2::CompleteParameters() { FinishPacketSet(); }
 
 void TZefo_v2::CreateParameterGroups()
 {

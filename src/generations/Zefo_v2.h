@@ -37,7 +37,10 @@ class TVirtualZefoTransmissionQueue_v2;
 //     (Packet(...)) and registered at once (Register), so the registry's
 //     order is the tables';
 //  3. FinishPacketSet() binds the payloads to the parameters' raw data,
-//     finishes every packet and subscribes the reply handlers.
+//     finishes every packet and subscribes the reply handlers. It runs from
+//     CompleteParameters, after every generation's CreateParameters, so a
+//     payload may name a parameter that any generation of the chain builds;
+//     one that none builds stops the build.
 // Every packet and parameter is owned here through one shared pointer; the
 // registry only refers to them.
 //
@@ -58,6 +61,8 @@ public:
     ~TZefo_v2() override;
 
     void CreateParameters() override;
+    // Binds and finishes the packet set (FinishPacketSet).
+    void CompleteParameters() override;
     void Initialize(zefo::DefinitionFactory* recogniser) override;
     void SetLanguageFile(const QString& fileName) override;
     bool Disconnect() override;

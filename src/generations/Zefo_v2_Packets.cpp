@@ -95,40 +95,57 @@ PacketRow InformationWrite(Items block, std::int32_t informationAreaSize)
     return row;
 }
 
-// Binds one payload entry. Raw data the tables have not registered keep
-// their place in the frame as zeros, so the bytes around them stay where the
-// controller reads them; a parameter of another size than the layout's is a
+[[noreturn]] void TableFault(const Bytes& request, const std::string& what)
+{
+    throw std::logic_error("TZefo_v2: packet " + zefo::request::Describe(request) + " " + what);
+}
+
+std::string Named(TRef ref)
+{
+    return (ref.counter ? "work-time counter " : "parameter ") + std::to_string(ref.number);
+}
+
+// The raw data a payload entry names. Every one must exist by the time the
+// payloads are bound: a frame with zeros in place of a setting would write
+// those zeros over the controller's.
+TVirtualZefoHardParameter& Target(const TZefo_v2& zefo, TRef ref, const Bytes& request)
+{
+    TVirtualZefoHardParameter* const target = Resolve(zefo, ref);
+    if (!target)
+        TableFault(request, "names " + Named(ref) + ", which no table built");
+    return *target;
+}
+
+// Binds one payload entry; raw data of another size than the layout's is a
 // fault of the tables and stops the build.
 void Bind(TVZTransmissionCombinedPacket_v2& packet, const TPayloadItem& item, const TZefo_v2& zefo,
           const Bytes& request)
 {
     switch (item.kind) {
-    case TPayloadItem::EKind::AllBytes:
-        if (TVirtualZefoHardParameter* const target = Resolve(zefo, item.ref)) {
-            if (target->GetRawByteCount() != item.count)
-                throw std::logic_error("TZefo_v2: packet " + zefo::request::Describe(request) + " expects "
-                                       + std::to_string(item.count) + " raw bytes of parameter "
-                                       + std::to_string(item.ref.number));
-            packet.AssignAllBytes(target);
-        } else {
-            for (int i = 0; i < item.count; ++i)
-                packet.AddByte(0);
-        }
+    case TPayloadItem::EKind::AllBytes: {
+        TVirtualZefoHardParameter& target = Target(zefo, item.ref, request);
+        if (target.GetRawByteCount() != item.count)
+            TableFault(request, "expects " + std::to_string(item.count) + " raw bytes of " + Named(item.ref));
+        packet.AssignAllBytes(&target);
         return;
-    case TPayloadItem::EKind::Byte:
-        if (TVirtualZefoHardParameter* const target = Resolve(zefo, item.ref))
-            packet.AssignByte(target, item.count);
-        else
-            packet.AddByte(0);
+    }
+    case TPayloadItem::EKind::Byte: {
+        TVirtualZefoHardParameter& target = Target(zefo, item.ref, request);
+        if (item.count >= target.GetRawByteCount())
+            TableFault(request, "expects raw byte " + std::to_string(item.count) + " of " + Named(item.ref));
+        packet.AssignByte(&target, item.count);
         return;
+    }
     case TPayloadItem::EKind::Bits:
         for (const TBitRef& bit : item.bits) {
-            TVirtualZefoHardParameter* const target =
-                bit.IsConstant() ? nullptr : Resolve(zefo, bit.ref);
-            if (target)
-                packet.AssignBit(target, bit.index);
-            else
+            if (bit.IsConstant()) {
                 packet.AddBit(0);
+                continue;
+            }
+            TVirtualZefoHardParameter& target = Target(zefo, bit.ref, request);
+            if (bit.index >= target.GetRawBitCount())
+                TableFault(request, "expects raw bit " + std::to_string(bit.index) + " of " + Named(bit.ref));
+            packet.AssignBit(&target, bit.index);
         }
         return;
     }
@@ -247,7 +264,8 @@ void TZefo_v2::FinishPacketSet()
         packet.SetMaxRetries(row.sendLimit);
         packet.SetTimeoutPause(row.timeoutPause);
         packet.SetAnswerPause(row.answerPause);
-        for (const std::uint8_t byte : row.request)
+        packet.SetVariableLength(row.variableLength);
+        for (const std::uint8_t byte : row.sentRequest.empty() ? row.request : row.sentRequest)
             packet.AddByte(byte);
         BindPayload(packet, row.payload, row.request);
         while (packet.GetByteCount() < row.paddedLength)

@@ -114,7 +114,6 @@ void TZefo_v8::CreateParameters()
     TZefo_v7::CreateParameters();
     SetGenerationNumber(kGeneration);
     ReworkInjectorTypes();
-    SendFirstImageReadAsSecond();
 }
 
 void TZefo_v8::ReworkInjectorTypes()
@@ -134,17 +133,6 @@ void TZefo_v8::ReworkInjectorTypes()
                         {28, 28.0, "Matrix HD344 (3ohm)"},
                         {29, 29.0, "Matrix HD544 (2ohm)"},
                         {30, 30.0, "HANA 2000/2001 BLUE"}});
-}
-
-void TZefo_v8::SendFirstImageReadAsSecond()
-{
-    // Both image reads are filed under their own requests; the first one
-    // now sends the second's bytes.
-    TVZTransmissionCombinedPacket_v2& first = Packet(zefo::request::SettingsImage);
-    first.ClearPayload();
-    for (const std::uint8_t byte : zefo::request::SettingsImagePart1)
-        first.AddByte(byte);
-    first.Finish();
 }
 
 void TZefo_v8::Initialize(zefo::DefinitionFactory* recogniser)
@@ -193,6 +181,9 @@ zefo::PacketRows TZefo_v8::PacketRows() const
     using zefo::ReadPacket;
     using zefo::WritePacket;
     zefo::PacketRows rows = TZefo_v7::PacketRows();
+    // Both image reads are filed under their own requests; the first one
+    // now sends the second's bytes.
+    zefo::RowOf(rows, zefo::request::SettingsImage).sentRequest = zefo::request::SettingsImagePart1;
     // The calibration write also carries the manifold pressure at calibration.
     zefo::RowOf(rows, {kLead, 0x02}).payload.push_back(zefo::layout::Byte(194, 0));
     for (zefo::PacketRow& row : zefo::PacketRows{

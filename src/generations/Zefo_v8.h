@@ -56,5 +56,4 @@ protected:
 
 private:
     void ReworkInjectorTypes();
-    void SendFirstImageReadAsSecond();
 };

@@ -341,9 +341,16 @@ public:
     void CreateParameters() override
     {
         CreatePacketSet();
+        // Everything the layouts name, but the multiplier map as the test
+        // asks: of its size, of another or none.
+        for (const auto& [number, size] : gen2test::LayoutSizes()) {
+            if (number != 405)
+                Register(std::make_shared<gen2test::StandIn>(nullptr, size.bytes, size.bits), number, "StandIn");
+        }
+        for (auto& counter : workTimeCounters_)
+            counter = Keep(std::make_shared<TVZPar_template4ByteParam>());
         if (multiplierBytes_ >= 0)
             Register(std::make_shared<gen2test::StandIn>(nullptr, multiplierBytes_, 0), 405, "Par_MapaMnoznika");
-        FinishPacketSet();
         gentest::AddControllerStandIns(
             *this, [this](const Bytes& request) { AddPacket(request); },
             [this](unsigned number) {
@@ -358,25 +365,26 @@ private:
 TEST(Gen2PacketSetBuild, AMultiplierMapOfAnotherSizeStopsTheBuild)
 {
     BareZefo wrong(255);
-    EXPECT_THROW(wrong.Setup(nullptr), std::logic_error);
+    wrong.CreateParameters();
+    EXPECT_THROW(wrong.CompleteParameters(), std::logic_error);
     BareZefo right(256);
-    EXPECT_NO_THROW(right.Setup(nullptr));
+    right.CreateParameters();
+    EXPECT_NO_THROW(right.CompleteParameters());
 }
 
-TEST(Gen2PacketSetBuild, RawDataNotBuiltYetKeepTheirPlaceInTheFrames)
+TEST(Gen2PacketSetBuild, APayloadNamingRawDataThatNoTableBuiltStopsTheBuild)
 {
+    // Zeros in the multiplier map's place would overwrite the controller's
+    // map with every settings write.
     BareZefo zefo;
-    zefo.Setup(nullptr);
-    const auto size = [&](const Bytes& request) {
-        zefo.Packet(request).BuildFrame();
-        return zefo.Packet(request).GetRequest().size();
-    };
-    EXPECT_EQ(size({0xF0, 0x1A}), 685u);
-    EXPECT_EQ(size({0xF0, 0x3B}), 258u);
-    EXPECT_EQ(size({0xF0, 0x0D}), 8u);
-    EXPECT_EQ(size({0xF0, 0x03}), 5u);
-    EXPECT_EQ(size({0xF0, 0x40}), 5u);
-    EXPECT_EQ(zefo.Packet({0xF0, 0x1A}).GetRequest(), WithChecksum(Cat({0xF0, 0x1A}, Bytes(682, 0))));
+    zefo.CreateParameters();
+    try {
+        zefo.CompleteParameters();
+        FAIL() << "the build went through";
+    } catch (const std::logic_error& fault) {
+        EXPECT_NE(std::string(fault.what()).find("parameter 405, which no table built"), std::string::npos)
+            << fault.what();
+    }
 }
 
 // --- The tables of the build ------------------------------------------------------
