@@ -59,7 +59,9 @@ bool TZefo_v10::DecodeSettingsImage(const Bytes& data)
     const auto imageSize = static_cast<std::size_t>(GetSettingsImageLayout().Size());
     if (data.size() < imageSize)
         return false;
-    if (data.size() > imageSize && !longImage_)
+    // Only reads that take either length bring the longer image; a
+    // generation whose reads are of one length never grows its write.
+    if (data.size() > imageSize && !longImage_ && Packet(zefo::request::SettingsImage).IsVariableLength())
         ConfigureSettingsPackets();
     return TZefo_v9::DecodeSettingsImage(data);
 }

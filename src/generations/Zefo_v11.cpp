@@ -294,6 +294,9 @@ zefo::PacketRows TZefo_v11::PacketRows() const
         if (row.request == zefo::request::LiveData)
             row.replyLength = static_cast<std::int32_t>(kLiveDataSize);
     }
+    // The image is of one length again (the variant's one byte shorter).
+    for (const zefo::request::Request* request : zefo::request::ImageReads)
+        zefo::RowOf(rows, *request).variableLength = false;
     zefo::RowOf(rows, kHalfSequenceEnleanmentWrite).payload = {All(kHalfSequenceEnleanment)};
     zefo::layout::Items lambdaSettings;
     for (int i = 0; i < kLambdaEmulationSettings; ++i)

@@ -40,6 +40,7 @@ public:
     virtual void SetMaxRetries(std::int32_t sends) { maxSends_ = sends; }
     virtual void SetOption(std::uint8_t option) { option_ = option; }
     virtual void SetVariableLength(bool variableLength) { variableLength_ = variableLength; }
+    bool IsVariableLength() const { return variableLength_; }
     virtual std::uint8_t ComputeChecksum(const std::vector<std::uint8_t>& bytes) const;
     virtual void SetTimeoutPause(std::uint32_t ms) { timeoutPause_ = ms; }
     virtual void SetAnswerPause(std::uint32_t ms) { answerPause_ = ms; }

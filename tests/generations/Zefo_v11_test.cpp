@@ -125,6 +125,33 @@ TEST(Generation11Variants, SettingsWriteAndImageFollowTheVariant)
     }
 }
 
+TEST(Generation11Variants, TheImageReadsAreOfOneLengthAndALongerImageChangesNoFrame)
+{
+    for (const bool variant : {false, true}) {
+        SCOPED_TRACE(variant);
+        const auto zefo = SetUpGeneration11(variant);
+        const std::size_t imageSize = variant ? 1533 : 1534;
+        const std::size_t writeSize = variant ? 1237 : 1238;
+        Bytes image(imageSize + 1, 0);
+        image[0] = 11;
+        zefo->DecodeSettingsImage(image);
+
+        auto& write = zefo->Packet(zefo::request::SettingsWrite);
+        write.BuildFrame();
+        EXPECT_EQ(write.GetRequest().size(), writeSize);
+        for (const Bytes& request : {zefo::request::SettingsImage, zefo::request::SettingsImagePart1,
+                                     zefo::request::CalibrationAbort, zefo::request::AllSettings}) {
+            auto& read = zefo->Packet(request);
+            read.BuildFrame();
+            EXPECT_EQ(read.GetReplyLength(), static_cast<std::int32_t>(imageSize));
+            EXPECT_FALSE(read.IsReplyValid(ReplyFrame(read.GetRequest(), Bytes(imageSize + 1, 0))))
+                << "a reply one byte long is refused";
+            EXPECT_TRUE(read.IsReplyValid(ReplyFrame(read.GetRequest(), Bytes(imageSize, 0))));
+            EXPECT_EQ(read.GetReplyLength(), static_cast<std::int32_t>(imageSize));
+        }
+    }
+}
+
 TEST(Generation11Variants, TheImageHoldsTheGeneration11SettingsAtItsEnd)
 {
     for (const bool variant : {false, true}) {
