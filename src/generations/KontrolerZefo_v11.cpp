@@ -120,9 +120,10 @@ void TKontrolerZefo_v11::UpdateVersionDependentParameters()
     if (!definition)
         return;
     // Only one hardware kind has the gas-only mode; elsewhere it is hidden
-    // and left as the controller reports it, not written over.
+    // and held off on the controller.
     const bool gasOnly = std::trunc(DecodedValue(*definition, kHardwareKind)) == kHardwareWithGasOnlyMode;
     zefo::rules::SetParameterActive(*definition, kGasOnly, gasOnly);
+    zefo::rules::HoldBitWhileLinked(*definition, kGasOnly, 0, !gasOnly);
     LayOutLambdaSettingsInSettingsWrite();
 }
 

@@ -123,20 +123,10 @@ void TKontrolerZefo_v4::UpdateVersionDependentParameters()
         return;
 
     const bool obd = hooks->HasObdAdapter();
-    // The held bits are written to the controller on every transmission that
-    // carries them; without a controller (a recording, a file worked on
-    // offline) the data stay as read.
-    const bool hold = !obd && IsLinkUp();
     for (const unsigned number : obd ? std::span<const unsigned>(kObdParameters) : kObdParametersOffOrder) {
         SetParameterActive(*definition, number, obd);
-        if (!IsHeldWithoutObd(number))
-            continue;
-        if (auto* const bit = definition->FindParameter<TVZPar_template1BitParam>(number)) {
-            if (hold)
-                bit->SetForcedValue(1, HeldBit(number));
-            else
-                bit->EnableForcedValue(0);
-        }
+        if (IsHeldWithoutObd(number))
+            zefo::rules::HoldBitWhileLinked(*definition, number, HeldBit(number), !obd);
     }
 
     ApplyFeature(*definition, kEngineLoadLimit, hooks->HasEngineLoadLimit());

@@ -140,12 +140,7 @@ void TKontrolerZefo_v6::HoldLambdaEmulationOff()
     // The controller must not emulate a probe this program does not offer:
     // while linked, a switched-on emulation it reports is written back off.
     // A recording or a file worked on offline stays as read.
-    if (auto* const emulation = definition.FindParameter<TVZPar_template1BitParam>(kLambdaEmulationOn)) {
-        if (IsLinkUp())
-            emulation->SetForcedValue(1, 0);
-        else
-            emulation->EnableForcedValue(0);
-    }
+    zefo::rules::HoldBitWhileLinked(definition, kLambdaEmulationOn, 0, true);
     SetParameterActive(definition, kLambdaEmulationOn, false);
     if (auto* const threshold = definition.FindParameter<zefo::ByteCodedParam>(kLambdaEmulationThreshold))
         threshold->SetLimits(0.0, 0.0);

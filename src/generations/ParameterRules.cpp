@@ -1,5 +1,6 @@
 #include "ParameterRules.h"
 
+#include "VZParBits.h"
 #include "VirtualZefoScalarParam.h"
 #include "VirtualZefoTransmissionQueue.h"
 #include "Zefo_v2.h"
@@ -15,6 +16,17 @@ void SetParameterActive(TZefo_v2& definition, unsigned number, bool active)
         definition.GetRegistry().ActivateParameter(object, number);
     else
         definition.GetRegistry().DeactivateParameter(object, number);
+}
+
+void HoldBitWhileLinked(TZefo_v2& definition, unsigned number, std::int8_t value, bool hold)
+{
+    auto* const bit = definition.FindParameter<TVZPar_template1BitParam>(number);
+    if (!bit)
+        return;
+    if (hold && definition.IsPortOpen())
+        bit->SetForcedValue(1, value);
+    else
+        bit->EnableForcedValue(0);
 }
 
 void SetValues(TZefo_v2& definition, std::span<const unsigned> numbers, std::span<const double> values)

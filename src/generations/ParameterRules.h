@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 
 class TVirtualZefoTransmissionQueue;
@@ -20,6 +21,12 @@ struct Default {
 
 // Makes the parameter findable by number for the views, or hides it.
 void SetParameterActive(TZefo_v2& definition, unsigned number, bool active);
+// Holds a one-bit setting at `value` while the controller is linked: a
+// different value, set here or reported by the controller, is written back
+// with the next transmission that carries the bit. Without a link (a
+// recording, a file worked on offline) or without `hold` the bit stays as
+// read.
+void HoldBitWhileLinked(TZefo_v2& definition, unsigned number, std::int8_t value, bool hold);
 // Sets each parameter to its value, in order.
 void SetValues(TZefo_v2& definition, std::span<const unsigned> numbers, std::span<const double> values);
 // Sets the defaults in order; what the setters send is sent on.

@@ -1,4 +1,5 @@
 #include "PortlessGen2TestSupport.h"
+#include "KontrolerZefo_v4TestSupport.h"
 
 #include "Clock.h"
 #include "EventCounterTestSupport.h"
@@ -160,6 +161,25 @@ TEST_F(Generation11Controller, TheGasOnlyModeIsOfferedOnHardwareKind1Only)
         zefo_->kontroler->UpdateVersionDependentParameters();
         EXPECT_EQ(zefo_->HasParameter(2206), offered) << kind;
     }
+}
+
+TEST(Generation11ControllerOnLink, TheGasOnlyModeIsHeldOffOnOtherHardwareOnlyWhileLinked)
+{
+    using Zefo = gen4test::ZefoForTests<TZefo_v11, TKontrolerZefo_v11, FeatureMarki>;
+    const auto gasOnlyAfterSwitchingOn = [](Zefo& zefo, std::uint8_t kind) {
+        auto& gasOnly = zefo.Param(2206);
+        zefo.Receive(46, {kind});
+        zefo.kontroler->UpdateVersionDependentParameters();
+        gasOnly.SetValue(1.0);
+        return gasOnly.GetRawBit(0);
+    };
+    gen4test::Linked<Zefo> linked;
+    EXPECT_EQ(gasOnlyAfterSwitchingOn(*linked.zefo, 2), 0) << "another hardware kind: written back off";
+    EXPECT_EQ(gasOnlyAfterSwitchingOn(*linked.zefo, 1), 1) << "kind 1 has the mode";
+    EXPECT_EQ(gasOnlyAfterSwitchingOn(*linked.zefo, 0), 0);
+
+    Zefo offline;
+    EXPECT_EQ(gasOnlyAfterSwitchingOn(offline, 2), 1) << "a file worked on offline stays as read";
 }
 
 TEST_F(Generation11Controller, PresetsAndPetrolTime)
