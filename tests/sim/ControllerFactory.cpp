@@ -11,18 +11,30 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 namespace zefo {
 
 namespace {
 
-using Maker = std::function<std::unique_ptr<Gen2Controller>(std::uint32_t seed)>;
+// `variantBoard`: the identity the controller plays has the board version
+// that marks the generation-11 variant.
+using Maker = std::function<std::unique_ptr<Gen2Controller>(std::uint32_t seed, bool variantBoard)>;
 
 template <typename Device>
 Maker MakerOf()
 {
-    return [](std::uint32_t seed) { return std::make_unique<Device>(seed); };
+    return [](std::uint32_t seed, bool) { return std::make_unique<Device>(seed); };
 }
+
+// Board 2 marks the generation-11 variant: its image and settings write lack
+// the petrol addition, and the program reads them one byte shorter.
+Maker Gen11Maker()
+{
+    return [](std::uint32_t seed, bool variantBoard) { return std::make_unique<Gen11Controller>(seed, variantBoard); };
+}
+
+constexpr std::uint8_t kGeneration11VariantBoard = 2;
 
 const std::map<int, Maker>& Makers()
 {
@@ -36,7 +48,7 @@ const std::map<int, Maker>& Makers()
         {8, MakerOf<Gen8Controller>()},
         {9, MakerOf<Gen9Controller>()},
         {10, MakerOf<Gen10Controller>()},
-        {11, MakerOf<Gen11Controller>()},
+        {11, Gen11Maker()},
     };
     return makers;
 }
@@ -62,9 +74,12 @@ std::unique_ptr<SimulatedController> MakeController(int generation, std::uint32_
     const auto found = Makers().find(generation);
     if (found == Makers().end())
         return nullptr;
-    std::unique_ptr<Gen2Controller> controller = found->second(seed);
-    if (options.hardware)
-        controller->SetIdentity(IdentityOf(generation, *options.hardware));
+    const std::optional<ControllerIdentity> identity =
+        options.hardware ? std::optional(IdentityOf(generation, *options.hardware)) : std::nullopt;
+    std::unique_ptr<Gen2Controller> controller =
+        found->second(seed, identity && identity->board == kGeneration11VariantBoard);
+    if (identity)
+        controller->SetIdentity(*identity);
     if (options.engineStopped)
         controller->SetRpm(0);
     return controller;
