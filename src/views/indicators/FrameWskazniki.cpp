@@ -163,9 +163,7 @@ void TFrameWskazniki::BuildValueGroups(QWidget* column)
             line->setContentsMargins(0, 0, 0, 0);
             TQMZefoLabel* caption = MakeCaption(panel, row.caption, row.captionKey, row.hintKey, LangTranslator);
             MakeBold(caption, kCaptionPointSize);
-            QPalette palette = caption->palette();
-            palette.setColor(QPalette::WindowText, zefo::ToQColor(row.designedColour));
-            caption->setPalette(palette);
+            SetCaptionColour(caption, row.designedColour);
             // The caption takes what the value and its box leave and fits its font to it.
             caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             zefo::indicators::FittedFont::Fit(*caption, kSmallestCaptionPointSize);

@@ -21,6 +21,10 @@ namespace {
 constexpr int kPetrolTimeFirst = 1000;
 constexpr int kGasTimeFirst = 1020;
 constexpr const char* kTimeFormat = "0.0;-0.0;0.0";
+// The designed colours of the two columns (clBlue, clGreen); the oscilloscope
+// derives the cylinder shades from them.
+constexpr zefo::TColor kPetrolColour = 0xFF0000;
+constexpr zefo::TColor kGasColour = 0x008000;
 // Six columns share the narrow side column.
 constexpr int kCaptionPointSize = 8;
 
@@ -52,14 +56,15 @@ TFrameWskaznikiCzasuWtr::TFrameWskaznikiCzasuWtr(TGuiWskazniki& panel, QWidget* 
     grid->setContentsMargins(1, 1, 1, 1);
     grid->setVerticalSpacing(0);
     grid->setHorizontalSpacing(2);
-    const auto header = [this](const char* name, const char* key, const char* hint) {
+    const auto header = [this](const char* name, const char* key, const char* hint, zefo::TColor colour) {
         TQMZefoLabel* label = MakeCaption(GroupBoxPanelWtr, name, key, hint, LangTranslator);
         label->setAlignment(Qt::AlignCenter);
         MakeBold(label, kCaptionPointSize);
+        SetCaptionColour(label, colour);
         return label;
     };
-    panel.LabelB[0] = header("LabelB0", "611_V0", "611_H1");
-    panel.LabelG[0] = header("LabelG0", "612_V0", "612_H1");
+    panel.LabelB[0] = header("LabelB0", "611_V0", "611_H1", kPetrolColour);
+    panel.LabelG[0] = header("LabelG0", "612_V0", "612_H1", kGasColour);
     grid->addWidget(panel.LabelB[0], 0, 0, 1, 3);
     grid->addWidget(panel.LabelG[0], 0, 3, 1, 3);
 
@@ -68,7 +73,7 @@ TFrameWskaznikiCzasuWtr::TFrameWskaznikiCzasuWtr(TGuiWskazniki& panel, QWidget* 
     for (int k = 1; k <= kCylinders; ++k) {
         const auto index = static_cast<std::size_t>(k - 1);
         const auto row = [&](int column, int parameterFirst, const char* fuel, const char* prefix, const char* hintPrefix,
-                             std::vector<TQMZefoCheckBox*>& boxes) {
+                             zefo::TColor colour, std::vector<TQMZefoCheckBox*>& boxes) {
             const QByteArray labelName = QStringLiteral("Label%1%2").arg(QLatin1String(prefix)).arg(k).toLatin1();
             const QByteArray captionKey = QStringLiteral("%1_V%2").arg(QLatin1String(hintPrefix)).arg(k).toLatin1();
             const QByteArray hintKey = QStringLiteral("%1_H1").arg(QLatin1String(hintPrefix)).toLatin1();
@@ -78,6 +83,7 @@ TFrameWskaznikiCzasuWtr::TFrameWskaznikiCzasuWtr(TGuiWskazniki& panel, QWidget* 
                                                 hintKey.constData(), LangTranslator);
             caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
             MakeBold(caption, kCaptionPointSize);
+            SetCaptionColour(caption, colour);
             TQMZefoCheckBox* box = MakeColumnBox(GroupBoxPanelWtr, k);
             SetUpChannelBox(box, QStringLiteral("CheckBox%1%2").arg(QLatin1String(fuel)).arg(k), boxHint.constData(),
                             LangTranslator);
@@ -91,8 +97,8 @@ TFrameWskaznikiCzasuWtr::TFrameWskaznikiCzasuWtr(TGuiWskazniki& panel, QWidget* 
             boxes.push_back(box);
             return std::pair{caption, value};
         };
-        const auto [petrolCaption, petrolValue] = row(0, kPetrolTimeFirst, "Benz", "B", "611", petrol);
-        const auto [gasCaption, gasValue] = row(3, kGasTimeFirst, "Gaz", "G", "612", gas);
+        const auto [petrolCaption, petrolValue] = row(0, kPetrolTimeFirst, "Benz", "B", "611", kPetrolColour, petrol);
+        const auto [gasCaption, gasValue] = row(3, kGasTimeFirst, "Gaz", "G", "612", kGasColour, gas);
         panel.LabelB[static_cast<std::size_t>(k)] = petrolCaption;
         panel.LabelG[static_cast<std::size_t>(k)] = gasCaption;
         LabelValueBenz[index] = petrolValue;

@@ -24,6 +24,13 @@ void ServeControls(QObject& owner, TQMVirtualZefoSource& source)
             control->SetVirtualZefoSource(&source);
 }
 
+void SetCaptionColour(QWidget* caption, TColor colour)
+{
+    QPalette palette = caption->palette();
+    palette.setColor(QPalette::WindowText, ToQColor(colour));
+    caption->setPalette(palette);
+}
+
 void MakeBold(QWidget* widget, int pointSize)
 {
     QFont font = widget->font();

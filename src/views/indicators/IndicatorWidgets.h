@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TColor.h"
+
 #include <QString>
 
 class QObject;
@@ -26,6 +28,8 @@ void SetUpFrame(QWidget& frame, const char* name, TQMZefoLangTranslator*& transl
 // Hands every bound control under the owner to the source (the frames call it
 // before they build a frame of their own inside).
 void ServeControls(QObject& owner, TQMVirtualZefoSource& source);
+// The font colour of a caption, which is also its channel's colour.
+void SetCaptionColour(QWidget* caption, TColor colour);
 // The bold caption font of the column.
 void MakeBold(QWidget* widget, int pointSize);
 

@@ -191,6 +191,8 @@ TEST_F(IndicatorColumn, EmptySectionKeepsDesignedColoursAndChecksEveryBox)
         {Panel().LabelNapiecieLambda2, EKanal::Lambda2, 8388736},
         {Panel().LabelNapiecieZasilanie, EKanal::Zasilanie, 32896},
         {Panel().LabelRPM, EKanal::RPM, 255},
+        {Panel().LabelB[1], EKanal::CzasBenz1, 16711680},
+        {Panel().LabelG[1], EKanal::CzasGaz1, 32768},
     };
     for (const auto& c : channels) {
         EXPECT_EQ(ColourOf(c.caption), c.designed) << c.caption->objectName().toStdString();
@@ -204,6 +206,11 @@ TEST_F(IndicatorColumn, EmptySectionKeepsDesignedColoursAndChecksEveryBox)
         EXPECT_EQ(Panel().GasBox(cylinder)->checkState(), Qt::Checked);
         EXPECT_TRUE(Shown(Cylinder(EKanal::CzasBenz1, cylinder)));
         EXPECT_TRUE(Shown(Cylinder(EKanal::CzasGaz1, cylinder)));
+        // Every cylinder caption wears its channel's shade, none the default black.
+        EXPECT_EQ(ColourOf(Panel().LabelB[static_cast<std::size_t>(cylinder)]),
+                  SeriesColour(Cylinder(EKanal::CzasBenz1, cylinder)));
+        EXPECT_EQ(ColourOf(Panel().LabelG[static_cast<std::size_t>(cylinder)]),
+                  SeriesColour(Cylinder(EKanal::CzasGaz1, cylinder)));
     }
 }
 
