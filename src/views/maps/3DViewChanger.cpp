@@ -18,8 +18,6 @@
 namespace {
 
 constexpr std::int32_t kStepMs = 40;
-constexpr zefo::TColor kBlue = 0xFF0000;
-constexpr zefo::TColor kGreen = 0x00FF00;
 constexpr int kMapViewLegendHeight = 54;
 
 void Activate(TChartSeries* series, bool on)
@@ -222,8 +220,7 @@ void T3DViewChanger::SwitchTo2D(bool immediate)
     Show(gui->ButtonKasujMapeOdObrotow, false);
     if (theme2D) {
         ApplyTemplate(*theme2D);
-        if (gui->parLpgValve && gui->WykresWskaznik)
-            gui->WykresWskaznik->SetSeriesColor(gui->parLpgValve->GetValue() == 1.0 ? kGreen : kBlue);
+        gui->ColourWorkingPointByFuel();
     }
     ViewSetup flat;
     flat.legend = false;

@@ -83,6 +83,9 @@ public:
     // --- Live refresh ---
     void RebuildSeries();
     void UpdateWorkingPointCursor();
+    // The 2D working point in the colour of the fuel the engine runs on: gas
+    // green while the LPG valve is open, petrol blue otherwise.
+    void ColourWorkingPointByFuel();
     void ResetPetrolMap();
     void ResetGasMap();
     void UpdatePetrolMap();

@@ -117,8 +117,8 @@ void TGuiWykresMap::Process()
         if (Changed(parPetrolTimeGeneral) || Changed(parManifoldPressure))
             UpdateWorkingPointCursor();
     }
-    if (Changed(parLpgValve) && WykresWskaznik)
-        WykresWskaznik->SetSeriesColor(parLpgValve->GetValue() == 1.0 ? kGasGreen : kPetrolBlue);
+    if (Changed(parLpgValve))
+        ColourWorkingPointByFuel();
     if (Changed(parTurbo))
         RebuildSeries();
 
@@ -261,6 +261,12 @@ void TGuiWykresMap::RebuildSeries()
             WykresMapaOdchylka_3Dsurface->AddXYZ(parGasMap3D->GetX(u), 0.0, parGasMap3D->GetY(u), clNone);
         }
     }
+}
+
+void TGuiWykresMap::ColourWorkingPointByFuel()
+{
+    if (parLpgValve && WykresWskaznik)
+        WykresWskaznik->SetSeriesColor(parLpgValve->GetValue() == 1.0 ? kGasGreen : kPetrolBlue);
 }
 
 void TGuiWykresMap::UpdateWorkingPointCursor()

@@ -53,6 +53,22 @@ TEST_F(ViewChanger, TheFlatEndOfTheWayBackHandsOverToTheFlatPlot)
     EXPECT_EQ(view().CurrentView(), 0);
 }
 
+TEST_F(ViewChanger, BackIn2DTheWorkingPointWearsTheColourOfTheFuelTheEngineRunsOn)
+{
+    FakeScalarParam valve{1.0};
+    gui().parLpgValve = &valve;
+    const struct {
+        double valve;
+        zefo::TColor colour;
+    } cases[] = {{1.0, 0x008000}, {0.0, 0xFF0000}}; // green (0, 128, 0) on gas, blue (0, 0, 255) on petrol
+    for (const auto& c : cases) {
+        valve.Set(c.valve);
+        view().SwitchTo3D(true);
+        view().SwitchTo2D(true);
+        EXPECT_EQ(gui().WykresWskaznik->SeriesColor(), c.colour) << c.valve;
+    }
+}
+
 TEST_F(ViewChanger, ASecondSwitchDuringTheAnimationIsIgnoredButAnImmediateOneIsNot)
 {
     view().SwitchTo3D(false);
