@@ -30,6 +30,12 @@ constexpr int kIndicatorRightGap = 15;
 // The request of the clear-petrol-map command (parameter 1204).
 const TZefo_v2::Bytes kClearPetrolMapRequest{0xF0, 0x2A, 0x01};
 
+void PlaceRightOf(QWidget* widget, const QWidget* neighbour)
+{
+    if (widget && neighbour)
+        widget->move(neighbour->x() + neighbour->width(), widget->y());
+}
+
 TAVirtualZefoScalarParam* Scalar(TAVirtualZefo& zefo, unsigned number)
 {
     TAVirtualZefoScalarParam* scalar = nullptr;
@@ -133,6 +139,10 @@ void TGuiWykresMap::CaptionViewButtons()
                                            : viewButtonWidth);
         button->setToolTip(_LANG(QString::fromLatin1(key) + QStringLiteral("_H")));
     }
+    // The view buttons may have widened: the state button stays right of the
+    // petrol button, the correction clear right of the map button.
+    PlaceRightOf(ButtonShowStan, ButtonShowBenz);
+    PlaceRightOf(ButtonKasujMapeOdObrotow, ButtonShowMapa);
     const QFontMetrics metrics(LebelPozycjaWskX ? LebelPozycjaWskX->font() : QFont());
     if (ButtonShowStan) {
         ButtonShowStan->setText(_LANG(QStringLiteral("434")));

@@ -71,6 +71,11 @@ TEST_F(MapChartAttach, ViewButtonsShowOneCharacterUnlessTheLanguageIsChinese)
         EXPECT_EQ(gui().ButtonShowBenz->width(), c.width) << c.languageFile;
         EXPECT_EQ(gui().ButtonShowGaz->text().size() > 1, c.fullCaption) << c.languageFile;
         EXPECT_EQ(gui().viewButtonWidth, designed);
+        // The state button follows the petrol button, the correction clear the map button.
+        EXPECT_EQ(gui().ButtonShowStan->x(), gui().ButtonShowBenz->x() + gui().ButtonShowBenz->width())
+            << c.languageFile;
+        EXPECT_EQ(gui().ButtonKasujMapeOdObrotow->x(), gui().ButtonShowMapa->x() + gui().ButtonShowMapa->width())
+            << c.languageFile;
     }
 }
 
