@@ -174,27 +174,37 @@ void TCorrectionMapEditor::UpdateReferences(const TLibLinia& multiplierLine)
 bool TCorrectionMapEditor::OnKeyDown(int key, Qt::KeyboardModifiers modifiers, bool feathered)
 {
     const bool shift = modifiers.testFlag(Qt::ShiftModifier);
+    bool handled = false;
     if (key == Qt::Key_Delete) {
         map.SetSelectedY(0.0);
-        return true;
+        handled = true;
+    }
+    if (modifiers.testFlag(Qt::ControlModifier)) {
+        const double step = shift ? kLargeStep : kSmallStep;
+        if (key == Qt::Key_Up) {
+            feathered ? map.IncreaseSelected(step) : map.AddToSelected(step);
+            handled = true;
+        } else if (key == Qt::Key_Down) {
+            feathered ? map.DecreaseSelected(step) : map.SubtractFromSelected(step);
+            handled = true;
+        }
+    } else {
+        // Every plain key ends a range extension unless Shift holds it, Space
+        // too: a Space after Shift+arrow starts again from a single cell.
+        shift ? map.BeginExtendSelection() : map.EndExtendSelection();
+        handled = MoveCursor(key) || handled;
     }
     if (key == Qt::Key_Space) {
         const TCorrectionWorkingPoint working = WorkingPoint();
         map.SetCursorAt(working.time, working.rpm);
         map.BeginExtendSelection();
-        return true;
+        handled = true;
     }
-    if (modifiers.testFlag(Qt::ControlModifier)) {
-        const double step = shift ? kLargeStep : kSmallStep;
-        if (key == Qt::Key_Up)
-            feathered ? map.IncreaseSelected(step) : map.AddToSelected(step);
-        else if (key == Qt::Key_Down)
-            feathered ? map.DecreaseSelected(step) : map.SubtractFromSelected(step);
-        else
-            return false;
-        return true;
-    }
-    shift ? map.BeginExtendSelection() : map.EndExtendSelection();
+    return handled;
+}
+
+bool TCorrectionMapEditor::MoveCursor(int key)
+{
     switch (key) {
     case Qt::Key_Left:
         map.CursorLeft();

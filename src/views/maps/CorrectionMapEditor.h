@@ -90,6 +90,8 @@ public:
     bool IsWritePending() const { return writePending; }
 
 private:
+    // The arrows move the cursor; false for any other key.
+    bool MoveCursor(int key);
     void ApplyAxes(bool loadValues);
     void LoadValues();
     void WriteMap();

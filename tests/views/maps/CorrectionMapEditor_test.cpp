@@ -121,6 +121,40 @@ TEST_F(CorrectionMapEditorTest, SpaceJumpsToTheWorkingPointHeldInsideTheMap)
     EXPECT_NEAR(working.height, 1.001, 1e-12);
 }
 
+TEST_F(CorrectionMapEditorTest, SpaceSelectsTheWorkingPointCellAloneWhateverWasBeingExtended)
+{
+    Scalar(1001).SetValue(30.0);  // column 25
+    Scalar(1030).SetValue(2500.0); // row 5
+    const struct {
+        const char* before;
+        std::vector<std::pair<int, Qt::KeyboardModifiers>> keys;
+    } cases[] = {
+        {"Shift+Right", {{Qt::Key_Right, Qt::ShiftModifier}}},
+        {"a first Space", {{Qt::Key_Space, Qt::NoModifier}}},
+        {"Shift+Down twice", {{Qt::Key_Down, Qt::ShiftModifier}, {Qt::Key_Down, Qt::ShiftModifier}}},
+    };
+    for (const auto& c : cases) {
+        Map().SetCursor(10, 6);
+        for (const auto& [key, modifiers] : c.keys)
+            Key(key, modifiers);
+        Key(Qt::Key_Space);
+        ASSERT_EQ(Map().GetSelectedPoints().size(), 1u) << c.before;
+        EXPECT_EQ(Map().GetCursorColumn(), 25) << c.before;
+        EXPECT_EQ(Map().GetCursorRow(), 5) << c.before;
+
+        // What follows changes that one cell only.
+        Key(Qt::Key_Up, Qt::ControlModifier);
+        EXPECT_DOUBLE_EQ(Y(25, 5), 1.0) << c.before;
+        EXPECT_DOUBLE_EQ(Y(10, 6), 0.0) << c.before;
+        EXPECT_DOUBLE_EQ(Y(24, 5), 0.0) << c.before;
+        Key(Qt::Key_Delete);
+        EXPECT_DOUBLE_EQ(Y(25, 5), 0.0) << c.before;
+    }
+    // Shift+arrow after Space grows the range from the working point's cell.
+    Key(Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(Map().GetSelectedPoints().size(), 2u);
+}
+
 TEST_F(CorrectionMapEditorTest, AReportWhileAnEditWaitsReplacesItAndCancelsTheWrite)
 {
     Map().SetCursor(4, 4);
