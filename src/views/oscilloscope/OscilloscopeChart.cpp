@@ -37,7 +37,9 @@ OscilloscopeChart::OscilloscopeChart(QWidget* parent) : QCustomPlot(parent)
 
     band_ = addGraph();
     band_->setName(QStringLiteral("Series1"));
-    band_->setLineStyle(QCPGraph::lsStepRight);
+    // Each result is a point at its first sample at full height and one at its end at zero; the
+    // step holds a point's value up to the next one, so the block spans the result.
+    band_->setLineStyle(QCPGraph::lsStepLeft);
     band_->setPen(Qt::NoPen);
     band_->setBrush(QColor(89, 230, 173, kBandAlpha));
 
