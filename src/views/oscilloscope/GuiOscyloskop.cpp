@@ -182,6 +182,10 @@ void TGuiOscyloskop::SetVirtualZefo(std::shared_ptr<TAVirtualZefo> controller)
     // The form is bound to the replayed recording, or to nothing while live.
     if (BindSearchForm)
         BindSearchForm(PlaybackVirtualZefo);
+    // A replayed file was scaled in the former units: leave its playback as
+    // Play does, asking first when a drive is unsaved.
+    if (IsPlayback() && TValueUnits::GetGuiUnitSystem() != UnitSystem)
+        ButtonPlayClick();
     UnitSystem = TValueUnits::GetGuiUnitSystem();
 }
 

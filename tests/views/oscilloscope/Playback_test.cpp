@@ -15,12 +15,15 @@
 #include "Zefo_v2.h"
 
 #include <QDateTime>
+#include <QImage>
 #include <QFile>
 #include <QFileInfo>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -239,6 +242,41 @@ TEST_F(Playback, PlayAsksBeforeDroppingAnUnsavedDrive)
     EXPECT_EQ(presenter->asked, 2);
 }
 
+TEST_F(Playback, ABindingInOtherUnitsLeavesThePlaybackAsPlayDoes)
+{
+    const QString drive = SavedDrive(30, QStringLiteral("drive.osc"));
+    Drive(5); // not saved
+    ASSERT_TRUE(View().OpenFile(drive));
+    ASSERT_TRUE(View().IsPlayback());
+
+    // The language changed, the units did not: the playback goes on.
+    View().SetVirtualZefo(live);
+    EXPECT_TRUE(View().IsPlayback());
+    EXPECT_EQ(presenter->asked, 0);
+
+    struct Restore {
+        ~Restore() { TValueUnits::SetGuiUnitSystemMetric(); }
+    } restore;
+    const struct {
+        void (*units)();
+        int answer;
+        bool playback;
+    } cases[] = {
+        {&TValueUnits::SetGuiUnitSystemImperial, zefo::mb::IdNo, true},
+        {&TValueUnits::SetGuiUnitSystemMetric, zefo::mb::IdYes, false},
+    };
+    int asked = 0;
+    for (const auto& c : cases) {
+        c.units();
+        presenter->answer = c.answer;
+        View().SetVirtualZefo(live);
+        EXPECT_EQ(presenter->asked, ++asked) << "the unsaved drive is asked about";
+        EXPECT_EQ(View().IsPlayback(), c.playback);
+    }
+    EXPECT_EQ(log.events.back(), "ended");
+    EXPECT_EQ(View().UnsavedSamples, 0);
+}
+
 TEST_F(Playback, TheChartClickShowsTheSearchButtonsOnlyInPlayback)
 {
     const auto shown = [this](TQMZefoBitBtn* button) { return !button->isHidden(); };
@@ -375,6 +413,40 @@ TEST_F(Search, FindsWhatSteppingEverySampleThroughThePlaybackDefinitionFinds)
     Form().ButtonSearchClick();
     EXPECT_EQ(Form().GetResultCount(), 0);
     EXPECT_EQ(ReplayedEngineSpeed(), atLastSample);
+}
+
+TEST_F(Search, EveryResultIsShadedOnTheChartAndNothingBetween)
+{
+    frame.resize(1366, 400);
+    frame.show();
+    ASSERT_TRUE(View().OpenFile(SavedDrive(300, QStringLiteral("drive.osc"))));
+    // Below 1000 rpm up to sample 19, over 3000 rpm from sample 221 on.
+    while (Form().Conditions.size() < 2)
+        Form().ButtonAddClick();
+    Condition(0, "<", 1000.0);
+    Condition(1, ">", 3000.0);
+    Form().RadioButtonOR->setChecked(true);
+    Form().ButtonSearchClick();
+    ASSERT_EQ(Results(), (std::vector<zefo::FoundRun>{{0, 20}, {221, 300}}));
+    zefo::OscilloscopeChart& chart = *View().ChartOscyloskop;
+    chart.xAxis->setRange(0.0, 300.0);
+    chart.Refresh();
+
+    const QImage image = chart.grab().toImage();
+    // The share of a pixel column, between 1 and 4 up the left axis, that is not white.
+    const auto tinted = [&](double sample) {
+        const int x = static_cast<int>(chart.xAxis->coordToPixel(sample));
+        const int top = static_cast<int>(chart.yAxis->coordToPixel(4.0));
+        const int bottom = static_cast<int>(chart.yAxis->coordToPixel(1.0));
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            count += image.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+        return static_cast<double>(count) / std::max(1, bottom - top);
+    };
+    EXPECT_GT(tinted(10.5), 0.9) << "inside the first result";
+    EXPECT_GT(tinted(260.5), 0.9) << "inside the second result";
+    EXPECT_LT(tinted(20.5), 0.1) << "right after the first result";
+    EXPECT_LT(tinted(120.5), 0.1) << "between the results";
 }
 
 TEST_F(Search, ResultButtonsStepBetweenTheResultsAndStopAtTheEnds)
