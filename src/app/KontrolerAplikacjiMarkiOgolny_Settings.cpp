@@ -4,6 +4,7 @@
 #include "ApplicationServices.h"
 #include "IniFile.h"
 #include "LanguageFile.h"
+#include "LanguageLocale.h"
 #include "QMZefoLangTranslator.h"
 #include "ValueUnits.h"
 
@@ -201,6 +202,8 @@ void TKontrolerAplikacjiMarkiOgolny::LoadLanguage()
 
 void TKontrolerAplikacjiMarkiOgolny::SetLanguageFile(const QString& fileName)
 {
+    // First, so that the views write their numbers with the new separator.
+    zefo::ApplyLanguageLocale(LocaleOfLanguageFile(fileName));
     translator_->SetLanguageFileName(fileName);
     views_.ForEach(kLanguageViews, [&fileName](EBrandView, const zefo::BrandView& view) {
         if (view.setLanguageFile)
@@ -211,7 +214,6 @@ void TKontrolerAplikacjiMarkiOgolny::SetLanguageFile(const QString& fileName)
         TValueUnits::SetGuiUnitSystemImperial();
     else
         TValueUnits::SetGuiUnitSystemMetric();
-    QLocale::setDefault(LocaleOfLanguageFile(fileName));
     qtTranslations_.SwitchTo(LocaleOfLanguageFile(fileName));
 }
 

@@ -56,7 +56,7 @@ double RoundTo(double magnitude, int decimals)
     return std::floor(magnitude * scale + 0.5) / scale;
 }
 
-QString Digits(double magnitude, const Section& section)
+QString Digits(double magnitude, const Section& section, const QLocale& locale)
 {
     if (!section.hasDigits)
         return {};
@@ -71,26 +71,26 @@ QString Digits(double magnitude, const Section& section)
         integer.prepend('0');
     if (decimals.isEmpty())
         return integer;
-    return integer + QLocale().decimalPoint() + decimals;
+    return integer + locale.decimalPoint() + decimals;
 }
 
 } // namespace
 
-QString FormatFloatPattern(double value, const QString& pattern)
+QString FormatFloatPattern(double value, const QString& pattern, const QLocale& locale)
 {
     const QStringList texts = pattern.split(';');
     const Section positive = ParseSection(texts.value(0));
     const double magnitude = std::fabs(value);
     if (RoundTo(magnitude, positive.maxDecimals) == 0.0 && texts.size() > 2) {
         const Section zero = ParseSection(texts[2]);
-        return zero.prefix + Digits(0.0, zero) + zero.suffix;
+        return zero.prefix + Digits(0.0, zero, locale) + zero.suffix;
     }
     if (value < 0 && texts.size() > 1) {
         const Section negative = ParseSection(texts[1]);
-        return negative.prefix + Digits(magnitude, negative) + negative.suffix;
+        return negative.prefix + Digits(magnitude, negative, locale) + negative.suffix;
     }
     const QString sign = value < 0 && RoundTo(magnitude, positive.maxDecimals) != 0.0 ? "-" : "";
-    return sign + positive.prefix + Digits(magnitude, positive) + positive.suffix;
+    return sign + positive.prefix + Digits(magnitude, positive, locale) + positive.suffix;
 }
 
 QString FloatToStrGeneral(double value, int precision, int exponentDigits)

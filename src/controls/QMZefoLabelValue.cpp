@@ -2,6 +2,8 @@
 
 #include "NumberFormats.h"
 
+#include <QEvent>
+
 TQMZefoLabelValue::TQMZefoLabelValue(QWidget* parent)
     : QLabel(parent), TQMZefoScalarControl(static_cast<QWidget&>(*this))
 {
@@ -19,7 +21,16 @@ void TQMZefoLabelValue::Przerysuj()
 {
     if (binding_.IsBound())
         shownValue_ = units_.convertToGuiUserValue(binding_.Read());
-    setText(zefo::FormatFloatPattern(shownValue_, floatFormat_));
+    ShowValue();
+}
+
+void TQMZefoLabelValue::ShowValue() { setText(zefo::FormatFloatPattern(shownValue_, floatFormat_, locale())); }
+
+bool TQMZefoLabelValue::event(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        ShowValue();
+    return QLabel::event(event);
 }
 
 void TQMZefoLabelValue::SetFloatFormat(const QString& format)

@@ -31,7 +31,13 @@ public:
     // The value last shown, in the user's units.
     double GetShownValue() const { return shownValue_; }
 
+protected:
+    // A language change writes the value again with the new separator.
+    bool event(QEvent* event) override;
+
 private:
+    void ShowValue();
+
     QString floatFormat_;
     double shownValue_ = 0.0;
     TValueUnits units_;

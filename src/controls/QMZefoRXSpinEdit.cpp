@@ -78,7 +78,7 @@ bool IsCommandKey(int qtKey)
 } // namespace
 
 TQMZefoRXSpinEdit::TQMZefoRXSpinEdit(QWidget* parent)
-    : QDoubleSpinBox(parent), TQMZefoScalarControl(static_cast<QWidget&>(*this), ENegativeNumbers::Stored)
+    : TNumberSpinBox(parent), TQMZefoScalarControl(static_cast<QWidget&>(*this), ENegativeNumbers::Stored)
 {
     ApplyRange();
     ApplyDecimals();

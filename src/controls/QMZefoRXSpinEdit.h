@@ -2,7 +2,7 @@
 
 #include "QMZefoScalarControl.h"
 
-#include <QDoubleSpinBox>
+#include "NumberSpinBox.h"
 
 // A numeric spin edit on one element of a scalar parameter, in the user's
 // units. Every key, button and redraw re-derives the text from the
@@ -12,7 +12,7 @@
 // parameter by its own step. It has no vzOnValueSet.
 //
 // The edit's range is MinValue to MaxValue; equal values mean no range.
-class TQMZefoRXSpinEdit : public QDoubleSpinBox, public TQMZefoScalarControl {
+class TQMZefoRXSpinEdit : public TNumberSpinBox, public TQMZefoScalarControl {
     Q_OBJECT
     Q_PROPERTY(QString vzHintTranslate READ GetHintTranslate WRITE SetHintTranslate)
     Q_PROPERTY(int vzParameterNumber READ GetParameterNumber WRITE SetParameterNumber)

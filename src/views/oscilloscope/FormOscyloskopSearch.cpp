@@ -4,6 +4,7 @@
 #include "GuiOscyloskop.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerMarkiZefo.h"
+#include "NumberSpinBox.h"
 #include "OpiekunWykresu.h"
 #include "Zefo_v7.h"
 
@@ -80,7 +81,7 @@ TWarunekSzukania::TWarunekSzukania(QTableWidget& grid, int row)
     ComboBoxChannel = new QComboBox;
     ComboBoxChannel->setMaxVisibleItems(kChannelsShown);
     ComboBoxOperator = new QComboBox;
-    SpinEditValue = new QDoubleSpinBox;
+    SpinEditValue = new TNumberSpinBox;
     SpinEditValue->setRange(-kValueLimit, kValueLimit);
     SpinEditValue->setDecimals(kStartDecimals);
     SpinEditValue->setSingleStep(kStartIncrement);

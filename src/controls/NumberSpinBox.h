@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDoubleSpinBox>
+
+// A number edit in the language's number format. A number is typed with the
+// language's decimal separator; the other one of '.' and ',' is taken as that
+// separator too, so that no keyboard's decimal key makes a number ten times
+// larger by being read as a digit group mark. Digit groups are not typed.
+class TNumberSpinBox : public QDoubleSpinBox {
+    Q_OBJECT
+
+public:
+    explicit TNumberSpinBox(QWidget* parent = nullptr);
+
+    QValidator::State validate(QString& input, int& pos) const override;
+};
