@@ -1,5 +1,6 @@
 #include "GuiAutoKalibracja.h"
 
+#include "ExceptionReport.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v2.h"
@@ -15,6 +16,7 @@
 #include <QProgressBar>
 
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -143,10 +145,26 @@ void TGuiAutoKalibracja::OnConnected()
 
 void TGuiAutoKalibracja::Process()
 {
-    timer_.Poll();
     TKontrolerZefo_v2* kontroler = zefo_ ? zefo_->GetKontrolerZefo() : nullptr;
     if (kontroler && kontroler->HasFreshLiveData() && timer_.GetEnabled())
-        OnTimer();
+        freshTickDue_ = true;
+    PostTick();
+}
+
+void TGuiAutoKalibracja::PostTick()
+{
+    if (tickPosted_)
+        return;
+    tickPosted_ = true;
+    QMetaObject::invokeMethod(&tickRelay_, [this] { RunPostedTick(); }, Qt::QueuedConnection);
+}
+
+void TGuiAutoKalibracja::RunPostedTick()
+{
+    tickPosted_ = false;
+    timer_.Poll();
+    if (std::exchange(freshTickDue_, false) && timer_.GetEnabled())
+        zefo::RunReportingExceptions([this] { OnTimer(); });
 }
 
 // The option counts while its panel is not hidden (the controller offers it)

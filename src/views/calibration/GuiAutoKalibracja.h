@@ -5,6 +5,7 @@
 #include "NotifyEventList.h"
 
 #include <QColor>
+#include <QObject>
 
 #include <memory>
 #include <vector>
@@ -22,6 +23,11 @@ class TZefo_v2;
 // run, ticks them every 150 ms and on every fresh live-data set, and stops
 // or aborts the run. Runs on the GUI thread and never waits in a loop of its
 // own: a stop without a run is ticked by the same timer.
+//
+// A step may open a modal box. Opened from inside the program's refresh, the
+// box would hold that refresh, and so every live value, until it closes; so
+// Process only notes the tick that is due and the tick runs right after the
+// refresh, from the event loop.
 class TGuiAutoKalibracja {
 public:
     static constexpr int kTimerMs = 150;
@@ -37,6 +43,7 @@ public:
     void SetMultiplierPoints(std::vector<TLibPunktNaLinii*> points) { points_ = std::move(points); }
 
     void SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller);
+    // Posts the tick of the refresh (see the class comment).
     void Process();
     void OnTimer();
     void ButtonStartClick();
@@ -64,6 +71,8 @@ private:
     // Idle again: START and the option usable, the menus unlocked.
     void ReleasePanel();
     void TickIdleStop();
+    void PostTick();
+    void RunPostedTick();
     void OnAbort(TObject* sender);
     void LockMainMenus();
     void UnlockMainMenus();
@@ -77,6 +86,10 @@ private:
     std::shared_ptr<TAVirtualZefo> controller_;
     std::vector<TLibPunktNaLinii*> points_;
     TImprovedVCLTimer timer_;
+    // The posted tick goes with this object.
+    QObject tickRelay_;
+    bool tickPosted_ = false;
+    bool freshTickDue_ = false;
     TListaInstrukcji_v2 list_;
     std::unique_ptr<TListaInstrukcji_v2> idleStop_;
     QLabel* info_ = nullptr;

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -101,6 +102,49 @@ TEST_F(CalibrationFaults, TheInjectorErrorNamesTheFaultyCylindersInAscendingOrde
     controller_.Calibration().SetFault(zefo::EngineFault::InjectorError, true);
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(presenter_->Texts(), QStringList{QStringLiteral("202_42 cylinders: 1 3")});
+    ExpectAborted();
+}
+
+// A presenter that lets the program run on while its box is up, as the event
+// loop of a modal box does.
+class RunningOnPresenter : public apptest::RecordingPresenter {
+public:
+    explicit RunningOnPresenter(std::function<void()> whileShown)
+        : RecordingPresenter(QString(), [](std::uint32_t) { return zefo::mb::IdOk; }), whileShown_(std::move(whileShown))
+    {
+    }
+    int Present(const QString& text, const QString& caption, std::uint32_t style) override
+    {
+        if (whileShown_)
+            std::exchange(whileShown_, nullptr)();
+        return RecordingPresenter::Present(text, caption, style);
+    }
+
+private:
+    std::function<void()> whileShown_;
+};
+
+TEST_F(CalibrationFaults, TheLiveValuesGoOnWhileAStepsWarningIsUp)
+{
+    bool openedInRefresh = false;
+    double temperatureUnderTheBox = 0.0;
+    auto presenter = std::make_shared<RunningOnPresenter>([&] {
+        openedInRefresh = refreshing_;
+        if (openedInRefresh)
+            return; // the refresh waits for the box: nothing would come
+        controller_.SetReducerTemperature(75.0);
+        for (int i = 0; i < 20 && Value(1110) != 75.0; ++i)
+            ASSERT_NO_FATAL_FAILURE(Cycle());
+        temperatureUnderTheBox = Value(1110);
+    });
+    ASSERT_NO_FATAL_FAILURE(RunIntoTheFirstFit());
+    DialogBox = std::make_shared<TDialogBox>(presenter);
+    controller_.Calibration().SetFault(zefo::EngineFault::OverSpeed, true);
+    ASSERT_TRUE(RunToEnd());
+    ASSERT_EQ(presenter->Texts().size(), 1);
+    EXPECT_EQ(calibrationtest::KeyOf(presenter->Texts().front()), QStringLiteral("202_30"));
+    EXPECT_FALSE(openedInRefresh) << "the warning opened inside the program's refresh";
+    EXPECT_EQ(temperatureUnderTheBox, 75.0);
     ExpectAborted();
 }
 

@@ -11,6 +11,7 @@
 #include "WireRequests.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
@@ -88,11 +89,27 @@ protected:
         this->controller_.Advance(kCycleMs);
         if (!this->zefo_.GetSecondQueue().IsBusy())
             this->zefo_.RequestLiveData();
-        ASSERT_TRUE(maptest::RunOnSteppedClock(*this->clock_, this->zefo_, kCycleMs, [this] {
+        ASSERT_TRUE(maptest::RunOnSteppedClock(*this->clock_, this->zefo_, kCycleMs, [this] { Refresh(); }));
+    }
+    // The program's refresh, which never runs inside itself (a box opened
+    // inside it holds it), then what the event loop runs after it.
+    void Refresh()
+    {
+        if (!refreshing_) {
+            refreshing_ = true;
             this->RunOnce();
             gui_.Process();
-        }));
+            refreshing_ = false;
+        }
+        RunPosted();
     }
+    // The procedure's own refresh and what it posted, without the link.
+    void ProcessProcedure()
+    {
+        gui_.Process();
+        RunPosted();
+    }
+    static void RunPosted() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
     // Cycles until the run (or the stop without one) has ended; false when
     // it lasts beyond `seconds` of the stepped clock.
     bool RunToEnd(double seconds = 600.0)
@@ -132,6 +149,8 @@ protected:
     }
 
     MenuBrand* brand_ = nullptr;
+    // Set while the program's refresh runs.
+    bool refreshing_ = false;
     // Questions are answered Yes unless a test scripts otherwise.
     std::shared_ptr<apptest::RecordingPresenter> presenter_ = std::make_shared<apptest::RecordingPresenter>(
         QString(), [](std::uint32_t style) {

@@ -71,20 +71,20 @@ TEST_F(CalibrationRun, ARunTicksWhen150MsHavePassedAndOnEveryFreshLiveDataSet)
     for (int i = 0; i < 20 && !kontroler.HasFreshLiveData(); ++i)
         ASSERT_NO_FATAL_FAILURE(Cycle());
     ASSERT_TRUE(kontroler.HasFreshLiveData());
-    gui_.Process(); // whatever the timer owed
+    ProcessProcedure(); // whatever the timer owed
     int before = ticks.count;
-    gui_.Process();
+    ProcessProcedure();
     EXPECT_EQ(ticks.count, before + 1) << "a fresh set, no time passed";
     kontroler.ClearFreshLiveData();
     clock_->Advance(151);
-    gui_.Process(); // the timer was due
+    ProcessProcedure(); // the timer was due
     before = ticks.count;
     clock_->Advance(150);
-    gui_.Process();
+    ProcessProcedure();
     EXPECT_EQ(ticks.count, before) << "nothing fresh, the timer not yet due";
     clock_->Advance(1);
-    gui_.Process();
-    gui_.Process();
+    ProcessProcedure();
+    ProcessProcedure();
     EXPECT_EQ(ticks.count, before + 1) << "the timer, once";
     gui_.ButtonStopClick();
     ASSERT_TRUE(RunToEnd());
