@@ -1,5 +1,7 @@
 #include "GuiKorekcjaKrzywej.h"
 
+#include <QLocale>
+
 #include "ControllerParameters.h"
 
 #include <algorithm>
@@ -172,7 +174,7 @@ void TGuiKorekcjaKrzywej::RedrawPoints()
         view_->ShowAnchors(xs, ys);
         if (activePoint) {
             view_->ShowActiveAnchor(activePoint->GetX(), activePoint->GetY());
-            view_->ShowReadout(QString::number(activePoint->GetX(), 'f', shape_.readoutDecimals),
+            view_->ShowReadout(QLocale().toString(activePoint->GetX(), 'f', shape_.readoutDecimals),
                                QString::number(activePoint->GetY(), 'f', 0));
         } else {
             view_->ShowActiveAnchor(kOffChart, kOffChart);

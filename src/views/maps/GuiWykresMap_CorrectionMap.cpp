@@ -1,5 +1,7 @@
 #include "GuiWykresMap.h"
 
+#include <QLocale>
+
 #include "3DViewChanger.h"
 #include "DialogBox.h"
 #include "EditableMapPoint.h"
@@ -48,7 +50,7 @@ void ShowIndicator(QLabel* indicator, bool visible)
 
 QString TimeAndRpm(double time, double rpm)
 {
-    return QString::number(time, 'f', 1) + QStringLiteral("[ms] ") + QString::number(rpm, 'f', 0)
+    return QLocale().toString(time, 'f', 1) + QStringLiteral("[ms] ") + QString::number(rpm, 'f', 0)
          + QStringLiteral("[rpm]");
 }
 

@@ -1,5 +1,7 @@
 #include "GuiWykresMap.h"
 
+#include <QLocale>
+
 #include "3DViewChanger.h"
 #include "ControllerParameters.h"
 #include "MapChart.h"
@@ -120,7 +122,7 @@ void TGuiWykresMap::RedrawMultiplierPoints()
     WykresPunktMnoznikaAktywny->SetXValue(0, active->GetX());
     WykresPunktMnoznikaAktywny->SetYValue(0, active->GetY());
     if (LebelPozycjaWskX)
-        LebelPozycjaWskX->setText(QString::number(active->GetX(), 'f', 1));
+        LebelPozycjaWskX->setText(QLocale().toString(active->GetX(), 'f', 1));
     if (LebelPozycjaWskY)
-        LebelPozycjaWskY->setText(QString::number(active->GetY(), 'f', 2));
+        LebelPozycjaWskY->setText(QLocale().toString(active->GetY(), 'f', 2));
 }

@@ -125,6 +125,7 @@ TMapChart::TMapChart(QWidget* parent)
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
     plot2D_->setObjectName(QStringLiteral("ChartMap2D"));
+    plot2D_->setLocale(locale());
     plot2D_->setMouseTracking(true);
     plot2D_->setFocusPolicy(Qt::NoFocus);
     plot2D_->axisRect()->setAutoMargins(QCP::msNone);
@@ -404,6 +405,16 @@ void TMapChart::resizeEvent(QResizeEvent* event)
     Invalidate();
     if (OnResize)
         OnResize();
+}
+
+bool TMapChart::event(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange) {
+        plot2D_->setLocale(locale());
+        plot2D_->replot(QCustomPlot::rpQueuedReplot);
+        update();
+    }
+    return QWidget::event(event);
 }
 
 void TMapChart::paintEvent(QPaintEvent*)

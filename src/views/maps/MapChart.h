@@ -143,6 +143,9 @@ public:
     void SeriesChanged();
 
 protected:
+    // A language change hands the new number format to the flat plot, which
+    // keeps a locale of its own, and draws the numbers again.
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;

@@ -1,6 +1,7 @@
 #include "MapCanvas3D.h"
 #include "MapChart.h"
 
+#include <QLocale>
 #include <QPainter>
 #include <QPolygonF>
 
@@ -152,7 +153,7 @@ void TMapChart::Paint3D(QPainter& painter)
         painter.setPen(Colour(axis.LabelsColor));
         for (int tick = 0; tick <= kTicksOnAxis; ++tick) {
             const double value = axis.Minimum + (axis.Maximum - axis.Minimum) * tick / kTicksOnAxis;
-            painter.drawText(place(axis.CalcPosValue(value)), QString::number(value, 'g', 4));
+            painter.drawText(place(axis.CalcPosValue(value)), locale().toString(value, 'g', 4));
         }
     };
     labels(bottom, [&](int pos) { return at(pos, left.IStartPos, depth.IStartPos) + QPointF(-8, 16); });

@@ -1,5 +1,7 @@
 #include "MapChart.h"
 
+#include "LanguageLocale.h"
+
 #include <QCoreApplication>
 #include <QImage>
 #include <QMouseEvent>
@@ -72,6 +74,25 @@ TEST(MapProjection, AScreenPointGoesBackToTheBoxPointOnItsLevel)
     double x = 0;
     double z = 0;
     EXPECT_FALSE(projection.ToBox(QPointF(100, 100), 100, x, z));
+}
+
+TEST(MapChart, TheFlatPlotWritesItsNumbersWithTheLanguagesSeparator)
+{
+    TMapChart chart;
+    chart.resize(600, 400);
+    QCustomPlot& plot = *chart.Plot2D();
+    plot.yAxis->setRange(0.0, 2.5);
+    const struct {
+        const char* locale;
+        const char* half;
+    } languages[] = {{"ru_RU", "0,5"}, {"en_GB", "0.5"}, {"pl_PL", "0,5"}};
+    for (const auto& language : languages) {
+        zefo::ApplyLanguageLocale(QLocale(QString::fromLatin1(language.locale)));
+        plot.replot(QCustomPlot::rpImmediateRefresh);
+        EXPECT_TRUE(plot.yAxis->tickVectorLabels().contains(QString::fromLatin1(language.half)))
+            << language.locale << ": " << plot.yAxis->tickVectorLabels().join(QLatin1Char(' ')).toStdString();
+    }
+    zefo::ApplyLanguageLocale(QLocale::c());
 }
 
 TEST(MapChart, TheFlatEndOfThe3DViewLandsWhereTheFlatPlotDraws)
