@@ -1,6 +1,7 @@
 #include "FrameKorekcjaKrzywej.h"
 
 #include "MapKeyCatcher.h"
+#include "PlotLocale.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoLangTranslator.h"
 #include "TColor.h"
@@ -79,6 +80,13 @@ TFrameKorekcjaKrzywej::TFrameKorekcjaKrzywej(const char* name, std::unique_ptr<z
 }
 
 TFrameKorekcjaKrzywej::~TFrameKorekcjaKrzywej() { gui_->SetView(nullptr); }
+
+bool TFrameKorekcjaKrzywej::event(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange && Chart1)
+        zefo::maps::GiveLocale(*Chart1, locale());
+    return QWidget::event(event);
+}
 
 void TFrameKorekcjaKrzywej::BuildChart()
 {

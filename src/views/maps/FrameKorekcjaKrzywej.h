@@ -64,6 +64,11 @@ public:
     // clicked as a series, anywhere else as the background.
     void ChartPressed(Qt::MouseButton button, const QPointF& position);
 
+
+protected:
+    // A language change hands the chart the language's number format.
+    bool event(QEvent* event) override;
+
 private:
     void BuildChart();
     QWidget* BuildReadout();

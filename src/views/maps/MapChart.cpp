@@ -1,5 +1,7 @@
 #include "MapChart.h"
 
+#include "PlotLocale.h"
+
 #include "MapCanvas3D.h"
 
 #include <QFocusEvent>
@@ -410,8 +412,7 @@ void TMapChart::resizeEvent(QResizeEvent* event)
 bool TMapChart::event(QEvent* event)
 {
     if (event->type() == QEvent::LocaleChange) {
-        plot2D_->setLocale(locale());
-        plot2D_->replot(QCustomPlot::rpQueuedReplot);
+        zefo::maps::GiveLocale(*plot2D_, locale());
         update();
     }
     return QWidget::event(event);

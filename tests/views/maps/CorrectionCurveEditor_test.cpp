@@ -2,11 +2,14 @@
 // indicator, a controller without the pressure curve, and the frame's chart.
 
 #include "FrameKorekcjaKrzywej.h"
+#include "LanguageLocale.h"
 
 #include "MapKeyCatcher.h"
 #include "PortlessGen2TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 #include <qcustomplot.h>
 
 namespace {
@@ -150,4 +153,18 @@ TEST(CorrectionCurveFrame, ARightClickOnTheChartPlacesAnAnchorAtTheNearestGridX)
     frame.ChartPressed(Qt::LeftButton, QPointF(anchorPixel, zeroPixel));
     ASSERT_NE(frame.Gui().ActivePoint(), nullptr) << "a press on an anchor selects it";
     EXPECT_DOUBLE_EQ(frame.Gui().ActivePoint()->GetX(), 20.0);
+}
+
+TEST(CorrectionCurveFrame, TheChartWritesItsNumbersWithTheLanguagesSeparator)
+{
+    TFrameKorekcjaOdTemperatury frame;
+    frame.resize(600, 400);
+    QCustomPlot& chart = *frame.Chart1;
+    chart.xAxis->setRange(0.0, 2.5);
+    for (const auto& [locale, half] : {std::pair{"ru_RU", "0,5"}, std::pair{"en_GB", "0.5"}, std::pair{"pl_PL", "0,5"}}) {
+        zefo::ApplyLanguageLocale(QLocale(QString::fromLatin1(locale)));
+        chart.replot(QCustomPlot::rpImmediateRefresh);
+        EXPECT_TRUE(chart.xAxis->tickVectorLabels().contains(QString::fromLatin1(half))) << locale;
+    }
+    zefo::ApplyLanguageLocale(QLocale::c());
 }
