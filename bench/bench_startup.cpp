@@ -2,7 +2,11 @@
 // Each run starts the built program headless, with a settings and runtime
 // folder of its own, and lets it end as soon as the window is up; the program
 // prints the moment it showed the window on the same monotonic clock.
-// Goal: under 300 ms.
+// With its start-up stamps on, the program also prints when each step of the
+// start was done (libraries loaded, settings, the placeholder definition,
+// each frame built, the first paint): after the runs a table gives the
+// median time each step took, from the stamp before it.
+// Goal: under 100 ms.
 
 #include <benchmark/benchmark.h>
 
@@ -14,8 +18,13 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
+#include <map>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -24,6 +33,69 @@ std::int64_t MonotonicNs()
     timespec now {};
     clock_gettime(CLOCK_MONOTONIC, &now);
     return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+// One start's steps in the order the program stamped them, each with the
+// nanoseconds it took since the stamp before (the first since the start).
+using Steps = std::vector<std::pair<std::string, std::int64_t>>;
+
+struct Breakdown {
+    std::vector<std::string> order;
+    std::map<std::string, std::vector<std::int64_t>> durations;
+
+    void Add(const Steps& steps)
+    {
+        for (const auto& [name, ns] : steps) {
+            if (durations.find(name) == durations.end())
+                order.push_back(name);
+            durations[name].push_back(ns);
+        }
+    }
+
+    void Print() const
+    {
+        if (order.empty())
+            return;
+        std::printf("\nStart-up breakdown (median ms of each step, since the step before):\n");
+        for (const std::string& name : order) {
+            std::vector<std::int64_t> values = durations.at(name);
+            std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+            std::printf("  %-28s %8.2f\n", name.c_str(), static_cast<double>(values[values.size() / 2]) / 1e6);
+        }
+    }
+};
+
+Breakdown& StartupBreakdown()
+{
+    static Breakdown breakdown;
+    return breakdown;
+}
+
+// Reads "stamp <what> <ns>" and "shown <ns>" lines; returns the moment shown
+// (0 when missing) and fills the steps.
+std::int64_t ReadStamps(const QByteArray& output, std::int64_t started, Steps& steps)
+{
+    std::int64_t shown = 0;
+    std::int64_t previous = started;
+    for (const QByteArray& line : output.split('\n')) {
+        const QByteArray trimmed = line.trimmed();
+        const qsizetype lastSpace = trimmed.lastIndexOf(' ');
+        if (lastSpace < 0)
+            continue;
+        const std::int64_t at = trimmed.mid(lastSpace + 1).toLongLong();
+        std::string name;
+        if (trimmed.startsWith("shown ")) {
+            shown = at;
+            name = "shown";
+        } else if (trimmed.startsWith("stamp ")) {
+            name = trimmed.mid(6, lastSpace - 6).toStdString();
+        } else {
+            continue;
+        }
+        steps.emplace_back(name, at - previous);
+        previous = at;
+    }
+    return shown;
 }
 
 QProcessEnvironment HeadlessEnvironment(const QTemporaryDir& home)
@@ -39,6 +111,7 @@ QProcessEnvironment HeadlessEnvironment(const QTemporaryDir& home)
     environment.insert(QStringLiteral("XDG_DATA_HOME"), root + QStringLiteral("/data"));
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     environment.insert(QStringLiteral("ZEFO_EXIT_WHEN_SHOWN"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("ZEFO_STARTUP_STAMPS"), QStringLiteral("1"));
     return environment;
 }
 
@@ -55,12 +128,13 @@ void BM_StartToMainWindowShown(benchmark::State& state)
             state.SkipWithError("the program did not end");
             break;
         }
-        const QByteArray output = program.readAllStandardOutput().trimmed();
-        if (!output.startsWith("shown ")) {
+        Steps steps;
+        const std::int64_t shown = ReadStamps(program.readAllStandardOutput(), started, steps);
+        if (shown == 0) {
             state.SkipWithError("the program did not show its main window");
             break;
         }
-        const std::int64_t shown = output.mid(6).toLongLong();
+        StartupBreakdown().Add(steps);
         state.SetIterationTime(static_cast<double>(shown - started) / 1e9);
     }
 }
@@ -74,5 +148,6 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    StartupBreakdown().Print();
     return 0;
 }

@@ -39,6 +39,7 @@
 #include "QMZefoLangTranslator.h"
 #include "QMZefoPanel.h"
 #include "VirtualZefoInterfaces.h"
+#include "StartupStamps.h"
 #include "StrukturaPlikuOscyloskopu.h"
 #include "Zefo_v2.h"
 
@@ -253,7 +254,9 @@ TFormMain::TFormMain(QWidget* owner, const TabFrames& frames)
     resize(Scaled(kDesignWidth, dpi), Scaled(kDesignHeight, dpi));
 
     BuildMenus();
+    zefo::StartupStamp("menus");
     BuildOscilloscope();
+    zefo::StartupStamp("oscilloscope");
     auto* panel11 = Panel("Panel11", this);
     auto* row = EdgeToEdge<QHBoxLayout>(panel11);
     row->setSpacing(0);
@@ -491,6 +494,7 @@ void TFormMain::BuildTabs(const TabFrames& frames)
         if (!built.page)
             continue;
         built.page->setObjectName(QString::fromLatin1(Pages()[i].tabName));
+        zefo::StartupStamp(Pages()[i].tabName);
         tabs_[i] = built.page.get();
         PageControl1->addTab(built.page.release(), QString());
         for (auto& registration : built.registrations)
@@ -509,6 +513,7 @@ QWidget* TFormMain::PlaceFrameIn(QLayout* layout, const zefo::FrameBuilder& buil
     if (!built.page)
         return nullptr;
     QWidget* const frame = built.page.release();
+    zefo::StartupStamp(frame->metaObject()->className());
     layout->addWidget(frame);
     for (auto& registration : built.registrations)
         frameRegistrations_.push_back(std::move(registration));

@@ -1,4 +1,5 @@
 #include "KontrolerAplikacji.h"
+#include "StartupStamps.h"
 
 #include "CommPortFTDI.h"
 #include "CommPortRS232.h"
@@ -117,16 +118,20 @@ TKontrolerAplikacji::EStart TKontrolerAplikacji::StartSteps()
     LoadSettings();
     if (!TakeSingleInstance())
         return EStart::EndAtOnce;
+    zefo::StartupStamp("settings");
 
     recogniser->SetLanguageFileName(GetLanguageFileName());
     virtualZefo = recogniser->CreatePlaceholderZefo();
     virtualZefo->GetKontrolerZefo()->SetDefaults();
+    zefo::StartupStamp("definition");
     AttachVirtualZefo();
+    zefo::StartupStamp("attached");
     virtualZefo->Refresh();
     RefreshViews();
     state = kRunning;
     processTimer->SetEnabled(true);
     KontrolerAplikacjiMarki->OnStarted();
+    zefo::StartupStamp("started");
     return EStart::Started;
 }
 

@@ -22,6 +22,7 @@
 #include "GuiUstawienieLED.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarkiOgolny.h"
+#include "StartupStamps.h"
 
 namespace zefo {
 
@@ -30,6 +31,7 @@ ProgramWindows::ProgramWindows(TKontrolerAplikacji& application, TKontrolerAplik
 {
     TFormMain* const window = window_.get();
     FormMain = window;
+    StartupStamp("main window");
     window->RegisterIn(brand.Views());
     FormAboutBox = new TFormAboutBox(window);
     FormAboutBox->RegisterIn(brand.Views());

@@ -8,6 +8,7 @@
 #include "KontrolerAplikacjiMarkiQuorvantel.h"
 #include "MessageBoxPresenter.h"
 #include "ProgramWindows.h"
+#include "StartupStamps.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -27,6 +28,7 @@ namespace {
 // shown and prints when that was (monotonic clock, nanoseconds): the start-up
 // benchmark runs it so.
 constexpr const char* kExitWhenShown = "ZEFO_EXIT_WHEN_SHOWN";
+constexpr const char* kStartupStamps = "ZEFO_STARTUP_STAMPS";
 
 void ShowError(const QString& text)
 {
@@ -45,18 +47,29 @@ std::int64_t MonotonicNs()
 
 // Ends the process the moment the watched window is first shown, printing
 // when that was: what comes after (the first connection, its message boxes)
-// is no part of the start-up being measured.
+// is no part of the start-up being measured. With the start-up stamps on it
+// waits for the window's first paint and stamps that too.
 class ExitWhenShown : public QObject {
+public:
+    explicit ExitWhenShown(bool waitForPaint) : waitForPaint_(waitForPaint) {}
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         if (event->type() == QEvent::Show) {
             std::printf("shown %lld\n", static_cast<long long>(MonotonicNs()));
             std::fflush(stdout);
+            if (!waitForPaint_)
+                std::_Exit(0);
+        } else if (event->type() == QEvent::Paint && waitForPaint_) {
+            zefo::StartupStamp("painted");
             std::_Exit(0);
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool waitForPaint_;
 };
 
 int Run()
@@ -68,7 +81,8 @@ int Run()
     QApplication::setApplicationDisplayName(brand.GetProductName());
 
     const zefo::ProgramWindows windows(*KontrolerAplikacji, brand);
-    ExitWhenShown exitWhenShown;
+    zefo::StartupStamp("windows");
+    ExitWhenShown exitWhenShown(qEnvironmentVariableIsSet(kStartupStamps));
     if (qEnvironmentVariableIsSet(kExitWhenShown))
         windows.MainWindow().installEventFilter(&exitWhenShown);
 
@@ -92,7 +106,9 @@ int Run()
 
 int main(int argc, char* argv[])
 {
+    zefo::StartupStamp("libraries loaded");
     zefo::Application application(argc, argv);
+    zefo::StartupStamp("application");
     QApplication::setApplicationName(QStringLiteral("Quorvantel Nolar"));
     QApplication::setApplicationVersion(QStringLiteral(ZEFO_VERSION));
     zefo::SetExceptionReporter(ShowError);
