@@ -30,9 +30,8 @@ void TQMZefoLangTranslator::SetCodePage(const QByteArray& codePage)
 void TQMZefoLangTranslator::Load()
 {
     const QByteArray codePage = codePage_.isEmpty() ? zefo::LanguageFileCodePage(fileName_) : codePage_;
-    std::optional<std::vector<QString>> lines = zefo::ReadLanguageFile(fileName_, zefo::FormTextSyntax, codePage);
-    loaded_ = lines.has_value();
-    lines_ = lines ? std::move(*lines) : std::vector<QString>{};
+    lines_ = zefo::ReadSharedLanguageFile(fileName_, zefo::FormTextSyntax, codePage);
+    loaded_ = lines_ != nullptr;
 }
 
 QString TQMZefoLangTranslator::ReplacementText() const
@@ -62,7 +61,7 @@ QString TQMZefoLangTranslator::Translate(const QString& key)
     QString result;
     if (!loaded_) {
         result = key + zefo::MissingTranslationSuffix;
-    } else if (std::optional<QString> text = zefo::FindLanguageText(lines_, key)) {
+    } else if (std::optional<QString> text = zefo::FindLanguageText(*lines_, key)) {
         result = *std::move(text);
         if (!placeholder_.isEmpty()) {
             const qsizetype at = result.indexOf(placeholder_, 0, Qt::CaseSensitive);

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Turns text keys into the texts of the current language file (`Lang/*.lng`,
@@ -60,7 +61,8 @@ private:
     void Load();
     QString ReplacementText() const;
 
-    std::vector<QString> lines_;
+    // Shared with the other translators that loaded the same file.
+    std::shared_ptr<const std::vector<QString>> lines_;
     QString fileName_;
     bool reloadRequested_ = true;
     bool loaded_ = false;

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -77,16 +79,76 @@ std::vector<QString> ParseLanguageFile(QByteArrayView bytes, const LanguageFileS
     return lines;
 }
 
-std::optional<std::vector<QString>> ReadLanguageFile(const QString& path, const LanguageFileSyntax& syntax,
-                                                     const QByteArray& codePage)
+namespace {
+
+std::optional<QByteArray> ReadWholeFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
+    QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return std::nullopt;
-    return ParseLanguageFile(bytes, syntax, codePage);
+    return bytes;
+}
+
+bool SameSyntax(const LanguageFileSyntax& a, const LanguageFileSyntax& b)
+{
+    return a.crEndsLine == b.crEndsLine && a.zeroEndsText == b.zeroEndsText &&
+           a.lineBreakEscapes == b.lineBreakEscapes && a.maxLineLength == b.maxLineLength;
+}
+
+// Parsed files while someone holds their lines; the bytes are the key, so a
+// file changed on disk is parsed anew.
+class ParsedLanguageFiles {
+public:
+    std::shared_ptr<const std::vector<QString>> Lines(const QByteArray& bytes, const LanguageFileSyntax& syntax,
+                                                      const QByteArray& codePage)
+    {
+        const std::lock_guard lock(mutex_);
+        std::erase_if(entries_, [](const Entry& entry) { return entry.lines.expired(); });
+        for (const Entry& entry : entries_) {
+            if (SameSyntax(entry.syntax, syntax) && entry.codePage == codePage && entry.bytes == bytes) {
+                if (auto lines = entry.lines.lock())
+                    return lines;
+            }
+        }
+        auto lines = std::make_shared<const std::vector<QString>>(ParseLanguageFile(bytes, syntax, codePage));
+        entries_.push_back(Entry{bytes, syntax, codePage, lines});
+        return lines;
+    }
+
+private:
+    struct Entry {
+        QByteArray bytes;
+        LanguageFileSyntax syntax;
+        QByteArray codePage;
+        std::weak_ptr<const std::vector<QString>> lines;
+    };
+    std::mutex mutex_;
+    std::vector<Entry> entries_;
+};
+
+} // namespace
+
+std::optional<std::vector<QString>> ReadLanguageFile(const QString& path, const LanguageFileSyntax& syntax,
+                                                     const QByteArray& codePage)
+{
+    const std::optional<QByteArray> bytes = ReadWholeFile(path);
+    if (!bytes)
+        return std::nullopt;
+    return ParseLanguageFile(*bytes, syntax, codePage);
+}
+
+std::shared_ptr<const std::vector<QString>> ReadSharedLanguageFile(const QString& path,
+                                                                   const LanguageFileSyntax& syntax,
+                                                                   const QByteArray& codePage)
+{
+    static ParsedLanguageFiles parsed;
+    const std::optional<QByteArray> bytes = ReadWholeFile(path);
+    if (!bytes)
+        return nullptr;
+    return parsed.Lines(*bytes, syntax, codePage);
 }
 
 std::optional<QString> FindLanguageText(const std::vector<QString>& lines, QStringView key)

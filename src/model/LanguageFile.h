@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -45,6 +46,13 @@ std::vector<QString> ParseLanguageFile(QByteArrayView bytes, const LanguageFileS
 // The lines of the file at `path`; nullopt when it cannot be opened or read.
 std::optional<std::vector<QString>> ReadLanguageFile(const QString& path, const LanguageFileSyntax& syntax,
                                                      const QByteArray& codePage);
+
+// As ReadLanguageFile, null instead of nullopt; lines still held from an
+// earlier call for the same bytes, syntax and code page are shared instead of
+// parsed again. Every form's translator reads the same file at start.
+std::shared_ptr<const std::vector<QString>> ReadSharedLanguageFile(const QString& path,
+                                                                   const LanguageFileSyntax& syntax,
+                                                                   const QByteArray& codePage);
 
 // The text after the first '=' of the first line that begins with key + "="
 // (case-sensitive, nothing trimmed); nullopt when no line does. The empty key

@@ -132,6 +132,35 @@ TEST_F(LangTranslatorTest, LoadsOnTheNextLookupAfterEachNameChange)
     EXPECT_EQ(translator.Translate("K"), "later");
 }
 
+// Translators that read the same file share its parsed lines; each still
+// sees what the file holds when it loads, also after a rewrite of the same
+// size, and one translator's reload leaves the others' texts as they were.
+TEST_F(LangTranslatorTest, TranslatorsOfOneFileEachSeeItAsTheyLoadedIt)
+{
+    const QString path = File("shared.lng", "K=one\r\n");
+    TQMZefoLangTranslator first;
+    TQMZefoLangTranslator second;
+    first.SetLanguageFileName(path);
+    second.SetLanguageFileName(path);
+    EXPECT_EQ(first.Translate("K"), "one");
+    EXPECT_EQ(second.Translate("K"), "one");
+
+    WriteBytes(path, "K=two\r\n");
+    second.SetLanguageFileName(path);
+    EXPECT_EQ(second.Translate("K"), "two");
+    EXPECT_EQ(first.Translate("K"), "one");
+
+    TQMZefoLangTranslator third;
+    third.SetLanguageFileName(path);
+    EXPECT_EQ(third.Translate("K"), "two");
+    // The same bytes under another code page are decoded anew.
+    WriteBytes(path, "K=\xB3\r\n");
+    third.SetCodePage("Windows-1250");
+    EXPECT_EQ(third.Translate("K"), QString(QChar(0x0142)));
+    first.SetCodePage("Windows-1252");
+    EXPECT_EQ(first.Translate("K"), QString(QChar(0x00B3)));
+}
+
 TEST_F(LangTranslatorTest, AFileThatCannotBeReadLeavesNoTexts)
 {
     TQMZefoLangTranslator translator;
