@@ -97,9 +97,3 @@ private:
 
     TGuiOscyloskop& view_;
 };
-
-namespace zefo {
-// Lets the view show, close and step the form, bind it at every binding of the view (so it
-// follows the language) and bind it afresh when a recording is applied.
-void ConnectSearchForm(TGuiOscyloskop& view, TFormOscyloskopSearch& form);
-} // namespace zefo

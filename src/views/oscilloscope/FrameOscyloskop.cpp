@@ -2,6 +2,7 @@
 
 #include "FormOscyloskopSearch.h"
 #include "GuiOscyloskop.h"
+#include "Zefo_v2.h"
 #include "OscilloscopeChart.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoBitBtn.h"
@@ -46,11 +47,54 @@ TFrameOscyloskop::TFrameOscyloskop(QWidget* owner) : QWidget(owner)
     BuildButtons();
     gui_ = std::make_unique<TGuiOscyloskop>();
     HandControlsToView();
-    searchForm_ = std::make_unique<TFormOscyloskopSearch>(*gui_);
-    zefo::ConnectSearchForm(*gui_, *searchForm_);
+    ConnectSearchForm();
 }
 
 TFrameOscyloskop::~TFrameOscyloskop() = default;
+
+TFormOscyloskopSearch& TFrameOscyloskop::SearchForm()
+{
+    if (!searchForm_) {
+        searchForm_ = std::make_unique<TFormOscyloskopSearch>(*gui_);
+        if (searchBinding_)
+            searchForm_->SetVirtualZefo(*searchBinding_);
+    }
+    return *searchForm_;
+}
+
+// Until the window is first shown there is nothing in it to close, step or clear.
+void TFrameOscyloskop::ConnectSearchForm()
+{
+    gui_->SearchForm = [this](const std::shared_ptr<TZefo_v2>& definition) {
+        searchBinding_ = definition;
+        if (searchForm_) {
+            searchForm_->SetVirtualZefo(definition);
+            searchForm_->ClearResults();
+        }
+    };
+    gui_->BindSearchForm = [this](const std::shared_ptr<TZefo_v2>& definition) {
+        searchBinding_ = definition;
+        if (searchForm_)
+            searchForm_->SetVirtualZefo(definition);
+    };
+    gui_->CloseSearchForm = [this] {
+        if (searchForm_)
+            searchForm_->close();
+    };
+    gui_->ShowSearchForm = [this] {
+        TFormOscyloskopSearch& form = SearchForm();
+        form.show();
+        form.raise();
+    };
+    gui_->SelectPreviousResult = [this] {
+        if (searchForm_)
+            searchForm_->SelectPreviousResult();
+    };
+    gui_->SelectNextResult = [this] {
+        if (searchForm_)
+            searchForm_->SelectNextResult();
+    };
+}
 
 void TFrameOscyloskop::BuildChannels()
 {

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 class QScrollBar;
 class TAVirtualZefo;
@@ -13,6 +14,7 @@ class TGuiOscyloskop;
 class TQMVirtualZefoSource;
 class TQMZefoBitBtn;
 class TQMZefoLangTranslator;
+class TZefo_v2;
 
 namespace zefo {
 class OscilloscopeChart;
@@ -31,7 +33,9 @@ public:
     void Process();
 
     TGuiOscyloskop& Gui() const { return *gui_; }
-    TFormOscyloskopSearch& SearchForm() const { return *searchForm_; }
+    // The recording search window, built on first use and then bound as the
+    // view bound it last.
+    TFormOscyloskopSearch& SearchForm();
 
     zefo::OscilloscopeChart* ChartOscyloskop = nullptr;
     TQMZefoBitBtn* ButtonPlay = nullptr;
@@ -51,8 +55,13 @@ private:
     void BuildChannels();
     void BuildButtons();
     void HandControlsToView();
+    // Lets the view show, close and step the search window, and bind it when a recording is applied.
+    void ConnectSearchForm();
 
     std::unique_ptr<TGuiOscyloskop> gui_;
+    // What the view bound the search window to last (the replayed recording's
+    // definition or none), for a window built after that.
+    std::optional<std::shared_ptr<TZefo_v2>> searchBinding_;
     // A window of its own, shown beside the main window; goes before the view it searches.
     std::unique_ptr<TFormOscyloskopSearch> searchForm_;
 };

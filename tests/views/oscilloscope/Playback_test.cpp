@@ -350,6 +350,16 @@ protected:
 
 } // namespace
 
+// The window is built when first asked for; the other search tests build it
+// after the recording is applied. Built before, it is bound when it is.
+TEST_F(Search, AWindowBuiltBeforeARecordingIsBoundWhenItIsApplied)
+{
+    EXPECT_TRUE(Form().Conditions.front()->ChannelMap.empty());
+    ASSERT_TRUE(View().OpenFile(SavedDrive(20, QStringLiteral("drive.osc"))));
+    EXPECT_FALSE(Form().Conditions.front()->ChannelMap.empty());
+    EXPECT_EQ(Form().GetResultCount(), 0);
+}
+
 TEST_F(Search, WithNoEnabledRowAndMatchesEverythingAndOrNothing)
 {
     ASSERT_TRUE(View().OpenFile(SavedDrive(120, QStringLiteral("drive.osc"))));
