@@ -14,6 +14,7 @@
 #include "FormUstawCzas.h"
 #include "FormUstawienieLED.h"
 #include "FrameCentralka.h"
+#include "FrameOscyloskop.h"
 #include "FrameTabParametry.h"
 #include "FrameView.h"
 #include "GuiCentralka.h"
@@ -67,5 +68,11 @@ ProgramWindows::ProgramWindows(TKontrolerAplikacji& application, TKontrolerAplik
 }
 
 ProgramWindows::~ProgramWindows() = default;
+
+void ProgramWindows::BuildEverything() const
+{
+    if (window_->FrameOscyloskop)
+        window_->FrameOscyloskop->SearchForm();
+}
 
 } // namespace zefo

@@ -22,6 +22,9 @@ public:
     ProgramWindows& operator=(const ProgramWindows&) = delete;
 
     TFormMain& MainWindow() const { return *window_; }
+    // Builds now what the program builds only when it is first shown (the
+    // recording search window), for checks and tours that visit every window.
+    void BuildEverything() const;
 
 private:
     std::unique_ptr<TFormMain> window_;

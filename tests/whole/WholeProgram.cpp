@@ -143,6 +143,7 @@ void WholeProgram::Start(const ProgramSetup& setup)
     KontrolerAplikacjiMarki = std::move(brand);
     DialogBox->SetPresenter(std::make_shared<CautiousPresenter>());
     windows_ = std::make_unique<zefo::ProgramWindows>(*KontrolerAplikacji, brandRef);
+    windows_->BuildEverything();
     started_ = KontrolerAplikacji->StartAplikacji() == TKontrolerAplikacji::EStart::Started;
     if (!started_)
         failure_ = QStringLiteral("the program did not start");
