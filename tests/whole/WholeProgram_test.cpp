@@ -20,11 +20,8 @@ namespace {
 // widget or window that shows them. Each is set aside and printed, not
 // failed; an entry goes as soon as its mend is in.
 const char* const kBeingMended[] = {
-    "ChartOscyloskop/Button",  // the oscilloscope's command buttons: no icons, hints 1510_H to 1535_H
-    "TabBarMapy",              // the map sub-tabs are 0 px wide
-    "ButtonAutoAdaptacja",     // the adaptation button has no caption
-    "PanelObslugiWykresu2D/",  // keys 415, 416, 420
-    "FormOscyloskopSearch",    // keys 1560 to 1565
+    "TabBarMapy",           // the map sub-tabs are 27 px wide in this harness
+    "ButtonAutoAdaptacja",  // "Auto-adaptation" needs one pixel more than the button has
 };
 
 bool BeingMended(const QString& fault)
