@@ -172,7 +172,12 @@ private:
                 continue;
             // The style's tab padding is about a quarter of the text height on each side.
             const int padding = tabs.fontMetrics().height() / 2;
-            Cut(tabs, text, tabs.fontMetrics().horizontalAdvance(text) + padding, tabs.tabRect(i).width());
+            // Tabs on a side run their text along their height.
+            const QTabBar::Shape shape = tabs.shape();
+            const bool sideways = shape == QTabBar::RoundedEast || shape == QTabBar::RoundedWest
+                || shape == QTabBar::TriangularEast || shape == QTabBar::TriangularWest;
+            const QRect rect = tabs.tabRect(i);
+            Cut(tabs, text, WidestLine(tabs.fontMetrics(), text) + padding, sideways ? rect.height() : rect.width());
         }
     }
 

@@ -20,7 +20,6 @@ namespace {
 // widget or window that shows them. Each is set aside and printed, not
 // failed; an entry goes as soon as its mend is in.
 const char* const kBeingMended[] = {
-    "TabBarMapy",           // the map sub-tabs are 27 px wide in this harness
     "ButtonAutoAdaptacja",  // "Auto-adaptation" needs one pixel more than the button has
 };
 
