@@ -1,9 +1,14 @@
 // Opening a 24-hour recording: 864,000 version-14 records (10 samples a
 // second), 159,840,527 bytes, generated in a temporary folder first.
-//  - time per open (read, recognised and decoded into the channel vectors);
-//  - peak_rss: the process's peak resident memory after the opens;
-//    peak_growth: how far it rose above the resident memory before the first
-//    open; growth_per_file_byte: that rise over the file size.
+// Each iteration reads the file's bytes sequentially (as `cat` would, into a
+// reused buffer), then opens it; the machine's speed drifts, so the open is
+// compared with the read of the same iteration:
+//  - Time: the open (read, recognised and decoded into the channels);
+//  - read_ms, open_ms: medians over the iterations;
+//    open_per_read: the median of each iteration's open time over its read;
+//  - peak_growth: how far the peak resident memory rose above the resident
+//    memory before the opens; growth_per_file_byte: that rise over the file
+//    size.
 
 #include "CzytnikPlikuOscyloskopu.h"
 #include "StrukturaPlikuOscyloskopu_ZefoOscV2.h"
@@ -13,31 +18,56 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr std::size_t kRecords = 864000;
 constexpr std::size_t kRecordsPerChunk = 10000;
+constexpr std::size_t kReadChunk = 128 * 1024;
 
-double PeakRssBytes()
+// A figure of /proc/self/status, in bytes; 0 when it cannot be read.
+double StatusBytes(const std::string& field)
 {
-    rusage usage {};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<double>(usage.ru_maxrss) * 1024.0;
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    while (status >> name) {
+        if (name == field + ":") {
+            double kilobytes = 0;
+            status >> kilobytes;
+            return kilobytes * 1024.0;
+        }
+        status.ignore(4096, '\n');
+    }
+    return 0.0;
 }
 
-double CurrentRssBytes()
+// Lets the peak resident memory start again from the present one.
+void ResetPeakRss()
 {
-    std::ifstream statm("/proc/self/statm");
-    double pages = 0;
-    double resident = 0;
-    statm >> pages >> resident;
-    return resident * 4096.0;
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // One sample of every channel, varying with `i`.
@@ -77,34 +107,68 @@ void WriteDayRecording(const QString& path)
     }
 }
 
+// Every byte of the file, read front to back; the count read.
+std::size_t ReadWholeFile(const std::string& path, std::vector<char>& buffer)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return 0;
+    std::size_t total = 0;
+    for (ssize_t got = 0; (got = ::read(fd, buffer.data(), buffer.size())) > 0;)
+        total += static_cast<std::size_t>(got);
+    ::close(fd);
+    return total;
+}
+
 void BM_OpenDayRecording(benchmark::State& state)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("day.osc");
     WriteDayRecording(path);
     const double fileBytes = static_cast<double>(QFile(path).size());
-    const double before = CurrentRssBytes();
+    std::vector<char> readBuffer(kReadChunk);
+    std::vector<double> reads;
+    std::vector<double> opens;
+    std::vector<double> ratios;
+    const double before = StatusBytes("VmRSS");
+    ResetPeakRss();
 
     for (auto _ : state) {
+        const auto readStart = std::chrono::steady_clock::now();
+        const std::size_t bytesRead = ReadWholeFile(path.toStdString(), readBuffer);
+        const double read = SecondsSince(readStart);
+        if (static_cast<double>(bytesRead) != fileBytes) {
+            state.SkipWithError("the file was not read whole");
+            return;
+        }
+
+        const auto openStart = std::chrono::steady_clock::now();
         TCzytnikPlikuOscyloskopu opener;
         if (!opener.Open(path)) {
             state.SkipWithError("the recording did not open");
             return;
         }
+        const double open = SecondsSince(openStart);
         const auto& structure = dynamic_cast<const TStrukturaPlikuOscyloskopu_ZefoOscV2_v14&>(*opener.GetStructure());
         if (structure.VLM2_OczekiwanieNaRozgrzanieSilnika.size() != kRecords) {
             state.SkipWithError("samples missing");
             return;
         }
-        benchmark::DoNotOptimize(structure.RPM.data());
+        benchmark::DoNotOptimize(structure.RPM[kRecords - 1]);
+        state.SetIterationTime(open);
+        reads.push_back(read);
+        opens.push_back(open);
+        ratios.push_back(open / read);
     }
-    const double peak = PeakRssBytes();
+    const double peak = StatusBytes("VmHWM");
     state.counters["file_bytes"] = fileBytes;
-    state.counters["peak_rss"] = peak;
+    state.counters["read_ms"] = Median(reads) * 1000.0;
+    state.counters["open_ms"] = Median(opens) * 1000.0;
+    state.counters["open_per_read"] = Median(ratios);
     state.counters["peak_growth"] = peak - before;
     state.counters["growth_per_file_byte"] = (peak - before) / fileBytes;
 }
-BENCHMARK(BM_OpenDayRecording)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_OpenDayRecording)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
 
 } // namespace
 
