@@ -1,6 +1,7 @@
 #include "CzytnikPlikuOscyloskopu.h"
 
 #include "ExceptionReport.h"
+#include "FileImage.h"
 #include "RecordingMessages.h"
 #include "StrukturaPlikuOscyloskopu_ZefoOscV2.h"
 #include "StrukturaPlikuOscyloskopu_v1.h"
@@ -79,14 +80,20 @@ QString FileDateTime(const QString& fileName)
 
 bool TCzytnikPlikuOscyloskopu::Open(const QString& fileName)
 {
-    // Read straight from the file: a long recording is not held twice.
-    TSerializacjaDanychNaPliku stream;
-    if (!QFileInfo(fileName).isFile() || !stream.LoadFromFile(fileName)) {
+    // The file mapped, or else read straight from it: a long recording is not
+    // held twice.
+    const bool isFile = QFileInfo(fileName).isFile();
+    const auto image = isFile ? zefo::recordings::FileImage::Map(fileName) : nullptr;
+    TSerializacjaDanych mapped;
+    TSerializacjaDanychNaPliku file;
+    if (image)
+        mapped.SetBytes(image->Bytes());
+    else if (!isFile || !file.LoadFromFile(fileName)) {
         ShowRecordingMessage({kErrorKind, QStringLiteral("806"), fileName});
         return false;
     }
     try {
-        if (!CreateStructure(fileName, stream))
+        if (!CreateStructure(image ? mapped : file, image))
             return false;
     } catch (const std::exception& error) {
         zefo::ReportException(error);
@@ -99,6 +106,12 @@ bool TCzytnikPlikuOscyloskopu::Open(const QString& fileName)
 }
 
 bool TCzytnikPlikuOscyloskopu::CreateStructure(const QString&, TSerializacjaDanych& stream)
+{
+    return CreateStructure(stream, nullptr);
+}
+
+bool TCzytnikPlikuOscyloskopu::CreateStructure(TSerializacjaDanych& stream,
+                                               const std::shared_ptr<const zefo::recordings::FileImage>& image)
 {
     if (stream.ReadByte() > kMagicWidth) {
         ShowRecordingMessage({kErrorKind, QStringLiteral("1550_2"), {}});
@@ -121,7 +134,10 @@ bool TCzytnikPlikuOscyloskopu::CreateStructure(const QString&, TSerializacjaDany
         if (magic == fileClass.magic && version == fileClass.version) {
             Structure = fileClass.create();
             stream.SetPosition(0);
-            Structure->Read(stream);
+            if (image)
+                Structure->ReadImage(image);
+            else
+                Structure->Read(stream);
             Structure->VersionRead = version;
             return true;
         }

@@ -27,5 +27,7 @@ public:
     TStrukturaPlikuOscyloskopu* GetStructure() const { return Structure.get(); }
 
 private:
+    bool CreateStructure(TSerializacjaDanych& stream, const std::shared_ptr<const zefo::recordings::FileImage>& image);
+
     std::unique_ptr<TStrukturaPlikuOscyloskopu> Structure;
 };

@@ -1,5 +1,6 @@
 #include "RecordLayout.h"
 
+#include "FileImage.h"
 #include "RawRounding.h"
 #include "SerializacjaDanych.h"
 
@@ -25,14 +26,6 @@ std::int64_t Raw(double value, double scale, std::int64_t lowest, std::int64_t h
     return raw::Saturate(raw::RoundHalfUp(units), lowest, highest);
 }
 
-std::uint32_t LoadLittleEndian(const std::uint8_t* bytes, std::size_t size)
-{
-    std::uint32_t raw = 0;
-    for (std::size_t i = size; i-- > 0;)
-        raw = (raw << 8) | bytes[i];
-    return raw;
-}
-
 void StoreLittleEndian(std::uint64_t raw, std::uint8_t* bytes, std::size_t size)
 {
     for (std::size_t i = 0; i < size; ++i, raw >>= 8)
@@ -41,133 +34,78 @@ void StoreLittleEndian(std::uint64_t raw, std::uint8_t* bytes, std::size_t size)
 
 } // namespace
 
-std::size_t FieldSize(FieldType type)
-{
-    switch (type) {
-    case FieldType::UInt16:
-        return 2;
-    case FieldType::UInt32:
-        return 4;
-    case FieldType::Double:
-        return 8;
-    case FieldType::UInt8:
-    case FieldType::Int8:
-    case FieldType::TruncatedUInt8:
-    case FieldType::Byte:
-        break;
-    }
-    return 1;
-}
-
-std::uint8_t ChannelByte(double value) { return static_cast<std::uint8_t>(raw::Saturate(std::trunc(value), 0, 255)); }
-
-void RecordLayout::AddPart(std::vector<RecordField> fields, std::size_t reserve,
-                           const std::vector<std::uint8_t>* validity)
+void RecordLayout::AddPart(std::vector<RecordField> fields, std::size_t reserve, const ChannelSamples* validity)
 {
     for (const RecordField& field : fields) {
         size_ += FieldSize(field.type);
-        if (field.values)
-            field.values->reserve(reserve);
-        else
-            field.bytes->reserve(reserve);
+        field.values->reserve(reserve);
     }
     fields_.insert(fields_.end(), fields.begin(), fields.end());
     parts_.push_back({fields_.size(), size_, validity});
 }
 
-void RecordLayout::Rescale(const std::vector<double>& values, double scale)
+void RecordLayout::Rescale(const ChannelSamples& values, double scale)
 {
     for (RecordField& field : fields_)
         if (field.values == &values)
             field.scale = scale;
 }
 
-std::size_t RecordLayout::SampleCount() const
-{
-    if (fields_.empty())
-        return 0;
-    const RecordField& first = fields_.front();
-    return first.values ? first.values->size() : first.bytes->size();
-}
+std::size_t RecordLayout::SampleCount() const { return fields_.empty() ? 0 : fields_.front().values->size(); }
 
 void RecordLayout::Decode(const std::uint8_t* record) { DecodeBlock(record, 1, fields_.size()); }
 
-// Field by field over a block of records: one dispatch per field and block,
-// and each vector grows once per block. Only the first `fieldCount` fields
-// are decoded.
+// Field by field over a block of records: one dispatch per field and block.
+// Fields are kept in their stored width and scaled when read. Only the first
+// `fieldCount` fields are decoded.
 void RecordLayout::DecodeBlock(const std::uint8_t* records, std::size_t count, std::size_t fieldCount)
 {
     std::size_t offset = 0;
     for (std::size_t f = 0; f < fieldCount; ++f) {
         const RecordField& field = fields_[f];
-        const std::uint8_t* in = records + offset;
-        const std::size_t width = FieldSize(field.type);
-        offset += width;
-        if (field.type == FieldType::Byte) {
-            const std::size_t first = field.bytes->size();
-            field.bytes->resize(first + count);
-            std::uint8_t* out = field.bytes->data() + first;
-            for (std::size_t r = 0; r < count; ++r, in += size_)
-                out[r] = *in;
-            continue;
-        }
-        const std::size_t first = field.values->size();
-        field.values->resize(first + count);
-        double* out = field.values->data() + first;
-        const double scale = field.scale;
-        switch (field.type) {
-        case FieldType::UInt8:
-        case FieldType::TruncatedUInt8:
-            for (std::size_t r = 0; r < count; ++r, in += size_)
-                out[r] = static_cast<double>(*in) * scale;
-            break;
-        case FieldType::UInt16:
-        case FieldType::UInt32:
-            for (std::size_t r = 0; r < count; ++r, in += size_)
-                out[r] = static_cast<double>(LoadLittleEndian(in, width)) * scale;
-            break;
-        case FieldType::Int8:
-            for (std::size_t r = 0; r < count; ++r, in += size_)
-                out[r] = static_cast<double>(static_cast<std::int8_t>(*in)) * scale;
-            break;
-        case FieldType::Double:
-            for (std::size_t r = 0; r < count; ++r, in += size_)
-                std::memcpy(&out[r], in, sizeof(double));
-            break;
-        case FieldType::Byte:
-            break;
-        }
+        field.values->AppendDecoded(field.type, field.scale, records + offset, size_, count);
+        offset += FieldSize(field.type);
+    }
+}
+
+void RecordLayout::ReferBlock(const std::shared_ptr<const FileImage>& image, const std::uint8_t* records,
+                              std::size_t count, std::size_t cutFields)
+{
+    std::size_t offset = 0;
+    for (std::size_t f = 0; f < fields_.size(); ++f) {
+        const RecordField& field = fields_[f];
+        const std::size_t samples = count + (f < cutFields ? 1 : 0);
+        field.values->ReferDecoded(image, field.type, field.scale, records + offset, size_, samples);
+        offset += FieldSize(field.type);
     }
 }
 
 void RecordLayout::Encode(std::size_t index, std::uint8_t* record) const
 {
     for (const RecordField& field : fields_)
-        if (index >= (field.values ? field.values->size() : field.bytes->size()))
+        if (index >= field.values->size())
             throw std::out_of_range("a channel lacks the sample to be recorded");
 
     for (const RecordField& field : fields_) {
         const std::size_t size = FieldSize(field.type);
+        const double value = (*field.values)[index];
         switch (field.type) {
         case FieldType::UInt8:
         case FieldType::UInt16:
         case FieldType::UInt32: {
             const std::int64_t highest = (std::int64_t {1} << (8 * size)) - 1;
-            StoreLittleEndian(static_cast<std::uint64_t>(Raw((*field.values)[index], field.scale, 0, highest)), record,
-                              size);
+            StoreLittleEndian(static_cast<std::uint64_t>(Raw(value, field.scale, 0, highest)), record, size);
             break;
         }
         case FieldType::Int8:
-            *record = static_cast<std::uint8_t>(Raw((*field.values)[index], field.scale, -128, 127));
+            *record = static_cast<std::uint8_t>(Raw(value, field.scale, -128, 127));
             break;
         case FieldType::TruncatedUInt8:
-            *record = ChannelByte((*field.values)[index]);
+        case FieldType::Byte:
+            *record = ChannelByte(value);
             break;
         case FieldType::Double:
-            std::memcpy(record, &(*field.values)[index], sizeof(double));
-            break;
-        case FieldType::Byte:
-            *record = (*field.bytes)[index];
+            std::memcpy(record, &value, sizeof value);
             break;
         }
         record += size;
@@ -176,22 +114,14 @@ void RecordLayout::Encode(std::size_t index, std::uint8_t* record) const
 
 void RecordLayout::ClearSamples()
 {
-    for (const RecordField& field : fields_) {
-        if (field.values)
-            field.values->clear();
-        else
-            field.bytes->clear();
-    }
+    for (const RecordField& field : fields_)
+        field.values->clear();
 }
 
-void RecordLayout::Reserve(std::size_t samples)
+void RecordLayout::ReserveDecoded(std::size_t samples)
 {
-    for (const RecordField& field : fields_) {
-        if (field.values)
-            field.values->reserve(samples);
-        else
-            field.bytes->reserve(samples);
-    }
+    for (const RecordField& field : fields_)
+        field.values->ReserveDecoded(field.type, field.scale, samples);
 }
 
 bool RecordLayout::ReadOne(TSerializacjaDanych& stream)
@@ -206,13 +136,24 @@ bool RecordLayout::ReadOne(TSerializacjaDanych& stream)
     return true;
 }
 
-void RecordLayout::ReadAll(TSerializacjaDanych& stream)
+void RecordLayout::ReadAll(TSerializacjaDanych& stream, const std::shared_ptr<const FileImage>& image)
 {
     if (size_ == 0)
         return;
-    std::size_t left = static_cast<std::size_t>(std::max(stream.GetRemaining(), 0)) / size_;
+    const auto remaining = static_cast<std::size_t>(std::max(stream.GetRemaining(), 0));
+    std::size_t left = remaining / size_;
+    if (image && static_cast<std::size_t>(stream.GetSize()) == image->Size()) {
+        const auto position = static_cast<std::size_t>(stream.GetPosition());
+        const std::size_t cutBytes = remaining - left * size_;
+        const std::size_t cutFields = cutBytes > 0 ? KeptFields(cutBytes) : 0;
+        ReferBlock(image, image->Data() + position, left, cutFields);
+        // A cut record whose fields are all dropped stays unread, as the stream path leaves it.
+        const std::size_t read = left * size_ + (cutFields > 0 ? cutBytes : 0);
+        stream.SetPosition(static_cast<std::int32_t>(position + read));
+        return;
+    }
     // Room for exactly what the stream holds: a count the file can fill.
-    Reserve(SampleCount() + left);
+    ReserveDecoded(SampleCount() + left);
     std::vector<std::uint8_t> block(std::min(left, kRecordsPerBlock) * size_);
     while (left > 0) {
         const std::size_t records = std::min(left, kRecordsPerBlock);
@@ -243,10 +184,10 @@ std::size_t RecordLayout::KeptFields(std::size_t available) const
     if (firstMissing == parts_.begin())
         return 0;
     const std::size_t kept = std::prev(firstMissing)->fieldEnd;
-    const auto keptValidity = [this, kept](const std::vector<std::uint8_t>* validity) {
+    const auto keptValidity = [this, kept](const ChannelSamples* validity) {
         return validity != nullptr
                && std::any_of(fields_.begin(), fields_.begin() + static_cast<std::ptrdiff_t>(kept),
-                              [validity](const RecordField& field) { return field.bytes == validity; });
+                              [validity](const RecordField& field) { return field.values == validity; });
     };
     const bool onlyShownThroughValidity = std::all_of(
         firstMissing, parts_.end(), [&keptValidity](const Part& part) { return keptValidity(part.validity); });

@@ -4,7 +4,13 @@
 
 #include <QString>
 
-// One oscilloscope recording in memory: a vector of samples per chart channel
+#include <memory>
+
+namespace zefo::recordings {
+class FileImage;
+}
+
+// One oscilloscope recording in memory: the samples of each chart channel
 // (declared by the subclasses) and, while recording, the byte image of the
 // file that stores them.
 class TStrukturaPlikuOscyloskopu {
@@ -16,8 +22,11 @@ public:
     TStrukturaPlikuOscyloskopu(const TStrukturaPlikuOscyloskopu&) = delete;
     TStrukturaPlikuOscyloskopu& operator=(const TStrukturaPlikuOscyloskopu&) = delete;
 
-    // Reads a whole file image from the stream's position into the vectors.
+    // Reads a whole file image from the stream's position into the channels.
     virtual void Read(TSerializacjaDanych& stream) = 0;
+    // Reads a whole file mapped into memory; the channels may keep reading
+    // their samples from it, and keep it mapped while they do.
+    void ReadImage(const std::shared_ptr<const zefo::recordings::FileImage>& image);
     virtual bool SaveToFile(const QString& fileName) = 0;
     // Only the first call starts the recording; the argument is not used.
     virtual void BeginRecording(const QString& tempFileName);
@@ -38,4 +47,11 @@ public:
     QString Description;
     // The format version found in the file read.
     double VersionRead = 0.0;
+
+protected:
+    // The mapped file Read is reading now, if it reads one.
+    const std::shared_ptr<const zefo::recordings::FileImage>& ImageBeingRead() const { return imageBeingRead_; }
+
+private:
+    std::shared_ptr<const zefo::recordings::FileImage> imageBeingRead_;
 };

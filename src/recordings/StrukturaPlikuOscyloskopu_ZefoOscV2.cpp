@@ -27,7 +27,9 @@ TStrukturaPlikuOscyloskopu_ZefoOscV2_v2::TStrukturaPlikuOscyloskopu_ZefoOscV2_v2
 {
     Magic = QString::fromLatin1(kMagic);
     FormatVersion = 2.0;
-    const auto times = [](std::vector<double>& values, FieldType type) { return RecordField(type, values, 0.1); };
+    const auto times = [](zefo::recordings::ChannelSamples& values, FieldType type) {
+        return RecordField(type, values, 0.1);
+    };
     AddRecordPart({
         {FieldType::UInt8, PracaNaGazie},
         {FieldType::UInt16, RPM},
@@ -53,7 +55,7 @@ TStrukturaPlikuOscyloskopu_ZefoOscV2_v2::TStrukturaPlikuOscyloskopu_ZefoOscV2_v2
 std::uint16_t TStrukturaPlikuOscyloskopu_ZefoOscV2_v2::ZefoProgramMajorVersion() { return ZEFO_VERSION_MAJOR; }
 
 void TStrukturaPlikuOscyloskopu_ZefoOscV2_v2::AddRecordPart(std::vector<RecordField> fields,
-                                                            const std::vector<std::uint8_t>* validity)
+                                                            const zefo::recordings::ChannelSamples* validity)
 {
     layout_.AddPart(std::move(fields), static_cast<std::size_t>(std::max(ReserveCount, 0)), validity);
 }
@@ -62,7 +64,7 @@ void TStrukturaPlikuOscyloskopu_ZefoOscV2_v2::Read(TSerializacjaDanych& stream)
 {
     ReadHeader(stream);
     const std::size_t first = layout_.SampleCount();
-    layout_.ReadAll(stream);
+    layout_.ReadAll(stream, ImageBeingRead());
     OnSamplesRead(first);
 }
 
@@ -231,9 +233,22 @@ TStrukturaPlikuOscyloskopu_ZefoOscV2_v6::TStrukturaPlikuOscyloskopu_ZefoOscV2_v6
 void TStrukturaPlikuOscyloskopu_ZefoOscV2_v6::OnSamplesRead(std::size_t first)
 {
     TStrukturaPlikuOscyloskopu_ZefoOscV2_v5::OnSamplesRead(first);
-    if (!ObdDataPresent && first < OBD_Aktywnosc.size())
-        ObdDataPresent = std::find(OBD_Aktywnosc.begin() + static_cast<std::ptrdiff_t>(first), OBD_Aktywnosc.end(), 1)
-                         != OBD_Aktywnosc.end();
+    const std::size_t end = OBD_Aktywnosc.size();
+    if (obdDataPresent_ || first >= end)
+        return;
+    if (!samplesReadUnchecked_.empty() && samplesReadUnchecked_.back().second == first)
+        samplesReadUnchecked_.back().second = end;
+    else
+        samplesReadUnchecked_.emplace_back(first, end);
+}
+
+bool TStrukturaPlikuOscyloskopu_ZefoOscV2_v6::HasObdData() const
+{
+    for (const auto& [first, end] : samplesReadUnchecked_)
+        for (std::size_t i = first; i < end && i < OBD_Aktywnosc.size() && !obdDataPresent_; ++i)
+            obdDataPresent_ = OBD_Aktywnosc[i] == 1.0;
+    samplesReadUnchecked_.clear();
+    return obdDataPresent_;
 }
 
 TStrukturaPlikuOscyloskopu_ZefoOscV2_v7::TStrukturaPlikuOscyloskopu_ZefoOscV2_v7()

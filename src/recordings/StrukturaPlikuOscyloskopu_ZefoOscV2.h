@@ -5,6 +5,7 @@
 #include "StrukturaPlikuOscyloskopu.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // The current oscilloscope file family ("ZefoOscV2"): a header, then one
@@ -40,6 +41,8 @@ public:
     bool WriteRecord(TSerializacjaDanych& stream, unsigned index);
 
     std::size_t RecordSize() const { return layout_.Size(); }
+    // Every field of the record in order, with the channel it fills.
+    const std::vector<zefo::recordings::RecordField>& RecordFields() const { return layout_.Fields(); }
 
     // The program major version written into the header.
     std::uint16_t ProgramVersion = ZefoProgramMajorVersion();
@@ -50,25 +53,26 @@ public:
     std::vector<double> GasMapX = std::vector<double>(zefo::recordings::kMapSlots, 0.0);
     std::vector<double> GasMapY = std::vector<double>(zefo::recordings::kMapSlots, 0.0);
 
-    std::vector<double> PracaNaGazie;
-    std::vector<double> RPM;
-    std::vector<double> CisnGazu;
-    std::vector<double> CisnMAP;
-    std::vector<double> Lambda1;
-    std::vector<double> Zasilanie;
-    std::vector<double> CzasBenz1, CzasBenz2, CzasBenz3, CzasBenz4, CzasBenz5, CzasBenz6, CzasBenz7, CzasBenz8;
-    std::vector<double> CzasGaz1, CzasGaz2, CzasGaz3, CzasGaz4, CzasGaz5, CzasGaz6, CzasGaz7, CzasGaz8;
-    std::vector<double> TempGazu;
-    std::vector<double> TempReduktora;
-    std::vector<double> Lambda2;
-    std::vector<double> PodgrzewanieWlaczone;
+    zefo::recordings::ChannelSamples PracaNaGazie;
+    zefo::recordings::ChannelSamples RPM;
+    zefo::recordings::ChannelSamples CisnGazu;
+    zefo::recordings::ChannelSamples CisnMAP;
+    zefo::recordings::ChannelSamples Lambda1;
+    zefo::recordings::ChannelSamples Zasilanie;
+    zefo::recordings::ChannelSamples CzasBenz1, CzasBenz2, CzasBenz3, CzasBenz4;
+    zefo::recordings::ChannelSamples CzasBenz5, CzasBenz6, CzasBenz7, CzasBenz8;
+    zefo::recordings::ChannelSamples CzasGaz1, CzasGaz2, CzasGaz3, CzasGaz4, CzasGaz5, CzasGaz6, CzasGaz7, CzasGaz8;
+    zefo::recordings::ChannelSamples TempGazu;
+    zefo::recordings::ChannelSamples TempReduktora;
+    zefo::recordings::ChannelSamples Lambda2;
+    zefo::recordings::ChannelSamples PodgrzewanieWlaczone;
 
 protected:
     // The own fields of a version, appended to its parent's record.
     // `validity`: the byte channel through which the part's channels are
     // shown, if any (see RecordLayout).
     void AddRecordPart(std::vector<zefo::recordings::RecordField> fields,
-                       const std::vector<std::uint8_t>* validity = nullptr);
+                       const zefo::recordings::ChannelSamples* validity = nullptr);
     // The 15 bytes every version's header begins with.
     void WriteHeaderStart(TSerializacjaDanych& stream);
     void ReadHeaderStart(TSerializacjaDanych& stream);
@@ -93,51 +97,56 @@ public:
     void ReadHeader(TSerializacjaDanych& stream) override;
     void WriteHeader(TSerializacjaDanych& stream) override;
 
-    std::vector<double> Obciazenie;
+    zefo::recordings::ChannelSamples Obciazenie;
 };
 
 class TStrukturaPlikuOscyloskopu_ZefoOscV2_v5 : public TStrukturaPlikuOscyloskopu_ZefoOscV2_v4 {
 public:
     TStrukturaPlikuOscyloskopu_ZefoOscV2_v5();
 
-    std::vector<double> OBD_IloscBledow;
-    std::vector<double> OBD_STFT_B1;
-    std::vector<double> OBD_LTFT_B1;
-    std::vector<double> OBD_Obroty;
-    std::vector<double> STFT_B1;
-    std::vector<double> LTFT_B1;
+    zefo::recordings::ChannelSamples OBD_IloscBledow;
+    zefo::recordings::ChannelSamples OBD_STFT_B1;
+    zefo::recordings::ChannelSamples OBD_LTFT_B1;
+    zefo::recordings::ChannelSamples OBD_Obroty;
+    zefo::recordings::ChannelSamples STFT_B1;
+    zefo::recordings::ChannelSamples LTFT_B1;
 };
 
 class TStrukturaPlikuOscyloskopu_ZefoOscV2_v6 : public TStrukturaPlikuOscyloskopu_ZefoOscV2_v5 {
 public:
     TStrukturaPlikuOscyloskopu_ZefoOscV2_v6();
     // Some sample read had OBD activity 1.
-    bool HasObdData() const { return ObdDataPresent; }
+    bool HasObdData() const;
 
-    bool ObdDataPresent = false;
-    std::vector<std::uint8_t> OBD_Aktywnosc;
-    std::vector<double> OBD_STFT_B2;
-    std::vector<double> OBD_LTFT_B2;
-    std::vector<double> STFT_B2;
-    std::vector<double> LTFT_B2;
+    zefo::recordings::ChannelSamples OBD_Aktywnosc;
+    zefo::recordings::ChannelSamples OBD_STFT_B2;
+    zefo::recordings::ChannelSamples OBD_LTFT_B2;
+    zefo::recordings::ChannelSamples STFT_B2;
+    zefo::recordings::ChannelSamples LTFT_B2;
 
 protected:
     void OnSamplesRead(std::size_t first) override;
+
+private:
+    // The samples read are looked through only when asked: an open does not
+    // walk the whole recording.
+    mutable bool obdDataPresent_ = false;
+    mutable std::vector<std::pair<std::size_t, std::size_t>> samplesReadUnchecked_;
 };
 
 class TStrukturaPlikuOscyloskopu_ZefoOscV2_v7 : public TStrukturaPlikuOscyloskopu_ZefoOscV2_v6 {
 public:
     TStrukturaPlikuOscyloskopu_ZefoOscV2_v7();
 
-    std::vector<double> OBD_PetlaZamknieta;
+    zefo::recordings::ChannelSamples OBD_PetlaZamknieta;
 };
 
 class TStrukturaPlikuOscyloskopu_ZefoOscV2_v8 : public TStrukturaPlikuOscyloskopu_ZefoOscV2_v7 {
 public:
     TStrukturaPlikuOscyloskopu_ZefoOscV2_v8();
 
-    std::vector<double> OBD_KorekcjaWypadkowa_B1;
-    std::vector<double> OBD_KorekcjaWypadkowa_B2;
+    zefo::recordings::ChannelSamples OBD_KorekcjaWypadkowa_B1;
+    zefo::recordings::ChannelSamples OBD_KorekcjaWypadkowa_B2;
 };
 
 class TStrukturaPlikuOscyloskopu_ZefoOscV2_v9 : public TStrukturaPlikuOscyloskopu_ZefoOscV2_v8 {
@@ -145,37 +154,37 @@ public:
     TStrukturaPlikuOscyloskopu_ZefoOscV2_v9();
 
     // The 3D-adaptation switch per sample: the validity of the VLM2 channels.
-    std::vector<std::uint8_t> Adaptacja3D;
-    std::vector<double> VLM2_STFT;
-    std::vector<std::uint8_t> OproznianieWlaczone;
+    zefo::recordings::ChannelSamples Adaptacja3D;
+    zefo::recordings::ChannelSamples VLM2_STFT;
+    zefo::recordings::ChannelSamples OproznianieWlaczone;
 };
 
 class TStrukturaPlikuOscyloskopu_ZefoOscV2_v10 : public TStrukturaPlikuOscyloskopu_ZefoOscV2_v9 {
 public:
     TStrukturaPlikuOscyloskopu_ZefoOscV2_v10();
 
-    std::vector<double> VLM2_Odchylka;
+    zefo::recordings::ChannelSamples VLM2_Odchylka;
 };
 
 class TStrukturaPlikuOscyloskopu_ZefoOscV2_v11 : public TStrukturaPlikuOscyloskopu_ZefoOscV2_v10 {
 public:
     TStrukturaPlikuOscyloskopu_ZefoOscV2_v11();
 
-    std::vector<std::uint8_t> VLM2_WymuszonaPracaNaBenzynie;
+    zefo::recordings::ChannelSamples VLM2_WymuszonaPracaNaBenzynie;
 };
 
 class TStrukturaPlikuOscyloskopu_ZefoOscV2_v12 : public TStrukturaPlikuOscyloskopu_ZefoOscV2_v11 {
 public:
     TStrukturaPlikuOscyloskopu_ZefoOscV2_v12();
 
-    std::vector<std::uint8_t> VLM2_OdchylkaPoprawna;
+    zefo::recordings::ChannelSamples VLM2_OdchylkaPoprawna;
 };
 
 class TStrukturaPlikuOscyloskopu_ZefoOscV2_v13 : public TStrukturaPlikuOscyloskopu_ZefoOscV2_v12 {
 public:
     TStrukturaPlikuOscyloskopu_ZefoOscV2_v13();
 
-    std::vector<std::uint8_t> VLM2_wTrybieOpenLoop;
+    zefo::recordings::ChannelSamples VLM2_wTrybieOpenLoop;
 };
 
 // The newest version: the one the program records with.
@@ -183,5 +192,5 @@ class TStrukturaPlikuOscyloskopu_ZefoOscV2_v14 : public TStrukturaPlikuOscylosko
 public:
     TStrukturaPlikuOscyloskopu_ZefoOscV2_v14();
 
-    std::vector<std::uint8_t> VLM2_OczekiwanieNaRozgrzanieSilnika;
+    zefo::recordings::ChannelSamples VLM2_OczekiwanieNaRozgrzanieSilnika;
 };

@@ -37,7 +37,7 @@ TStrukturaPlikuOscyloskopu_v1_10::TStrukturaPlikuOscyloskopu_v1_10()
 void TStrukturaPlikuOscyloskopu_v1_10::Read(TSerializacjaDanych& stream)
 {
     ReadHeader(stream);
-    layout_.ReadAll(stream);
+    layout_.ReadAll(stream, ImageBeingRead());
 }
 
 void TStrukturaPlikuOscyloskopu_v1_10::ReadHeader(TSerializacjaDanych& stream)

@@ -26,17 +26,19 @@ public:
     bool ReadRecord(TSerializacjaDanych& stream) { return layout_.ReadOne(stream); }
 
     std::size_t RecordSize() const { return layout_.Size(); }
+    // Every field of the record in order, with the channel it fills.
+    const std::vector<zefo::recordings::RecordField>& RecordFields() const { return layout_.Fields(); }
 
-    std::vector<double> PracaNaGazie;
-    std::vector<double> RPM;
-    std::vector<double> CisnGazu;
-    std::vector<double> CisnMAP;
-    std::vector<double> Lambda1;
-    std::vector<double> Zasilanie;
-    std::vector<double> CzasBenz1;
-    std::vector<double> CzasGaz1;
-    std::vector<double> TempGazu;
-    std::vector<double> TempReduktora;
+    zefo::recordings::ChannelSamples PracaNaGazie;
+    zefo::recordings::ChannelSamples RPM;
+    zefo::recordings::ChannelSamples CisnGazu;
+    zefo::recordings::ChannelSamples CisnMAP;
+    zefo::recordings::ChannelSamples Lambda1;
+    zefo::recordings::ChannelSamples Zasilanie;
+    zefo::recordings::ChannelSamples CzasBenz1;
+    zefo::recordings::ChannelSamples CzasGaz1;
+    zefo::recordings::ChannelSamples TempGazu;
+    zefo::recordings::ChannelSamples TempReduktora;
 
 protected:
     zefo::recordings::RecordLayout& Layout() { return layout_; }
@@ -52,7 +54,7 @@ public:
     void ReadHeader(TSerializacjaDanych& stream) override;
 
     double ProgramVersionRead = 0.0;
-    std::vector<double> Lambda2;
+    zefo::recordings::ChannelSamples Lambda2;
 };
 
 // The collected maps in the header, as tables of 256 doubles.
@@ -74,5 +76,5 @@ class TStrukturaPlikuOscyloskopu_v1_15 : public TStrukturaPlikuOscyloskopu_v1_14
 public:
     TStrukturaPlikuOscyloskopu_v1_15();
 
-    std::vector<double> PodgrzewanieWlaczone;
+    zefo::recordings::ChannelSamples PodgrzewanieWlaczone;
 };

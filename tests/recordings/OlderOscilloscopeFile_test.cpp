@@ -48,7 +48,7 @@ TEST(Z417Osc, EngineSpeedScaleAndRawPatternsOfEachVersion)
     EXPECT_EQ(v10->TempGazu.at(0), -1.0);
     EXPECT_EQ(v10->TempReduktora.at(0), 5.0);
     EXPECT_DOUBLE_EQ(v14->Lambda2.at(0), 1.0);
-    EXPECT_EQ(v15->PodgrzewanieWlaczone, std::vector<double> {1.0});
+    EXPECT_EQ(v15->PodgrzewanieWlaczone.ToVector(), std::vector<double> {1.0});
     EXPECT_EQ(v10->VersionRead, 10.0);
     EXPECT_EQ(v11->ProgramVersionRead, 9.0);
     EXPECT_EQ(v14->ProgramVersionRead, 13.0);

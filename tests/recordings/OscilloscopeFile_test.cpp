@@ -56,15 +56,15 @@ TEST(ZefoOscV2, Version2FieldsStoreTheirScaledRawNumbers)
                     &recording.CzasGaz7, &recording.CzasGaz8, &recording.TempGazu, &recording.TempReduktora,
                     &recording.Lambda2, &recording.PodgrzewanieWlaczone})
         v->push_back(0.0);
-    recording.CisnGazu[0] = 1.234;
-    recording.TempGazu[0] = -12;
-    recording.Zasilanie[0] = 13.8;
-    recording.RPM[0] = 3280;
-    recording.CzasGaz8[0] = 12.35;
+    recording.CisnGazu.Set(0, 1.234);
+    recording.TempGazu.Set(0, -12);
+    recording.Zasilanie.Set(0, 13.8);
+    recording.RPM.Set(0, 3280);
+    recording.CzasGaz8.Set(0, 12.35);
     // Out of their fields' ranges: held at the nearest end, not wrapped.
-    recording.CzasBenz1[0] = 7000.0; // 70000 tenths
-    recording.TempReduktora[0] = 200;
-    recording.Lambda1[0] = -0.5;
+    recording.CzasBenz1.Set(0, 7000.0); // 70000 tenths
+    recording.TempReduktora.Set(0, 200);
+    recording.Lambda1.Set(0, -0.5);
     recording.AppendRecord();
     EXPECT_TRUE(recording.CisnGazu.empty());
 
@@ -102,8 +102,8 @@ TEST(ZefoOscV2, ByteFieldsRoundAndHoldToTheirRange)
     recording.BeginRecording({});
     for (const Case& c : cases) {
         channels.Add(0);
-        recording.Obciazenie[0] = c.load;
-        recording.OBD_PetlaZamknieta[0] = c.closedLoop;
+        recording.Obciazenie.Set(0, c.load);
+        recording.OBD_PetlaZamknieta.Set(0, c.closedLoop);
         recording.AppendRecord();
     }
     const QByteArray file = Saved(recording);
@@ -167,7 +167,7 @@ TEST(ZefoOscV2, ACutRecordKeepsItsWholePartsOnlyWhereJustChannelsShownThroughThe
     // activity, which the record holds.
     const auto v8 = ReadWithCutRecord<TStrukturaPlikuOscyloskopu_ZefoOscV2_v8>(153);
     EXPECT_EQ(v8->PracaNaGazie.size(), 3u);
-    EXPECT_EQ(v8->PracaNaGazie.back(), 2.0);
+    EXPECT_EQ(v8->PracaNaGazie[2], 2.0);
     EXPECT_EQ(v8->Obciazenie.size(), 3u);
     EXPECT_EQ(v8->OBD_Aktywnosc.size(), 3u);
     EXPECT_EQ(v8->OBD_PetlaZamknieta.size(), 3u);
@@ -227,7 +227,7 @@ TEST(ZefoOscV2, Version14SamplesRoundTripThroughAFile)
     recording.BeginRecording({});
     for (std::uint8_t value : {1, 2, 3}) {
         channels.Add(value);
-        recording.VLM2_STFT[0] = -0.125 * value; // a double field keeps any value
+        recording.VLM2_STFT.Set(0, -0.125 * value); // a double field keeps any value
         recording.AppendRecord();
     }
     const QByteArray file = Saved(recording);
@@ -238,9 +238,9 @@ TEST(ZefoOscV2, Version14SamplesRoundTripThroughAFile)
     for (auto* v : readChannels.doubles)
         EXPECT_EQ(v->size(), 3u);
     for (auto* v : readChannels.bytes)
-        EXPECT_EQ(*v, (std::vector<std::uint8_t> {1, 2, 3}));
-    EXPECT_EQ(read->CisnGazu, (std::vector<double> {1, 2, 3}));
-    EXPECT_EQ(read->VLM2_STFT, (std::vector<double> {-0.125, -0.25, -0.375}));
+        EXPECT_EQ(v->ToBytes(), (std::vector<std::uint8_t> {1, 2, 3}));
+    EXPECT_EQ(read->CisnGazu.ToVector(), (std::vector<double> {1, 2, 3}));
+    EXPECT_EQ(read->VLM2_STFT.ToVector(), (std::vector<double> {-0.125, -0.25, -0.375}));
     EXPECT_TRUE(read->HasObdData());
 }
 
@@ -343,7 +343,7 @@ TEST(ZefoOscV2, RecordingLifeCycle)
         recording.AppendRecord();
     };
     const auto samples = [](const QByteArray& file) {
-        return ReadBack<TStrukturaPlikuOscyloskopu_ZefoOscV2_v14>(file)->PracaNaGazie;
+        return ReadBack<TStrukturaPlikuOscyloskopu_ZefoOscV2_v14>(file)->PracaNaGazie.ToVector();
     };
 
     recording.BeginRecording({});
@@ -409,6 +409,6 @@ TEST(ZefoOscV2, ASampleSomeChannelLacksIsDroppedAloneAndTheRecordingGoesOn)
     channels.Add(4);
     recording.AppendRecord();
     const QByteArray file = Saved(recording);
-    EXPECT_EQ(ReadBack<TStrukturaPlikuOscyloskopu_ZefoOscV2_v14>(file)->PracaNaGazie,
+    EXPECT_EQ(ReadBack<TStrukturaPlikuOscyloskopu_ZefoOscV2_v14>(file)->PracaNaGazie.ToVector(),
               (std::vector<double> {1, 4}));
 }

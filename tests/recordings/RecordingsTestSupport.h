@@ -114,8 +114,8 @@ struct NewestChannels {
             v->push_back(value);
     }
 
-    std::vector<std::vector<double>*> doubles;
-    std::vector<std::vector<std::uint8_t>*> bytes;
+    std::vector<zefo::recordings::ChannelSamples*> doubles;
+    std::vector<zefo::recordings::ChannelSamples*> bytes;
 };
 
 } // namespace rectest

@@ -168,18 +168,19 @@ void TGuiOscyloskop::ApplyRecording(TStrukturaPlikuOscyloskopu& recording)
 bool TGuiOscyloskop::FillChannels(TStrukturaPlikuOscyloskopu& recording)
 {
     using enum EKanal;
-    using Doubles = std::vector<std::pair<EKanal, const std::vector<double>*>>;
+    using Doubles = std::vector<std::pair<EKanal, const zefo::recordings::ChannelSamples*>>;
     const auto plain = [this](const Doubles& rows) {
         for (const auto& [channel, values] : rows)
-            Keeper(channel).LoadValues(*values);
+            Keeper(channel).LoadValues(values->ToVector());
     };
-    const auto withValidity = [this](const Doubles& rows, const std::vector<std::uint8_t>& valid) {
+    const auto withValidity = [this](const Doubles& rows, const zefo::recordings::ChannelSamples& valid) {
+        const std::vector<std::uint8_t> validity = valid.ToBytes();
         for (const auto& [channel, values] : rows)
-            ObdKeeper(channel).LoadValuesWithValidity(*values, valid);
+            ObdKeeper(channel).LoadValuesWithValidity(values->ToVector(), validity);
     };
-    const auto bytesWithValidity = [this](EKanal channel, const std::vector<std::uint8_t>& values,
-                                          const std::vector<std::uint8_t>& valid) {
-        ObdKeeper(channel).LoadByteValuesWithValidity(values, valid);
+    const auto bytesWithValidity = [this](EKanal channel, const zefo::recordings::ChannelSamples& values,
+                                          const zefo::recordings::ChannelSamples& valid) {
+        ObdKeeper(channel).LoadByteValuesWithValidity(values.ToBytes(), valid.ToBytes());
     };
 
     if (auto* r = dynamic_cast<V1*>(&recording)) {
@@ -221,7 +222,7 @@ bool TGuiOscyloskop::FillChannels(TStrukturaPlikuOscyloskopu& recording)
             carriesObdData = true;
         } else {
             withValidity(firstObdChannels, v6->OBD_Aktywnosc);
-            Keeper(OBD_Aktywnosc).LoadByteValues(v6->OBD_Aktywnosc);
+            Keeper(OBD_Aktywnosc).LoadByteValues(v6->OBD_Aktywnosc.ToBytes());
             carriesObdData = v6->HasObdData();
             withValidity({{OBD_STFT_B2, &v6->OBD_STFT_B2}, {OBD_LTFT_B2, &v6->OBD_LTFT_B2},
                           {STFT_B2, &v6->STFT_B2}, {LTFT_B2, &v6->LTFT_B2}},
@@ -236,7 +237,7 @@ bool TGuiOscyloskop::FillChannels(TStrukturaPlikuOscyloskopu& recording)
                      r->OBD_Aktywnosc);
     if (auto* r = dynamic_cast<TStrukturaPlikuOscyloskopu_ZefoOscV2_v9*>(&recording)) {
         withValidity({{VLM2_STFT, &r->VLM2_STFT}}, r->Adaptacja3D);
-        Keeper(OproznianieWlaczone).LoadByteValues(r->OproznianieWlaczone);
+        Keeper(OproznianieWlaczone).LoadByteValues(r->OproznianieWlaczone.ToBytes());
     }
     if (auto* r = dynamic_cast<TStrukturaPlikuOscyloskopu_ZefoOscV2_v10*>(&recording))
         withValidity({{VLM2_Odchylka, &r->VLM2_Odchylka}}, r->Adaptacja3D);

@@ -34,8 +34,8 @@ RecordingVector RecordingVectorOf(TStrukturaPlikuOscyloskopu_ZefoOscV2_v14& r, E
     case CzasGaz7: return &r.CzasGaz7;
     case CzasGaz8: return &r.CzasGaz8;
     case PodgrzewanieWlaczone: return &r.PodgrzewanieWlaczone;
-    case OproznianieWlaczone: return &r.OproznianieWlaczone;
-    case OBD_Aktywnosc: return &r.OBD_Aktywnosc;
+    case OproznianieWlaczone: return ByteChannel {&r.OproznianieWlaczone};
+    case OBD_Aktywnosc: return ByteChannel {&r.OBD_Aktywnosc};
     case OBD_IloscBledow: return &r.OBD_IloscBledow;
     case OBD_PetlaZamknieta: return &r.OBD_PetlaZamknieta;
     case OBD_STFT_B1: return &r.OBD_STFT_B1;
@@ -51,10 +51,10 @@ RecordingVector RecordingVectorOf(TStrukturaPlikuOscyloskopu_ZefoOscV2_v14& r, E
     case LTFT_B2: return &r.LTFT_B2;
     case VLM2_STFT: return &r.VLM2_STFT;
     case VLM2_Odchylka: return &r.VLM2_Odchylka;
-    case VLM2_WymuszonaPracaNaBenzynie: return &r.VLM2_WymuszonaPracaNaBenzynie;
-    case VLM2_wTrybieOpenLoop: return &r.VLM2_wTrybieOpenLoop;
-    case VLM2_OczekiwanieNaRozgrzanieSilnika: return &r.VLM2_OczekiwanieNaRozgrzanieSilnika;
-    case VLM2_OdchylkaPoprawna: return &r.VLM2_OdchylkaPoprawna;
+    case VLM2_WymuszonaPracaNaBenzynie: return ByteChannel {&r.VLM2_WymuszonaPracaNaBenzynie};
+    case VLM2_wTrybieOpenLoop: return ByteChannel {&r.VLM2_wTrybieOpenLoop};
+    case VLM2_OczekiwanieNaRozgrzanieSilnika: return ByteChannel {&r.VLM2_OczekiwanieNaRozgrzanieSilnika};
+    case VLM2_OdchylkaPoprawna: return ByteChannel {&r.VLM2_OdchylkaPoprawna};
     case Count: break;
     }
     return {};
@@ -62,8 +62,8 @@ RecordingVector RecordingVectorOf(TStrukturaPlikuOscyloskopu_ZefoOscV2_v14& r, E
 
 void AppendRaw(const RecordingVector& target, double raw)
 {
-    if (const auto* doubles = std::get_if<std::vector<double>*>(&target))
-        (*doubles)->push_back(raw);
-    else if (const auto* bytes = std::get_if<std::vector<std::uint8_t>*>(&target))
-        (*bytes)->push_back(zefo::recordings::ChannelByte(raw));
+    if (const auto* values = std::get_if<zefo::recordings::ChannelSamples*>(&target))
+        (*values)->push_back(raw);
+    else if (const auto* bytes = std::get_if<ByteChannel>(&target))
+        bytes->samples->push_back(zefo::recordings::ChannelByte(raw));
 }

@@ -94,10 +94,10 @@ TEST_F(LiveSamplingOnWire, EveryReportAddsOneRecordEqualToTheEnginesValues)
         ExpectWithinStep(record.Zasilanie[i], engine.supplyVoltage * 0.065, 0.01, "supply");
         EXPECT_EQ(record.TempGazu[i], engine.gasTemperature);
         EXPECT_EQ(record.TempReduktora[i], engine.reducerTemperature);
-        const std::vector<double>* const petrol[] = {&record.CzasBenz1, &record.CzasBenz2, &record.CzasBenz3,
-                                                     &record.CzasBenz4};
-        const std::vector<double>* const gas[] = {&record.CzasGaz1, &record.CzasGaz2, &record.CzasGaz3,
-                                                  &record.CzasGaz4};
+        using zefo::recordings::ChannelSamples;
+        const ChannelSamples* const petrol[] = {&record.CzasBenz1, &record.CzasBenz2, &record.CzasBenz3,
+                                                &record.CzasBenz4};
+        const ChannelSamples* const gas[] = {&record.CzasGaz1, &record.CzasGaz2, &record.CzasGaz3, &record.CzasGaz4};
         for (std::size_t n = 0; n < 4; ++n) {
             ExpectWithinStep((*petrol[n])[i], engine.petrolTime[n] * 0.1, 0.1, "petrol time");
             ExpectWithinStep((*gas[n])[i], engine.gasTime[n] * 0.1, 0.1, "gas time");

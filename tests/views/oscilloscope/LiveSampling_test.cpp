@@ -76,10 +76,10 @@ TEST(LiveSampling, RecordsRawValuesAndByteChannelsAsTheirChannelByte)
     live.View().Recording.Stream.SetPosition(0);
     TStrukturaPlikuOscyloskopu_ZefoOscV2_v14 readBack;
     readBack.Read(live.View().Recording.Stream);
-    EXPECT_EQ(readBack.OproznianieWlaczone, (std::vector<std::uint8_t>{1, 0, 0, 255}));
+    EXPECT_EQ(readBack.OproznianieWlaczone.ToBytes(), (std::vector<std::uint8_t>{1, 0, 0, 255}));
     // Raw values, held to the range of the record's engine-speed field.
-    EXPECT_EQ(readBack.RPM, (std::vector<double>{1900.0, 500.0, 0.0, 65535.0}));
-    EXPECT_EQ(readBack.Adaptacja3D, std::vector<std::uint8_t>(4, 0));
+    EXPECT_EQ(readBack.RPM.ToVector(), (std::vector<double>{1900.0, 500.0, 0.0, 65535.0}));
+    EXPECT_EQ(readBack.Adaptacja3D.ToBytes(), std::vector<std::uint8_t>(4, 0));
 }
 
 TEST(LiveSampling, ValueThatCannotBeShownInTheGuiUnitIsAGapAndTheSampleIsStillRecorded)
