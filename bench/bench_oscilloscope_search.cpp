@@ -1,12 +1,15 @@
 // The recording search over long recordings, two conditions (engine speed above a value, gas
-// pressure below one), combined with AND and with OR:
+// pressure below one), combined with AND and with OR; per_sample gives the cost of one sample:
 //  - BM_SearchOscilloscopeFile/<and>: a version-14 oscilloscope file of 1,000,000 samples;
-//  - BM_SearchLoggerRecording/<and>: a data-logger recording of 100,000 records, which the search
-//    steps record by record through the recording's definition (per_sample gives the cost of one).
+//  - BM_SearchLoggerRecording/<and>: a generation-7 data-logger recording of 100,000 records,
+//    searched again: the records were stepped through the recording's definition once, by an
+//    earlier search, for the channels compared;
+//  - BM_SearchLoggerRecordingFirst: the first search of a freshly opened recording, which steps
+//    every record through the definition once.
 
 #include "FormOscyloskopSearch.h"
 #include "FrameOscyloskop.h"
-#include "Gen2Controller.h"
+#include "Gen7Controller.h"
 #include "GuiOscyloskop.h"
 #include "InicjalizatorWersji.h"
 #include "LiveRecording.h"
@@ -35,7 +38,6 @@ namespace {
 
 constexpr int kFileSamples = 1000000;
 constexpr int kLoggerRecords = 100000;
-constexpr int kMajorVersionParameter = 41;
 
 QTemporaryDir& Folder()
 {
@@ -69,8 +71,7 @@ QString OscilloscopeFile()
 QString LoggerRecordingFile()
 {
     static const QString path = [] {
-        zefo::Gen2Controller controller;
-        controller.SetSetting(kMajorVersionParameter, 2);
+        zefo::Gen7Controller controller;
         const zefo::Bytes image = zefo::LoggerRecordingImage(controller, kLoggerRecords, [&controller](int i) {
             controller.SetRpm(2500 + static_cast<int>(1500.0 * std::sin(i / 500.0)));
         });
@@ -126,29 +127,56 @@ struct Replay {
     bool opened = false;
 };
 
+void Report(benchmark::State& state, Replay& replay, int samples)
+{
+    state.counters["results"] = replay.frame.SearchForm().GetResultCount();
+    state.counters["per_sample"] =
+        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate |
+                                                             benchmark::Counter::kInvert);
+}
+
+// One replay per recording, searched once before the timing, kept for every later search.
 void RunSearch(benchmark::State& state, const QString& path, int samples)
 {
     static std::map<QString, std::unique_ptr<Replay>> replays;
     auto& replay = replays[path];
-    if (!replay)
+    if (!replay) {
         replay = std::make_unique<Replay>(path);
+        if (replay->opened)
+            replay->Search(true);
+    }
     if (!replay->opened) {
         state.SkipWithError("the recording did not open");
         return;
     }
     for (auto _ : state)
         replay->Search(state.range(0) != 0);
-    state.counters["results"] = replay->frame.SearchForm().GetResultCount();
-    state.counters["per_sample"] =
-        benchmark::Counter(static_cast<double>(samples), benchmark::Counter::kIsIterationInvariantRate |
-                                                             benchmark::Counter::kInvert);
+    Report(state, *replay, samples);
 }
 
 void BM_SearchOscilloscopeFile(benchmark::State& state) { RunSearch(state, OscilloscopeFile(), kFileSamples); }
 BENCHMARK(BM_SearchOscilloscopeFile)->ArgName("and")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_SearchLoggerRecording(benchmark::State& state) { RunSearch(state, LoggerRecordingFile(), kLoggerRecords); }
-BENCHMARK(BM_SearchLoggerRecording)->ArgName("and")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_SearchLoggerRecording)->ArgName("and")->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_SearchLoggerRecordingFirst(benchmark::State& state)
+{
+    std::unique_ptr<Replay> replay;
+    for (auto _ : state) {
+        state.PauseTiming();
+        replay.reset();
+        replay = std::make_unique<Replay>(LoggerRecordingFile());
+        state.ResumeTiming();
+        if (!replay->opened) {
+            state.SkipWithError("the recording did not open");
+            return;
+        }
+        replay->Search(true);
+    }
+    Report(state, *replay, kLoggerRecords);
+}
+BENCHMARK(BM_SearchLoggerRecordingFirst)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LoggerRecordColumns.h"
 #include "LoggerRecordingServices.h"
 #include "StrukturaPlikuOscyloskopu.h"
 
@@ -55,6 +56,8 @@ public:
     bool InvalidFrameSeen = false;
     bool OpenFailed = false;
     QString FileName;
+    // The values the recording search compares, record by record.
+    zefo::recordings::LoggerRecordColumns SearchColumns;
 
 private:
     // Refuses the recording with the message of an identification this

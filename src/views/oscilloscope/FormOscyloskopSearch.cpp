@@ -6,6 +6,7 @@
 #include "KontrolerMarkiZefo.h"
 #include "NumberSpinBox.h"
 #include "OpiekunWykresu.h"
+#include "StrukturaPlikuRejestratora.h"
 #include "Zefo_v7.h"
 
 #include <QAbstractItemView>
@@ -300,15 +301,71 @@ bool TFormOscyloskopSearch::IsSampleMatching() const
     return Combine([this](std::size_t i) { return Conditions[i]->IsSatisfied(); });
 }
 
-std::vector<zefo::FoundRun> TFormOscyloskopSearch::SearchStepping(int count, const std::function<void(int)>& progress)
+namespace {
+
+// One enabled condition as the search compares it: the channel's value at each sample, or one
+// value for every sample.
+struct ComparedRow {
+    const std::vector<double>* values;
+    double constant;
+    zefo::ESearchOperator op;
+    double value;
+    bool hasChannel;
+
+    double At(int sample) const { return values != nullptr ? (*values)[static_cast<std::size_t>(sample)] : constant; }
+};
+
+std::vector<zefo::FoundRun> MatchingRuns(int count, const std::vector<ComparedRow>& rows, bool matchAll,
+                                         const std::function<void(int)>& progress)
 {
     return zefo::FindRuns(
         count,
-        [this](int sample) {
-            view_.SetSearchSample(sample);
-            return IsSampleMatching();
+        [&rows, matchAll](int sample) {
+            for (const ComparedRow& row : rows) {
+                const bool held = row.hasChannel && zefo::Satisfies(row.At(sample), row.op, row.value);
+                if (held != matchAll)
+                    return held;
+            }
+            return matchAll;
         },
         progress);
+}
+
+// The replayed parameter a keeper compares during the replay of a data-logger recording.
+TAVirtualZefoScalarParam* ReplayedParameter(const TOpiekunWykresu* keeper)
+{
+    return keeper != nullptr && keeper->Playback ? keeper->PlaybackParam : nullptr;
+}
+
+} // namespace
+
+std::vector<zefo::FoundRun> TFormOscyloskopSearch::SearchLoggerRecording(int count,
+                                                                         const std::function<void(int)>& progress)
+{
+    // The records are stepped through the replayed definition once for the parameters compared
+    // (by the first search that compares them); each search then reads the values kept. The
+    // replay is left on the last record, as stepping leaves it.
+    zefo::recordings::LoggerRecordColumns& columns = view_.LoggerRecording->SearchColumns;
+    std::vector<TAVirtualZefoScalarParam*> replayed;
+    for (const auto& condition : Conditions)
+        if (condition->Enabled())
+            replayed.push_back(ReplayedParameter(condition->SelectedKeeper));
+    columns.Fill(count, replayed, [this](int record) { view_.SetSearchSample(record); }, progress);
+
+    std::vector<ComparedRow> rows;
+    for (const auto& condition : Conditions) {
+        if (!condition->Enabled())
+            continue;
+        TOpiekunWykresu* keeper = condition->SelectedKeeper;
+        const TAVirtualZefoScalarParam* parameter = ReplayedParameter(keeper);
+        rows.push_back({parameter != nullptr ? columns.Column(parameter, count) : nullptr,
+                        keeper != nullptr && parameter == nullptr ? keeper->GetRawValue() : 0.0, condition->Operator(),
+                        condition->Value(), keeper != nullptr});
+    }
+    const auto runs = MatchingRuns(count, rows, MatchAll, progress);
+    if (count > 0)
+        view_.SetSearchSample(count - 1);
+    return runs;
 }
 
 std::vector<zefo::FoundRun> TFormOscyloskopSearch::SearchLoadedValues(int count,
@@ -316,33 +373,17 @@ std::vector<zefo::FoundRun> TFormOscyloskopSearch::SearchLoadedValues(int count,
 {
     // Each compared channel is taken through its replayed parameter once for the whole recording;
     // the replayed parameters then hold the last sample's values, as stepping leaves them.
-    struct EnabledRow {
-        std::vector<double> values;
-        zefo::ESearchOperator op;
-        double value;
-        bool hasChannel;
-    };
-    std::vector<EnabledRow> rows;
+    std::vector<std::vector<double>> replayed;
+    replayed.reserve(Conditions.size());
+    std::vector<ComparedRow> rows;
     for (const auto& condition : Conditions) {
         if (!condition->Enabled())
             continue;
         TOpiekunWykresu* keeper = condition->SelectedKeeper;
-        rows.push_back({keeper != nullptr ? zefo::ReplayedValues(*keeper, count) : std::vector<double>{},
-                        condition->Operator(), condition->Value(), keeper != nullptr});
+        replayed.push_back(keeper != nullptr ? zefo::ReplayedValues(*keeper, count) : std::vector<double>{});
+        rows.push_back({&replayed.back(), 0.0, condition->Operator(), condition->Value(), keeper != nullptr});
     }
-    const bool matchAll = MatchAll;
-    const auto runs = zefo::FindRuns(
-        count,
-        [&rows, matchAll](int sample) {
-            for (const EnabledRow& row : rows) {
-                const bool held = row.hasChannel &&
-                                  zefo::Satisfies(row.values[static_cast<std::size_t>(sample)], row.op, row.value);
-                if (held != matchAll)
-                    return held;
-            }
-            return matchAll;
-        },
-        progress);
+    const auto runs = MatchingRuns(count, rows, MatchAll, progress);
     if (count > 0)
         view_.SetSearchSample(count - 1);
     return runs;
@@ -367,7 +408,8 @@ void TFormOscyloskopSearch::ButtonSearchClick()
         ProgressBarSearch->setValue(sample);
         ProgressBarSearch->repaint();
     };
-    const auto runs = view_.IsLoggerPlayback() ? SearchStepping(count, progress) : SearchLoadedValues(count, progress);
+    const auto runs =
+        view_.IsLoggerPlayback() ? SearchLoggerRecording(count, progress) : SearchLoadedValues(count, progress);
     for (const zefo::FoundRun& run : runs)
         AddResult(run);
     ProgressBarSearch->setValue(std::max(count, 1));

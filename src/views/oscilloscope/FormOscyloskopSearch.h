@@ -90,7 +90,7 @@ private:
     void Translate();
     // Combines the rows by the chosen mode, each row asked through `holds`.
     bool Combine(const std::function<bool(std::size_t)>& holds) const;
-    std::vector<zefo::FoundRun> SearchStepping(int count, const std::function<void(int)>& progress);
+    std::vector<zefo::FoundRun> SearchLoggerRecording(int count, const std::function<void(int)>& progress);
     std::vector<zefo::FoundRun> SearchLoadedValues(int count, const std::function<void(int)>& progress);
     void AddResult(const zefo::FoundRun& run);
     void SelectResultRow(int row);

@@ -7,6 +7,7 @@
 #include "FormOscyloskopSearch.h"
 #include "GuiOscyloskop.h"
 #include "Gen2Controller.h"
+#include "Gen7Controller.h"
 #include "InicjalizatorWersji.h"
 #include "LoggerRecordingImage.h"
 #include "OscilloscopeChart.h"
@@ -24,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace {
 
@@ -337,6 +339,20 @@ protected:
         condition.SpinEditValue->setRange(-1e9, 1e9);
         condition.SpinEditValue->setValue(value);
     }
+    void MatchAll(bool matchAll)
+    {
+        Form().RadioButtonAND->setChecked(matchAll);
+        Form().RadioButtonOR->setChecked(!matchAll);
+        Form().MatchAll = matchAll;
+    }
+    // What stepping every sample through the playback definition finds with the rows as they are.
+    std::vector<zefo::FoundRun> SteppedRuns()
+    {
+        return zefo::FindRuns(View().GetSearchSampleCount(), [this](int sample) {
+            View().SetSearchSample(sample);
+            return Form().IsSampleMatching();
+        });
+    }
     std::vector<zefo::FoundRun> Results()
     {
         std::vector<zefo::FoundRun> results;
@@ -396,13 +412,8 @@ TEST_F(Search, FindsWhatSteppingEverySampleThroughThePlaybackDefinitionFinds)
                          Case{false, "<", 1.0, "=", 20000.0}}) {
         Condition(0, c.firstOp, c.first);
         Condition(1, c.secondOp, c.second);
-        Form().RadioButtonAND->setChecked(c.matchAll);
-        Form().RadioButtonOR->setChecked(!c.matchAll);
-        Form().MatchAll = c.matchAll;
-        const auto stepped = zefo::FindRuns(View().GetSearchSampleCount(), [this](int sample) {
-            View().SetSearchSample(sample);
-            return Form().IsSampleMatching();
-        });
+        MatchAll(c.matchAll);
+        const auto stepped = SteppedRuns();
         ASSERT_FALSE(stepped.empty());
         View().SetSearchSample(stepped.front().first);
         const double atFirstResult = ReplayedEngineSpeed();
@@ -545,6 +556,74 @@ TEST_F(LoggerPlayback, RecCopiesTheRecordingWithItsModificationDate)
     EXPECT_EQ(copy.readAll(), original.readAll());
     EXPECT_EQ(QFileInfo(dialogs->toSave).lastModified().toSecsSinceEpoch(), lastYear.toSecsSinceEpoch());
     EXPECT_TRUE(View().IsLoggerPlayback());
+}
+
+namespace {
+
+// Magic, version, header bytes and identification before the first record.
+constexpr std::size_t kLoggerRecordStart = 17 + 8 + 16;
+
+class LoggerSearch : public Search {
+protected:
+    // A generation-7 recording whose engine speed climbs in steps of 250 rpm every 7 records and
+    // falls back every 63; the records in `broken` fail the frame check, so the replay keeps the
+    // values of the record before them.
+    QString RecordingWithGaps(int records, const std::set<int>& broken)
+    {
+        zefo::Gen7Controller controller;
+        zefo::Bytes image = zefo::LoggerRecordingImage(
+            controller, records, [&controller](int i) { controller.SetRpm(1000 + 250 * ((i / 7) % 9)); });
+        const std::size_t frame = (image.size() - kLoggerRecordStart) / static_cast<std::size_t>(records);
+        for (const int record : broken)
+            image.at(kLoggerRecordStart + static_cast<std::size_t>(record + 1) * frame - 1) ^= 0xFF;
+        QFile file(dir.filePath(QStringLiteral("gaps.rej")));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(image.data()), static_cast<qint64>(image.size()));
+        return file.fileName();
+    }
+};
+
+} // namespace
+
+// The values a search compares are kept after the first search; every search, the first and the
+// later ones, with the rows changed in between, finds what stepping every record finds, runs
+// through broken records and up to the last record included.
+TEST_F(LoggerSearch, FindsWhatSteppingEveryRecordThroughTheReplayFinds)
+{
+    constexpr int kRecords = 200;
+    ASSERT_TRUE(View().OpenFile(RecordingWithGaps(kRecords, {30, 31, 32, 90, 150, kRecords - 1})));
+    ASSERT_TRUE(View().IsLoggerPlayback());
+    ASSERT_EQ(View().GetSearchSampleCount(), kRecords);
+    Form().ButtonAddClick();
+    ASSERT_EQ(Form().Conditions.size(), 2u);
+
+    struct Case {
+        bool matchAll;
+        const char* firstOp;
+        double first;
+        const char* secondOp;
+        double second;
+    };
+    for (const Case c : {Case{true, ">", 1400.0, "<", 2600.0}, Case{false, "=", 1500.0, ">", 2900.0},
+                         Case{true, ">", 1400.0, "<", 2600.0}, Case{false, "<", 1100.0, "=", 3000.0}}) {
+        Condition(0, c.firstOp, c.first);
+        Condition(1, c.secondOp, c.second);
+        MatchAll(c.matchAll);
+        const auto stepped = SteppedRuns();
+        ASSERT_GT(stepped.size(), 1u);
+        View().SetSearchSample(kRecords / 2);
+
+        Form().ButtonSearchClick();
+        EXPECT_EQ(Results(), stepped) << c.firstOp << c.first << c.secondOp << c.second;
+    }
+
+    // A row switched off is left out, as stepping leaves it out.
+    Form().Conditions.at(1)->CheckBoxEnabled->setChecked(false);
+    Condition(0, ">", 2000.0);
+    MatchAll(true);
+    const auto stepped = SteppedRuns();
+    Form().ButtonSearchClick();
+    EXPECT_EQ(Results(), stepped);
 }
 
 TEST_F(Playback, AFailureWhileApplyingARecordingIsReportedAndLeavesLiveView)
