@@ -9,6 +9,9 @@
 //  - peak_growth: how far the peak resident memory rose above the resident
 //    memory before the opens; growth_per_file_byte: that rise over the file
 //    size.
+// BM_OpenAndReadEveryValue then opens it and reads every sample of every
+// channel once as the views take them over (doubles, bytes for the byte
+// channels): where the samples are decoded when they are read.
 
 #include "CzytnikPlikuOscyloskopu.h"
 #include "StrukturaPlikuOscyloskopu_ZefoOscV2.h"
@@ -169,6 +172,37 @@ void BM_OpenDayRecording(benchmark::State& state)
     state.counters["growth_per_file_byte"] = (peak - before) / fileBytes;
 }
 BENCHMARK(BM_OpenDayRecording)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(9);
+
+void BM_OpenAndReadEveryValue(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("day.osc");
+    WriteDayRecording(path);
+    for (auto _ : state) {
+        TCzytnikPlikuOscyloskopu opener;
+        if (!opener.Open(path)) {
+            state.SkipWithError("the recording did not open");
+            return;
+        }
+        const auto& s = dynamic_cast<const TStrukturaPlikuOscyloskopu_ZefoOscV2_v14&>(*opener.GetStructure());
+        double sum = 0.0;
+        for (const auto* channel :
+             {&s.PracaNaGazie, &s.RPM, &s.CisnGazu, &s.CisnMAP, &s.Lambda1, &s.Zasilanie, &s.CzasBenz1, &s.CzasBenz2,
+              &s.CzasBenz3, &s.CzasBenz4, &s.CzasBenz5, &s.CzasBenz6, &s.CzasBenz7, &s.CzasBenz8, &s.CzasGaz1,
+              &s.CzasGaz2, &s.CzasGaz3, &s.CzasGaz4, &s.CzasGaz5, &s.CzasGaz6, &s.CzasGaz7, &s.CzasGaz8, &s.TempGazu,
+              &s.TempReduktora, &s.Lambda2, &s.PodgrzewanieWlaczone, &s.Obciazenie, &s.OBD_IloscBledow,
+              &s.OBD_STFT_B1, &s.OBD_LTFT_B1, &s.OBD_Obroty, &s.STFT_B1, &s.LTFT_B1, &s.OBD_STFT_B2, &s.OBD_LTFT_B2,
+              &s.STFT_B2, &s.LTFT_B2, &s.OBD_PetlaZamknieta, &s.OBD_KorekcjaWypadkowa_B1,
+              &s.OBD_KorekcjaWypadkowa_B2, &s.VLM2_STFT, &s.VLM2_Odchylka})
+            sum += channel->ToVector().back();
+        for (const auto* channel : {&s.OBD_Aktywnosc, &s.Adaptacja3D, &s.OproznianieWlaczone,
+                                    &s.VLM2_WymuszonaPracaNaBenzynie, &s.VLM2_OdchylkaPoprawna,
+                                    &s.VLM2_wTrybieOpenLoop, &s.VLM2_OczekiwanieNaRozgrzanieSilnika})
+            sum += channel->ToBytes().back();
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_OpenAndReadEveryValue)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 
