@@ -53,7 +53,7 @@ ProgramWindows::ProgramWindows(TKontrolerAplikacji& application, TKontrolerAplik
     brand.Views().Register(EBrandView::FormOpcjeProgramu, options->AsBrandView());
     brand.Views().Register(EBrandView::GuiOpcjeProgramu, options->AsGuiBrandView());
     auto* injectorCorrections = new TFormKorekcjeWtr(window);
-    brand.Views().Register(EBrandView::FormKorekcjeWtr, indicators::FrameView(injectorCorrections));
+    brand.Views().Register(EBrandView::FormKorekcjeWtr, views::FrameView(injectorCorrections));
     if (auto* parameters = window->findChild<TFrameTabParametry*>()) {
         parameters->Gui().Actions().showLedThresholds = showLedThresholds;
         parameters->Gui().Actions().showInjectorCorrections = [injectorCorrections] { injectorCorrections->show(); };

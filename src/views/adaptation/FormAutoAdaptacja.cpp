@@ -2,10 +2,10 @@
 
 #include "AdaptationShape.h"
 #include "DialogBox.h"
+#include "FrameSetUp.h"
 #include "FrameView.h"
 #include "GuiAutoAdaptacja.h"
 #include "GuiOscyloskop.h"
-#include "IndicatorWidgets.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
 #include "QMVirtualZefoSource.h"
@@ -17,6 +17,7 @@
 #include "QMZefoLangTranslator.h"
 #include "QMZefoPanel.h"
 #include "QMZefoRXSpinEdit.h"
+#include "WidgetNaming.h"
 #include "Zefo_v4.h"
 #include "Zefo_v7.h"
 
@@ -146,7 +147,7 @@ public:
 
     TQMZefoPanel* Row(QWidget* parent, const char* name, int presence = 0, const char* hintKey = nullptr)
     {
-        auto* row = Name(new TQMZefoPanel(parent), name);
+        auto* row = zefo::views::Named(new TQMZefoPanel(parent), name);
         row->setFixedHeight(kRowHeight);
         if (presence > 0) {
             row->SetHideIfParamNotAvaible(true);
@@ -162,7 +163,7 @@ public:
     }
     TQMZefoLabel* Caption(QWidget* row, const char* name, const char* key = nullptr, const char* hintKey = nullptr)
     {
-        auto* label = Name(new TQMZefoLabel(row), name);
+        auto* label = zefo::views::Named(new TQMZefoLabel(row), name);
         label->SetLangTranslator(form_.LangTranslator);
         if (key)
             label->SetCaptionTranslate(QString::fromLatin1(key));
@@ -176,7 +177,7 @@ public:
     }
     TQMZefoLabelValue* Value(QWidget* row, const char* name, int parameter, const QString& format)
     {
-        auto* value = Name(new TQMZefoLabelValue(row), name);
+        auto* value = zefo::views::Named(new TQMZefoLabelValue(row), name);
         value->SetLangTranslator(form_.LangTranslator);
         value->SetParameterNumber(parameter);
         value->SetFloatFormat(format);
@@ -187,7 +188,7 @@ public:
     }
     QLabel* Unit(QWidget* row, const char* name, const QString& text)
     {
-        auto* unit = Name(new QLabel(text, row), name);
+        auto* unit = zefo::views::Named(new QLabel(text, row), name);
         unit->setMinimumWidth(24);
         Add(row, unit);
         return unit;
@@ -195,7 +196,7 @@ public:
     TQMZefoRXSpinEdit* Spin(QWidget* row, const char* name, int parameter, int decimals, double step,
                             double pageStep)
     {
-        auto* spin = Name(new TQMZefoRXSpinEdit(row), name);
+        auto* spin = zefo::views::Named(new TQMZefoRXSpinEdit(row), name);
         spin->SetLangTranslator(form_.LangTranslator);
         if (decimals > 0) {
             spin->SetValueType(TQMZefoRXSpinEdit::EValueType::Float);
@@ -210,7 +211,7 @@ public:
     }
     TQMZefoCheckBox* Bound(QWidget* row, const char* name, int parameter)
     {
-        auto* box = Name(new TQMZefoCheckBox(row), name);
+        auto* box = zefo::views::Named(new TQMZefoCheckBox(row), name);
         box->SetLangTranslator(form_.LangTranslator);
         box->SetCheckedValue(1.0);
         box->SetParameterNumber(parameter);
@@ -243,7 +244,7 @@ public:
     }
     TQMZefoBitBtn* Button(QWidget* parent, const char* name, const char* key = nullptr)
     {
-        auto* button = Name(new TQMZefoBitBtn(parent), name);
+        auto* button = zefo::views::Named(new TQMZefoBitBtn(parent), name);
         button->SetLangTranslator(form_.LangTranslator);
         button->SetSendCommandOnClick(false);
         if (key)
@@ -254,12 +255,6 @@ public:
     {
         static_cast<QBoxLayout*>(row->layout())->addWidget(widget, stretch);
     }
-    template <class W>
-    static W* Name(W* widget, const char* name)
-    {
-        widget->setObjectName(QString::fromLatin1(name));
-        return widget;
-    }
 
 private:
     TFormAutoAdaptacja& form_;
@@ -268,12 +263,12 @@ private:
 TFormAutoAdaptacja::TFormAutoAdaptacja(QWidget* owner)
     : QDialog(owner), gui_(std::make_unique<TGuiAutoAdaptacja>())
 {
-    zefo::indicators::SetUpFrame(*this, "FormAutoAdaptacja", LangTranslator, QMVirtualZefoSource1);
+    zefo::views::SetUpFrame(*this, "FormAutoAdaptacja", LangTranslator, QMVirtualZefoSource1);
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     setModal(false);
     Build();
-    zefo::indicators::ServeControls(*this, *QMVirtualZefoSource1);
+    zefo::views::ServeControls(*this, *QMVirtualZefoSource1);
     gui_->SetForm(this);
     HandOverControls();
 }
@@ -297,12 +292,12 @@ void TFormAutoAdaptacja::Build()
     // The panel's size limits are the window's.
     column->setSizeConstraint(QLayout::SetMinAndMaxSize);
 
-    GroupBoxWybor = Builder::Name(new QGroupBox(this), "GroupBoxWybor");
+    GroupBoxWybor = zefo::views::Named(new QGroupBox(this), "GroupBoxWybor");
     GroupBoxWybor->setMinimumHeight(46);
     auto* choice = new QHBoxLayout(GroupBoxWybor);
-    CheckBoxAdaptacjaWlaczona = Builder::Name(new QCheckBox(GroupBoxWybor), "CheckBoxAdaptacjaWlaczona");
-    RadioButtonAdaptacjaOBD = Builder::Name(new QRadioButton(GroupBoxWybor), "RadioButtonAdaptacjaOBD");
-    RadioButtonAdaptacjaVLM2 = Builder::Name(new QRadioButton(GroupBoxWybor), "RadioButtonAdaptacjaVLM2");
+    CheckBoxAdaptacjaWlaczona = zefo::views::Named(new QCheckBox(GroupBoxWybor), "CheckBoxAdaptacjaWlaczona");
+    RadioButtonAdaptacjaOBD = zefo::views::Named(new QRadioButton(GroupBoxWybor), "RadioButtonAdaptacjaOBD");
+    RadioButtonAdaptacjaVLM2 = zefo::views::Named(new QRadioButton(GroupBoxWybor), "RadioButtonAdaptacjaVLM2");
     RadioButtonAdaptacjaOBD->setChecked(true);
     choice->addWidget(CheckBoxAdaptacjaWlaczona);
     choice->addStretch(1);
@@ -310,7 +305,7 @@ void TFormAutoAdaptacja::Build()
     choice->addWidget(RadioButtonAdaptacjaVLM2);
     column->addWidget(GroupBoxWybor);
 
-    PanelWithConstraints = Builder::Name(new QWidget(this), "PanelWithConstraints");
+    PanelWithConstraints = zefo::views::Named(new QWidget(this), "PanelWithConstraints");
     PanelWithConstraints->setMinimumWidth(165);
     PanelWithConstraints->setMaximumWidth(450);
     auto* groups = new QVBoxLayout(PanelWithConstraints);
@@ -318,7 +313,7 @@ void TFormAutoAdaptacja::Build()
     groups->setSpacing(0);
     column->addWidget(PanelWithConstraints, 1);
 
-    GroupBoxAdaptacja = Builder::Name(new TQMZefoGroupBox(PanelWithConstraints), "GroupBoxAdaptacja");
+    GroupBoxAdaptacja = zefo::views::Named(new TQMZefoGroupBox(PanelWithConstraints), "GroupBoxAdaptacja");
     auto* group = new QVBoxLayout(GroupBoxAdaptacja);
     group->setContentsMargins(2, 2, 2, 2);
     // The group's height shows the first rows or all of them: the rows keep
@@ -332,8 +327,8 @@ void TFormAutoAdaptacja::Build()
     auto* modes = new QVBoxLayout(modePanels);
     modes->setContentsMargins(0, 0, 0, 0);
     modes->setAlignment(Qt::AlignTop);
-    PanelAdaptacjaOBD = Builder::Name(new QWidget(modePanels), "PanelAdaptacjaOBD");
-    PanelAdaptacjaVLM2 = Builder::Name(new QWidget(modePanels), "PanelAdaptacjaVLM2");
+    PanelAdaptacjaOBD = zefo::views::Named(new QWidget(modePanels), "PanelAdaptacjaOBD");
+    PanelAdaptacjaVLM2 = zefo::views::Named(new QWidget(modePanels), "PanelAdaptacjaVLM2");
     PanelAdaptacjaVLM2->setVisible(false);
     for (QWidget* panel : {PanelAdaptacjaOBD, PanelAdaptacjaVLM2}) {
         auto* rows = new QVBoxLayout(panel);
@@ -421,7 +416,7 @@ void TFormAutoAdaptacja::Build()
     }
     LabelS5_2 = findChild<QLabel*>(QStringLiteral("LabelS5_2"));
     LabelS6_2 = findChild<QLabel*>(QStringLiteral("LabelS6_2"));
-    auto* clearRow = Builder::Name(new QWidget(obd), "PanelButtonKasujAdaptacje");
+    auto* clearRow = zefo::views::Named(new QWidget(obd), "PanelButtonKasujAdaptacje");
     auto* clearLine = new QHBoxLayout(clearRow);
     clearLine->setContentsMargins(4, 2, 4, 2);
     BitBtnKasujAdaptacje = b.Button(clearRow, "BitBtnKasujAdaptacje");
@@ -429,9 +424,9 @@ void TFormAutoAdaptacja::Build()
     obd->layout()->addWidget(clearRow);
     connect(BitBtnKasujAdaptacje, &QPushButton::clicked, this, [this] { BitBtnKasujAdaptacjeClick(); });
     // Lies over the group's bottom edge while the OBD panel shows (the logic places it).
-    auto* advancedRow = Builder::Name(new QWidget(GroupBoxAdaptacja), "PanelButtonZaawansowane");
+    auto* advancedRow = zefo::views::Named(new QWidget(GroupBoxAdaptacja), "PanelButtonZaawansowane");
     advancedRow->setFixedHeight(14);
-    ButtonZaawansowane = Builder::Name(new QToolButton(advancedRow), "ButtonZaawansowane");
+    ButtonZaawansowane = zefo::views::Named(new QToolButton(advancedRow), "ButtonZaawansowane");
     ButtonZaawansowane->setAutoRaise(true);
     ButtonZaawansowane->setFixedHeight(14);
 
@@ -439,9 +434,9 @@ void TFormAutoAdaptacja::Build()
     QWidget* const vlm2 = PanelAdaptacjaVLM2;
     row = b.Row(vlm2, "PanelVLM2_STFT");
     b.Caption(row, "LabelSTFT_VLM2", "1911", "1911_H");
-    auto* loop = Builder::Name(new TAdaptationShape(TAdaptationShape::EForm::RoundRect, row), "ShapeVLM2PetlaOtwarta");
+    auto* loop = zefo::views::Named(new TAdaptationShape(TAdaptationShape::EForm::RoundRect, row), "ShapeVLM2PetlaOtwarta");
     loop->setFixedSize(26, 16);
-    auto* loopLetters = Builder::Name(new QLabel(QStringLiteral("CL"), loop), "LabelOfShapeVLM2PetlaOtwarta");
+    auto* loopLetters = zefo::views::Named(new QLabel(QStringLiteral("CL"), loop), "LabelOfShapeVLM2PetlaOtwarta");
     loop->layout()->addWidget(loopLetters);
     Builder::Add(row, loop);
     b.Caption(row, "LabelRozgrzewanieSilnika", "1916", "1916_H")->setVisible(false);
@@ -472,12 +467,12 @@ void TFormAutoAdaptacja::Build()
     row = b.Row(vlm2, "PanelStanZebraniaMapyBenzynowej", 1328, "1821_H");
     row->setFixedHeight(26);
     b.Caption(row, "QMZefoLabel6", "1821");
-    auto* mapState = Builder::Name(new TAdaptationShape(TAdaptationShape::EForm::Circle, row), "ShapeStanZebraniaMapy");
+    auto* mapState = zefo::views::Named(new TAdaptationShape(TAdaptationShape::EForm::Circle, row), "ShapeStanZebraniaMapy");
     mapState->setFixedSize(16, 16);
     Builder::Add(row, mapState);
     ButtonPokazStanZebraniaMapyBenz = b.Button(row, "ButtonPokazStanZebraniaMapyBenz", "1822");
     Builder::Add(row, ButtonPokazStanZebraniaMapyBenz);
-    auto* sounds = Builder::Name(new QWidget(vlm2), "PanelDzwiekiVLM2");
+    auto* sounds = zefo::views::Named(new QWidget(vlm2), "PanelDzwiekiVLM2");
     auto* soundLine = new QHBoxLayout(sounds);
     soundLine->setContentsMargins(4, 0, 2, 0);
     soundLine->addWidget(b.Caption(sounds, "QMZefoLabel10", "1830"), 1);
@@ -493,7 +488,7 @@ void TFormAutoAdaptacja::Build()
     vlm2->layout()->addWidget(sounds);
 
     // OBD data.
-    GroupBoxDaneOBD = Builder::Name(new TQMZefoGroupBox(PanelWithConstraints), "GroupBoxDaneOBD");
+    GroupBoxDaneOBD = zefo::views::Named(new TQMZefoGroupBox(PanelWithConstraints), "GroupBoxDaneOBD");
     GroupBoxDaneOBD->SetLangTranslator(LangTranslator);
     GroupBoxDaneOBD->SetCaptionTranslate(QStringLiteral("1901"));
     auto* data = new QVBoxLayout(GroupBoxDaneOBD);
@@ -511,10 +506,10 @@ void TFormAutoAdaptacja::Build()
     b.ChartBox(row, "OBDLiczbaBledow");
     row = b.Row(GroupBoxDaneOBD, "QMZefoPanel14");
     b.Caption(row, "LabelOBDPetlaOtwarta");
-    auto* obdLoop = Builder::Name(new TAdaptationShape(TAdaptationShape::EForm::RoundRect, row), "ShapeOBDPetlaOtwarta");
+    auto* obdLoop = zefo::views::Named(new TAdaptationShape(TAdaptationShape::EForm::RoundRect, row), "ShapeOBDPetlaOtwarta");
     obdLoop->setFixedSize(26, 16);
     obdLoop->layout()->addWidget(
-        Builder::Name(new QLabel(QStringLiteral("CL"), obdLoop), "LabelOfShapeOBDPetlaOtwarta"));
+        zefo::views::Named(new QLabel(QStringLiteral("CL"), obdLoop), "LabelOfShapeOBDPetlaOtwarta"));
     Builder::Add(row, obdLoop);
     b.ChartBox(row, "OBDPetlaZamknieta");
     struct Datum {
@@ -549,14 +544,14 @@ void TFormAutoAdaptacja::Build()
     }
     groups->addWidget(GroupBoxDaneOBD);
 
-    PanelStatus = Builder::Name(new QWidget(PanelWithConstraints), "PanelStatus");
+    PanelStatus = zefo::views::Named(new QWidget(PanelWithConstraints), "PanelStatus");
     PanelStatus->setFixedHeight(22);
     auto* status = new QHBoxLayout(PanelStatus);
     status->setContentsMargins(4, 2, 4, 2);
-    ShapeOBDNowaRamka = Builder::Name(new TAdaptationShape(TAdaptationShape::EForm::Circle, PanelStatus),
+    ShapeOBDNowaRamka = zefo::views::Named(new TAdaptationShape(TAdaptationShape::EForm::Circle, PanelStatus),
                                       "ShapeOBDNowaRamka");
     ShapeOBDNowaRamka->setFixedSize(14, 14);
-    LabelStatus = Builder::Name(new QLabel(PanelStatus), "LabelStatus");
+    LabelStatus = zefo::views::Named(new QLabel(PanelStatus), "LabelStatus");
     status->addWidget(ShapeOBDNowaRamka);
     status->addWidget(LabelStatus, 1);
     groups->addWidget(PanelStatus);
@@ -825,7 +820,7 @@ bool TFormAutoAdaptacja::eventFilter(QObject* watched, QEvent* event)
 
 zefo::BrandView TFormAutoAdaptacja::AsBrandView()
 {
-    zefo::BrandView view = zefo::indicators::FrameView(this);
+    zefo::BrandView view = zefo::views::FrameView(this);
     const QPointer<TFormAutoAdaptacja> guarded = this;
     view.setLanguageFile = [guarded](const QString& fileName) {
         if (guarded)
@@ -838,4 +833,4 @@ zefo::BrandView TFormAutoAdaptacja::AsBrandView()
     return view;
 }
 
-zefo::BrandView TFormAutoAdaptacja::AsGuiBrandView() { return zefo::indicators::GuiSettingsView(this); }
+zefo::BrandView TFormAutoAdaptacja::AsGuiBrandView() { return zefo::views::GuiSettingsView(this); }

@@ -2,6 +2,7 @@
 
 #include "ClickWatcher.h"
 #include "ControllerParameters.h"
+#include "FrameSetUp.h"
 #include "FrameView.h"
 #include "IndicatorWidgets.h"
 #include "KontrolerAplikacjiMarki.h"
@@ -27,7 +28,7 @@ constexpr unsigned kAssistant = 813;
 
 TFormMsgBoxMapaNieZebrana::TFormMsgBoxMapaNieZebrana(QWidget* owner) : MainWindowLockingDialog(owner)
 {
-    zefo::indicators::SetUpFrame(*this, "FormMsgBoxMapaNieZebrana", LangTranslator, QMVirtualZefoSource1);
+    zefo::views::SetUpFrame(*this, "FormMsgBoxMapaNieZebrana", LangTranslator, QMVirtualZefoSource1);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setModal(false);
     resize(592, 173);
@@ -74,7 +75,7 @@ TFormMsgBoxMapaNieZebrana::TFormMsgBoxMapaNieZebrana(QWidget* owner) : MainWindo
     column->addWidget(RichEdit1);
     column->addWidget(LabelLink, 0, Qt::AlignRight);
     column->addWidget(ButtonOK, 0, Qt::AlignCenter);
-    zefo::indicators::ServeControls(*this, *QMVirtualZefoSource1);
+    zefo::views::ServeControls(*this, *QMVirtualZefoSource1);
 }
 
 TFormMsgBoxMapaNieZebrana::~TFormMsgBoxMapaNieZebrana() { Unsubscribe(); }
@@ -108,7 +109,7 @@ void TFormMsgBoxMapaNieZebrana::SetVirtualZefo(const std::shared_ptr<TAVirtualZe
 
 void TFormMsgBoxMapaNieZebrana::Process() { QMVirtualZefoSource1->Process(); }
 
-zefo::BrandView TFormMsgBoxMapaNieZebrana::AsBrandView() { return zefo::indicators::FrameView(this); }
+zefo::BrandView TFormMsgBoxMapaNieZebrana::AsBrandView() { return zefo::views::FrameView(this); }
 
 void TFormMsgBoxMapaNieZebrana::OnMapBlocksReceived()
 {

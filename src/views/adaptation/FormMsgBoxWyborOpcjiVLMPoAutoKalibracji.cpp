@@ -2,9 +2,9 @@
 
 #include "ControllerParameters.h"
 #include "FrameAutoKalibracja.h"
+#include "FrameSetUp.h"
 #include "FrameView.h"
 #include "GuiAutoKalibracja.h"
-#include "IndicatorWidgets.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoBitBtn.h"
@@ -57,7 +57,7 @@ QWidget* Row(QWidget* parent, const RowNames& names, TQMZefoLabel*& label, QChec
 
 TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji(QWidget* owner) : MainWindowLockingDialog(owner)
 {
-    zefo::indicators::SetUpFrame(*this, "FormMsgBoxWyborOpcjiVLMPoAutoKalibracji", LangTranslator,
+    zefo::views::SetUpFrame(*this, "FormMsgBoxWyborOpcjiVLMPoAutoKalibracji", LangTranslator,
                                  QMVirtualZefoSource1);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     setModal(false);
@@ -88,7 +88,7 @@ TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::TFormMsgBoxWyborOpcjiVLMPoAutoKalibrac
     connect(CheckBoxAutoAdaptacja, &QCheckBox::clicked, this, [this] { CheckBoxAutoAdaptacjaClick(); });
     connect(CheckBoxAsystentAdaptacji, &QCheckBox::clicked, this, [this] { CheckBoxAsystentAdaptacjiClick(); });
     connect(QMZefoBitBtn1, &QPushButton::clicked, this, [this] { QMZefoBitBtn1Click(); });
-    zefo::indicators::ServeControls(*this, *QMVirtualZefoSource1);
+    zefo::views::ServeControls(*this, *QMVirtualZefoSource1);
 }
 
 TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::~TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji() { Unsubscribe(); }
@@ -131,7 +131,7 @@ void TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::Process() { QMVirtualZefoSource1-
 
 zefo::BrandView TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::AsBrandView()
 {
-    return zefo::indicators::FrameView(this);
+    return zefo::views::FrameView(this);
 }
 
 void TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::OnCalibrationCompleted()

@@ -1,5 +1,6 @@
 #include "FormInfoOSter.h"
 
+#include "FrameSetUp.h"
 #include "FrameView.h"
 #include "GuiInfoOSter.h"
 #include "IndicatorWidgets.h"
@@ -66,7 +67,7 @@ std::array<TQMZefoLabelValue*, 3> TimeRow(QGridLayout* grid, int row, QWidget* p
 
 TFormInfoOSter::TFormInfoOSter(QWidget* owner) : QDialog(owner), gui_(std::make_unique<TGuiInfoOSter>())
 {
-    zefo::indicators::SetUpFrame(*this, "FormInfoOSter", LangTranslator, QMVirtualZefoSource1);
+    zefo::views::SetUpFrame(*this, "FormInfoOSter", LangTranslator, QMVirtualZefoSource1);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     auto* column = new QVBoxLayout(this);
 
@@ -121,7 +122,7 @@ TFormInfoOSter::TFormInfoOSter(QWidget* owner) : QDialog(owner), gui_(std::make_
     serialRow->addWidget(LabelNumerSeryjnySter, 1);
     column->addLayout(serialRow);
 
-    zefo::indicators::ServeControls(*this, *QMVirtualZefoSource1);
+    zefo::views::ServeControls(*this, *QMVirtualZefoSource1);
     gui_->SetForm(this);
     gui_->SetPetrolLabels(PetrolSinceConnection[0], PetrolSinceConnection[1], PetrolSinceConnection[2]);
     gui_->SetGasLabels(GasSinceConnection[0], GasSinceConnection[1], GasSinceConnection[2]);
@@ -189,4 +190,4 @@ void TFormInfoOSter::ShowShares()
     LabelPercentTimeGaz->setText(QString::number(shares[1]) + QStringLiteral("[%]"));
 }
 
-zefo::BrandView TFormInfoOSter::AsBrandView() { return zefo::indicators::FrameView(this); }
+zefo::BrandView TFormInfoOSter::AsBrandView() { return zefo::views::FrameView(this); }

@@ -1,8 +1,8 @@
 #include "FormUstawCzas.h"
 
+#include "FrameSetUp.h"
 #include "FrameView.h"
 #include "GuiUstawCzas.h"
-#include "IndicatorWidgets.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoBitBtn.h"
 #include "QMZefoLabel.h"
@@ -37,7 +37,7 @@ QLabel* ResultLabel(QWidget* parent, const char* name, const char* text)
 
 TFormUstawCzas::TFormUstawCzas(QWidget* owner) : QDialog(owner), gui_(std::make_unique<TGuiUstawCzas>())
 {
-    zefo::indicators::SetUpFrame(*this, "FormUstawCzas", LangTranslator, QMVirtualZefoSource1);
+    zefo::views::SetUpFrame(*this, "FormUstawCzas", LangTranslator, QMVirtualZefoSource1);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     auto* grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);
@@ -95,7 +95,7 @@ TFormUstawCzas::TFormUstawCzas(QWidget* owner) : QDialog(owner), gui_(std::make_
     grid->addWidget(LabelM, 1, 2, 1, 2);
     grid->addWidget(LabelS, 1, 4, 1, 2);
     grid->addWidget(UstawButton, 2, 0, 1, 6, Qt::AlignCenter);
-    zefo::indicators::ServeControls(*this, *QMVirtualZefoSource1);
+    zefo::views::ServeControls(*this, *QMVirtualZefoSource1);
 }
 
 TFormUstawCzas::~TFormUstawCzas() = default;
@@ -126,4 +126,4 @@ void TFormUstawCzas::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
 }
 
-zefo::BrandView TFormUstawCzas::AsBrandView() { return zefo::indicators::FrameView(this); }
+zefo::BrandView TFormUstawCzas::AsBrandView() { return zefo::views::FrameView(this); }

@@ -1,8 +1,8 @@
 #include "FrameCentralka.h"
 
+#include "FrameSetUp.h"
 #include "FrameView.h"
 #include "GuiCentralka.h"
-#include "IndicatorWidgets.h"
 #include "KoloShape.h"
 #include "LedPictures.h"
 #include "QMVirtualZefoSource.h"
@@ -41,7 +41,7 @@ TQMZefoImage* MakeLed(QWidget* parent, const char* name, double threshold, zefo:
 
 TFrameCentralka::TFrameCentralka(QWidget* owner) : QWidget(owner), gui_(std::make_unique<TGuiCentralka>())
 {
-    zefo::indicators::SetUpFrame(*this, "FrameCentralka", LangTranslator, QMVirtualZefoSource1);
+    zefo::views::SetUpFrame(*this, "FrameCentralka", LangTranslator, QMVirtualZefoSource1);
 
     auto* frameLayout = new QVBoxLayout(this);
     frameLayout->setContentsMargins(0, 0, 0, 0);
@@ -97,7 +97,7 @@ TFrameCentralka::TFrameCentralka(QWidget* owner) : QWidget(owner), gui_(std::mak
     replica->addWidget(PrzyciskShape);
     replica->addLayout(arc);
 
-    zefo::indicators::ServeControls(*this, *QMVirtualZefoSource1);
+    zefo::views::ServeControls(*this, *QMVirtualZefoSource1);
     gui_->LED0Rezerwa = LED0Rezerwa;
     for (std::size_t i = 0; i < LED.size(); ++i)
         gui_->LED[i] = LED[i];
@@ -127,7 +127,7 @@ namespace zefo {
 BuiltFrame BuildFrameCentralka(const FrameHost&)
 {
     auto frame = std::make_unique<TFrameCentralka>();
-    BrandView view = indicators::FrameView(frame.get());
+    BrandView view = views::FrameView(frame.get());
     BuiltFrame result{std::move(frame), {}};
     result.registrations.emplace_back(EBrandView::FrameCentralka, std::move(view));
     return result;

@@ -1,7 +1,7 @@
 #include "FrameStanSamochoduPanel.h"
 
+#include "FrameSetUp.h"
 #include "FrameView.h"
-#include "IndicatorWidgets.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoLangTranslator.h"
 #include "VirtualZefoInterfaces.h"
@@ -21,7 +21,7 @@ constexpr zefo::TColor kGreen = 0x8000;
 
 TFrameStanSamochoduPanel::TFrameStanSamochoduPanel(QWidget* owner) : QWidget(owner)
 {
-    zefo::indicators::SetUpFrame(*this, "FrameStanSamochoduPanel", LangTranslator, QMVirtualZefoSource1);
+    zefo::views::SetUpFrame(*this, "FrameStanSamochoduPanel", LangTranslator, QMVirtualZefoSource1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     Panel1 = new QLabel(this);
@@ -81,7 +81,7 @@ namespace zefo {
 BuiltFrame BuildFrameStanSamochoduPanel(const FrameHost&)
 {
     auto frame = std::make_unique<TFrameStanSamochoduPanel>();
-    BrandView view = indicators::FrameView(frame.get());
+    BrandView view = views::FrameView(frame.get());
     BuiltFrame result{std::move(frame), {}};
     result.registrations.emplace_back(EBrandView::FrameStanSamochoduPanel, std::move(view));
     return result;

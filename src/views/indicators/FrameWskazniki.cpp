@@ -1,6 +1,7 @@
 #include "FrameWskazniki.h"
 
 #include "FrameOscyloskop.h"
+#include "FrameSetUp.h"
 #include "FrameView.h"
 #include "FittedFont.h"
 #include "FrameWskaznikiCzasuWtr.h"
@@ -72,7 +73,7 @@ TFrameWskazniki::TFrameWskazniki(QWidget* owner)
     : QWidget(owner), wskazniki_(std::make_unique<TGuiWskazniki>()),
       przelaczniki_(std::make_unique<TGuiPrzelacznikiWtryskiwaczy>())
 {
-    zefo::indicators::SetUpFrame(*this, "FrameWskazniki", LangTranslator, QMVirtualZefoSource1);
+    zefo::views::SetUpFrame(*this, "FrameWskazniki", LangTranslator, QMVirtualZefoSource1);
 
     auto* frameLayout = new QHBoxLayout(this);
     frameLayout->setContentsMargins(0, 0, 0, 0);
@@ -103,7 +104,7 @@ TFrameWskazniki::TFrameWskazniki(QWidget* owner)
         przelaczniki_->QMZefoPanelWtr[i] = QMZefoPanelWtr[i];
         przelaczniki_->QMZefoImageSwitchWtr[i] = QMZefoImageSwitchWtr[i];
     }
-    ServeControls(*this, *QMVirtualZefoSource1);
+    zefo::views::ServeControls(*this, *QMVirtualZefoSource1);
     czasyWtrysku_ = new TFrameWskaznikiCzasuWtr(*wskazniki_, PanelCzasWtr);
     PanelCzasWtr->layout()->addWidget(czasyWtrysku_);
 }
@@ -331,8 +332,8 @@ BuiltFrame BuildFrameWskazniki(const FrameHost&)
 {
     auto frame = std::make_unique<TFrameWskazniki>();
     const QPointer<TFrameWskazniki> built = frame.get();
-    BrandView view = indicators::FrameView(built.data());
-    BrandView times = indicators::FrameView(&built->CzasyWtrysku());
+    BrandView view = views::FrameView(built.data());
+    BrandView times = views::FrameView(&built->CzasyWtrysku());
     BrandView settings;
     settings.loadSettings = [built](IniFile& ini) {
         if (built)

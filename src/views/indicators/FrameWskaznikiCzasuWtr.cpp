@@ -1,6 +1,7 @@
 #include "FrameWskaznikiCzasuWtr.h"
 
 #include "FrameOscyloskop.h"
+#include "FrameSetUp.h"
 #include "GuiOscyloskop.h"
 #include "GuiWskazniki.h"
 #include "IndicatorWidgets.h"
@@ -41,7 +42,7 @@ using namespace zefo::indicators;
 
 TFrameWskaznikiCzasuWtr::TFrameWskaznikiCzasuWtr(TGuiWskazniki& panel, QWidget* owner) : QWidget(owner)
 {
-    zefo::indicators::SetUpFrame(*this, "FrameWskaznikiCzasuWtr", LangTranslator, QMVirtualZefoSource1);
+    zefo::views::SetUpFrame(*this, "FrameWskaznikiCzasuWtr", LangTranslator, QMVirtualZefoSource1);
 
     auto* frameLayout = new QVBoxLayout(this);
     frameLayout->setContentsMargins(0, 0, 0, 0);
@@ -104,7 +105,7 @@ TFrameWskaznikiCzasuWtr::TFrameWskaznikiCzasuWtr(TGuiWskazniki& panel, QWidget* 
         LabelValueBenz[index] = petrolValue;
         LabelValueGaz[index] = gasValue;
     }
-    ServeControls(*this, *QMVirtualZefoSource1);
+    zefo::views::ServeControls(*this, *QMVirtualZefoSource1);
     panel.SetInjectionTimeCheckBoxes(petrol, gas);
 }
 

@@ -1,28 +1,11 @@
 #include "IndicatorWidgets.h"
 
-#include "QMVirtualZefoSource.h"
 #include "QMZefoCheckBox.h"
 #include "QMZefoLabel.h"
 #include "QMZefoLabelValue.h"
 #include "QMZefoLangTranslator.h"
 
 namespace zefo::indicators {
-
-void SetUpFrame(QWidget& frame, const char* name, TQMZefoLangTranslator*& translator, TQMVirtualZefoSource*& source)
-{
-    frame.setObjectName(QString::fromLatin1(name));
-    translator = new TQMZefoLangTranslator(&frame);
-    translator->setObjectName(QStringLiteral("LangTranslator"));
-    source = new TQMVirtualZefoSource(&frame);
-    source->setObjectName(QStringLiteral("QMVirtualZefoSource1"));
-}
-
-void ServeControls(QObject& owner, TQMVirtualZefoSource& source)
-{
-    for (QObject* child : owner.findChildren<QObject*>())
-        if (auto* control = dynamic_cast<TQMZefoBoundControl*>(child))
-            control->SetVirtualZefoSource(&source);
-}
 
 void SetCaptionColour(QWidget* caption, TColor colour)
 {

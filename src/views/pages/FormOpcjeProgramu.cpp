@@ -3,6 +3,7 @@
 #include "FrameView.h"
 #include "GuiOpcjeProgramu.h"
 #include "KontrolerAplikacjiMarki.h"
+#include "WidgetNaming.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -17,12 +18,7 @@
 
 namespace {
 
-template <typename Widget>
-Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using zefo::views::Named;
 
 QCheckBox* OptionBox(QWidget* parent, const char* name)
 {
@@ -103,6 +99,6 @@ void TFormOpcjeProgramu::Process()
     gui_->Process();
 }
 
-zefo::BrandView TFormOpcjeProgramu::AsBrandView() { return zefo::indicators::AttachedView(this); }
+zefo::BrandView TFormOpcjeProgramu::AsBrandView() { return zefo::views::AttachedView(this); }
 
-zefo::BrandView TFormOpcjeProgramu::AsGuiBrandView() { return zefo::indicators::GuiSettingsView(this); }
+zefo::BrandView TFormOpcjeProgramu::AsGuiBrandView() { return zefo::views::GuiSettingsView(this); }

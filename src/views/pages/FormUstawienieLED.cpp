@@ -1,14 +1,15 @@
 #include "FormUstawienieLED.h"
 
+#include "FrameSetUp.h"
 #include "FrameView.h"
 #include "GuiUstawienieLED.h"
-#include "IndicatorWidgets.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoBitBtn.h"
 #include "QMZefoComboBox_2wer.h"
 #include "QMZefoLabel.h"
 #include "QMZefoLabelValue.h"
 #include "QMZefoLangTranslator.h"
+#include "WidgetNaming.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -20,19 +21,14 @@ namespace {
 constexpr int kLedSize = 16;
 constexpr unsigned kSensorVoltage = 1090;
 
-template <typename Widget>
-Widget* Named(Widget* widget, const QString& name)
-{
-    widget->setObjectName(name);
-    return widget;
-}
+using zefo::views::Named;
 
 } // namespace
 
 TFormUstawienieLED::TFormUstawienieLED(QWidget* owner)
     : QDialog(owner), gui_(std::make_unique<TGuiUstawienieLED>())
 {
-    zefo::indicators::SetUpFrame(*this, "FormUstawienieLED", LangTranslator, QMVirtualZefoSource1);
+    zefo::views::SetUpFrame(*this, "FormUstawienieLED", LangTranslator, QMVirtualZefoSource1);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     setModal(false);
@@ -85,7 +81,7 @@ TFormUstawienieLED::TFormUstawienieLED(QWidget* owner)
     grid->addWidget(QMZefoLabel2, 2, 0);
     grid->addWidget(CheckBoxTypCzujnika, 2, 1, 1, 2);
     grid->addWidget(ButtonClose, 3, 0, 1, 3, Qt::AlignCenter);
-    zefo::indicators::ServeControls(*this, *QMVirtualZefoSource1);
+    zefo::views::ServeControls(*this, *QMVirtualZefoSource1);
 
     gui_->SetForm(this, CheckBoxTypCzujnika, ButtonClose);
     gui_->SetLeds({Shapes[0], Shapes[1], Shapes[2], Shapes[3], Shapes[4]});
@@ -109,4 +105,4 @@ void TFormUstawienieLED::Process()
     gui_->Process();
 }
 
-zefo::BrandView TFormUstawienieLED::AsBrandView() { return zefo::indicators::FrameView(this); }
+zefo::BrandView TFormUstawienieLED::AsBrandView() { return zefo::views::FrameView(this); }

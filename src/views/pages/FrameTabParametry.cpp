@@ -1,7 +1,7 @@
 #include "FrameTabParametry.h"
 
+#include "FrameSetUp.h"
 #include "FrameView.h"
-#include "IndicatorWidgets.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoBitBtn.h"
@@ -15,6 +15,7 @@
 #include "QMZefoRXSpinEdit.h"
 #include "QMZefoRadioButton.h"
 #include "VirtualZefoInterfaces.h"
+#include "WidgetNaming.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -39,12 +40,7 @@ const QColor kNavy(0, 0, 128);
 const QColor kGreen(0, 128, 0);
 const QColor kBlack(0, 0, 0);
 
-template <class Widget>
-Widget* Named(Widget* widget, const char* name)
-{
-    widget->setObjectName(QString::fromLatin1(name));
-    return widget;
-}
+using zefo::views::Named;
 
 QHBoxLayout* RowLayout(QWidget* row)
 {
@@ -183,7 +179,7 @@ private:
 TFrameTabParametry::TFrameTabParametry(QWidget* owner)
     : QWidget(owner), gui_(std::make_unique<TGuiFrameParametry>())
 {
-    zefo::indicators::SetUpFrame(*this, "FrameTabParametry", LangTranslator, QMVirtualZefoSource1);
+    zefo::views::SetUpFrame(*this, "FrameTabParametry", LangTranslator, QMVirtualZefoSource1);
     setMinimumSize(kDesignWidth, kDesignHeight);
     Builder b(LangTranslator);
     auto* outer = new QVBoxLayout(this);
@@ -500,7 +496,7 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
     for (QObject* child : findChildren<QObject*>())
         if (auto* control = dynamic_cast<TQMZefoBoundControl*>(child); control && !control->GetLang())
             control->SetLangTranslator(LangTranslator);
-    zefo::indicators::ServeControls(*this, *QMVirtualZefoSource1);
+    zefo::views::ServeControls(*this, *QMVirtualZefoSource1);
     PageControl1->setCurrentWidget(TabParametrySamochodu);
     const QColor colours[] = {kNavy, kGreen, kBlack};
     for (int i = 0; i < PageControl1->count(); ++i)
@@ -601,7 +597,7 @@ BuiltFrame BuildFrameTabParametry(const FrameHost&, TFrameParametryActions actio
     auto frame = std::make_unique<TFrameTabParametry>();
     frame->Gui().SetActions(std::move(actions));
     const QPointer<TFrameTabParametry> built(frame.get());
-    BrandView view = indicators::FrameView(frame.get());
+    BrandView view = views::FrameView(frame.get());
     BrandView logic;
     logic.run = [built] {
         if (built)

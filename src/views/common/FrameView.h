@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-namespace zefo::indicators {
+namespace zefo::views {
 
 // The brand layer's hooks of a form or frame with SetVirtualZefo and Process;
 // each does nothing once it is gone.
@@ -57,4 +57,4 @@ BrandView GuiSettingsView(Form* form)
     return view;
 }
 
-} // namespace zefo::indicators
+} // namespace zefo::views
