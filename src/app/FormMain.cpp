@@ -7,6 +7,7 @@
 #include "DialogBox.h"
 #include "FormAboutBox.h"
 #include "FormAktualizacjaSter.h"
+#include "FittedFont.h"
 #include "ErrorsOscilloscope.h"
 #include "FrameAutoKalibracja.h"
 #include "FrameBledy.h"
@@ -84,6 +85,7 @@ constexpr int kStatusBarHeight = 20;
 constexpr int kMapTabsMinimumHeight = 200;
 constexpr int kMapTabsMinimumHeightShown = 250;
 constexpr int kOscilloscopeMinimumHeight = 100;
+constexpr qreal kSmallestCaptionPointSize = 7.5;
 
 // Parameters whose presence shows the auto-adaptation button: the adaptation
 // state and the 3D adaptation.
@@ -346,6 +348,8 @@ QWidget* TFormMain::BuildCentre()
     PageControl1->setObjectName(QStringLiteral("PageControl1"));
     PageControl1->setMinimumWidth(625);
     PageControl1->tabBar()->setFont(BoldFont(*PageControl1));
+    // All five tabs stay in sight beside the buttons in the corner.
+    zefo::indicators::FittedFont::Fit(*PageControl1->tabBar(), kSmallestCaptionPointSize);
     PageControl1->tabBar()->setMinimumHeight(30);
     // A click on a tab asks first (eventFilter).
     PageControl1->tabBar()->installEventFilter(this);
@@ -360,6 +364,8 @@ QWidget* TFormMain::BuildCentre()
     ButtonAutoAdaptacja->SetCaptionTranslate(QStringLiteral("1800"));
     ButtonAutoAdaptacja->setFixedSize(121, 30);
     ButtonAutoAdaptacja->setFont(BoldFont(*ButtonAutoAdaptacja));
+    // The button's size is fixed; a caption wider than it gets a smaller font.
+    zefo::indicators::FittedFont::Fit(*ButtonAutoAdaptacja, kSmallestCaptionPointSize);
     ButtonAutoAdaptacja->setStyleSheet(QStringLiteral("color: #0000FF"));
     ButtonAutoAdaptacja->setVisible(false);
     auto* info = new QToolButton(corner);
@@ -777,7 +783,8 @@ void TFormMain::RebuildMapTabs()
 
 void TFormMain::TabControlMapyChange()
 {
-    TabControlMapy->setMinimumHeight(kMapTabsMinimumHeightShown);
+    // The bar has no scroll buttons: the panel keeps room for all its tabs.
+    TabControlMapy->setMinimumHeight(std::max(kMapTabsMinimumHeightShown, TabBarMapy->sizeHint().height()));
     const int index = TabBarMapy->currentIndex();
     if (index < 0 || static_cast<std::size_t>(index) >= mapTabTypes_.size())
         return;

@@ -3,29 +3,43 @@
 #include <QFont>
 #include <QObject>
 
+class QAbstractButton;
 class QLabel;
+class QTabBar;
+class QWidget;
 
 namespace zefo::indicators {
 
-// Keeps a label's text whole in the width the layout gives the label: the
-// font shrinks in half points, down to the smallest size, while the text is
-// wider than the label, and comes back to the label's own font where the text
-// fits. For labels whose width does not follow their text (a horizontal size
-// policy of Ignored), so that a longer translation does not widen them.
+// Keeps a caption whole in the width its widget has: the font shrinks in
+// steps of half a point (or a pixel, for a font sized in pixels), down to the
+// smallest size, while the text is wider than its room, and comes back to
+// the widget's own font where the text fits. For labels whose width does not
+// follow their text (a horizontal size policy of Ignored) and buttons of a
+// fixed size, so that a longer translation, or a wider font on another
+// system, does not cut the text.
 class FittedFont : public QObject {
 public:
-    // The label owns the fitter; its present font is the one it comes back to.
+    // The widget owns the fitter; its present font is the one it comes back to.
     static void Fit(QLabel& label, qreal smallestPointSize);
+    static void Fit(QAbstractButton& button, qreal smallestPointSize);
+    // All the tabs of a bar share one font, fitted to the length the bar's
+    // tab widget (less its corner widgets), or else its parent, offers.
+    static void Fit(QTabBar& bar, qreal smallestPointSize);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    FittedFont(QLabel& label, qreal smallestPointSize);
+    FittedFont(QWidget& widget, qreal smallestPointSize);
+    QFont Smaller(QFont font) const;
+    bool AtSmallest(const QFont& font) const;
     QFont FontFor(const QString& text, int width) const;
+    QFont FontForTabs(const QTabBar& bar) const;
+    QString Text() const;
+    int Room() const;
     void Apply();
 
-    QLabel& label_;
+    QWidget& widget_;
     const QFont designed_;
     const qreal smallest_;
 };

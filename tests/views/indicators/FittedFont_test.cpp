@@ -9,6 +9,11 @@
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QTabBar>
+#include <QTabWidget>
 
 namespace {
 
@@ -66,6 +71,72 @@ TEST_F(FittedLabel, ANarrowerLabelFitsItsTextAgainOnTheResize)
     Settle();
     EXPECT_LT(label.font().pointSizeF(), wide);
     EXPECT_LE(TextWidth(), label.contentsRect().width());
+}
+
+} // namespace
+
+namespace {
+
+// A push button of a fixed size, with a font sized in pixels as the main
+// window's buttons have.
+TEST(FittedButton, ACaptionWiderThanTheButtonGetsASmallerFontAndAShortOneTheButtonsOwn)
+{
+    QPushButton button;
+    QFont font = button.font();
+    font.setBold(true);
+    font.setPixelSize(13);
+    button.setFont(font);
+    FittedFont::Fit(button, 7.5);
+    button.setFixedSize(110, 30);
+    button.setText(QStringLiteral("Auto-adaptation"));
+    button.show();
+    button.repaint();
+    QApplication::processEvents();
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const int room = button.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &button).width();
+    EXPECT_LE(QFontMetrics(button.font()).horizontalAdvance(button.text()), room);
+    EXPECT_LT(button.font().pixelSize(), 13);
+
+    button.setText(QStringLiteral("&OK"));
+    button.repaint();
+    QApplication::processEvents();
+    EXPECT_EQ(button.font(), font);
+}
+
+// The tabs of a tab widget beside a corner widget: all of them in sight,
+// none behind scroll arrows.
+TEST(FittedTabs, EveryTabFitsBesideTheCornerWidgetAtEveryWidth)
+{
+    for (const int width : {760, 620}) {
+        SCOPED_TRACE(width);
+        QTabWidget tabs;
+        QFont font = tabs.tabBar()->font();
+        font.setBold(true);
+        font.setPixelSize(13);
+        tabs.tabBar()->setFont(font);
+        FittedFont::Fit(*tabs.tabBar(), 7.5);
+        auto* corner = new QPushButton(QStringLiteral("Corner button"));
+        corner->setFixedSize(150, 30);
+        tabs.setCornerWidget(corner, Qt::TopRightCorner);
+        for (const char* caption : {"Параметры", "Автокалибровка", "Ошибки", "Карты", "Регистратор"})
+            tabs.addTab(new QWidget, QString::fromUtf8(caption));
+        tabs.resize(width, 300);
+        tabs.show();
+        for (int round = 0; round < 3; ++round) {
+            tabs.tabBar()->repaint();
+            QApplication::processEvents();
+        }
+        const QTabBar& bar = *tabs.tabBar();
+        EXPECT_LE(bar.sizeHint().width(), width - corner->width());
+        for (int i = 0; i < bar.count(); ++i)
+            EXPECT_TRUE(bar.rect().contains(bar.tabRect(i))) << i;
+        if (width == 760) {
+            EXPECT_EQ(bar.font().pixelSize(), 13) << "room enough for the tabs' own font";
+        } else {
+            EXPECT_LT(bar.font().pixelSize(), 13);
+        }
+    }
 }
 
 } // namespace
