@@ -25,8 +25,6 @@ constexpr int kBanksTop = 2;
 constexpr int kFrameGap = 5;
 const QRect kGroupBox1(10, 10, 176, 266);
 const QRect kGroupBox2(195, 10, 120, 266);
-// The sequence frame's design size.
-const QSize kSequenceSize(200, 210);
 const QSize kInjectorPicture(15, 30);
 
 QFont Bold(QFont font)
@@ -79,7 +77,7 @@ TFormKorekcjeWtr::TFormKorekcjeWtr(QWidget* owner) : QDialog(owner)
         }
     Sekwencja = new TFrameSekwencjaWtrysku(this);
     Sekwencja->setObjectName(QStringLiteral("FrameSekwencjaWtrysku"));
-    Sekwencja->resize(kSequenceSize);
+    Sekwencja->adjustSize();
     resize(kGroupBox1.width() + 2 * kMargin, kGroupBox1.bottom() + 1 + kMargin);
 }
 
@@ -204,6 +202,8 @@ void TFormKorekcjeWtr::FormResize()
     int width = HasBanks() ? QMZefoGroupBox1->width() + QMZefoGroupBox2->width() + 3 * kMargin
                            : QMZefoGroupBox1->width() + 2 * kMargin;
     if (Sekwencja->HasController()) {
+        // The frame takes the size its grid and title need.
+        Sekwencja->adjustSize();
         Sekwencja->move(Sekwencja->x(), groupBottom + kFrameGap);
         width = std::max(width, Sekwencja->width() + 2 * kMargin);
         height = Sekwencja->y() + Sekwencja->height() + kMargin;

@@ -15,6 +15,7 @@
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -77,31 +78,57 @@ TEST(InjectorCorrectionsForm, TheWindowSizesItselfAroundWhatTheControllerHas)
     struct Case {
         const char* what;
         std::shared_ptr<TZefo_v2> zefo;
-        QSize client;
-        int groupBox1Left;
-        int frameLeft; // -1: no frame
+        int width; // without the sequence frame, or its least width with it
+        bool banks;
+        bool sequence;
     };
     const Case cases[] = {
-        {"no banks, no sequence", Portless<gentest::PortlessGen2>(), {196, 286}, 10, -1},
-        {"banks, no sequence", WithBanks<PortlessV4>(), {326, 286}, 10, -1},
-        {"no banks, sequence", Portless<maptest::WithSequence<TZefo_v2>>(), {220, 501}, 22, 10},
-        {"banks, sequence", WithBanks<maptest::WithSequence<TZefo_v4>>(), {326, 501}, 10, 63},
+        {"no banks, no sequence", Portless<gentest::PortlessGen2>(), 196, false, false},
+        {"banks, no sequence", WithBanks<PortlessV4>(), 326, true, false},
+        {"no banks, sequence", Portless<maptest::WithSequence<TZefo_v2>>(), 196, false, true},
+        {"banks, sequence", WithBanks<maptest::WithSequence<TZefo_v4>>(), 326, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         TFormKorekcjeWtr form;
         form.SetVirtualZefo(c.zefo);
         form.show();
-        EXPECT_EQ(form.size(), c.client);
-        EXPECT_EQ(form.QMZefoGroupBox1->x(), c.groupBox1Left);
-        const bool banks = c.client.width() == 326;
-        EXPECT_EQ(form.QMZefoGroupBox2->isVisible(), banks);
-        if (banks) {
+        EXPECT_EQ(form.QMZefoGroupBox2->isVisible(), c.banks);
+        EXPECT_EQ(form.Sekwencja->isVisible(), c.sequence);
+        if (!c.sequence) {
+            EXPECT_EQ(form.size(), QSize(c.width, 286));
+            EXPECT_EQ(form.QMZefoGroupBox1->x(), 10);
+        } else {
+            // The frame stands 5 below the corrections, in the size its grid
+            // and title need, centred, with a margin of 10 around it.
+            const QSize frame = form.Sekwencja->size();
+            EXPECT_EQ(frame, form.Sekwencja->sizeHint());
+            const int width = std::max(c.width, frame.width() + 20);
+            EXPECT_EQ(form.size(), QSize(width, 281 + frame.height() + 10));
+            EXPECT_EQ(form.Sekwencja->geometry(), QRect(width / 2 - frame.width() / 2, 281, frame.width(), frame.height()));
+            EXPECT_EQ(form.QMZefoGroupBox1->x(), c.banks ? 10 : width / 2 - 176 / 2);
+        }
+        if (c.banks) {
             EXPECT_EQ(form.QMZefoGroupBox2->x(), 196);
         }
-        EXPECT_EQ(form.Sekwencja->isVisible(), c.frameLeft >= 0);
-        if (c.frameLeft >= 0) {
-            EXPECT_EQ(form.Sekwencja->geometry(), QRect(c.frameLeft, 281, 200, 210));
+    }
+}
+
+TEST(InjectorCorrectionsForm, EveryCellOfTheSequenceGridIsInsideTheWindow)
+{
+    TFormKorekcjeWtr form;
+    form.SetVirtualZefo(Portless<maptest::WithSequence<TZefo_v2>>());
+    form.show();
+    const QRect window = form.rect();
+    for (int column = 1; column <= 8; ++column) {
+        for (int row = 1; row <= 8; ++row) {
+            const QWidget* cell = form.Sekwencja->Cell(column, row);
+            const QRect inWindow(cell->mapTo(&form, QPoint(0, 0)), cell->size());
+            EXPECT_TRUE(window.contains(inWindow)) << "cell " << column << "," << row;
+            // Inside every box between it and the window, too.
+            for (const QWidget* at = cell->parentWidget(); at != &form; at = at->parentWidget())
+                EXPECT_TRUE(QRect(at->mapTo(&form, QPoint(0, 0)), at->size()).contains(inWindow))
+                    << "cell " << column << "," << row << " in " << at->metaObject()->className();
         }
     }
 }
