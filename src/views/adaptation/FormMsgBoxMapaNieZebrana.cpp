@@ -23,6 +23,7 @@ namespace {
 constexpr unsigned kPetrolMap = 1220;
 constexpr unsigned kAdaptation3d = 1232;
 constexpr unsigned kAssistant = 813;
+constexpr int kLinkWidth = 436;
 
 } // namespace
 
@@ -33,6 +34,8 @@ TFormMsgBoxMapaNieZebrana::TFormMsgBoxMapaNieZebrana(QWidget* owner) : MainWindo
     setModal(false);
     resize(592, 173);
     auto* column = new QVBoxLayout(this);
+    // The box grows where a wrapped link needs more lines than its design has.
+    column->setSizeConstraint(QLayout::SetMinimumSize);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -53,6 +56,7 @@ TFormMsgBoxMapaNieZebrana::TFormMsgBoxMapaNieZebrana(QWidget* owner) : MainWindo
     LabelLink->SetLangTranslator(LangTranslator);
     LabelLink->SetCaptionTranslate(QStringLiteral("1893"));
     LabelLink->setWordWrap(true);
+    LabelLink->setFixedWidth(kLinkWidth);
     LabelLink->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     LabelLink->setCursor(Qt::PointingHandCursor);
     QFont link = LabelLink->font();
