@@ -13,7 +13,7 @@ ControllerTables MakeGen11Tables(bool variant)
     // Firmware 11.2 built 2019-09-05 14:20:00 on model 1, type 3, board 3
     // (board 2 in the variant).
     t.image.firmwareInfo = {11, 2, 5, 9, 0x07, 0xE3, 14, 20, 0, 1, 3, static_cast<std::uint8_t>(variant ? 2 : 3)};
-    t.image.serialNumber = "ZS11-1909-001234";
+    t.image.serialNumber = {0x10, 0x11, 0x19, 0x09, 0x17, 0x12, 0x34, 0x11, 0x10, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     t.image.sections.errorListSize = 0;
     t.image.sections.settings = t.image.sections.errorList;
     std::vector<Gen2PayloadItem>& block = t.image.settingsBlock;

@@ -141,7 +141,7 @@ const SettingsImageLayout& Gen2ImageLayout()
         SettingsImageLayout l;
         // Firmware 2.5 built 2008-03-14 10:30:00 on model 1, type 1, board 1.
         l.firmwareInfo = {2, 5, 14, 3, 0x07, 0xD8, 10, 30, 0, 1, 1, 1};
-        l.serialNumber = "ZS2-0804-0012345";
+        l.serialNumber = {0x10, 0x02, 0x08, 0x03, 0x28, 0x12, 0x34, 0x52, 0x01, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
         std::vector<Gen2PayloadItem> b = {Gen2Byte(101), Gen2Byte(102), Gen2Byte(103, 1), Gen2Byte(104, 1)};
         for (const int n : {150, 151, 152, 153, 160, 161, 162, 163, 164})
             b.push_back(Gen2Byte(n));
@@ -309,7 +309,7 @@ void Gen2SettingsImage::FillDefaults()
     const Bytes& firmware = layout_->firmwareInfo;
     std::copy(firmware.begin(), firmware.end(), image_.begin() + static_cast<std::ptrdiff_t>(at.firmwareInfo));
     std::copy(bootloader.begin(), bootloader.end(), image_.begin() + static_cast<std::ptrdiff_t>(at.bootloaderInfo));
-    const std::string& serial = layout_->serialNumber;
+    const Bytes& serial = layout_->serialNumber;
     std::copy(serial.begin(), serial.end(), image_.begin() + static_cast<std::ptrdiff_t>(at.serialNumber));
 
     // Information area: 120 h on petrol, 1500 h on gas, service after 2000 h.

@@ -57,7 +57,10 @@ struct SettingsImageLayout {
     // version, build day, month, year (high byte first), hour, minute,
     // second, model, controller type, board version.
     Bytes firmwareInfo;
-    std::string serialNumber; // 16 characters
+    // The 16 bytes of the serial number: production line, model, the
+    // production date as BCD year (from 2000), month and day, a BCD running
+    // number, then unused bytes at 0xFF. Binary, not text.
+    Bytes serialNumber;
     // Raw bytes of the settings a later generation adds (for a one-bit
     // parameter the first byte tells the bit), set over the generation-2
     // installation.

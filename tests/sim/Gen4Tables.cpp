@@ -45,7 +45,7 @@ const ControllerTables& Gen4Tables()
         ControllerTables t = Gen3Tables();
         // Firmware 4.2 built 2011-02-08 09:40:20 on model 1, type 2, board 3.
         t.image.firmwareInfo = {4, 2, 8, 2, 0x07, 0xDB, 9, 40, 20, 1, 2, 3};
-        t.image.serialNumber = "ZS4-1102-0034567";
+        t.image.serialNumber = {0x10, 0x04, 0x11, 0x02, 0x14, 0x34, 0x56, 0x74, 0x03, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
         std::vector<Gen2PayloadItem>& block = t.image.settingsBlock;
         WidenFlagsByte(block);
         const std::vector<Gen2PayloadItem> added = AddedSettings();

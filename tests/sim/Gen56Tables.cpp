@@ -32,7 +32,7 @@ const ControllerTables& Gen5Tables()
         ControllerTables t = Gen4Tables();
         // Firmware 5.2 built 2012-03-14 11:20:30 on model 1, type 2, board 3.
         t.image.firmwareInfo = {5, 2, 14, 3, 0x07, 0xDC, 11, 20, 30, 1, 2, 3};
-        t.image.serialNumber = "ZS5-1203-0045678";
+        t.image.serialNumber = {0x10, 0x05, 0x12, 0x03, 0x19, 0x45, 0x67, 0x85, 0x04, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
         Append(t.image.settingsBlock, {730});
         if (t.image.Size() != 1347)
             throw std::logic_error("generation-5 settings block has the wrong size");
@@ -51,7 +51,7 @@ const ControllerTables& Gen6Tables()
         ControllerTables t = Gen5Tables();
         // Firmware 6.1 built 2013-09-02 08:15:00 on model 1, type 2, board 4.
         t.image.firmwareInfo = {6, 1, 2, 9, 0x07, 0xDD, 8, 15, 0, 1, 2, 4};
-        t.image.serialNumber = "ZS6-1309-0056789";
+        t.image.serialNumber = {0x10, 0x06, 0x13, 0x09, 0x23, 0x56, 0x78, 0x96, 0x05, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
         std::vector<Gen2PayloadItem>& block = t.image.settingsBlock;
         FlagsByte(block).bits[0] = 900;
         Append(block, {901, 910, 911});

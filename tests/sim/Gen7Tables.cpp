@@ -10,7 +10,7 @@ const ControllerTables& Gen7Tables()
         ControllerTables t = Gen6Tables();
         // Firmware 7.5 built 2014-05-20 10:45:00 on model 1, type 3, board 4.
         t.image.firmwareInfo = {7, 5, 20, 5, 0x07, 0xDE, 10, 45, 0, 1, 3, 4};
-        t.image.serialNumber = "ZS7-1405-0067890";
+        t.image.serialNumber = {0x10, 0x07, 0x14, 0x05, 0x12, 0x67, 0x89, 0x17, 0x06, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
         std::vector<Gen2PayloadItem>& block = t.image.settingsBlock;
         block.push_back(Gen2AllBytes(1230, 43));
         block.push_back(Gen2Bits({0, 815, 813, 1357, 1336, 1333, 1326, 1232}));

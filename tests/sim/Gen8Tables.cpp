@@ -26,7 +26,7 @@ const ControllerTables& Gen8Tables()
         ControllerTables t = Gen7Tables();
         // Firmware 8.7 built 2016-03-14 09:30:00 on model 1, type 3, board 4.
         t.image.firmwareInfo = {8, 7, 14, 3, 0x07, 0xE0, 9, 30, 0, 1, 3, 4};
-        t.image.serialNumber = "ZS8-1603-0078901";
+        t.image.serialNumber = {0x10, 0x08, 0x16, 0x03, 0x08, 0x78, 0x91, 0x28, 0x07, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
         std::vector<Gen2PayloadItem>& block = t.image.settingsBlock;
         const auto flags = std::find_if(block.begin(), block.end(), [](const Gen2PayloadItem& item) {
             return item.kind == Gen2PayloadItem::Kind::Bits && item.bits[1] == 815;
@@ -72,7 +72,7 @@ const ControllerTables& Gen9Tables()
         ControllerTables t = Gen8Tables();
         // Firmware 9.2 built 2018-06-05 14:00:00 on model 1, type 3, board 4.
         t.image.firmwareInfo = {9, 2, 5, 6, 0x07, 0xE2, 14, 0, 0, 1, 3, 4};
-        t.image.serialNumber = "ZS9-1806-0089012";
+        t.image.serialNumber = {0x10, 0x09, 0x18, 0x06, 0x11, 0x89, 0x12, 0x39, 0x08, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
         return t;
     }();
     return tables;
@@ -84,7 +84,7 @@ const ControllerTables& Gen10Tables()
         ControllerTables t = Gen9Tables();
         // Firmware 10.1 built 2020-02-11 11:10:00 on model 1, type 3, board 4.
         t.image.firmwareInfo = {10, 1, 11, 2, 0x07, 0xE4, 11, 10, 0, 1, 3, 4};
-        t.image.serialNumber = "ZSA-2002-0090123";
+        t.image.serialNumber = {0x10, 0x10, 0x20, 0x02, 0x26, 0x91, 0x23, 0x41, 0x09, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
         return t;
     }();
     return tables;

@@ -44,7 +44,9 @@ TEST_F(ControllerInformationOnWire, SerialNumberTimesAndHistoryComeFromTheInform
     form_.Gui().OnConnected();
     form_.Process();
 
-    EXPECT_EQ(form_.LabelNumerSeryjnySter->text(), QString("ZS2-0804-0012345").toLatin1().toHex().toUpper());
+    // The simulator's serial bytes 10 02 08 03 28 12 34 52 01, then unused
+    // bytes at FF, where the number ends.
+    EXPECT_EQ(form_.LabelNumerSeryjnySter->text(), "100208032812345201");
     EXPECT_EQ(Cell(0, 1), "2008-04-02");
     EXPECT_EQ(Cell(0, 2), "09:12:00");
     EXPECT_EQ(Cell(2, 1), "2011-06-20") << "the last connection";

@@ -170,8 +170,8 @@ TEST_F(UpdateWindow, WithBackupsAskedForTheSettingsComeBackAtTheReconnectionWith
     EXPECT_TRUE(BothBackupsExist());
     const auto identity = zefo::updates::IdentityBackup::Read(Gui().IdentityBackupPath());
     ASSERT_TRUE(identity);
-    // The serial number "ZS2-0804-0012345" as hexadecimal text.
-    EXPECT_EQ(identity->serialNumber, QByteArray("5A53322D303830342D30303132333435"));
+    // The simulator's 16 serial bytes as hexadecimal text, the unused FF bytes included.
+    EXPECT_EQ(identity->serialNumber, QByteArray("100208032812345201FFFFFFFFFFFFFF"));
     EXPECT_EQ(identity->moment, wallClock);
     // Byte for byte: the moment as days since 1899-12-30 (a little-endian
     // double), the length of the serial number's text (4 bytes), its characters.
@@ -180,7 +180,7 @@ TEST_F(UpdateWindow, WithBackupsAskedForTheSettingsComeBackAtTheReconnectionWith
     const QByteArray bytes = written.readAll();
     const double days = QDate(1899, 12, 30).daysTo(wallClock.date()) + 10.0 / 24.0;
     QByteArray expected(reinterpret_cast<const char*>(&days), 8);
-    expected += QByteArray::fromHex("20000000") + "5A53322D303830342D30303132333435";
+    expected += QByteArray::fromHex("20000000") + "100208032812345201FFFFFFFFFFFFFF";
     EXPECT_EQ(bytes.toHex(), expected.toHex());
     EXPECT_FALSE(form.ButtonAktualizuj->isEnabled());
     EXPECT_FALSE(form.ButtonWczytajAkt->isEnabled());
@@ -249,7 +249,7 @@ TEST_F(UpdateWindow, SerialNumbersThatDifferOnlyAfterAZeroByteBelongToTwoControl
     ASSERT_TRUE(BothBackupsExist());
     const auto identity = zefo::updates::IdentityBackup::Read(Gui().IdentityBackupPath());
     ASSERT_TRUE(identity);
-    EXPECT_EQ(identity->serialNumber, QByteArray("5A53002D303830342D11303132333435"));
+    EXPECT_EQ(identity->serialNumber, QByteArray("10020003281234520111FFFFFFFFFFFF"));
 
     wallClock = wallClock.addSecs(5 * 60);
     serialEndingIn(0x22);
@@ -278,8 +278,9 @@ TEST_F(UpdateWindow, AnEarlierBuildsIdentityBackupRestoresOnlyWhenItHoldsTheWhol
         controller.SetSetting(kLambdaProbeKind, 2);
         Connect();
         ASSERT_TRUE(host->SaveSettingsFile(Gui().SettingsBackupPath()));
-        QByteArray raw("ZS2-0804-0012345");
-        raw[9] = static_cast<char>(c.byte9);
+        QByteArray raw;
+        for (std::size_t i = 0; i < 16; ++i)
+            raw.append(static_cast<char>(controller.ImageByte(zefo::Gen2SettingsImage::kSerialNumber + i)));
         if (const qsizetype zero = raw.indexOf('\0'); zero >= 0)
             raw.truncate(zero);
         zefo::updates::IdentityBackup {wallClock.addSecs(-10 * 60), raw}.Write(Gui().IdentityBackupPath());
