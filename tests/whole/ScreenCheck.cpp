@@ -3,6 +3,8 @@
 #include "LanguageFile.h"
 
 #include <QAbstractButton>
+#include <QAbstractScrollArea>
+#include <QAbstractSpinBox>
 #include <QAction>
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -60,6 +62,44 @@ QString Shown(const QString& text)
     return plain;
 }
 
+// Whether a scroll area lets its content be scrolled along the direction.
+bool Scrolls(const QAbstractScrollArea& area, Qt::Orientation direction)
+{
+    return (direction == Qt::Horizontal ? area.horizontalScrollBarPolicy() : area.verticalScrollBarPolicy())
+        != Qt::ScrollBarAlwaysOff;
+}
+
+// The part of the widget, in its own coordinates, that its ancestors up to
+// its window leave on screen. A scroll area that can scroll its content
+// along a direction does not cut it there: the content is reached by
+// scrolling.
+QRect UnclippedPart(const QWidget& widget)
+{
+    QRect part = widget.rect();
+    QPoint offset;
+    bool clipAcross = true;
+    bool clipDown = true;
+    for (const QWidget* at = &widget; !at->isWindow() && at->parentWidget(); at = at->parentWidget()) {
+        offset += at->pos();
+        const QWidget& parent = *at->parentWidget();
+        if (const auto* area = qobject_cast<const QAbstractScrollArea*>(parent.parentWidget());
+            area && area->viewport() == &parent) {
+            clipAcross = clipAcross && !Scrolls(*area, Qt::Horizontal);
+            clipDown = clipDown && !Scrolls(*area, Qt::Vertical);
+        }
+        const QRect room = parent.rect().translated(-offset);
+        if (clipAcross) {
+            part.setLeft(std::max(part.left(), room.left()));
+            part.setRight(std::min(part.right(), room.right()));
+        }
+        if (clipDown) {
+            part.setTop(std::max(part.top(), room.top()));
+            part.setBottom(std::min(part.bottom(), room.bottom()));
+        }
+    }
+    return part;
+}
+
 int WidestLine(const QFontMetrics& metrics, const QString& text)
 {
     int widest = 0;
@@ -86,6 +126,8 @@ public:
             Tabs(*tabs);
         else if (const auto* combo = qobject_cast<const QComboBox*>(&widget))
             Combo(*combo);
+        else if (qobject_cast<const QAbstractSpinBox*>(&widget) || qobject_cast<const QLineEdit*>(&widget))
+            Outside(widget);
         else if (const auto* group = qobject_cast<const QGroupBox*>(&widget))
             Group(*group);
         // A header view shows its table's headings, which the table reports.
@@ -107,15 +149,34 @@ private:
             Fault(widget, QStringLiteral("missing text in %1 \"%2\"").arg(where, text));
     }
 
-    // `room` within the widget; a widget its parent clips has less.
+    // `room` within the widget; a widget its ancestors clip has less. A line
+    // of text is cut at the bottom where less than its height shows.
     void Cut(const QWidget& widget, const QString& text, int needed, int room)
     {
-        const int unclipped = widget.width();
-        const int visible = widget.visibleRegion().boundingRect().width();
-        if (visible < unclipped)
-            room -= unclipped - visible;
-        if (needed > room)
+        const QRect shown = UnclippedPart(widget);
+        room -= widget.width() - std::max(shown.width(), 0);
+        if (needed > room) {
             Fault(widget, QStringLiteral("cut text \"%1\" (%2 px in %3 px)").arg(text).arg(needed).arg(room));
+            return;
+        }
+        const int lineHeight = std::min(widget.fontMetrics().height(), widget.height());
+        if (shown.height() < lineHeight)
+            Fault(widget, QStringLiteral("text \"%1\" cut at the bottom (%2 px of %3 px shown)")
+                              .arg(text)
+                              .arg(std::max(shown.height(), 0))
+                              .arg(lineHeight));
+    }
+
+    // A control partly outside what its ancestors show cannot be used whole.
+    void Outside(const QWidget& widget)
+    {
+        const QRect shown = UnclippedPart(widget);
+        if (shown != widget.rect())
+            Fault(widget, QStringLiteral("runs outside the visible area of its parent (%1x%2 of %3x%4 shown)")
+                              .arg(std::max(shown.width(), 0))
+                              .arg(std::max(shown.height(), 0))
+                              .arg(widget.width())
+                              .arg(widget.height()));
     }
 
     void Button(const QAbstractButton& button)
@@ -127,8 +188,10 @@ private:
         const bool arrow = tool && tool->arrowType() != Qt::NoArrow;
         if (pushOrTool && !arrow && text.trimmed().isEmpty() && button.icon().isNull())
             Fault(button, QStringLiteral("button without text or icon"));
-        if (text.isEmpty())
+        if (text.isEmpty()) {
+            Outside(button);
             return;
+        }
         const QFontMetrics metrics = button.fontMetrics();
         int needed = WidestLine(metrics, text);
         if (!button.icon().isNull())
@@ -152,8 +215,20 @@ private:
     void Label(const QLabel& label)
     {
         Marker(label, QStringLiteral("text"), label.text());
-        if (label.wordWrap() || label.text().isEmpty() || label.textFormat() == Qt::RichText
-            || Qt::mightBeRichText(label.text()))
+        if (label.text().isEmpty())
+            return;
+        if (label.wordWrap()) {
+            // Wrapped text needs its lines' height.
+            const int needed = label.heightForWidth(label.width());
+            const int shown = UnclippedPart(label).height();
+            if (needed > shown)
+                Fault(label, QStringLiteral("wrapped text \"%1\" cut at the bottom (%2 px in %3 px)")
+                                 .arg(Shown(label.text()))
+                                 .arg(needed)
+                                 .arg(shown));
+            return;
+        }
+        if (label.textFormat() == Qt::RichText || Qt::mightBeRichText(label.text()))
             return;
         const QString text = label.hasSelectedText() || label.buddy() ? Shown(label.text()) : label.text();
         const int room = label.contentsRect().width() - 2 * label.margin() - 2 * std::max(label.indent(), 0);
@@ -177,6 +252,16 @@ private:
             const bool sideways = shape == QTabBar::RoundedEast || shape == QTabBar::RoundedWest
                 || shape == QTabBar::TriangularEast || shape == QTabBar::TriangularWest;
             const QRect rect = tabs.tabRect(i);
+            // A tab beyond the bar's ends is reached only by its scroll arrows.
+            if (!tabs.rect().contains(rect))
+                Fault(tabs, QStringLiteral("tab \"%1\" outside the bar (%2,%3 %4x%5 in %6x%7)")
+                                .arg(text)
+                                .arg(rect.x())
+                                .arg(rect.y())
+                                .arg(rect.width())
+                                .arg(rect.height())
+                                .arg(tabs.width())
+                                .arg(tabs.height()));
             Cut(tabs, text, WidestLine(tabs.fontMetrics(), text) + padding, sideways ? rect.height() : rect.width());
         }
     }
@@ -237,6 +322,12 @@ private:
             return;
         const int rows = std::min(model->rowCount(view.rootIndex()), kMaxRows);
         const int columns = model->columnCount(view.rootIndex());
+        // Without a scroll bar, a row below the view's bottom cannot be seen.
+        if (rows > 0 && columns > 0 && !Scrolls(view, Qt::Vertical)) {
+            const QRect last = view.visualRect(model->index(rows - 1, 0, view.rootIndex()));
+            if (last.isValid() && last.bottom() >= view.viewport()->height())
+                Fault(view, QStringLiteral("row %1 cut at the bottom of a view without a scroll bar").arg(rows));
+        }
         for (int column = 0; column < columns; ++column)
             Marker(view, QStringLiteral("column heading"), model->headerData(column, Qt::Horizontal).toString());
         for (int row = 0; row < rows; ++row) {

@@ -11,7 +11,13 @@ namespace whole {
 // - a visible text, window title, tool tip, tab, menu entry or item holding the
 //   missing-text marker;
 // - a visible push or tool button with neither text nor icon;
-// - a visible tab bar, button, label or combo box narrower than its text.
+// - a visible tab bar, button, label or combo box narrower than its text, or
+//   one whose text its ancestors cut at the bottom, a wrapped label shorter
+//   than its lines, a tab beyond its bar's ends;
+// - a button, spin box or edit partly outside what its ancestors show, where
+//   no scroll bar can bring it into view;
+// - a row of an item view below the view's bottom where the view has no
+//   scroll bar.
 QStringList FaultsOn(QWidget& screen);
 
 } // namespace whole

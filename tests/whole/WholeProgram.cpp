@@ -3,6 +3,8 @@
 #include "ControllerFactory.h"
 #include "DialogBox.h"
 #include "FormMain.h"
+#include "FormMsgBoxMapaNieZebrana.h"
+#include "KontrolerAplikacjiMarki.h"
 #include "GuiPortMenu.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarkiQuorvantel.h"
@@ -241,6 +243,10 @@ void WholeProgram::TourWindows(const Visitor& visit)
             add(top);
     }
     for (QWidget* shown : windows) {
+        // The map box is never shown without its text; the program opens
+        // it with one.
+        if (auto* mapBox = qobject_cast<TFormMsgBoxMapaNieZebrana*>(shown))
+            mapBox->ShowText(_LANG(QStringLiteral("1892")));
         shown->show();
         Pump(kScreenSettleMs);
         visit(QStringLiteral("window-") + FileNamePart(NameOf(*shown)), *shown);
