@@ -189,7 +189,10 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
     tabFont.setBold(true);
     tabFont.setPixelSize(kTabFontPixels);
     PageControl1->tabBar()->setFont(tabFont);
-    PageControl1->setStyleSheet(QStringLiteral("QTabBar::tab { height: %1px; }").arg(kTabHeight));
+    // On the tab bar alone: a style sheet on the page control would style
+    // every control of the pages through the style-sheet engine, which makes
+    // building them several times slower.
+    PageControl1->tabBar()->setStyleSheet(QStringLiteral("QTabBar::tab { height: %1px; }").arg(kTabHeight));
     outer->addWidget(PageControl1);
 
     // One page: its content, then the bottom panel with the three buttons.
