@@ -2,10 +2,10 @@
 // pressure below one), combined with AND and with OR; per_sample gives the cost of one sample:
 //  - BM_SearchOscilloscopeFile/<and>: a version-14 oscilloscope file of 1,000,000 samples;
 //  - BM_SearchLoggerRecording/<and>: a generation-7 data-logger recording of 100,000 records,
-//    searched again: the records were stepped through the recording's definition once, by an
-//    earlier search, for the channels compared;
-//  - BM_SearchLoggerRecordingFirst: the first search of a freshly opened recording, which steps
-//    every record through the definition once.
+//    searched again: the values of the channels compared were taken from the records once, by an
+//    earlier search;
+//  - BM_SearchLoggerRecordingFirst: the first search of a freshly opened recording, which reads
+//    the compared channels' values from every record's bytes once.
 
 #include "FormOscyloskopSearch.h"
 #include "FrameOscyloskop.h"

@@ -97,6 +97,9 @@ public:
     static std::vector<unsigned> RequiredParameters();
     // The periodic step; needs a definition.
     virtual void Process();
+    // True when Process may give parameter `number` a value other than its
+    // raw data decode to, or decode them differently from one tick to another.
+    virtual bool IsChangedByProcess(unsigned) const { return false; }
     virtual bool HasDefinition() const { return definition_ != nullptr; }
 
     // --- Identity ---

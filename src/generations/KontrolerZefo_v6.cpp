@@ -69,6 +69,16 @@ void TKontrolerZefo_v6::Process()
     UpdateSecondProbeScale();
 }
 
+bool TKontrolerZefo_v6::IsChangedByProcess(unsigned number) const
+{
+    if (number == kSecondProbeVoltage)
+        return true;
+    for (const TBank& bank : kBanks)
+        if (number == bank.lowest || number == bank.highest)
+            return true;
+    return TKontrolerZefo_v5::IsChangedByProcess(number);
+}
+
 void TKontrolerZefo_v6::UpdateAcceptedRanges()
 {
     TZefo_v2& definition = *GetDefinition();

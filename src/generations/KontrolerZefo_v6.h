@@ -14,6 +14,7 @@
 class TKontrolerZefo_v6 : public TKontrolerZefo_v5 {
 public:
     void Process() override;
+    bool IsChangedByProcess(unsigned number) const override;
     void OnGasLevelSensorKindChanged() override;
     void UpdateVersionDependentParameters() override;
     void OnInjectorTypeChanged() override;

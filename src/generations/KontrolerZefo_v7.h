@@ -18,6 +18,7 @@ public:
 
     void Attach(TZefo_v2* definition, zefo::DefinitionFactory* recogniser) override;
     void Process() override;
+    bool IsChangedByProcess(unsigned number) const override;
     void UpdateVersionDependentParameters() override;
     // The generation-4 adaptation or the 3D adaptation.
     bool IsAdaptationEnabled() override;

@@ -52,6 +52,11 @@ void TKontrolerZefo_v7::Process()
     ReadRpmCorrectionsWhenAdaptation3DSwitchedOn(*definition);
 }
 
+bool TKontrolerZefo_v7::IsChangedByProcess(unsigned number) const
+{
+    return number == kAdaptation3D || TKontrolerZefo_v6::IsChangedByProcess(number);
+}
+
 void TKontrolerZefo_v7::KeepOneAdaptationOn(TZefo_v2& definition)
 {
     auto* const adaptation3D = definition.FindParameter<TVirtualZefoScalarParam>(kAdaptation3D);

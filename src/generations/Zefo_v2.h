@@ -127,6 +127,9 @@ public:
     // The live-data packet of the second queue (same request bytes as the
     // main-queue one, {0xF0, 0x01, 0x01}).
     TVZTransmissionCombinedPacket_v2* GetLiveDataPacket() const { return liveDataPacket_.get(); }
+    // The rows every live-data reply of the full length stores, whatever
+    // its values; a generation may store more (DecodeLiveData).
+    const zefo::layout::DecodeRows& GetLiveDataDecodeRows() const { return GetDecodeTables().liveData; }
     // Number of packets made so far, the second-queue one included.
     std::size_t GetPacketCount() const { return packets_.size() + (liveDataPacket_ ? 1 : 0); }
 

@@ -159,15 +159,22 @@ bool TVZTransmissionCombinedPacket_v2::IsReplyValid(std::vector<std::uint8_t> re
 {
     if (reply.size() < 5)
         return false;
-    if (variableLength_) {
-        const std::int32_t announced = reply[1] * 256 + reply[2];
-        if (static_cast<std::int32_t>(reply.size()) != announced)
-            return false;
-        replyLength_ = announced - 5;
-    } else if (static_cast<std::int64_t>(reply.size()) != static_cast<std::int64_t>(replyLength_) + 5) {
+    if (!variableLength_)
+        return IsFixedLengthReplyValid(reply.data(), reply.size());
+    const std::int32_t announced = reply[1] * 256 + reply[2];
+    if (static_cast<std::int32_t>(reply.size()) != announced)
         return false;
-    }
+    replyLength_ = announced - 5;
     const std::uint8_t checksum = reply.back();
     reply.pop_back();
     return IsReplyHeaderValid(reply) && ComputeChecksum(reply) == checksum;
+}
+
+bool TVZTransmissionCombinedPacket_v2::IsFixedLengthReplyValid(const std::uint8_t* reply, std::size_t size) const
+{
+    if (size < 5 || static_cast<std::int64_t>(size) != static_cast<std::int64_t>(replyLength_) + 5)
+        return false;
+    if (request_.size() < 2 || reply[0] != request_[0] || reply[3] != request_[1])
+        return false;
+    return static_cast<std::uint8_t>(std::accumulate(reply, reply + size - 1, 0u)) == reply[size - 1];
 }

@@ -29,6 +29,9 @@ public:
     virtual void CompleteWithReply(const std::vector<std::uint8_t>& reply);
     virtual bool IsReplyValid(std::vector<std::uint8_t> reply);
     virtual bool IsReplyHeaderValid(const std::vector<std::uint8_t>& reply) const;
+    // The check of IsReplyValid for a packet of fixed reply length, on `size`
+    // bytes in place: the length, the header and the checksum.
+    bool IsFixedLengthReplyValid(const std::uint8_t* reply, std::size_t size) const;
     virtual std::uint8_t GetOption() const { return option_; }
     virtual std::uint8_t GetCommand() const;
     virtual void SetReplyLength(std::int32_t length) { replyLength_ = length; }

@@ -1,8 +1,12 @@
 #include "LoggerRecordColumns.h"
 
-#include "VirtualZefoInterfaces.h"
+#include "FrameValueReader.h"
+#include "StrukturaPlikuRejestratora.h"
+#include "VirtualZefoScalarParam.h"
+#include "Zefo_v2.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace zefo::recordings {
 
@@ -18,8 +22,9 @@ const std::vector<double>* LoggerRecordColumns::Column(const TAVirtualZefoScalar
     return &found->second;
 }
 
-void LoggerRecordColumns::Fill(int records, const std::vector<TAVirtualZefoScalarParam*>& parameters,
-                               const Step& step, const Progress& progress)
+void LoggerRecordColumns::Fill(TStrukturaPlikuRejestratora_v1_0& recording, int records,
+                               const std::vector<TAVirtualZefoScalarParam*>& parameters, const Step& step,
+                               const Progress& progress)
 {
     std::vector<TAVirtualZefoScalarParam*> missing;
     for (TAVirtualZefoScalarParam* parameter : parameters)
@@ -28,6 +33,56 @@ void LoggerRecordColumns::Fill(int records, const std::vector<TAVirtualZefoScala
             missing.push_back(parameter);
     if (missing.empty() || records <= 0)
         return;
+    ReadFromRecords(recording, records, missing, progress);
+    if (!missing.empty())
+        StepThroughRecords(records, missing, step, progress);
+}
+
+void LoggerRecordColumns::ReadFromRecords(TStrukturaPlikuRejestratora_v1_0& recording, int records,
+                                          std::vector<TAVirtualZefoScalarParam*>& missing, const Progress& progress)
+{
+    const std::shared_ptr<TZefo_v2> definition = recording.GetDefinition();
+    if (!definition || records > recording.GetRecordCount())
+        return;
+    struct Read {
+        TAVirtualZefoScalarParam* parameter;
+        std::unique_ptr<FrameValueReader> reader;
+        std::vector<double> column;
+        double last;
+    };
+    std::vector<Read> read;
+    std::erase_if(missing, [&](TAVirtualZefoScalarParam* parameter) {
+        auto* const scalar = dynamic_cast<TVirtualZefoScalarParam*>(parameter);
+        auto reader = scalar != nullptr ? FrameValueReader::For(*definition, *scalar, recording.GetRecordDataSize())
+                                        : nullptr;
+        if (!reader)
+            return false;
+        read.push_back({parameter, std::move(reader), {}, parameter->GetValue()});
+        read.back().column.reserve(static_cast<std::size_t>(records));
+        return true;
+    });
+    if (read.empty())
+        return;
+    recording.VisitRecordData(records, [&read, &progress](int first, const std::vector<const std::uint8_t*>& data) {
+        if (progress)
+            progress(first);
+        for (Read& one : read) {
+            for (const std::uint8_t* const record : data) {
+                if (record != nullptr)
+                    one.last = one.reader->Read(record);
+                one.column.push_back(one.last);
+            }
+        }
+    });
+    for (Read& one : read) {
+        one.reader.reset();
+        columns_[one.parameter] = std::move(one.column);
+    }
+}
+
+void LoggerRecordColumns::StepThroughRecords(int records, const std::vector<TAVirtualZefoScalarParam*>& missing,
+                                             const Step& step, const Progress& progress)
+{
     std::vector<std::vector<double>> filled(missing.size());
     for (std::vector<double>& column : filled)
         column.reserve(static_cast<std::size_t>(records));

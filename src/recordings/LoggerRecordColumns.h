@@ -5,14 +5,16 @@
 #include <vector>
 
 class TAVirtualZefoScalarParam;
+class TStrukturaPlikuRejestratora_v1_0;
 
 namespace zefo::recordings {
 
 // The values replayed parameters of a data-logger recording take record by
-// record, kept as columns. A record's values come only from stepping the
-// replay through every record before it, which costs far more than comparing
-// them; so the records are stepped through once for every parameter asked
-// for together, and later searches read the columns.
+// record, kept as columns, filled once for every parameter asked for together;
+// later searches read the columns. A parameter whose value the record's own
+// bytes decide is read straight from each record (FrameValueReader); any
+// other one takes its values from stepping the replay through every record,
+// which costs far more.
 class LoggerRecordColumns {
 public:
     using Step = std::function<void(int record)>;
@@ -21,16 +23,25 @@ public:
     // The value `parameter` held after each record was stepped onto; null
     // when it has no column for `records` records.
     const std::vector<double>* Column(const TAVirtualZefoScalarParam* parameter, int records) const;
-    // Steps through records 0 .. records - 1 once, in order, when some of
-    // `parameters` has no column yet, and keeps each one's value after every
-    // step. `step` makes the replay stand on a record; `progress` is told the
-    // record reached now and then.
-    void Fill(int records, const std::vector<TAVirtualZefoScalarParam*>& parameters, const Step& step,
+    // Fills a column for each of `parameters` that has none yet, with the
+    // value it holds after each of records 0 .. records - 1 is stepped onto
+    // in order from the replay's present state; a record that fails the
+    // frame check keeps the values before it. `step` makes the replay stand
+    // on a record, for the parameters not read from the records' bytes;
+    // `progress` is told the record reached now and then.
+    void Fill(TStrukturaPlikuRejestratora_v1_0& recording, int records,
+              const std::vector<TAVirtualZefoScalarParam*>& parameters, const Step& step,
               const Progress& progress = {});
     // Forgets every column: the replay no longer gives the values they hold.
     void Clear() { columns_.clear(); }
 
 private:
+    // The parameters it read straight from the records; the others are left in `missing`.
+    void ReadFromRecords(TStrukturaPlikuRejestratora_v1_0& recording, int records,
+                         std::vector<TAVirtualZefoScalarParam*>& missing, const Progress& progress);
+    void StepThroughRecords(int records, const std::vector<TAVirtualZefoScalarParam*>& missing, const Step& step,
+                            const Progress& progress);
+
     std::unordered_map<const TAVirtualZefoScalarParam*, std::vector<double>> columns_;
 };
 

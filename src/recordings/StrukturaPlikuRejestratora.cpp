@@ -8,6 +8,7 @@
 #include "Zefo_v2.h"
 
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace {
@@ -19,6 +20,11 @@ constexpr unsigned kMapa_Adaptacja3dWlaczona = 1232;
 
 // Lead byte, then the frame length, high byte first.
 constexpr std::size_t kFrameLengthOffset = 1;
+// Lead byte, frame length and command before a reply's data; the checksum after them.
+constexpr std::size_t kReplyHeaderSize = 4;
+constexpr std::size_t kReplyFrameOverhead = kReplyHeaderSize + 1;
+// Records read from the file at a time by VisitRecordData.
+constexpr int kRecordsPerBlock = 4096;
 
 } // namespace
 
@@ -137,6 +143,40 @@ bool TStrukturaPlikuRejestratora_v1_0::ReadRecord(std::uint32_t n)
     packet.CompleteWithReply(RecordBuffer);
     Definition->Process();
     return true;
+}
+
+std::size_t TStrukturaPlikuRejestratora_v1_0::GetRecordDataSize() const
+{
+    return RecordBuffer.size() > kReplyFrameOverhead ? RecordBuffer.size() - kReplyFrameOverhead : 0;
+}
+
+void TStrukturaPlikuRejestratora_v1_0::VisitRecordData(int records, const RecordDataVisitor& visit)
+{
+    records = std::min(records, GetRecordCount());
+    if (records <= 0 || GetRecordDataSize() == 0)
+        return;
+    TVZTransmissionCombinedPacket_v2& packet = *Definition->GetLiveDataPacket();
+    const std::size_t length = RecordBuffer.size();
+    std::vector<std::uint8_t> block;
+    std::vector<const std::uint8_t*> data;
+    Source->SetPosition(static_cast<std::int32_t>(DataStart));
+    for (int first = 0; first < records; first += kRecordsPerBlock) {
+        const int count = std::min(kRecordsPerBlock, records - first);
+        block.resize(static_cast<std::size_t>(count) * length);
+        Source->ReadBuffer(block.data(), static_cast<std::int32_t>(block.size()));
+        data.clear();
+        for (int k = 0; k < count; ++k) {
+            const std::uint8_t* const frame = block.data() + static_cast<std::size_t>(k) * length;
+            // The fixed-length check in place; a packet of variable length checks its own copy.
+            const bool valid = packet.IsVariableLength()
+                                   ? packet.IsReplyValid(std::vector<std::uint8_t>(frame, frame + length))
+                                   : packet.IsFixedLengthReplyValid(frame, length);
+            if (!valid)
+                InvalidFrameSeen = true;
+            data.push_back(valid ? frame + kReplyHeaderSize : nullptr);
+        }
+        visit(first, data);
+    }
 }
 
 bool TStrukturaPlikuRejestratora_v1_0::SaveCopyAs(const QString& fileName) { return Source->SaveToFile(fileName); }

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,15 @@ public:
     // there is no such record. A record that fails the frame check is not
     // decoded: the definition keeps the values of the record before it.
     virtual bool ReadRecord(std::uint32_t n);
+    // Bytes of data in a record: its live-data reply without the four
+    // header bytes and the checksum; 0 when there are no records.
+    std::size_t GetRecordDataSize() const;
+    // Gives `visit` records 0 .. records - 1 in order, a block at a time,
+    // each record as its data bytes, or null for one that fails the frame
+    // check, without decoding them; `first` is the block's first record.
+    // ReadRecord finds its place in the file again afterwards.
+    using RecordDataVisitor = std::function<void(int first, const std::vector<const std::uint8_t*>& data)>;
+    void VisitRecordData(int records, const RecordDataVisitor& visit);
     // The whole file, unchanged, under another name; false without writing
     // onto an existing read-only file.
     virtual bool SaveCopyAs(const QString& fileName);

@@ -342,15 +342,16 @@ TAVirtualZefoScalarParam* ReplayedParameter(const TOpiekunWykresu* keeper)
 std::vector<zefo::FoundRun> TFormOscyloskopSearch::SearchLoggerRecording(int count,
                                                                          const std::function<void(int)>& progress)
 {
-    // The records are stepped through the replayed definition once for the parameters compared
-    // (by the first search that compares them); each search then reads the values kept. The
-    // replay is left on the last record, as stepping leaves it.
+    // The values of the parameters compared are taken from the records once (by the first search
+    // that compares them); each search then reads the values kept. The replay is left on the last
+    // record, as stepping leaves it.
     zefo::recordings::LoggerRecordColumns& columns = view_.LoggerRecording->SearchColumns;
     std::vector<TAVirtualZefoScalarParam*> replayed;
     for (const auto& condition : Conditions)
         if (condition->Enabled())
             replayed.push_back(ReplayedParameter(condition->SelectedKeeper));
-    columns.Fill(count, replayed, [this](int record) { view_.SetSearchSample(record); }, progress);
+    columns.Fill(*view_.LoggerRecording, count, replayed, [this](int record) { view_.SetSearchSample(record); },
+                 progress);
 
     std::vector<ComparedRow> rows;
     for (const auto& condition : Conditions) {

@@ -7,12 +7,14 @@
 #include "FormOscyloskopSearch.h"
 #include "GuiOscyloskop.h"
 #include "Gen2Controller.h"
+#include "Gen11Controller.h"
 #include "Gen7Controller.h"
 #include "InicjalizatorWersji.h"
 #include "LoggerRecordingImage.h"
 #include "OscilloscopeChart.h"
 #include "ProgramRecordingServices.h"
 #include "QMZefoBitBtn.h"
+#include "StrukturaPlikuRejestratora.h"
 #include "Zefo_v2.h"
 
 #include <QDateTime>
@@ -25,6 +27,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <set>
 
 namespace {
@@ -624,6 +627,93 @@ TEST_F(LoggerSearch, FindsWhatSteppingEveryRecordThroughTheReplayFinds)
     const auto stepped = SteppedRuns();
     Form().ButtonSearchClick();
     EXPECT_EQ(Results(), stepped);
+}
+
+namespace {
+
+// A recording of `records` live-data replies of a simulated controller whose data bytes are all
+// random, each with its checksum made again, except the records in `broken`, which fail it.
+template <typename Controller> zefo::Bytes RandomRecording(int records, const std::set<int>& broken)
+{
+    Controller controller;
+    zefo::Bytes image = zefo::LoggerRecordingImage(controller, records, {});
+    const std::size_t frame = (image.size() - kLoggerRecordStart) / static_cast<std::size_t>(records);
+    std::mt19937 random(static_cast<std::uint32_t>(records));
+    for (int record = 0; record < records; ++record) {
+        std::uint8_t* const reply = image.data() + kLoggerRecordStart + static_cast<std::size_t>(record) * frame;
+        // Lead byte, length and command stay.
+        for (std::size_t i = 4; i + 1 < frame; ++i)
+            reply[i] = static_cast<std::uint8_t>(random());
+        std::uint8_t sum = 0;
+        for (std::size_t i = 0; i + 1 < frame; ++i)
+            sum = static_cast<std::uint8_t>(sum + reply[i]);
+        reply[frame - 1] = broken.contains(record) ? static_cast<std::uint8_t>(sum ^ 0xFF) : sum;
+    }
+    return image;
+}
+
+} // namespace
+
+// The columns the search compares hold, for every channel the view has, what the channel's
+// replayed parameter holds after stepping onto each record, whether it is read from the records'
+// bytes or stepped through; the engine speed, the pressures and the injection times are read
+// without stepping.
+TEST_F(LoggerSearch, EveryChannelTakesTheValuesSteppingGivesInEveryGeneration)
+{
+    constexpr int kRecords = 300;
+    const std::set<int> broken{57, 58, 200, kRecords - 1};
+    for (const auto& [generation, image] : {std::pair{7, RandomRecording<zefo::Gen7Controller>(kRecords, broken)},
+                                            std::pair{11, RandomRecording<zefo::Gen11Controller>(kRecords, broken)}}) {
+        QFile file(dir.filePath(QStringLiteral("random%1.rej").arg(generation)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(reinterpret_cast<const char*>(image.data()), static_cast<qint64>(image.size()));
+        file.close();
+        ASSERT_TRUE(View().OpenFile(file.fileName()));
+        ASSERT_EQ(View().GetSearchSampleCount(), kRecords);
+
+        std::vector<std::pair<const TOpiekunWykresu*, TAVirtualZefoScalarParam*>> channels;
+        for (const TOpiekunWykresu* keeper : View().Keepers)
+            if (keeper->PlaybackParam != nullptr)
+                channels.emplace_back(keeper, keeper->PlaybackParam);
+        ASSERT_GT(channels.size(), 25u);
+        std::vector<std::vector<double>> stepped(channels.size());
+        for (int record = 0; record < kRecords; ++record) {
+            View().SetSearchSample(record);
+            for (std::size_t k = 0; k < channels.size(); ++k)
+                stepped[k].push_back(channels[k].second->GetValue());
+        }
+        // Opened afresh, the columns start from where the stepping started.
+        ASSERT_TRUE(View().OpenFile(file.fileName()));
+        for (auto& [keeper, parameter] : channels)
+            parameter = keeper->PlaybackParam;
+
+        zefo::recordings::LoggerRecordColumns& columns = View().LoggerRecording->SearchColumns;
+        int steps = 0;
+        const auto step = [&](int record) {
+            ++steps;
+            View().SetSearchSample(record);
+        };
+        const std::vector<TAVirtualZefoScalarParam*> plain{
+            View().Keeper(EKanal::RPM).PlaybackParam, View().Keeper(EKanal::CisnGazu).PlaybackParam,
+            View().Keeper(EKanal::CisnMAP).PlaybackParam, View().Keeper(EKanal::CzasGaz1).PlaybackParam,
+            View().Keeper(EKanal::CzasBenz4).PlaybackParam};
+        columns.Fill(*View().LoggerRecording, kRecords, plain, step);
+        EXPECT_EQ(steps, 0) << "generation " << generation;
+        std::vector<TAVirtualZefoScalarParam*> every;
+        for (const auto& channel : channels)
+            every.push_back(channel.second);
+        columns.Fill(*View().LoggerRecording, kRecords, every, step);
+
+        for (std::size_t k = 0; k < channels.size(); ++k) {
+            const std::vector<double>* column = columns.Column(channels[k].second, kRecords);
+            ASSERT_NE(column, nullptr) << channels[k].first->ParamNumber;
+            const auto differs = std::mismatch(column->begin(), column->end(), stepped[k].begin());
+            EXPECT_EQ(differs.first, column->end())
+                << "generation " << generation << ", parameter " << channels[k].first->ParamNumber << ", record "
+                << (differs.first - column->begin()) << ": " << *differs.first << " read, "
+                << *differs.second << " stepped";
+        }
+    }
 }
 
 TEST_F(Playback, AFailureWhileApplyingARecordingIsReportedAndLeavesLiveView)
