@@ -85,10 +85,8 @@ TEditableMapPoint& TEditableMap::CreatePoint()
 
 std::int32_t TEditableMap::AddPoint(std::unique_ptr<TEditableMapPoint> point)
 {
-    for (TNotifyEventList* coordinateEvent : {&point->OnXChanged, &point->OnZChanged}) {
-        coordinateEvent->Add(this, &TEditableMap::MarkExtentsDirty);
-        coordinateEvent->Add(this, &TEditableMap::RebuildAxes);
-    }
+    for (TNotifyEventList* coordinateEvent : {&point->OnXChanged, &point->OnZChanged})
+        coordinateEvent->Add(this, &TEditableMap::MarkCoordinatesChanged);
     points.push_back(std::move(point));
     return PointCount() - 1;
 }
@@ -138,8 +136,8 @@ TEditableMapPoint& TEditableMap::GetNearestPoint(double x, double z) const
     // A position left of the first column or below the first row (a mouse
     // off the grid) is taken from the first column or row, whose corners are
     // the nearest points there.
-    const std::int32_t column = std::max(LineAtOrBelow(axisX, x), 0);
-    const std::int32_t row = std::max(LineAtOrBelow(axisZ, z), 0);
+    const std::int32_t column = std::max(LineAtOrBelow(GetAxisX(), x), 0);
+    const std::int32_t row = std::max(LineAtOrBelow(GetAxisZ(), z), 0);
     const std::int32_t base = row * columnCount + column;
     const TEditableMapPoint* nearest = &PointAt(base);
     double nearestDistance = SquaredDistance(nearest->GetX() - x, nearest->GetZ() - z);
@@ -201,10 +199,29 @@ double TEditableMap::GetMaxZ() const
     return largestZ;
 }
 
-void TEditableMap::MarkExtentsDirty() { extentsDirty = true; }
-
-void TEditableMap::RebuildAxes()
+void TEditableMap::MarkCoordinatesChanged()
 {
+    extentsDirty = true;
+    axesDirty = true;
+}
+
+const std::vector<double>& TEditableMap::GetAxisX() const
+{
+    if (axesDirty)
+        RebuildAxes();
+    return axisX;
+}
+
+const std::vector<double>& TEditableMap::GetAxisZ() const
+{
+    if (axesDirty)
+        RebuildAxes();
+    return axisZ;
+}
+
+void TEditableMap::RebuildAxes() const
+{
+    axesDirty = false;
     axisX.clear();
     axisZ.clear();
     for (const auto& point : points) {

@@ -55,8 +55,8 @@ public:
     double GetMaxX() const;
     double GetMaxZ() const;
     // The distinct X and Z values of all points, ascending.
-    const std::vector<double>& GetAxisX() const { return axisX; }
-    const std::vector<double>& GetAxisZ() const { return axisZ; }
+    const std::vector<double>& GetAxisX() const;
+    const std::vector<double>& GetAxisZ() const;
 
     void SelectRange(std::int32_t fromColumn, std::int32_t fromRow, std::int32_t toColumn, std::int32_t toRow);
     void ClearSelection();
@@ -73,8 +73,9 @@ public:
 
     void NotifyAll();
 
-    void MarkExtentsDirty();
-    void RebuildAxes();
+    // A point moved: the extents and the axes are worked out again when next
+    // asked for.
+    void MarkCoordinatesChanged();
 
     TNotifyEventList OnSelectionChanged;
     TNotifyEventList OnValuesChanged;
@@ -88,6 +89,7 @@ protected:
 private:
     void RefuseWhilePopulated(const char* operation) const;
     void RecomputeExtents() const;
+    void RebuildAxes() const;
     void AddToEverySelected(double signedStep);
     void FeatherAroundSelection(double signedStep);
     PointList NeighboursOf(const TEditableMapPoint& centre, std::int32_t radius) const;
@@ -104,6 +106,9 @@ private:
     mutable double largestX = 0.0;
     mutable double largestZ = 0.0;
     mutable bool extentsDirty = true;
-    std::vector<double> axisX;
-    std::vector<double> axisZ;
+    // Setting a whole map moves every point once: the axes are rebuilt on
+    // the next read, not on every move.
+    mutable std::vector<double> axisX;
+    mutable std::vector<double> axisZ;
+    mutable bool axesDirty = false;
 };

@@ -246,6 +246,27 @@ TEST(EditableMap, NearestPointOnAndOffTheGrid)
     EXPECT_THROW(map.GetPointY(Columns * Rows), std::out_of_range);
 }
 
+// A new axis moves every point after the grid was already read: the axes and
+// the nearest point follow the points' new places, not the ones read before.
+TEST(EditableMap, AxesAndNearestPointFollowANewAxisSetAfterAQuery)
+{
+    TEditableMap map;
+    BuildGrid(map);
+    ASSERT_EQ(map.GetNearestPoint(XOf(7), ZOf(2)).GetColumn(), 7);
+    const auto stretched = [](std::int32_t column) { return 100.0 + 40.0 * column; };
+    for (std::int32_t column = 0; column < Columns; ++column)
+        for (std::int32_t row = 0; row < Rows; ++row)
+            map.GetPoint(column, row)->SetX(stretched(column));
+    EXPECT_EQ(map.GetAxisX().front(), stretched(0));
+    EXPECT_EQ(map.GetAxisX().back(), stretched(Columns - 1));
+    EXPECT_EQ(map.GetAxisX().size(), static_cast<std::size_t>(Columns));
+    EXPECT_EQ(map.GetAxisZ().size(), static_cast<std::size_t>(Rows));
+    const TEditableMapPoint& point = map.GetNearestPoint(stretched(7) + 5.0, ZOf(2));
+    EXPECT_EQ(point.GetColumn(), 7);
+    EXPECT_EQ(point.GetRow(), 2);
+    EXPECT_EQ(map.GetMaxX(), stretched(Columns - 1));
+}
+
 TEST(EditableMap, NearestPointOfAMapWithoutPointsIsAnOutOfRangeError)
 {
     TEditableMap map;
