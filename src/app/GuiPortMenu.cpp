@@ -42,6 +42,9 @@ TGuiPortMenu::TGuiPortMenu(TKontrolerAplikacji& application_)
     refreshTimer->setInterval(kRefreshInterval);
     QObject::connect(refreshTimer.get(), &QTimer::timeout, receiver.get(), [this] { RefreshPortList(); });
     subscription.Add(application.OnAutoSearchFound, this, &TGuiPortMenu::OnAutoSearchFound);
+    // The first attach lists the ports: the system is asked while the windows are built.
+    if (const auto serial = application.GetCommPortRS232())
+        serial->PrefetchPortList();
 }
 
 TGuiPortMenu::~TGuiPortMenu()

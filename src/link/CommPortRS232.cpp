@@ -136,19 +136,30 @@ void TCommPort_RS232::OnDeviceError(int error)
     serial_.Close();
 }
 
+TCommPort_RS232::PortListing TCommPort_RS232::ListSystemPorts()
+{
+    PortListing listing;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        listing.names << info.systemLocation();
+        listing.descriptions << info.description();
+    }
+    return listing;
+}
+
+void TCommPort_RS232::PrefetchPortList()
+{
+    if (!prefetched_.valid())
+        prefetched_ = std::async(std::launch::async, &TCommPort_RS232::ListSystemPorts);
+}
+
 QStringList TCommPort_RS232::GetPortList()
 {
-    QStringList names;
-    QStringList descriptions;
-    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
-        names << info.systemLocation();
-        descriptions << info.description();
+    PortListing listing = prefetched_.valid() ? prefetched_.get() : ListSystemPorts();
+    if (listing.names != portNames_) {
+        portNames_ = listing.names;
+        portDescriptions_ = listing.descriptions;
     }
-    if (names != portNames_) {
-        portNames_ = names;
-        portDescriptions_ = descriptions;
-    }
-    return names;
+    return listing.names;
 }
 
 QStringList TCommPort_RS232::GetPortDescriptions() const { return portDescriptions_; }

@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
+
 // The port over a serial device of the system. Its name is the device path
 // (/dev/ttyUSB0, /dev/ttyS0, a pseudo-terminal, ...).
 class TCommPort_RS232 : public TVirtualZefoCommPort {
@@ -29,8 +31,18 @@ public:
     // Serial ports of the system, refreshed; descriptions follow the names.
     QStringList GetPortList();
     QStringList GetPortDescriptions() const;
+    // Starts listing the system's serial ports on a thread of its own: the
+    // next GetPortList takes that list rather than listing again. Asking the
+    // system takes milliseconds that the program's start need not wait for.
+    void PrefetchPortList();
 
 private:
+    struct PortListing {
+        QStringList names;
+        QStringList descriptions;
+    };
+    static PortListing ListSystemPorts();
+
     // Handles a device error: a device that went away closes the port.
     void OnDeviceError(int error);
 
@@ -39,4 +51,6 @@ private:
     std::uint32_t baudRate_ = 9600;
     QStringList portNames_;
     QStringList portDescriptions_;
+    // Last, so that a listing still running is waited for before the rest goes.
+    std::future<PortListing> prefetched_;
 };

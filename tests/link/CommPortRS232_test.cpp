@@ -2,6 +2,7 @@
 
 #include "LinkFixture.h"
 
+#include <QSerialPortInfo>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -201,6 +202,26 @@ TEST(RS232PortListTest, DescriptionsFollowTheNames)
     const QStringList names = port.GetPortList();
     EXPECT_EQ(port.GetPortDescriptions().size(), names.size());
     EXPECT_EQ(port.GetPortList(), names);
+}
+
+// A list asked for ahead is the list the system gives, taken once: the
+// next call, and a port that listed ahead and was never asked, list anew.
+TEST(RS232PortListTest, AListAskedForAheadIsTheSystemsListTakenOnce)
+{
+    QStringList names;
+    QStringList descriptions;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts()) {
+        names << info.systemLocation();
+        descriptions << info.description();
+    }
+    TCommPort_RS232 port;
+    port.PrefetchPortList();
+    port.PrefetchPortList();
+    EXPECT_EQ(port.GetPortList(), names);
+    EXPECT_EQ(port.GetPortDescriptions(), descriptions);
+    EXPECT_EQ(port.GetPortList(), names);
+    TCommPort_RS232 unasked;
+    unasked.PrefetchPortList();
 }
 
 } // namespace
