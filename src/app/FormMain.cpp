@@ -39,6 +39,7 @@
 #include "QMZefoBitBtn.h"
 #include "QMZefoLangTranslator.h"
 #include "QMZefoPanel.h"
+#include "SideTabBar.h"
 #include "VirtualZefoInterfaces.h"
 #include "StartupStamps.h"
 #include "StrukturaPlikuOscyloskopu.h"
@@ -454,15 +455,9 @@ QWidget* TFormMain::BuildMapPanel()
     TabControlMapy->setMinimumHeight(kMapTabsMinimumHeight);
     auto* tabRow = EdgeToEdge<QHBoxLayout>(TabControlMapy);
     Panel6 = Panel("Panel6", TabControlMapy);
-    TabBarMapy = new QTabBar(TabControlMapy);
+    TabBarMapy = new SideTabBar(TabControlMapy);
     TabBarMapy->setObjectName(QStringLiteral("TabBarMapy"));
-    TabBarMapy->setShape(QTabBar::RoundedEast);
     TabBarMapy->setFont(BoldFont(*TabBarMapy));
-    // Every sub-tab stays in sight with its whole caption: the panel is kept
-    // as high as the bar.
-    TabBarMapy->setUsesScrollButtons(false);
-    TabBarMapy->setElideMode(Qt::ElideNone);
-    TabBarMapy->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     tabRow->addWidget(Panel6, 1);
     tabRow->addWidget(TabBarMapy, 0, Qt::AlignTop);
     frameWykresMap_ = PlaceFrame(Panel6, zefo::BuildFrameWykresMap);
@@ -783,8 +778,8 @@ void TFormMain::RebuildMapTabs()
 
 void TFormMain::TabControlMapyChange()
 {
-    // The bar has no scroll buttons: the panel keeps room for all its tabs.
-    TabControlMapy->setMinimumHeight(std::max(kMapTabsMinimumHeightShown, TabBarMapy->sizeHint().height()));
+    // A bar longer than the panel scrolls its tabs.
+    TabControlMapy->setMinimumHeight(kMapTabsMinimumHeightShown);
     const int index = TabBarMapy->currentIndex();
     if (index < 0 || static_cast<std::size_t>(index) >= mapTabTypes_.size())
         return;

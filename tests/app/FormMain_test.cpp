@@ -47,11 +47,13 @@
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QRegion>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
+#include <QToolButton>
 #include <QUrl>
 
 #include <chrono>
@@ -682,7 +684,41 @@ QString ShippedText(const char* language, const char* key)
     return text;
 }
 
-TEST_F(MainWindow, TheMapSubTabsAreWideEnoughToReadAndEachShowsItsFrame)
+// A sub-tab lies wholly where the bar is in sight.
+bool InSight(const QTabBar& tabs, int index)
+{
+    return QRegion(tabs.tabRect(index)).subtracted(tabs.visibleRegion()).isEmpty();
+}
+
+// The bar's arrow pointing up or down, shown or not.
+QToolButton* BarArrow(const QTabBar& tabs, Qt::ArrowType direction)
+{
+    for (QToolButton* arrow : tabs.findChildren<QToolButton*>()) {
+        if (arrow->arrowType() == direction)
+            return arrow;
+    }
+    return nullptr;
+}
+
+// What a fitter does: the bar's arrows until the sub-tab is in sight, then a click on it.
+void ReachAndClick(QTabBar& tabs, int index)
+{
+    for (int press = 0; press < tabs.count() && !InSight(tabs, index); ++press) {
+        const bool above = tabs.tabRect(index).top() < tabs.visibleRegion().boundingRect().top();
+        QToolButton* const arrow = BarArrow(tabs, above ? Qt::UpArrow : Qt::DownArrow);
+        ASSERT_NE(arrow, nullptr);
+        ASSERT_TRUE(arrow->isVisible()) << "sub-tab " << index << " is out of sight with no arrow to reach it";
+        arrow->click();
+        QApplication::processEvents();
+    }
+    ASSERT_TRUE(InSight(tabs, index)) << "sub-tab " << index << " is never in sight";
+    const QPoint centre = tabs.tabRect(index).center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, tabs.mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+    QApplication::sendEvent(&tabs, &press);
+}
+
+TEST_F(MainWindow, EveryMapSubTabCanBeReachedAndReadInTheDesignSizedWindowInEachLanguage)
 {
     Brand& brand = MakeBrand();
     TFormMain window;
@@ -691,7 +727,7 @@ TEST_F(MainWindow, TheMapSubTabsAreWideEnoughToReadAndEachShowsItsFrame)
     const auto definition = std::make_shared<CorrectionDefinition>();
     definition->kontroler->type = 3;
     brand.SetVirtualZefo(definition);
-    window.resize(1366, 768);
+    window.resize(800, 590);
     window.show();
     ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::Mapa)));
     QApplication::processEvents();
@@ -709,30 +745,25 @@ TEST_F(MainWindow, TheMapSubTabsAreWideEnoughToReadAndEachShowsItsFrame)
             QApplication::processEvents();
         }
         EXPECT_GE(tabs.width(), tabs.sizeHint().width());
-        EXPECT_GT(tabs.width(), tabs.fontMetrics().height()) << "a sub-tab's caption must fit across the bar";
-        for (int index = 0; index < tabs.count(); ++index) {
-            const QRect tab = tabs.tabRect(index);
-            EXPECT_TRUE(tabs.rect().contains(tab)) << "sub-tab " << index << " is cut";
-        }
-        // Every caption is shown whole, the long ones on two lines.
         for (int index = 0; index < tabs.count(); ++index) {
             const char* const keys[] = {"410", "440", "470", "480", "475"};
+            // Every caption is shown whole, the long ones on two lines, each tab as thick as its lines.
             EXPECT_EQ(tabs.tabText(index).replace(u'\n', u' '), ShippedText(language, keys[index])) << index;
+            const QSize lines = tabs.fontMetrics().size(0, tabs.tabText(index));
+            EXPECT_GE(tabs.tabRect(index).width(), lines.height()) << "sub-tab " << index << " cuts its lines";
+            EXPECT_GE(tabs.tabRect(index).height(), lines.width()) << "sub-tab " << index << " cuts its caption";
         }
-    }
-    // A click on each sub-tab's own place selects it.
-    const std::pair<int, const char*> frames[] = {{2, "FrameKorekcjaOdTemperatury"}, {3, "FrameKorekcjaOdObrotow"},
-                                                  {4, "FrameKorekcjaOdCisnienia"}, {0, "FrameWykresMap"}};
-    for (const auto& [index, name] : frames) {
-        const QPoint centre = tabs.tabRect(index).center();
-        QMouseEvent press(QEvent::MouseButtonPress, centre, tabs.mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QApplication::sendEvent(&tabs, &press);
-        EXPECT_EQ(tabs.currentIndex(), index) << name;
-        QWidget* const shown = ShownInMapPanel(window);
-        ASSERT_NE(shown, nullptr) << name;
-        EXPECT_EQ(shown->objectName(), name);
-        EXPECT_FALSE(shown->visibleRegion().isEmpty()) << name;
+        // Each sub-tab, wherever it lies, is reached and shows its frame.
+        const std::pair<int, const char*> frames[] = {{4, "FrameKorekcjaOdCisnienia"}, {0, "FrameWykresMap"},
+                                                      {3, "FrameKorekcjaOdObrotow"}, {2, "FrameKorekcjaOdTemperatury"}};
+        for (const auto& [index, name] : frames) {
+            ReachAndClick(tabs, index);
+            EXPECT_EQ(tabs.currentIndex(), index) << name;
+            QWidget* const shown = ShownInMapPanel(window);
+            ASSERT_NE(shown, nullptr) << name;
+            EXPECT_EQ(shown->objectName(), name);
+            EXPECT_FALSE(shown->visibleRegion().isEmpty()) << name;
+        }
     }
 }
 

@@ -17,6 +17,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegion>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
@@ -237,6 +238,11 @@ private:
 
     void Tabs(const QTabBar& tabs)
     {
+        const bool scrolls = std::any_of(tabs.children().cbegin(), tabs.children().cend(), [](const QObject* child) {
+            const auto* arrow = qobject_cast<const QToolButton*>(child);
+            return arrow && arrow->isVisible();
+        });
+        const QRegion inSight = tabs.visibleRegion();
         for (int i = 0; i < tabs.count(); ++i) {
             if (!tabs.isTabVisible(i))
                 continue;
@@ -253,7 +259,7 @@ private:
                 || shape == QTabBar::TriangularEast || shape == QTabBar::TriangularWest;
             const QRect rect = tabs.tabRect(i);
             // A tab beyond the bar's ends is reached only by its scroll arrows.
-            if (!tabs.rect().contains(rect))
+            if (!scrolls && !tabs.rect().contains(rect))
                 Fault(tabs, QStringLiteral("tab \"%1\" outside the bar (%2,%3 %4x%5 in %6x%7)")
                                 .arg(text)
                                 .arg(rect.x())
@@ -262,7 +268,15 @@ private:
                                 .arg(rect.height())
                                 .arg(tabs.width())
                                 .arg(tabs.height()));
+            // Nor is one that the bar's ancestors hide.
+            else if (!scrolls && !QRegion(rect).subtracted(inSight).isEmpty())
+                Fault(tabs, QStringLiteral("tab \"%1\" out of sight with no scroll arrows").arg(text));
             Cut(tabs, text, WidestLine(tabs.fontMetrics(), text) + padding, sideways ? rect.height() : rect.width());
+            // Across the tab, every line of its caption.
+            const int lines = tabs.fontMetrics().size(0, text).height();
+            const int across = sideways ? rect.width() : rect.height();
+            if (lines > across)
+                Fault(tabs, QStringLiteral("cut text \"%1\" (%2 px of lines in a %3 px tab)").arg(text).arg(lines).arg(across));
         }
     }
 
