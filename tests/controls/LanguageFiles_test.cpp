@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 #include <gtest/gtest.h>
@@ -128,5 +129,48 @@ TEST(ShippedLanguageFiles, TranslateTheMapChartsButtonsAxesAndQuestionsAndTheWin
             const QString text = translator.Translate(key);
             EXPECT_FALSE(text.contains("-Err in transl.") || text.trimmed().isEmpty()) << file << " " << key;
         }
+    }
+}
+
+TEST(ShippedLanguageFiles, RussianTextsLeaveNoEnglishWordsOrLatinUnits)
+{
+    // Latin that stays in a Russian screen: the trade's abbreviations (as the
+    // fitter's tools and the car's OBD port name them) and the operators of a
+    // search condition. Placeholders, file patterns, a device path and the
+    // names of system groups and folders are read by the program or the system
+    // and are taken out first.
+    const std::set<QString> staysLatin = {"OBD", "MAP", "LPG", "CNG", "VLM2", "STFT", "LTFT", "PID", "OK",
+                                          "AND", "OR",  "B",   "D",   "C",    "x1000", "Renix"};
+    const QRegularExpression takenOut(QStringLiteral(
+        R"(%[A-Za-z]+|\*\.[A-Za-z]+|/dev/\S+|\b(?:disk|dialout|Docs)\b)"));
+    const QRegularExpression latinWord(QStringLiteral("[A-Za-z][A-Za-z0-9]*"));
+    TQMZefoLangTranslator translator;
+    translator.SetLanguageFileName(kLangDir + QStringLiteral("/Russian.lng"));
+    int texts = 0;
+    for (const QString& key : KeysOf("Russian.lng")) {
+        if (key == QStringLiteral("Language") || key == QStringLiteral("FileVersion"))
+            continue;
+        ++texts;
+        const QString text = translator.Translate(key);
+        QString words = text;
+        words.remove(takenOut);
+        for (auto match = latinWord.globalMatch(words); match.hasNext();) {
+            const QString word = match.next().captured();
+            EXPECT_TRUE(staysLatin.count(word)) << key.toStdString() << ": \"" << word.toStdString() << "\" in \""
+                                                << text.toStdString() << '"';
+        }
+    }
+    EXPECT_GT(texts, 500);
+}
+
+TEST(ShippedLanguageFiles, PolishSaysInItsOwnWordsWhatEnglishNamesInTradeJargon)
+{
+    // Texts of ours that a Polish screen showed in English.
+    for (const char* key : {"Par223_V1"}) {
+        TQMZefoLangTranslator english;
+        english.SetLanguageFileName(kLangDir + QStringLiteral("/English.lng"));
+        TQMZefoLangTranslator polish;
+        polish.SetLanguageFileName(kLangDir + QStringLiteral("/Polish.lng"));
+        EXPECT_NE(polish.Translate(key), english.Translate(key)) << key;
     }
 }
