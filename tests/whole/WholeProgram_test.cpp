@@ -7,7 +7,12 @@
 #include "ScreenCheck.h"
 #include "WholeProgram.h"
 
+#include <QComboBox>
 #include <QSize>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QTabBar>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -64,3 +69,78 @@ INSTANTIATE_TEST_SUITE_P(Screens, WholeProgramCheck,
                          CaseName);
 
 } // namespace
+
+namespace {
+
+// The field a combo box draws its chosen item in.
+int FieldWidth(const QComboBox& combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(&combo);
+    option.editable = combo.isEditable();
+    return combo.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, &combo).width();
+}
+
+class DefaultWindowCheck : public ::testing::TestWithParam<Case> {};
+
+} // namespace
+
+// At the program's own first size a page may scroll, but a sub-tab bar does
+// not hide its last tab, a combo box is never narrower than its chosen item
+// and the logger's status texts are whole.
+TEST_P(DefaultWindowCheck, ParameterPagesAndLoggerStatusFit)
+{
+    const auto [generation, language, window] = GetParam();
+    whole::ProgramSetup setup;
+    if (generation != 0)
+        setup.generation = generation;
+    setup.language = QString::fromLatin1(language);
+    setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
+    setup.window = window;
+    whole::WholeProgram program(setup);
+    ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
+
+    QStringList faults;
+    int parameterScreens = 0;
+    int loggerScreens = 0;
+    program.Tour([&](const QString& name, QWidget& shown) {
+        if (name.startsWith(QStringLiteral("0-TabParametry"))) {
+            ++parameterScreens;
+            auto* frame = shown.findChild<QWidget*>(QStringLiteral("TabParametry"));
+            ASSERT_NE(frame, nullptr);
+            const QTabBar* bar = frame->findChild<QTabWidget*>(QStringLiteral("PageControl1"))->tabBar();
+            for (int i = 0; i < bar->count(); ++i) {
+                if (!bar->rect().contains(bar->tabRect(i)))
+                    faults.append(name + QStringLiteral(": sub-tab \"%1\" out of its bar").arg(bar->tabText(i)));
+            }
+            for (const QComboBox* combo : frame->findChildren<QComboBox*>()) {
+                if (!combo->isVisible() || combo->currentText().isEmpty())
+                    continue;
+                const int needed = combo->fontMetrics().horizontalAdvance(combo->currentText());
+                if (needed > FieldWidth(*combo))
+                    faults.append(name + QStringLiteral(": %1 cuts \"%2\" (%3 px in %4 px)")
+                                             .arg(combo->objectName(), combo->currentText())
+                                             .arg(needed)
+                                             .arg(FieldWidth(*combo)));
+            }
+        } else if (name == QStringLiteral("4-TabRejestrator")) {
+            ++loggerScreens;
+            auto* logger = shown.findChild<QWidget*>(QStringLiteral("TabRejestrator"));
+            ASSERT_NE(logger, nullptr);
+            ASSERT_NE(logger->findChild<QWidget*>(QStringLiteral("GroupBox1")), nullptr);
+            for (const QString& fault : whole::FaultsOn(shown)) {
+                if (fault.contains(QStringLiteral("GroupBox1/")))
+                    faults.append(name + QStringLiteral(": ") + fault);
+            }
+        }
+    });
+    EXPECT_EQ(parameterScreens, 3);
+    EXPECT_EQ(loggerScreens, 1);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, DefaultWindowCheck,
+                         ::testing::Combine(::testing::Values(0, 7, 11),
+                                            ::testing::Values("English", "Polish", "Russian"),
+                                            ::testing::Values(QSize(800, 590))),
+                         CaseName);

@@ -113,6 +113,11 @@ public:
     {
         auto* box = Named(new TQMZefoComboBox_2wer, name);
         box->setMaxVisibleItems(dropDown);
+        // Items come and change with the controller and the language; the box
+        // follows them and is never squeezed below its widest one (the page
+        // scrolls instead).
+        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        box->setSizePolicy(QSizePolicy::Minimum, box->sizePolicy().verticalPolicy());
         box->SetParameterNumber(parameter);
         return box;
     }
