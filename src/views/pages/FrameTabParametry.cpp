@@ -29,12 +29,16 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <vector>
+
 
 namespace {
 
 constexpr int kSliderMinimumWidth = 150;
 constexpr int kTabHeight = 28;
 constexpr int kTabFontPixels = 13;
+constexpr int kDesignedRowHeight = 22;
 
 const QColor kNavy(0, 0, 128);
 const QColor kGreen(0, 128, 0);
@@ -77,7 +81,19 @@ public:
             layout->addWidget(Unit(row, unit));
         if (into)
             into->addWidget(row);
+        rows_.push_back(row);
         return row;
+    }
+
+    // Every row as high as the tallest: a row with a check box alone is not
+    // thinner than one with a combo box or an edit.
+    void EvenRows() const
+    {
+        int height = kDesignedRowHeight;
+        for (const QWidget* row : rows_)
+            height = std::max(height, row->sizeHint().height());
+        for (QWidget* row : rows_)
+            row->setMinimumHeight(height);
     }
 
     // A caption that shows a hint of its own.
@@ -179,6 +195,7 @@ public:
 private:
     TQMZefoLangTranslator* translator_;
     int celsiusLabels_ = 0;
+    std::vector<QWidget*> rows_;
 };
 
 TFrameTabParametry::TFrameTabParametry(QWidget* owner)
@@ -500,6 +517,7 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
         right->addWidget(PanelEmulacjaSondyLambda);
         right->addStretch(1);
     }
+    b.EvenRows();
 
     for (QObject* child : findChildren<QObject*>())
         if (auto* control = dynamic_cast<TQMZefoBoundControl*>(child); control && !control->GetLang())

@@ -15,6 +15,7 @@
 #include "QMZefoBitBtn.h"
 #include "QMZefoComboBox_2wer.h"
 #include "QMZefoGroupBox.h"
+#include "QMZefoLabel.h"
 #include "QMZefoPanel.h"
 #include "QMZefoRXSpinEdit.h"
 #include "VZParDisable.h"
@@ -27,6 +28,7 @@
 #include "Zefo_v4.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -420,6 +422,35 @@ TEST_F(ParameterPages, RowsShowByTheControllersParameters)
     };
     EXPECT_EQ(positionOf(frame_.PanelZubozanieMazda702), positionOf(frame_.PanelZubozanieMazda703));
     EXPECT_NE(positionOf(frame_.PanelZubozanieMazda703).first, nullptr);
+}
+
+TEST_F(ParameterPages, NoRowIsThinnerForHoldingACheckBoxAlone)
+{
+    Attach();
+    frame_.resize(1200, 700);
+    frame_.show();
+    QCoreApplication::processEvents();
+    // The car page's rows stand in one column and are all equally high; the
+    // other pages' groups may stretch theirs, never squeeze them.
+    int height = 0;
+    for (QWidget* page : {frame_.TabParametrySamochodu, frame_.TabUstSterownikaGazu, frame_.TabZaawansowane}) {
+        frame_.PageControl1->setCurrentWidget(page);
+        QCoreApplication::processEvents();
+        int rows = 0;
+        for (const TQMZefoPanel* row : page->findChildren<TQMZefoPanel*>()) {
+            if (!row->isVisible() || !row->findChild<TQMZefoLabel*>())
+                continue;
+            ++rows;
+            if (height == 0)
+                height = row->height();
+            if (page == frame_.TabParametrySamochodu)
+                EXPECT_EQ(row->height(), height) << row->objectName().toStdString();
+            else
+                EXPECT_GE(row->height(), height) << row->objectName().toStdString();
+        }
+        EXPECT_GT(rows, 3) << page->objectName().toStdString();
+    }
+    EXPECT_GE(height, 22);
 }
 
 TEST_F(ParameterPages, RussianPageCaptionsArePaddedWithTwoBlanks)
