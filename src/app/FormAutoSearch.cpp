@@ -197,7 +197,10 @@ void TFormAutoSearch::reject()
 
 void TFormAutoSearch::FormClose()
 {
-    application.StopPortAutoSearch();
+    // The program ends the controller before its windows: a window closed
+    // after that has no search left to stop.
+    if (subscription.IsActive())
+        application.StopPortAutoSearch();
     TimerAnimate->stop();
     if (KontrolerAplikacjiMarki)
         KontrolerAplikacjiMarki->SetMainWindowEnabled(true);

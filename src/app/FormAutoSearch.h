@@ -23,7 +23,8 @@ class TKontrolerAplikacji;
 // is disabled; closing it stops the search.
 //
 // Handlers stay subscribed to the application controller until the window
-// ends, unless that controller has ended already.
+// ends, unless that controller has ended already; a window that outlives its
+// controller touches it no more.
 class TFormAutoSearch : public QDialog {
     Q_OBJECT
 

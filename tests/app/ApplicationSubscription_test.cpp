@@ -55,4 +55,16 @@ TEST(ApplicationSubscription, ViewsThatOutliveTheirControllerLeaveItsEventsAlone
     application.reset(); // the program ends the controller before its windows
 }
 
+TEST(ApplicationSubscription, TheSearchWindowClosedAfterItsControllerEndedLeavesItAlone)
+{
+    auto application = std::make_unique<TKontrolerAplikacji>(false);
+    TFormAutoSearch search(*application, nullptr);
+    search.show();
+    application.reset();
+    // Closing stops a search of a controller that is still there; this one
+    // is gone, so the window only hides.
+    search.close();
+    EXPECT_FALSE(search.isVisible());
+}
+
 } // namespace

@@ -398,9 +398,13 @@ TEST_F(AutoSearch, StoppingDuringAProbeEndsTheSearchAsAborted)
     Started();
     SearchOver({first.simulator.PortName(), second.simulator.PortName()});
     // Stopped from inside the first probe, as the search window's Exit does.
-    application->OnAutoSearchProbing.Add(TPlainClosure(this, 2, [this] {
+    // The window is the stop's context: the stop posted by the probing event
+    // that reports the abort is never run, and goes with the window instead
+    // of reaching a later test's controller.
+    QObject window;
+    application->OnAutoSearchProbing.Add(TPlainClosure(this, 2, [this, &window] {
         if (application->IsPortAutoSearchRunning())
-            QTimer::singleShot(0, [this] { application->StopPortAutoSearch(); });
+            QTimer::singleShot(0, &window, [this] { application->StopPortAutoSearch(); });
     }));
     application->StartPortAutoSearch();
     application->Process();
