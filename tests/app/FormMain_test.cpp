@@ -469,7 +469,8 @@ TEST_F(MainWindow, ConnectedToTheSimulatorByTypedPathShowsTheControllersDataAndI
         // The parameter pages show the connected controller's settings.
         EXPECT_GT(window.findChild<TQMZefoComboBox_2wer*>("ComboBoxLiczbaCylindrow")->count(), 1);
 
-        const QString folder = QDir::currentPath() + QStringLiteral("/screenshots");
+        // Beside the test program in the build folder, never in the sources.
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
         ASSERT_TRUE(QDir().mkpath(folder));
         EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/main-window.png")));
 

@@ -3,6 +3,7 @@
 
 #include "VZParMapa3D.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 
@@ -11,7 +12,7 @@
 namespace {
 
 // The 3D views filled with made-up but plausible maps, each saved as a picture
-// into the test folder's screenshots/.
+// into screenshots/ beside the test program in the build folder.
 class MapViewPictures : public maptest::MapFrame {
 protected:
     MapViewPictures()
@@ -34,7 +35,7 @@ protected:
     {
         chart().Repaint();
         const QImage picture = frame.grab().toImage();
-        const QString folder = QDir::currentPath() + QStringLiteral("/screenshots");
+        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
         EXPECT_TRUE(QDir().mkpath(folder));
         EXPECT_TRUE(picture.save(folder + QStringLiteral("/map-%1.png").arg(QString::fromLatin1(name))));
         const QColor background = picture.pixelColor(1, 1);
