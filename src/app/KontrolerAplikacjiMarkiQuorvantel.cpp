@@ -43,8 +43,20 @@ QString TKontrolerAplikacjiMarkiQuorvantel::GetProductName()
     return QStringLiteral("Quorvantel Nolar");
 }
 
+// The windows the main window owns are its children here, and a disabled
+// widget disables its children: the box that locks the main window would lock
+// itself. They are windows of their own and stay usable; one that was
+// switched off on its own account stays off.
 void TKontrolerAplikacjiMarkiQuorvantel::SetMainWindowEnabled(bool enabled)
 {
-    if (QWidget* main = Views().Widget(EBrandView::FormMain))
-        main->setEnabled(enabled);
+    QWidget* const main = Views().Widget(EBrandView::FormMain);
+    if (!main)
+        return;
+    main->setEnabled(enabled);
+    if (enabled)
+        return;
+    for (QWidget* owned : main->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+        if (owned->isWindow() && !owned->testAttribute(Qt::WA_ForceDisabled))
+            owned->setEnabled(true);
+    }
 }

@@ -478,6 +478,36 @@ TEST_F(BrandFanOut, ServedBrandMarksTheValveLabelOncePerAttach)
     EXPECT_EQ(brand.GetDefaultLanguageFile(), Lang("Russian.lng"));
 }
 
+TEST_F(BrandFanOut, ABoxThatLocksTheMainWindowStaysUsableItself)
+{
+    Brand& brand = MakeBrand();
+    QMainWindow main;
+    auto* control = new QPushButton(&main);
+    // Windows the main window owns, as the program builds them.
+    auto* box = new QDialog(&main);
+    auto* apply = new QPushButton(box);
+    auto* switchedOff = new QPushButton(box);
+    switchedOff->setEnabled(false);
+    auto* offWindow = new QDialog(&main);
+    offWindow->setEnabled(false);
+    brand.Views().Register(EBrandView::FormMain, FormView(&main));
+
+    brand.SetMainWindowEnabled(false);
+    EXPECT_FALSE(main.isEnabled());
+    EXPECT_FALSE(control->isEnabled());
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_TRUE(apply->isEnabled());
+    EXPECT_FALSE(switchedOff->isEnabled());
+    EXPECT_FALSE(offWindow->isEnabled());
+
+    brand.SetMainWindowEnabled(true);
+    EXPECT_TRUE(control->isEnabled());
+    EXPECT_TRUE(box->isEnabled());
+    EXPECT_TRUE(apply->isEnabled());
+    EXPECT_FALSE(switchedOff->isEnabled());
+    EXPECT_FALSE(offWindow->isEnabled());
+}
+
 TEST_F(BrandFanOut, ServedBrandShowsNoHints)
 {
     Brand& brand = MakeBrand();

@@ -4,6 +4,7 @@
 #include "DialogBox.h"
 #include "FormMain.h"
 #include "FormMsgBoxMapaNieZebrana.h"
+#include "FormMsgBoxWyborOpcjiVLMPoAutoKalibracji.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "GuiPortMenu.h"
 #include "KontrolerAplikacji.h"
@@ -59,6 +60,27 @@ constexpr int kTickMs = 20;
 // Ticks after the connection, for the live data to reach every view.
 constexpr int kSettleTicks = 25;
 constexpr int kScreenSettleMs = 60;
+
+// Shows a window the way the program brings it up; false when the program
+// never shows it in this set-up.
+bool OpenAsTheProgramDoes(QWidget& window)
+{
+    // Asked only when a calibration has completed, which takes a connected
+    // controller, and only of one with the adaptation options.
+    if (auto* optionBox = qobject_cast<TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji*>(&window)) {
+        const auto controller = KontrolerAplikacji->GetVirtualZefo();
+        if (!controller || !controller->IsPortOpen())
+            return false;
+        optionBox->OnCalibrationCompleted();
+        return optionBox->isVisible();
+    }
+    // The map box is never shown without its text; the program opens it
+    // with one.
+    if (auto* mapBox = qobject_cast<TFormMsgBoxMapaNieZebrana*>(&window))
+        mapBox->ShowText(_LANG(QStringLiteral("1892")));
+    window.show();
+    return true;
+}
 
 QString FileNamePart(QString text)
 {
@@ -243,11 +265,8 @@ void WholeProgram::TourWindows(const Visitor& visit)
             add(top);
     }
     for (QWidget* shown : windows) {
-        // The map box is never shown without its text; the program opens
-        // it with one.
-        if (auto* mapBox = qobject_cast<TFormMsgBoxMapaNieZebrana*>(shown))
-            mapBox->ShowText(_LANG(QStringLiteral("1892")));
-        shown->show();
+        if (!OpenAsTheProgramDoes(*shown))
+            continue;
         Pump(kScreenSettleMs);
         visit(QStringLiteral("window-") + FileNamePart(NameOf(*shown)), *shown);
         shown->close();
