@@ -308,6 +308,9 @@ void TFormAutoAdaptacja::Build()
     PanelWithConstraints = zefo::views::Named(new QWidget(this), "PanelWithConstraints");
     PanelWithConstraints->setMinimumWidth(165);
     PanelWithConstraints->setMaximumWidth(450);
+    // The panel's width limit is the window's: the row above it may not widen
+    // the window beside it.
+    GroupBoxWybor->setMaximumWidth(PanelWithConstraints->maximumWidth());
     auto* groups = new QVBoxLayout(PanelWithConstraints);
     groups->setContentsMargins(0, 0, 0, 0);
     groups->setSpacing(0);

@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <memory>
 
 namespace {
@@ -258,15 +259,34 @@ TEST_F(AdaptationWindow, TheSavedWidthComesBackAndAnOlderFilesClientWidthStillLo
     QTemporaryDir dir;
     zefo::IniFile ini(dir.filePath(QStringLiteral("settings.ini")));
     TFormAutoAdaptacja saved;
-    saved.resize(990, saved.height());
+    saved.resize(390, saved.height());
     saved.Gui().SaveSettings(ini);
     form_.Gui().LoadSettings(ini);
-    EXPECT_EQ(form_.width(), 990);
+    EXPECT_EQ(form_.width(), 390);
 
     zefo::IniFile older(dir.filePath(QStringLiteral("older.ini")));
-    older.WriteInteger(TGuiAutoAdaptacja::kSection, QStringLiteral("ClientWidth"), 980);
+    older.WriteInteger(TGuiAutoAdaptacja::kSection, QStringLiteral("ClientWidth"), 380);
     form_.Gui().LoadSettings(older);
-    EXPECT_EQ(form_.width(), 980);
+    EXPECT_EQ(form_.width(), 380);
+}
+
+// The panel of the settings is at most 450 pixels wide, and the window with
+// it: a window restored wider, or at the first start's 1000 pixels, leaves no
+// empty strip beside the panel.
+TEST_F(AdaptationWindow, TheWindowIsNoWiderThanItsPanel)
+{
+    QTemporaryDir dir;
+    for (const char* key : std::initializer_list<const char*>{"Width", "ClientWidth", nullptr}) {
+        zefo::IniFile ini(dir.filePath(QStringLiteral("%1.ini").arg(QString::fromLatin1(key ? key : "none"))));
+        if (key)
+            ini.WriteInteger(TGuiAutoAdaptacja::kSection, QString::fromLatin1(key), 990);
+        form_.Gui().LoadSettings(ini);
+        form_.show();
+        QWidget* const panel = Child<QWidget>("PanelWithConstraints");
+        EXPECT_LE(form_.width(), 460) << (key ? key : "no size saved");
+        EXPECT_LE(form_.width() - panel->width(), 4) << (key ? key : "no size saved");
+        form_.hide();
+    }
 }
 
 class AdaptationLogic : public AdaptationWindow {
