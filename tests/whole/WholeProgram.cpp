@@ -5,12 +5,16 @@
 #include "FormMain.h"
 #include "FormMsgBoxMapaNieZebrana.h"
 #include "FormMsgBoxWyborOpcjiVLMPoAutoKalibracji.h"
+#include "FormOscyloskopSearch.h"
+#include "FrameOscyloskop.h"
+#include "GuiOscyloskop.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "GuiPortMenu.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarkiQuorvantel.h"
 #include "MessageBoxPresenter.h"
 #include "ProgramWindows.h"
+#include "QMZefoBitBtn.h"
 #include "Zefo_v2.h"
 
 #include <QApplication>
@@ -60,27 +64,6 @@ constexpr int kTickMs = 20;
 // Ticks after the connection, for the live data to reach every view.
 constexpr int kSettleTicks = 25;
 constexpr int kScreenSettleMs = 60;
-
-// Shows a window the way the program brings it up; false when the program
-// never shows it in this set-up.
-bool OpenAsTheProgramDoes(QWidget& window)
-{
-    // Asked only when a calibration has completed, which takes a connected
-    // controller, and only of one with the adaptation options.
-    if (auto* optionBox = qobject_cast<TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji*>(&window)) {
-        const auto controller = KontrolerAplikacji->GetVirtualZefo();
-        if (!controller || !controller->IsPortOpen())
-            return false;
-        optionBox->OnCalibrationCompleted();
-        return optionBox->isVisible();
-    }
-    // The map box is never shown without its text; the program opens it
-    // with one.
-    if (auto* mapBox = qobject_cast<TFormMsgBoxMapaNieZebrana*>(&window))
-        mapBox->ShowText(_LANG(QStringLiteral("1892")));
-    window.show();
-    return true;
-}
 
 QString FileNamePart(QString text)
 {
@@ -250,6 +233,48 @@ void WholeProgram::TourTabs(const Visitor& visit)
     }
 }
 
+// Shows a window the way the program brings it up; false when the program
+// never shows it in this set-up.
+bool WholeProgram::OpenAsTheProgramDoes(QWidget& window)
+{
+    const auto controller = KontrolerAplikacji->GetVirtualZefo();
+    const bool connected = controller && controller->IsPortOpen();
+    // Asked only when a calibration has completed, which takes a connected
+    // controller, and only of one with the adaptation options.
+    if (auto* optionBox = qobject_cast<TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji*>(&window)) {
+        if (!connected)
+            return false;
+        optionBox->OnCalibrationCompleted();
+        return optionBox->isVisible();
+    }
+    // The search runs through a replayed drive: its magnifier shows only
+    // then. The drive recorded since the connection is saved and replayed.
+    if (qobject_cast<TFormOscyloskopSearch*>(&window)) {
+        TFrameOscyloskop* const oscilloscope = MainWindow().FrameOscyloskop;
+        if (!connected || !oscilloscope)
+            return false;
+        TGuiOscyloskop& view = oscilloscope->Gui();
+        const QString drive = folders_.filePath(QStringLiteral("drive.osc"));
+        if (!view.Recording.SaveToFile(drive) || !view.OpenFile(drive))
+            return false;
+        oscilloscope->ButtonLupka->click();
+        return window.isVisible();
+    }
+    // The map box is never shown without its text; the program opens it
+    // with one.
+    if (auto* mapBox = qobject_cast<TFormMsgBoxMapaNieZebrana*>(&window))
+        mapBox->ShowText(_LANG(QStringLiteral("1892")));
+    window.show();
+    return true;
+}
+
+// Back to the live view when the tour replayed a drive.
+void WholeProgram::LeavePlayback()
+{
+    if (TFrameOscyloskop* const oscilloscope = MainWindow().FrameOscyloskop; oscilloscope && oscilloscope->Gui().IsPlayback())
+        oscilloscope->Gui().ExitPlayback();
+}
+
 void WholeProgram::TourWindows(const Visitor& visit)
 {
     std::vector<QWidget*> windows;
@@ -270,6 +295,7 @@ void WholeProgram::TourWindows(const Visitor& visit)
         Pump(kScreenSettleMs);
         visit(QStringLiteral("window-") + FileNamePart(NameOf(*shown)), *shown);
         shown->close();
+        LeavePlayback();
         Pump(kScreenSettleMs);
     }
 }

@@ -61,6 +61,8 @@ private:
     void Connect(int generation);
     void TourTabs(const Visitor& visit);
     void TourWindows(const Visitor& visit);
+    bool OpenAsTheProgramDoes(QWidget& window);
+    void LeavePlayback();
 
     QTemporaryDir folders_;
     std::unique_ptr<zefo::SimulatedController> controller_;
