@@ -1,5 +1,6 @@
 #include "GuiAktualizacjaRejestratora.h"
 
+#include "CGauge.h"
 #include "ColumnShares.h"
 #include "DialogBox.h"
 #include "FrameRejestrator.h"
@@ -234,7 +235,7 @@ TFormAktualizacjaRejestratora::TFormAktualizacjaRejestratora(TFrameRejestrator& 
     imageGroup->setObjectName(QStringLiteral("QMZefoGroupBox2"));
     auto* images = new QTableWidget(imageGroup);
     images->setObjectName(QStringLiteral("DrawGrid2"));
-    auto* gauge = new QProgressBar(imageGroup);
+    auto* gauge = new TCGauge(imageGroup);
     gauge->setObjectName(QStringLiteral("CGauge1"));
     auto* load = new QPushButton(imageGroup);
     load->setObjectName(QStringLiteral("ButtonWczytajAkt"));

@@ -1,5 +1,6 @@
 #include "UpdateFormBody.h"
 
+#include "CGauge.h"
 #include "KontrolerAplikacjiMarki.h"
 
 #include <QAbstractItemView>
@@ -26,6 +27,8 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name)
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    // The header reads the same whether or not a row is selected.
+    grid->horizontalHeader()->setHighlightSections(false);
     return grid;
 }
 
@@ -48,10 +51,8 @@ UpdateFormBody UpdateFormBody::Build(QWidget& form, QVBoxLayout& layout)
     auto* images = new QVBoxLayout(body.imageGroup);
     body.imageGrid = MakeGrid(body.imageGroup, "DrawGrid2");
     images->addWidget(body.imageGrid);
-    body.gauge = new QProgressBar(body.imageGroup);
+    body.gauge = new TCGauge(body.imageGroup);
     body.gauge->setObjectName(QStringLiteral("CGauge1"));
-    body.gauge->setRange(0, 100);
-    body.gauge->setStyleSheet(QStringLiteral("QProgressBar::chunk { background: #00C000; }"));
     images->addWidget(body.gauge);
     auto* buttons = new QHBoxLayout;
     body.loadButton = new QPushButton(body.imageGroup);

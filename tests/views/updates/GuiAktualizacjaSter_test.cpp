@@ -13,6 +13,7 @@
 #include <algorithm>
 
 #include <QHeaderView>
+#include <QImage>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -569,6 +570,41 @@ TEST_F(UpdateWindow, BothGridsGiveTheModelDateAndIdentityTheirSharesAndTheVersio
     // The controller's own row is shown whole.
     QTableWidget& device = *form.DrawGrid1;
     EXPECT_LE(device.rowViewportPosition(0) + device.rowHeight(0), device.viewport()->height());
+}
+
+// The image grid starts with its first row selected; its header still reads
+// as the controller grid's, and the upload's percentage stands in the middle
+// of its gauge.
+TEST_F(UpdateWindow, TheTwoGridsHeadersLookAlikeAndTheGaugeCentresItsPercentage)
+{
+    OfferImages({Version(2, 6)});
+    Connect();
+    form.show();
+    ASSERT_FALSE(form.DrawGrid2->selectedItems().isEmpty());
+    form.DrawGrid1->resize(590, form.DrawGrid1->height());
+    form.DrawGrid2->resize(590, form.DrawGrid2->height());
+    QHeaderView* const plain = form.DrawGrid1->horizontalHeader();
+    QHeaderView* const selected = form.DrawGrid2->horizontalHeader();
+    ASSERT_EQ(plain->size(), selected->size());
+    EXPECT_TRUE(plain->grab().toImage() == selected->grab().toImage()) << "the headers differ";
+
+    QProgressBar& gauge = *form.findChild<QProgressBar*>(QStringLiteral("CGauge1"));
+    gauge.setValue(0);
+    gauge.resize(400, 20);
+    const QImage picture = gauge.grab().toImage();
+    // The text's columns: darker than the empty gauge's background.
+    int left = picture.width();
+    int right = -1;
+    for (int x = 2; x < picture.width() - 2; ++x) {
+        for (int y = 3; y < picture.height() - 3; ++y) {
+            if (qGray(picture.pixel(x, y)) < 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+        }
+    }
+    ASSERT_GE(right, left) << "no percentage drawn";
+    EXPECT_NEAR((left + right) / 2.0, picture.width() / 2.0, picture.width() / 10.0);
 }
 
 } // namespace
