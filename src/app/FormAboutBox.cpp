@@ -9,6 +9,7 @@
 #include <QDesktopServices>
 #include <QFrame>
 #include <QGridLayout>
+#include <QIcon>
 #include <QHBoxLayout>
 #include <QMouseEvent>
 #include <QVBoxLayout>
@@ -106,6 +107,10 @@ TFormAboutBox::TFormAboutBox(QWidget* owner)
     panel1->setObjectName(QStringLiteral("Panel1"));
     panel1->setStyleSheet(QStringLiteral("background: white"));
     panel1->setFixedWidth(120);
+    Image1 = NamedLabel("Image1", QString(), panel1);
+    Image1->setPixmap(QIcon(QStringLiteral(":/brand/about.svg")).pixmap(QSize(100, 140)));
+    Image1->setAlignment(Qt::AlignCenter);
+    (new QVBoxLayout(panel1))->addWidget(Image1);
 
     auto* row = new QHBoxLayout(this);
     row->addLayout(text, 1);

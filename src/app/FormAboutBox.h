@@ -62,6 +62,7 @@ public:
     QLabel* LabelExeVersion = nullptr;
     zefo::ClickableLabel* LabelWWW = nullptr;
     zefo::ClickableLabel* Label7 = nullptr;
+    QLabel* Image1 = nullptr;
     TQMZefoLangTranslator* LangTranslator = nullptr;
     TQMVirtualZefoSource* QMVirtualZefoSource1 = nullptr;
 };

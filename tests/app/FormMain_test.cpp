@@ -42,6 +42,7 @@
 #include <QDialog>
 #include <QDir>
 #include <QEvent>
+#include <QImage>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -406,6 +407,23 @@ TEST_F(MainWindow, AboutBoxShowsTheProgramVersionAndOpensItsTwoLinks)
     about.SetLanguageFile(Lang("Polish.lng"));
     about.SetVirtualZefo(MakeDefinition());
     EXPECT_EQ(about.windowTitle(), "O programie");
+}
+
+// The white panel at the right holds the program's picture, not nothing.
+TEST_F(MainWindow, AboutBoxShowsItsPictureInTheWhitePanel)
+{
+    MakeBrand();
+    TFormAboutBox about;
+    about.show();
+    auto* const panel = about.findChild<QWidget*>(QStringLiteral("Panel1"));
+    ASSERT_NE(panel, nullptr);
+    const QImage picture = panel->grab().toImage();
+    int drawn = 0;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            drawn += qGray(picture.pixel(x, y)) < 200 ? 1 : 0;
+    }
+    EXPECT_GT(drawn, picture.width() * picture.height() / 20);
 }
 
 // The served brand under a name of its own: tests in other processes start
