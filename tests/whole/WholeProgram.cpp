@@ -65,6 +65,20 @@ constexpr int kTickMs = 20;
 constexpr int kSettleTicks = 25;
 constexpr int kScreenSettleMs = 60;
 
+// The data logger's status blinks while no logger is found: 0.3 s shown,
+// 0.3 s hidden. A picture waits for its shown half.
+void WaitForBlinkingStatus(const QWidget& page)
+{
+    constexpr int kBlinkMs = 300;
+    const auto* status = page.findChild<QWidget*>(QStringLiteral("LabelStatus"));
+    if (!status || !status->parentWidget() || !status->parentWidget()->isVisible())
+        return;
+    QElapsedTimer waited;
+    waited.start();
+    while (!status->isVisible() && waited.elapsed() < 2 * kBlinkMs)
+        WholeProgram::Pump(kTickMs);
+}
+
 QString FileNamePart(QString text)
 {
     for (QChar& c : text) {
@@ -207,6 +221,7 @@ void WholeProgram::TourTabs(const Visitor& visit)
         if (!window.SelectPage(tabs, page))
             continue;
         Pump(kScreenSettleMs);
+        WaitForBlinkingStatus(*page);
         const QString tabName = QStringLiteral("%1-%2").arg(i).arg(FileNamePart(NameOf(*page)));
         visit(tabName, window);
         // The sub-tabs this tab shows: its tab widgets' pages and its bare tab bars.
