@@ -1,7 +1,7 @@
 // The recording search over long recordings, two conditions (engine speed above a value, gas
 // pressure below one), combined with AND and with OR; per_sample gives the cost of one sample:
 //  - BM_SearchOscilloscopeFile/<and>: a version-14 oscilloscope file of 1,000,000 samples;
-//  - BM_SearchLoggerRecording/<and>: a generation-7 data-logger recording of 100,000 records,
+//  - BM_SearchLoggerRecording/<and>: a generation-7 data-logger recording of 1,000,000 records,
 //    searched again: the values of the channels compared were taken from the records once, by an
 //    earlier search;
 //  - BM_SearchLoggerRecordingFirst: the first search of a freshly opened recording, which reads
@@ -37,7 +37,7 @@
 namespace {
 
 constexpr int kFileSamples = 1000000;
-constexpr int kLoggerRecords = 100000;
+constexpr int kLoggerRecords = 1000000;
 
 QTemporaryDir& Folder()
 {

@@ -3,6 +3,7 @@
 #include "CommPort.h"
 #include "VirtualZefoTransmissionQueue.h"
 
+#include <cstring>
 #include <numeric>
 #include <stdexcept>
 
@@ -15,6 +16,29 @@ std::int32_t CheckedResponseTime()
     if (additionalHardwareResponseTime != 0)
         throw std::runtime_error("additionalHardwareResponseTime != 0");
     return additionalHardwareResponseTime;
+}
+
+// The sum of `count` bytes, modulo 256, eight bytes at a time: the bytes at even and at odd places
+// are added in four 16-bit lanes, which are added up before they could overflow.
+std::uint8_t ByteSum(const std::uint8_t* bytes, std::size_t count)
+{
+    constexpr std::uint64_t kEvenBytes = 0x00FF00FF00FF00FFull;
+    constexpr std::size_t kWordsPerFold = 128; // 128 x 2 x 255 < 65536
+    std::uint32_t sum = 0;
+    std::size_t at = 0;
+    while (count - at >= 8) {
+        std::uint64_t lanes = 0;
+        for (std::size_t words = 0; words < kWordsPerFold && count - at >= 8; ++words, at += 8) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes + at, sizeof word);
+            lanes += (word & kEvenBytes) + ((word >> 8) & kEvenBytes);
+        }
+        for (int lane = 0; lane < 4; ++lane)
+            sum += static_cast<std::uint32_t>((lanes >> (16 * lane)) & 0xFFFFu);
+    }
+    for (; at < count; ++at)
+        sum += bytes[at];
+    return static_cast<std::uint8_t>(sum);
 }
 
 std::uint8_t ByteAt(const std::vector<std::uint8_t>& bytes, std::size_t index)
@@ -176,5 +200,5 @@ bool TVZTransmissionCombinedPacket_v2::IsFixedLengthReplyValid(const std::uint8_
         return false;
     if (request_.size() < 2 || reply[0] != request_[0] || reply[3] != request_[1])
         return false;
-    return static_cast<std::uint8_t>(std::accumulate(reply, reply + size - 1, 0u)) == reply[size - 1];
+    return ByteSum(reply, size - 1) == reply[size - 1];
 }

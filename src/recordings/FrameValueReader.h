@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 class TVirtualZefoScalarParam;
@@ -29,6 +30,19 @@ public:
     FrameValueReader& operator=(const FrameValueReader&) = delete;
     ~FrameValueReader();
 
+    // True when the raw data take at most 16 bits: ReadRawData and TakeDecoded then serve.
+    bool HasSmallRawData() const { return !dense_.empty(); }
+    // The raw data in `data`, its value learnt (see TakeDecoded).
+    std::uint16_t ReadRawData(const std::uint8_t* data)
+    {
+        const std::uint32_t key = KeyOf(data);
+        if (!known_[key])
+            Learn(key);
+        return static_cast<std::uint16_t>(key);
+    }
+    // The value each raw data ReadRawData gave decodes to, indexed by the raw data; the reader
+    // reads no more afterwards.
+    std::vector<double> TakeDecoded() { return std::move(dense_); }
     // The value after decoding `data` (of the size given to For).
     double Read(const std::uint8_t* data)
     {

@@ -14,10 +14,10 @@ namespace {
 constexpr int kProgressEvery = 4096;
 } // namespace
 
-const std::vector<double>* LoggerRecordColumns::Column(const TAVirtualZefoScalarParam* parameter, int records) const
+const RecordValues* LoggerRecordColumns::Column(const TAVirtualZefoScalarParam* parameter, int records) const
 {
     const auto found = columns_.find(parameter);
-    if (found == columns_.end() || found->second.size() != static_cast<std::size_t>(std::max(records, 0)))
+    if (found == columns_.end() || found->second.Size() != static_cast<std::size_t>(std::max(records, 0)))
         return nullptr;
     return &found->second;
 }
@@ -44,11 +44,16 @@ void LoggerRecordColumns::ReadFromRecords(TStrukturaPlikuRejestratora_v1_0& reco
     const std::shared_ptr<TZefo_v2> definition = recording.GetDefinition();
     if (!definition || records > recording.GetRecordCount())
         return;
+    // A parameter read from the records: its raw data record by record where they are small,
+    // else its values.
     struct Read {
         TAVirtualZefoScalarParam* parameter;
         std::unique_ptr<FrameValueReader> reader;
-        std::vector<double> column;
-        double last;
+        std::vector<std::uint16_t> rawData;
+        std::vector<double> values;
+        // Records before the first that passes the frame check keep this value.
+        double before;
+        std::size_t leading = 0;
     };
     std::vector<Read> read;
     std::erase_if(missing, [&](TAVirtualZefoScalarParam* parameter) {
@@ -57,8 +62,12 @@ void LoggerRecordColumns::ReadFromRecords(TStrukturaPlikuRejestratora_v1_0& reco
                                         : nullptr;
         if (!reader)
             return false;
-        read.push_back({parameter, std::move(reader), {}, parameter->GetValue()});
-        read.back().column.reserve(static_cast<std::size_t>(records));
+        const bool small = reader->HasSmallRawData();
+        read.push_back({parameter, std::move(reader), {}, {}, parameter->GetValue()});
+        if (small)
+            read.back().rawData.reserve(static_cast<std::size_t>(records));
+        else
+            read.back().values.reserve(static_cast<std::size_t>(records));
         return true;
     });
     if (read.empty())
@@ -67,16 +76,31 @@ void LoggerRecordColumns::ReadFromRecords(TStrukturaPlikuRejestratora_v1_0& reco
         if (progress)
             progress(first);
         for (Read& one : read) {
-            for (const std::uint8_t* const record : data) {
-                if (record != nullptr)
-                    one.last = one.reader->Read(record);
-                one.column.push_back(one.last);
+            if (one.reader->HasSmallRawData()) {
+                for (const std::uint8_t* const record : data) {
+                    if (record != nullptr) {
+                        one.rawData.push_back(one.reader->ReadRawData(record));
+                    } else if (one.rawData.size() == one.leading) {
+                        one.rawData.push_back(0);
+                        ++one.leading;
+                    } else {
+                        one.rawData.push_back(one.rawData.back());
+                    }
+                }
+                continue;
             }
+            for (const std::uint8_t* const record : data)
+                one.values.push_back(record != nullptr ? one.reader->Read(record)
+                                     : one.values.empty() ? one.before
+                                                          : one.values.back());
         }
     });
     for (Read& one : read) {
+        columns_[one.parameter] = one.reader->HasSmallRawData()
+                                      ? RecordValues(one.reader->TakeDecoded(), std::move(one.rawData), one.leading,
+                                                     one.before)
+                                      : RecordValues(std::move(one.values));
         one.reader.reset();
-        columns_[one.parameter] = std::move(one.column);
     }
 }
 
@@ -94,7 +118,7 @@ void LoggerRecordColumns::StepThroughRecords(int records, const std::vector<TAVi
             filled[k].push_back(missing[k]->GetValue());
     }
     for (std::size_t k = 0; k < missing.size(); ++k)
-        columns_[missing[k]] = std::move(filled[k]);
+        columns_[missing[k]] = RecordValues(std::move(filled[k]));
 }
 
 } // namespace zefo::recordings

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RecordValues.h"
+
 #include <functional>
 #include <unordered_map>
 #include <vector>
@@ -22,7 +24,7 @@ public:
 
     // The value `parameter` held after each record was stepped onto; null
     // when it has no column for `records` records.
-    const std::vector<double>* Column(const TAVirtualZefoScalarParam* parameter, int records) const;
+    const RecordValues* Column(const TAVirtualZefoScalarParam* parameter, int records) const;
     // Fills a column for each of `parameters` that has none yet, with the
     // value it holds after each of records 0 .. records - 1 is stepped onto
     // in order from the replay's present state; a record that fails the
@@ -42,7 +44,7 @@ private:
     void StepThroughRecords(int records, const std::vector<TAVirtualZefoScalarParam*>& missing, const Step& step,
                             const Progress& progress);
 
-    std::unordered_map<const TAVirtualZefoScalarParam*, std::vector<double>> columns_;
+    std::unordered_map<const TAVirtualZefoScalarParam*, RecordValues> columns_;
 };
 
 } // namespace zefo::recordings

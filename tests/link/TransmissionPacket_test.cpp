@@ -196,10 +196,42 @@ TEST(FramePacket, ReplyChecks)
         packet.SetVariableLength(c.variable);
         packet.Finish();
         EXPECT_EQ(packet.IsReplyValid(c.reply), c.valid) << c.name;
+        if (!c.variable) {
+            EXPECT_EQ(packet.IsFixedLengthReplyValid(c.reply.data(), c.reply.size()), c.valid) << c.name;
+        }
         if (c.variable && c.valid) {
             EXPECT_EQ(packet.GetReplyLength(), 2) << c.name;
             packet.BuildFrame();
             EXPECT_EQ(packet.GetReplyHeader(), (Bytes{0xF0, 0x00, 0x07, 0x05})) << c.name;
+        }
+    }
+}
+
+// The checksum of a reply read in place: every byte counts, however long the reply, with bytes
+// of 0xFF throughout (the most a byte adds) and lengths on either side of eight-byte steps.
+TEST(FramePacket, ALongReplyIsCheckedInPlaceAsACopyIs)
+{
+    for (const std::int32_t dataLength : {0, 1, 3, 7, 8, 9, 90, 1019, 1020, 1021, 2043, 2044, 2100, 5000}) {
+        for (const std::uint8_t fill : {std::uint8_t{0xFF}, std::uint8_t{0x5A}}) {
+            Frame packet;
+            packet.AddByte(0xF0);
+            packet.AddByte(0x05);
+            packet.SetReplyLength(dataLength);
+            packet.Finish();
+            Bytes reply{0xF0, 0x00, 0x00, 0x05};
+            reply.resize(reply.size() + static_cast<std::size_t>(dataLength), fill);
+            unsigned sum = 0;
+            for (const std::uint8_t byte : reply)
+                sum += byte;
+            reply.push_back(static_cast<std::uint8_t>(sum));
+            EXPECT_TRUE(packet.IsFixedLengthReplyValid(reply.data(), reply.size())) << dataLength;
+            EXPECT_TRUE(packet.IsReplyValid(reply)) << dataLength;
+            reply.back() = static_cast<std::uint8_t>(sum + 1);
+            EXPECT_FALSE(packet.IsFixedLengthReplyValid(reply.data(), reply.size())) << dataLength;
+            reply.back() = static_cast<std::uint8_t>(sum);
+            reply[reply.size() / 2 + 2] ^= 0x01;
+            EXPECT_EQ(packet.IsFixedLengthReplyValid(reply.data(), reply.size()), packet.IsReplyValid(reply))
+                << dataLength;
         }
     }
 }

@@ -1,6 +1,7 @@
 #include "FormOscyloskopSearch.h"
 
 #include "Clock.h"
+#include "FoundRunsModel.h"
 #include "GuiOscyloskop.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerMarkiZefo.h"
@@ -21,6 +22,7 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QRadioButton>
+#include <QTableView>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -226,7 +228,9 @@ void TFormOscyloskopSearch::BuildControls()
     ProgressBarSearch = new QProgressBar(this);
     ProgressBarSearch->setTextVisible(false);
     results->addWidget(ProgressBarSearch);
-    StringGridWynik = new QTableWidget(1, 1, this);
+    results_ = new FoundRunsModel(this);
+    StringGridWynik = new QTableView(this);
+    StringGridWynik->setModel(results_);
     StringGridWynik->verticalHeader()->hide();
     StringGridWynik->horizontalHeader()->setStretchLastSection(true);
     StringGridWynik->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -240,14 +244,14 @@ void TFormOscyloskopSearch::BuildControls()
     connect(ButtonAdd, &QToolButton::clicked, this, [this] { ButtonAddClick(); });
     connect(ButtonDelete, &QToolButton::clicked, this, [this] { ButtonDeleteClick(); });
     connect(ButtonSearch, &QToolButton::clicked, this, [this] { ButtonSearchClick(); });
-    connect(StringGridWynik, &QTableWidget::cellClicked, this, [this] { StringGridWynikClick(); });
+    connect(StringGridWynik, &QTableView::clicked, this, [this] { StringGridWynikClick(); });
 }
 
 void TFormOscyloskopSearch::Translate()
 {
     setWindowTitle(_LANG(QStringLiteral("1560")));
     findChild<QLabel*>()->setText(_LANG(QStringLiteral("1561")));
-    StringGridWynik->setHorizontalHeaderLabels({_LANG(QStringLiteral("1565"))});
+    results_->SetHeader(_LANG(QStringLiteral("1565")));
     RadioButtonAND->setText(_LANG(QStringLiteral("1562")));
     RadioButtonOR->setText(_LANG(QStringLiteral("1563")));
 }
@@ -306,13 +310,13 @@ namespace {
 // One enabled condition as the search compares it: the channel's value at each sample, or one
 // value for every sample.
 struct ComparedRow {
-    const std::vector<double>* values;
+    const zefo::recordings::RecordValues* values;
     double constant;
     zefo::ESearchOperator op;
     double value;
     bool hasChannel;
 
-    double At(int sample) const { return values != nullptr ? (*values)[static_cast<std::size_t>(sample)] : constant; }
+    double At(int sample) const { return values != nullptr ? values->At(static_cast<std::size_t>(sample)) : constant; }
 };
 
 std::vector<zefo::FoundRun> MatchingRuns(int count, const std::vector<ComparedRow>& rows, bool matchAll,
@@ -374,14 +378,14 @@ std::vector<zefo::FoundRun> TFormOscyloskopSearch::SearchLoadedValues(int count,
 {
     // Each compared channel is taken through its replayed parameter once for the whole recording;
     // the replayed parameters then hold the last sample's values, as stepping leaves them.
-    std::vector<std::vector<double>> replayed;
+    std::vector<zefo::recordings::RecordValues> replayed;
     replayed.reserve(Conditions.size());
     std::vector<ComparedRow> rows;
     for (const auto& condition : Conditions) {
         if (!condition->Enabled())
             continue;
         TOpiekunWykresu* keeper = condition->SelectedKeeper;
-        replayed.push_back(keeper != nullptr ? zefo::ReplayedValues(*keeper, count) : std::vector<double>{});
+        replayed.emplace_back(keeper != nullptr ? zefo::ReplayedValues(*keeper, count) : std::vector<double>{});
         rows.push_back({&replayed.back(), 0.0, condition->Operator(), condition->Value(), keeper != nullptr});
     }
     const auto runs = MatchingRuns(count, rows, MatchAll, progress);
@@ -411,38 +415,37 @@ void TFormOscyloskopSearch::ButtonSearchClick()
     };
     const auto runs =
         view_.IsLoggerPlayback() ? SearchLoggerRecording(count, progress) : SearchLoadedValues(count, progress);
-    for (const zefo::FoundRun& run : runs)
-        AddResult(run);
+    ShowResults(runs);
     ProgressBarSearch->setValue(std::max(count, 1));
     SelectResultRow(0);
     StringGridWynikClick();
 }
 
-void TFormOscyloskopSearch::AddResult(const zefo::FoundRun& run)
+void TFormOscyloskopSearch::ShowResults(const std::vector<zefo::FoundRun>& runs)
 {
-    ++ResultCount;
-    StringGridWynik->setRowCount(std::max(ResultCount, 1));
-    StringGridWynik->setItem(ResultCount - 1, 0,
-                             new QTableWidgetItem(QStringLiteral("%1 - %2").arg(run.first).arg(run.end)));
-    view_.MarkFoundRange(run.first, run.end);
-    RunStarts.push_back(run.first);
+    ResultCount = static_cast<int>(runs.size());
+    RunStarts.clear();
+    RunStarts.reserve(runs.size());
+    for (const zefo::FoundRun& run : runs)
+        RunStarts.push_back(run.first);
+    view_.MarkFoundRanges(runs);
+    results_->SetRuns(runs);
 }
 
 void TFormOscyloskopSearch::ClearResults()
 {
     ResultCount = 0;
-    StringGridWynik->setRowCount(1);
-    StringGridWynik->setItem(0, 0, new QTableWidgetItem(QString()));
+    results_->SetRuns({});
 }
 
 void TFormOscyloskopSearch::SelectResultRow(int row)
 {
-    StringGridWynik->setCurrentCell(row, 0);
+    StringGridWynik->setCurrentIndex(results_->index(row, 0));
 }
 
 void TFormOscyloskopSearch::StringGridWynikClick()
 {
-    const int row = StringGridWynik->currentRow();
+    const int row = StringGridWynik->currentIndex().row();
     if (ResultCount <= 0 || row < 0 || row >= ResultCount)
         return;
     view_.GoToSample(RunStarts.at(static_cast<std::size_t>(row)));
@@ -450,12 +453,12 @@ void TFormOscyloskopSearch::StringGridWynikClick()
 
 void TFormOscyloskopSearch::SelectPreviousResult()
 {
-    SelectResultRow(std::max(StringGridWynik->currentRow() - 1, 0));
+    SelectResultRow(std::max(StringGridWynik->currentIndex().row() - 1, 0));
     StringGridWynikClick();
 }
 
 void TFormOscyloskopSearch::SelectNextResult()
 {
-    SelectResultRow(std::max(std::min(StringGridWynik->currentRow() + 1, ResultCount - 1), 0));
+    SelectResultRow(std::max(std::min(StringGridWynik->currentIndex().row() + 1, ResultCount - 1), 0));
     StringGridWynikClick();
 }

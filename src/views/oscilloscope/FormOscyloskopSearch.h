@@ -13,11 +13,13 @@ class QComboBox;
 class QDoubleSpinBox;
 class QProgressBar;
 class QRadioButton;
+class QTableView;
 class QTableWidget;
 class QToolButton;
 class TAVirtualZefo;
 class TGuiOscyloskop;
 class TOpiekunWykresu;
+class FoundRunsModel;
 
 // One condition of the search: enable box, channel, operator and value, shown in one row of the
 // conditions table (which owns the four controls).
@@ -77,7 +79,7 @@ public:
     QToolButton* ButtonSearch = nullptr;
     QTableWidget* DrawGridWarunki = nullptr;
     QProgressBar* ProgressBarSearch = nullptr;
-    QTableWidget* StringGridWynik = nullptr;
+    QTableView* StringGridWynik = nullptr;
 
     std::shared_ptr<TAVirtualZefo> VirtualZefo;
     int ResultCount = 0;
@@ -92,8 +94,9 @@ private:
     bool Combine(const std::function<bool(std::size_t)>& holds) const;
     std::vector<zefo::FoundRun> SearchLoggerRecording(int count, const std::function<void(int)>& progress);
     std::vector<zefo::FoundRun> SearchLoadedValues(int count, const std::function<void(int)>& progress);
-    void AddResult(const zefo::FoundRun& run);
+    void ShowResults(const std::vector<zefo::FoundRun>& runs);
     void SelectResultRow(int row);
 
     TGuiOscyloskop& view_;
+    FoundRunsModel* results_ = nullptr;
 };

@@ -6,6 +6,7 @@
 #include "OpiekunWykresu.h"
 #include "OscilloscopeChannels.h"
 #include "OscilloscopeServices.h"
+#include "RecordingSearch.h"
 #include "StrukturaPlikuOscyloskopu_ZefoOscV2.h"
 #include "TColor.h"
 
@@ -91,7 +92,8 @@ public:
     // The search: every channel at one sample, the count of samples, the shading of the results.
     void SetSearchSample(int sample);
     int GetSearchSampleCount();
-    void MarkFoundRange(int first, int end);
+    // Shades the runs found on the chart, in place of those shaded before.
+    void MarkFoundRanges(const std::vector<zefo::FoundRun>& runs);
     void ClearFoundRanges();
 
     TOpiekunWykresu& Keeper(EKanal channel) { return *Keepers.at(RowOf(channel).listPosition); }

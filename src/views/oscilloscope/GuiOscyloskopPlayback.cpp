@@ -409,10 +409,10 @@ int TGuiOscyloskop::GetSearchSampleCount()
     return timeAxis != nullptr ? timeAxis->Count() : 0;
 }
 
-void TGuiOscyloskop::MarkFoundRange(int first, int end)
+void TGuiOscyloskop::MarkFoundRanges(const std::vector<zefo::FoundRun>& runs)
 {
     if (ChartOscyloskop)
-        ChartOscyloskop->AddHighlight(first, end);
+        ChartOscyloskop->SetHighlights(runs);
 }
 
 void TGuiOscyloskop::ClearFoundRanges()

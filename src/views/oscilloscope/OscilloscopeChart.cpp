@@ -75,10 +75,15 @@ ChartSeries* OscilloscopeChart::FindSeries(const QString& name)
 
 void OscilloscopeChart::SetCursorActive(bool active) { cursor_->setVisible(active); }
 
-void OscilloscopeChart::AddHighlight(int first, int end)
+void OscilloscopeChart::SetHighlights(const std::vector<FoundRun>& runs)
 {
-    band_->addData(first, kLeftAxisMax);
-    band_->addData(end, 0.0);
+    QVector<QCPGraphData> steps;
+    steps.reserve(static_cast<qsizetype>(2 * runs.size()));
+    for (const FoundRun& run : runs) {
+        steps.append(QCPGraphData(run.first, kLeftAxisMax));
+        steps.append(QCPGraphData(run.end, 0.0));
+    }
+    band_->data()->set(steps, true);
 }
 
 void OscilloscopeChart::ClearHighlights() { band_->data()->clear(); }

@@ -2,6 +2,7 @@
 
 #include "ChartSeries.h"
 #include "EnvelopeLayer.h"
+#include "RecordingSearch.h"
 
 #include <qcustomplot.h>
 
@@ -43,8 +44,9 @@ public:
     }
 
     QCPGraph* HighlightBand() const { return band_; }
-    // Shades the samples [first, end) over the whole height of the chart.
-    void AddHighlight(int first, int end);
+    // Shades the samples [first, end) of each run, in order, over the whole height of the chart,
+    // in place of the runs shaded before.
+    void SetHighlights(const std::vector<FoundRun>& runs);
     void ClearHighlights();
     // The title line over the chart; an empty text hides it.
     void SetTitle(const QString& text);

@@ -360,7 +360,8 @@ protected:
     {
         std::vector<zefo::FoundRun> results;
         for (int row = 0; row < Form().ResultCount; ++row) {
-            const QStringList ends = Form().StringGridWynik->item(row, 0)->text().split(QStringLiteral(" - "));
+            const QStringList ends =
+                Form().StringGridWynik->model()->index(row, 0).data().toString().split(QStringLiteral(" - "));
             results.push_back({ends.at(0).toInt(), ends.at(1).toInt()});
         }
         return results;
@@ -482,7 +483,7 @@ TEST_F(Search, ResultButtonsStepBetweenTheResultsAndStopAtTheEnds)
     EXPECT_EQ(View().ChartOscyloskop->CursorX(), Form().RunStarts.front());
     View().ButtonSearchWPrzodClick();
     View().ButtonSearchWTylClick();
-    EXPECT_EQ(Form().StringGridWynik->currentRow(), 0);
+    EXPECT_EQ(Form().StringGridWynik->currentIndex().row(), 0);
     EXPECT_FALSE(View().ChartOscyloskop->HighlightBand()->data()->isEmpty());
 }
 
@@ -661,7 +662,7 @@ template <typename Controller> zefo::Bytes RandomRecording(int records, const st
 TEST_F(LoggerSearch, EveryChannelTakesTheValuesSteppingGivesInEveryGeneration)
 {
     constexpr int kRecords = 300;
-    const std::set<int> broken{57, 58, 200, kRecords - 1};
+    const std::set<int> broken{0, 1, 57, 58, 200, kRecords - 1};
     for (const auto& [generation, image] : {std::pair{7, RandomRecording<zefo::Gen7Controller>(kRecords, broken)},
                                             std::pair{11, RandomRecording<zefo::Gen11Controller>(kRecords, broken)}}) {
         QFile file(dir.filePath(QStringLiteral("random%1.rej").arg(generation)));
@@ -705,13 +706,16 @@ TEST_F(LoggerSearch, EveryChannelTakesTheValuesSteppingGivesInEveryGeneration)
         columns.Fill(*View().LoggerRecording, kRecords, every, step);
 
         for (std::size_t k = 0; k < channels.size(); ++k) {
-            const std::vector<double>* column = columns.Column(channels[k].second, kRecords);
+            const zefo::recordings::RecordValues* column = columns.Column(channels[k].second, kRecords);
             ASSERT_NE(column, nullptr) << channels[k].first->ParamNumber;
-            const auto differs = std::mismatch(column->begin(), column->end(), stepped[k].begin());
-            EXPECT_EQ(differs.first, column->end())
-                << "generation " << generation << ", parameter " << channels[k].first->ParamNumber << ", record "
-                << (differs.first - column->begin()) << ": " << *differs.first << " read, "
-                << *differs.second << " stepped";
+            for (std::size_t record = 0; record < stepped[k].size(); ++record) {
+                if (column->At(record) != stepped[k][record]) {
+                    ADD_FAILURE() << "generation " << generation << ", parameter " << channels[k].first->ParamNumber
+                                  << ", record " << record << ": " << column->At(record) << " read, "
+                                  << stepped[k][record] << " stepped";
+                    break;
+                }
+            }
         }
     }
 }
