@@ -254,6 +254,7 @@ void TFrameRejestrator::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>&)
     Label3->setText(Lang("552") + QLatin1Char(':'));
     Label6->setText(Lang("553") + QLatin1Char(':'));
     ButtonAktualizacja->setText(Lang("555"));
+    ButtonAuto->setText(Lang("554"));
     ButtonOtworz->setText(Lang("565"));
     ButtonZamknij->setText(Lang("566"));
     ButtonClear->setText(Lang("568"));

@@ -10,6 +10,7 @@
 
 #include "IniFile.h"
 #include <QPushButton>
+#include <QToolButton>
 
 #include <string>
 #include <vector>
@@ -149,4 +150,13 @@ TEST_F(FrameRejestratorTest, StatusLabelsShowTheLoggerAndItsFirmware)
     EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("LabelData"))->text(), QStringLiteral("-"));
     EXPECT_FALSE(frame->findChild<QPushButton*>(QStringLiteral("ButtonAktualizacja"))->isEnabled());
     EXPECT_FALSE(frame->findChild<QPushButton*>(QStringLiteral("ButtonClear"))->isEnabled());
+}
+
+TEST_F(FrameRejestratorTest, TheAutomaticModeButtonSpeaksTheChosenLanguage)
+{
+    auto& brand = static_cast<TestBrand&>(*KontrolerAplikacjiMarki);
+    brand.AddLanguage(QStringLiteral("Russian.lng"), {{QStringLiteral("554"), QStringLiteral("Авто")}});
+    brand.SetLanguageFile(QStringLiteral("Russian.lng"));
+    frame->SetVirtualZefo(nullptr);
+    EXPECT_EQ(frame->findChild<QToolButton*>(QStringLiteral("ButtonAuto"))->text(), QStringLiteral("Авто"));
 }
