@@ -15,6 +15,11 @@ ColumnShares::ColumnShares(QTableWidget& grid, std::vector<double> shares)
 {
     QHeaderView& header = *grid.horizontalHeader();
     header.setSectionResizeMode(QHeaderView::Fixed);
+    // A stretched last column never gets narrower than it was when the stretch
+    // began: it starts at the least width, so that it can take what is left.
+    header.setDefaultSectionSize(header.minimumSectionSize());
+    if (header.count() > 0)
+        header.resizeSection(header.count() - 1, header.minimumSectionSize());
     header.setStretchLastSection(true);
     grid.installEventFilter(this);
     // Grids that learn their columns later (from their header texts) are laid out then.

@@ -342,6 +342,12 @@ private:
             if (last.isValid() && last.bottom() >= view.viewport()->height())
                 Fault(view, QStringLiteral("row %1 cut at the bottom of a view without a scroll bar").arg(rows));
         }
+        // Nor a column past its right edge.
+        if (rows > 0 && columns > 0 && !Scrolls(view, Qt::Horizontal)) {
+            const QRect last = view.visualRect(model->index(0, columns - 1, view.rootIndex()));
+            if (last.isValid() && last.right() >= view.viewport()->width())
+                Fault(view, QStringLiteral("column %1 cut at the right of a view without a scroll bar").arg(columns));
+        }
         for (int column = 0; column < columns; ++column)
             Marker(view, QStringLiteral("column heading"), model->headerData(column, Qt::Horizontal).toString());
         for (int row = 0; row < rows; ++row) {

@@ -17,8 +17,8 @@ namespace whole {
 //   of its caption, a tab out of sight on a bar that shows no scroll arrows;
 // - a button, spin box or edit partly outside what its ancestors show, where
 //   no scroll bar can bring it into view;
-// - a row of an item view below the view's bottom where the view has no
-//   scroll bar.
+// - a row of an item view below the view's bottom, or a column past its
+//   right edge, where the view has no scroll bar.
 QStringList FaultsOn(QWidget& screen);
 
 } // namespace whole
