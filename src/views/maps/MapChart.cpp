@@ -39,6 +39,67 @@ QCPScatterStyle::ScatterShape Shape(EPointerStyle style)
     return QCPScatterStyle::ssSquare;
 }
 
+// Decimals that show a label step whole: none for whole steps, one for tenths.
+int DecimalsOf(double step)
+{
+    if (step <= 0 || step >= 1)
+        return 0;
+    return static_cast<int>(std::ceil(-std::log10(step) - 1e-9));
+}
+
+// Labels at the axis' own step where they fit along the axis; where they would
+// run together, at the smallest of the step's multiples 2, 5, 10, 20, ... at
+// which they stand apart.
+class SpacedTicker : public QCPAxisTickerFixed {
+public:
+    SpacedTicker(const QCPAxis& axis, double step) : axis_(axis)
+    {
+        setTickStep(step);
+        setScaleStrategy(ssNone);
+    }
+
+protected:
+    double getTickStep(const QCPRange& range) override
+    {
+        const double step = tickStep();
+        const int length = AxisLength();
+        if (length <= 0)
+            return step;
+        const int room = LabelRoom(range);
+        for (double multiple = 1;; multiple *= 10) {
+            for (const double factor : {1.0, 2.0, 5.0}) {
+                const double candidate = step * multiple * factor;
+                if (range.size() / candidate * room <= length || candidate >= range.size())
+                    return candidate;
+            }
+        }
+    }
+
+private:
+    int AxisLength() const
+    {
+        const QRect viewport = axis_.parentPlot()->viewport();
+        const QMargins margins = axis_.axisRect()->margins();
+        return axis_.orientation() == Qt::Horizontal ? viewport.width() - margins.left() - margins.right()
+                                                     : viewport.height() - margins.top() - margins.bottom();
+    }
+
+    // Along the axis, what one label takes with a gap to the next.
+    int LabelRoom(const QCPRange& range) const
+    {
+        const QFontMetrics metrics(axis_.tickLabelFont());
+        if (axis_.orientation() == Qt::Vertical)
+            return metrics.height();
+        const QLocale locale = axis_.parentPlot()->locale();
+        const int decimals = DecimalsOf(tickStep());
+        const int widest = std::max(metrics.horizontalAdvance(locale.toString(range.lower, 'f', decimals)),
+                                    metrics.horizontalAdvance(locale.toString(range.upper, 'f', decimals)));
+        return widest + metrics.averageCharWidth();
+    }
+
+    const QCPAxis& axis_;
+};
+
 } // namespace
 
 int TChartAxis::CalcPosValue(double value) const
@@ -77,11 +138,14 @@ private:
         axis.setRange(from.Minimum, from.Maximum);
         // A set label step is kept unless it would crowd the axis.
         if (from.Increment > 0 && (from.Maximum - from.Minimum) / from.Increment <= kMostFixedTicks) {
-            auto ticker = QSharedPointer<QCPAxisTickerFixed>::create();
-            ticker->setTickStep(from.Increment);
-            axis.setTicker(ticker);
+            axis.setTicker(QSharedPointer<SpacedTicker>::create(axis, from.Increment));
+            // Every label with the decimals of the step, so that 2 reads 2.0 beside 2.1.
+            axis.setNumberFormat(QStringLiteral("f"));
+            axis.setNumberPrecision(DecimalsOf(from.Increment));
         } else {
             axis.setTicker(QSharedPointer<QCPAxisTicker>::create());
+            axis.setNumberFormat(QStringLiteral("gb"));
+            axis.setNumberPrecision(6);
         }
         axis.setLabel(from.TitleVisible ? from.Title : QString());
         axis.setTickLabels(from.LabelsVisible);

@@ -95,6 +95,48 @@ TEST(MapChart, TheFlatPlotWritesItsNumbersWithTheLanguagesSeparator)
     zefo::ApplyLanguageLocale(QLocale::c());
 }
 
+// The labels of an axis with a set step, as the map chart's design gives them
+// (injection time 0..25.5 every 1 ms, multiplier 0..2.55 every 0.1), never
+// run into each other, whatever the size, and all show the step's decimals.
+TEST(MapChart, TheFlatPlotsLabelsStandApartAtAnySizeAndShowTheirStepsDecimals)
+{
+    zefo::ApplyLanguageLocale(QLocale(QStringLiteral("en_GB")));
+    const QSize sizes[] = {{520, 300}, {800, 420}, {1400, 700}};
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+        TMapChart chart;
+        chart.resize(size);
+        chart.BottomAxis().Maximum = 25.5;
+        chart.BottomAxis().Increment = 1;
+        chart.LeftAxis().Maximum = 2.55;
+        chart.LeftAxis().Increment = 0.1;
+        chart.RightAxis().Maximum = 255;
+        chart.RightAxis().Increment = 0.01;
+        chart.show();
+        chart.Repaint();
+        QCustomPlot& plot = *chart.Plot2D();
+        for (QCPAxis* axis : {plot.xAxis, plot.yAxis}) {
+            const QVector<double> ticks = axis->tickVector();
+            const QVector<QString> labels = axis->tickVectorLabels();
+            ASSERT_GE(ticks.size(), 3);
+            const QFontMetrics metrics(axis->tickLabelFont());
+            for (int i = 1; i < ticks.size(); ++i) {
+                const double apart = std::abs(axis->coordToPixel(ticks[i]) - axis->coordToPixel(ticks[i - 1]));
+                const int needed = axis == plot.xAxis
+                    ? (metrics.horizontalAdvance(labels[i]) + metrics.horizontalAdvance(labels[i - 1])) / 2
+                    : metrics.height();
+                EXPECT_GT(apart, needed) << labels[i - 1].toStdString() << " and " << labels[i].toStdString();
+            }
+        }
+        // 2 reads "2.0" among "1.8" and "2.2".
+        for (const QString& label : plot.yAxis->tickVectorLabels())
+            EXPECT_TRUE(label.contains(QLatin1Char('.'))) << label.toStdString();
+        for (const QString& label : plot.xAxis->tickVectorLabels())
+            EXPECT_FALSE(label.contains(QLatin1Char('.'))) << label.toStdString();
+    }
+    zefo::ApplyLanguageLocale(QLocale::c());
+}
+
 TEST(MapChart, TheFlatEndOfThe3DViewLandsWhereTheFlatPlotDraws)
 {
     TMapChart chart;
