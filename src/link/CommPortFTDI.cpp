@@ -1,8 +1,8 @@
 #include "CommPortFTDI.h"
 
 #include "DriverErrorPresenter.h"
+#include "FtdiLibrary.h"
 
-#include <ftdi.h>
 #include <libusb.h>
 
 #include <algorithm>
@@ -11,6 +11,8 @@
 #include <thread>
 
 namespace {
+
+using zefo::Ftdi;
 
 constexpr auto kCloseSettle = std::chrono::milliseconds(100);
 constexpr int kMostAdapters = 6;
@@ -23,14 +25,14 @@ constexpr int kDeviceUnavailable = -666;
 
 } // namespace
 
-void TCommPort_FTDI::ContextDeleter::operator()(ftdi_context* context) const { ftdi_free(context); }
+void TCommPort_FTDI::ContextDeleter::operator()(ftdi_context* context) const { Ftdi().free_context(context); }
 
 TCommPort_FTDI::TCommPort_FTDI() = default;
 
 TCommPort_FTDI::~TCommPort_FTDI()
 {
     if (adapterOpen_)
-        ftdi_usb_close(context_.get());
+        Ftdi().usb_close(context_.get());
 }
 
 template <typename F>
@@ -83,29 +85,29 @@ bool TCommPort_FTDI::OpenAdapter()
         return false;
     }
     if (!context_)
-        context_.reset(ftdi_new());
+        context_.reset(Ftdi().new_context());
     if (!context_) {
         SetLastError(QStringLiteral("Cannot open USB adapter %1: USB is not available").arg(serialNumber_));
         return false;
     }
     ftdi_device_list* devices = nullptr;
-    const int count = ftdi_usb_find_all(context_.get(), &devices, 0, 0);
+    const int count = Ftdi().usb_find_all(context_.get(), &devices, 0, 0);
     const QByteArray wanted = serialNumber_.toUtf8();
     int status = -1;
     for (ftdi_device_list* entry = devices; count > 0 && entry && status != 0; entry = entry->next) {
         char serial[kStringSize] = {};
-        if (ftdi_usb_get_strings(context_.get(), entry->dev, nullptr, 0, nullptr, 0, serial, kStringSize) == 0
+        if (Ftdi().usb_get_strings(context_.get(), entry->dev, nullptr, 0, nullptr, 0, serial, kStringSize) == 0
             && wanted == serial)
-            status = ftdi_usb_open_dev(context_.get(), entry->dev);
+            status = Ftdi().usb_open_dev(context_.get(), entry->dev);
     }
-    ftdi_list_free(&devices);
+    Ftdi().list_free(&devices);
     if (status != 0) {
         SetLastError(status == -1
                          ? QStringLiteral("Cannot open USB adapter %1: no such adapter is attached or the user "
                                           "has no access to it")
                                .arg(serialNumber_)
                          : QStringLiteral("Cannot open USB adapter %1: %2")
-                               .arg(serialNumber_, QString::fromLocal8Bit(ftdi_get_error_string(context_.get()))));
+                               .arg(serialNumber_, QString::fromLocal8Bit(Ftdi().get_error_string(context_.get()))));
         return false;
     }
     adapterOpen_ = true;
@@ -124,17 +126,17 @@ void TCommPort_FTDI::Configure()
 {
     ftdi_context* context = context_.get();
     // Set-up failures leave the adapter usable at its previous settings.
-    ftdi_set_baudrate(context, static_cast<int>(baudRate_));
-    ftdi_set_line_property(context, BITS_8, STOP_BIT_1, NONE);
-    ftdi_setflowctrl(context, SIO_DISABLE_FLOW_CTRL);
-    ftdi_usb_reset(context);
+    Ftdi().set_baudrate(context, static_cast<int>(baudRate_));
+    Ftdi().set_line_property(context, BITS_8, STOP_BIT_1, NONE);
+    Ftdi().setflowctrl(context, SIO_DISABLE_FLOW_CTRL);
+    Ftdi().usb_reset(context);
     context->usb_read_timeout = kReadTimeoutMs;
     context->usb_write_timeout = kWriteTimeoutMs;
     // One USB packet per transfer: a read that times out then loses nothing.
-    ftdi_read_data_set_chunksize(context, std::max(64u, context->max_packet_size));
-    ftdi_set_latency_timer(context, kLatencyMs);
-    ftdi_tcioflush(context);
-    ftdi_usb_reset(context);
+    Ftdi().read_data_set_chunksize(context, std::max(64u, context->max_packet_size));
+    Ftdi().set_latency_timer(context, kLatencyMs);
+    Ftdi().tcioflush(context);
+    Ftdi().usb_reset(context);
     received_.clear();
 }
 
@@ -163,7 +165,7 @@ bool TCommPort_FTDI::Close()
 void TCommPort_FTDI::CloseAdapter()
 {
     if (adapterOpen_)
-        ftdi_usb_close(context_.get());
+        Ftdi().usb_close(context_.get());
     adapterOpen_ = false;
     received_.clear();
 }
@@ -174,7 +176,7 @@ void TCommPort_FTDI::SetBaud(std::uint32_t baud)
         return;
     baudRate_ = baud;
     if (IsOpen())
-        Guarded([this] { return ftdi_set_baudrate(context_.get(), static_cast<int>(baudRate_)); }, 0);
+        Guarded([this] { return Ftdi().set_baudrate(context_.get(), static_cast<int>(baudRate_)); }, 0);
     TVirtualZefoCommPort::SetBaud(baud);
 }
 
@@ -188,7 +190,7 @@ std::int32_t TCommPort_FTDI::Read(std::uint8_t* buffer, std::int32_t count)
             std::copy_n(received_.begin(), done, buffer);
             received_.erase(received_.begin(), received_.begin() + done);
             if (done < count && adapterOpen_) {
-                const int got = ftdi_read_data(context_.get(), buffer + done, count - done);
+                const int got = Ftdi().read_data(context_.get(), buffer + done, count - done);
                 OnDriverResult(got);
                 done += std::max(0, got);
             }
@@ -205,7 +207,7 @@ std::int32_t TCommPort_FTDI::BytesAvailable()
         [this] {
             // The adapter keeps no count of its own: fetch what it has.
             std::uint8_t chunk[4096];
-            const int got = ftdi_read_data(context_.get(), chunk, sizeof chunk);
+            const int got = Ftdi().read_data(context_.get(), chunk, sizeof chunk);
             OnDriverResult(got);
             if (got > 0)
                 received_.insert(received_.end(), chunk, chunk + got);
@@ -220,7 +222,7 @@ std::int32_t TCommPort_FTDI::Write(const std::uint8_t* buffer, std::int32_t coun
         return 0;
     return Guarded(
         [&] {
-            const int done = ftdi_write_data(context_.get(), buffer, count);
+            const int done = Ftdi().write_data(context_.get(), buffer, count);
             OnDriverResult(done);
             return std::max(0, done);
         },
@@ -240,11 +242,19 @@ void TCommPort_FTDI::ListDevices(QStringList& serialNumbers, QStringList& descri
 {
     if (disabled_)
         return;
+    Guarded([this] { ReadAdapterList(); return true; }, false);
+    serialNumbers = serialNumbers_;
+    descriptions = descriptions_;
+    names = names_;
+}
+
+void TCommPort_FTDI::ReadAdapterList()
+{
     // A context of its own: libftdi reads the strings of the device a
     // context has open instead of the one asked for.
-    const Context lister(ftdi_new());
+    const Context lister(Ftdi().new_context());
     ftdi_device_list* devices = nullptr;
-    const int found = lister ? ftdi_usb_find_all(lister.get(), &devices, 0, 0) : -1;
+    const int found = lister ? Ftdi().usb_find_all(lister.get(), &devices, 0, 0) : -1;
     if (found >= 0) {
         const int count = std::min(found, kMostAdapters);
         serialNumbers_.resize(count);
@@ -254,15 +264,12 @@ void TCommPort_FTDI::ListDevices(QStringList& serialNumbers, QStringList& descri
         for (ftdi_device_list* entry = devices; entry && index < count; entry = entry->next, ++index) {
             char description[kStringSize] = {};
             char serial[kStringSize] = {};
-            ftdi_usb_get_strings(lister.get(), entry->dev, nullptr, 0, description, kStringSize, serial, kStringSize);
+            Ftdi().usb_get_strings(lister.get(), entry->dev, nullptr, 0, description, kStringSize, serial, kStringSize);
             if (serial[0] != '\0')
                 serialNumbers_[index] = QString::fromLocal8Bit(serial);
             descriptions_[index] = QString::fromLocal8Bit(description);
             names_[index] = QStringLiteral("USB%1").arg(index);
         }
-        ftdi_list_free(&devices);
+        Ftdi().list_free(&devices);
     }
-    serialNumbers = serialNumbers_;
-    descriptions = descriptions_;
-    names = names_;
 }

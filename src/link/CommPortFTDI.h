@@ -41,6 +41,7 @@ private:
     using Context = std::unique_ptr<ftdi_context, ContextDeleter>;
 
     bool OpenAdapter();
+    void ReadAdapterList();
     void Configure();
     void CloseAdapter();
     // Handles a driver result: an adapter that went away closes the port.

@@ -1,5 +1,7 @@
 #include "PolynomialFit.h"
 
+#include "SharedLibrary.h"
+
 #include <cminpack.h>
 
 #include <cfloat>
@@ -28,6 +30,14 @@ int Residuals(void* p, int m, int n, const double* x, double* fvec, int)
     return 0;
 }
 
+// MINPACK's Levenberg-Marquardt, loaded at the first fit.
+decltype(&::lmdif) Lmdif()
+{
+    static const zefo::SharedLibrary library(ZEFO_SONAME_CMINPACK, "to fit curves to map points");
+    static const auto function = ZEFO_RESOLVE(library, lmdif);
+    return function;
+}
+
 } // namespace
 
 double PolynomialAt(double t, const TPolynomialParameters& parameters, int degree)
@@ -54,7 +64,7 @@ void FitPolynomial(const std::vector<double>& t, const std::vector<double>& y, i
         wa4(m);
     std::vector<int> ipvt(n);
     int evaluations = 0;
-    lmdif(Residuals, &data, m, n, parameters.data(), fvec.data(), FitTolerance, FitTolerance, FitTolerance,
+    Lmdif()(Residuals, &data, m, n, parameters.data(), fvec.data(), FitTolerance, FitTolerance, FitTolerance,
           FitPatience * (n + 1), FitTolerance, diag.data(), 1, FitStepBound, 0, &evaluations, fjac.data(), m,
           ipvt.data(), qtf.data(), wa1.data(), wa2.data(), wa3.data(), wa4.data());
 }

@@ -1,11 +1,11 @@
 #include "SerializacjaDanychZPlikuZip.h"
 
 #include "ZipAesAuthentication.h"
+#include "ZipLibrary.h"
 
 #include <QFile>
 #include <QFileInfo>
 
-#include <zip.h>
 
 #include <cstdint>
 #include <exception>
@@ -14,20 +14,22 @@
 
 namespace {
 
+using zefo::Zip;
+
 struct ArchiveDiscard {
-    void operator()(zip_t* archive) const { zip_discard(archive); }
+    void operator()(zip_t* archive) const { Zip().discard(archive); }
 };
 using Archive = std::unique_ptr<zip_t, ArchiveDiscard>;
 
 struct EntryClose {
-    void operator()(zip_file_t* file) const { zip_fclose(file); }
+    void operator()(zip_file_t* file) const { Zip().fclose(file); }
 };
 using Entry = std::unique_ptr<zip_file_t, EntryClose>;
 
 Archive OpenZip(const QString& fileName, int flags)
 {
     int error = 0;
-    return Archive(zip_open(QFile::encodeName(fileName).constData(), flags, &error));
+    return Archive(Zip().open(QFile::encodeName(fileName).constData(), flags, &error));
 }
 
 struct ReadResult {
@@ -49,9 +51,9 @@ ReadResult ReadAll(zip_file_t* file, std::int64_t bound)
             result.tooLarge = true;
             return result;
         }
-        const zip_int64_t got = zip_fread(file, chunk, sizeof chunk);
+        const zip_int64_t got = Zip().fread(file, chunk, sizeof chunk);
         if (got < 0) {
-            result.error = zip_error_code_zip(zip_file_get_error(file));
+            result.error = Zip().error_code_zip(Zip().file_get_error(file));
             return result;
         }
         if (got == 0)
@@ -77,7 +79,7 @@ bool AuthenticAe2Entry(zip_t* archive, const zip_stat_t& stat, const QByteArray&
     const int keyBytes = AesKeyBytes(stat.encryption_method);
     if (keyBytes == 0 || stat.crc != 0)
         return false;
-    const Entry raw(zip_fopen_index(archive, stat.index, ZIP_FL_ENCRYPTED));
+    const Entry raw(Zip().fopen_index(archive, stat.index, ZIP_FL_ENCRYPTED));
     if (!raw)
         return false;
     // The raw read of a stored entry ends in the same CRC complaint; what
@@ -108,15 +110,15 @@ QString TooLarge(const QString& name, const QString& size)
 EntryResult ReadEntry(zip_t* archive, const QString& name, const QByteArray& password)
 {
     constexpr std::int64_t bound = TSerializacjaDanychZPlikuZip::MaxEntryBytes;
-    const zip_int64_t index = zip_name_locate(archive, name.toUtf8().constData(), 0);
+    const zip_int64_t index = Zip().name_locate(archive, name.toUtf8().constData(), 0);
     zip_stat_t stat;
-    if (index < 0 || zip_stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
+    if (index < 0 || Zip().stat_index(archive, static_cast<zip_uint64_t>(index), 0, &stat) != 0)
         return Refused(QStringLiteral("The archive has no entry \"%1\".").arg(name));
     if ((stat.valid & ZIP_STAT_SIZE) != 0 && stat.size > static_cast<zip_uint64_t>(bound))
         return Refused(TooLarge(name, QStringLiteral("%1 bytes").arg(stat.size)));
     const Entry entry(password.isEmpty()
-                          ? zip_fopen_index(archive, stat.index, 0)
-                          : zip_fopen_index_encrypted(archive, stat.index, 0, password.constData()));
+                          ? Zip().fopen_index(archive, stat.index, 0)
+                          : Zip().fopen_index_encrypted(archive, stat.index, 0, password.constData()));
     const QString unreadable =
         QStringLiteral("The entry \"%1\" cannot be read: wrong password or damaged.").arg(name);
     if (!entry)
@@ -137,18 +139,18 @@ EntryResult ReadEntry(zip_t* archive, const QString& name, const QByteArray& pas
 bool AddEntry(zip_t* archive, const QString& name, const QByteArray& bytes, const QByteArray& password)
 {
     // The buffer is read during zip_close; the caller keeps `bytes` alive till then.
-    zip_source_t* source = zip_source_buffer(archive, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
+    zip_source_t* source = Zip().source_buffer(archive, bytes.constData(), static_cast<zip_uint64_t>(bytes.size()), 0);
     if (!source)
         return false;
     const zip_int64_t index =
-        zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
+        Zip().file_add(archive, name.toUtf8().constData(), source, ZIP_FL_OVERWRITE | ZIP_FL_ENC_UTF_8);
     if (index < 0) {
-        zip_source_free(source);
+        Zip().source_free(source);
         return false;
     }
     if (password.isNull())
         return true;
-    return zip_file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, password.constData()) == 0;
+    return Zip().file_set_encryption(archive, static_cast<zip_uint64_t>(index), ZIP_EM_AES_256, password.constData()) == 0;
 }
 
 } // namespace
@@ -174,12 +176,12 @@ std::optional<QStringList> TSerializacjaDanychZPlikuZip::TryListEntries()
     const Archive archive = OpenZip(archiveName, ZIP_RDONLY);
     if (!archive)
         return std::nullopt;
-    const zip_int64_t count = zip_get_num_entries(archive.get(), 0);
+    const zip_int64_t count = Zip().get_num_entries(archive.get(), 0);
     QStringList names;
     for (zip_int64_t i = 0; i < count; ++i)
         names << QString();
     for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = zip_get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
+        const char* name = Zip().get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
         if (!name)
             break; // the names read so far, empty ones after them
         names[static_cast<qsizetype>(i)] = QString::fromUtf8(name);
@@ -229,7 +231,7 @@ bool TSerializacjaDanychZPlikuZip::SaveToFile(const QString& entryName)
         // libzip writes a temporary file beside the archive and renames it
         // over the archive only when everything was written; a failed close
         // leaves the archive open, and the discard drops the changes.
-        if (zip_close(archive.get()) != 0)
+        if (Zip().close(archive.get()) != 0)
             return false;
         archive.release();
         return true;

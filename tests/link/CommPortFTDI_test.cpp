@@ -2,6 +2,7 @@
 // explains why it failed.
 
 #include "CommPortFTDI.h"
+#include "DriverErrorPresenter.h"
 
 #include <gtest/gtest.h>
 
@@ -9,12 +10,18 @@ namespace {
 
 TEST(FTDIPortTest, NoAdapterAttachedListsNothing)
 {
+    // The USB library is opened at the first listing; a failure to open it
+    // would show as a driver problem.
+    QStringList problems;
+    zefo::SetDriverErrorPresenter([&](const QString& message) { problems << message; });
     TCommPort_FTDI port;
     QStringList serials {"stale"}, descriptions {"stale"}, names {"stale"};
     port.ListDevices(serials, descriptions, names);
+    zefo::SetDriverErrorPresenter({});
     EXPECT_TRUE(serials.isEmpty());
     EXPECT_TRUE(descriptions.isEmpty());
     EXPECT_TRUE(names.isEmpty());
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
 }
 
 TEST(FTDIPortTest, OpeningAnAbsentAdapterFailsWithItsSerialNumber)

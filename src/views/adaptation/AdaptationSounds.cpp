@@ -1,13 +1,13 @@
 #include "AdaptationSounds.h"
 
 #include "AtomicFile.h"
+#include "CanberraLibrary.h"
+#include "ExceptionReport.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-
-#include <canberra.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -25,15 +25,22 @@ std::size_t IndexOf(EAdaptationSound sound) { return static_cast<std::size_t>(so
 
 class CanberraOutput : public SoundOutput {
 public:
+    // Without the sound library the previews stay silent too, once the
+    // user was told why.
     CanberraOutput()
     {
-        if (ca_context_create(&context_) != CA_SUCCESS)
+        try {
+            if (Canberra().context_create(&context_) != CA_SUCCESS)
+                context_ = nullptr;
+        } catch (const std::exception& error) {
             context_ = nullptr;
+            ReportException(error);
+        }
     }
     ~CanberraOutput() override
     {
         if (context_)
-            ca_context_destroy(context_);
+            Canberra().context_destroy(context_);
     }
     CanberraOutput(const CanberraOutput&) = delete;
     CanberraOutput& operator=(const CanberraOutput&) = delete;
@@ -43,13 +50,13 @@ public:
     void Start(const QString& file) override
     {
         if (context_)
-            ca_context_play(context_, kPreviewId, CA_PROP_MEDIA_FILENAME, QFile::encodeName(file).constData(),
+            Canberra().context_play(context_, kPreviewId, CA_PROP_MEDIA_FILENAME, QFile::encodeName(file).constData(),
                             nullptr);
     }
     void Stop() override
     {
         if (context_)
-            ca_context_cancel(context_, kPreviewId);
+            Canberra().context_cancel(context_, kPreviewId);
     }
 
 private:

@@ -2,6 +2,7 @@
 // resources, and no error without an audio device.
 
 #include "AdaptationSounds.h"
+#include "CanberraLibrary.h"
 #include "RecordingSoundOutput.h"
 
 #include <QFile>
@@ -87,6 +88,8 @@ TEST(AdaptationSounds, AnUnwritableCacheFolderPlaysNothingInsteadOfFailing)
 
 TEST(AdaptationSounds, TheSoundLibraryWithoutAnAudioDeviceIsNoError)
 {
+    // Opened on first use: it must be there, with every function called.
+    EXPECT_NO_THROW(zefo::Canberra());
     QTemporaryDir cache;
     zefo::AdaptationSoundPlayer player(zefo::MakeCanberraOutput(), cache.path());
     EXPECT_NO_THROW({
