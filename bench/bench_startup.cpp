@@ -7,6 +7,13 @@
 // each frame built, the first paint): after the runs a table gives the
 // median time each step took, from the stamp before it.
 // Goal: under 100 ms.
+// BM_PlaceholderDefinition times the start's placeholder definition alone
+// (the newest generation with every parameter and its tables, in the
+// program's default language, set to its defaults), the "definition" step.
+
+#include "GenerationRegistry.h"
+#include "KontrolerZefo_v2.h"
+#include "Zefo_v2.h"
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +30,7 @@
 #include <cstdio>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,6 +147,19 @@ void BM_StartToMainWindowShown(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StartToMainWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+void BM_PlaceholderDefinition(benchmark::State& state)
+{
+    const zefo::GenerationRegistry& generations = zefo::GenerationRegistry::BuiltIn();
+    const zefo::DefinitionArguments arguments{nullptr, QStringLiteral(ZEFO_LANGUAGE_FILE), false};
+    for (auto _ : state) {
+        std::unique_ptr<TZefo_v2> definition = generations.Construct(generations.Newest(), arguments);
+        definition->Setup(nullptr);
+        definition->GetKontrolerZefo()->SetDefaults();
+        benchmark::DoNotOptimize(definition.get());
+    }
+}
+BENCHMARK(BM_PlaceholderDefinition)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

@@ -46,8 +46,12 @@ void CellVectorParam::DecodeValues()
 
 void CellVectorParam::WriteCells()
 {
-    for (int i = 0; i < count_; ++i)
-        rawBytes.at(i) = zefo::raw::SaturatedByte(values.at(i), step_, offset_);
+    const auto cells = static_cast<std::size_t>(count_);
+    if (values.size() < cells || rawBytes.size() < cells)
+        throw std::out_of_range("vector");
+    RunEncoder encode([this](double value) { return zefo::raw::SaturatedByte(value, step_, offset_); });
+    for (std::size_t i = 0; i < cells; ++i)
+        rawBytes[i] = encode(values[i]);
 }
 
 void CellVectorParam::SetValueCount(int count)
@@ -95,10 +99,14 @@ void TVZPar_templateMultiBitWithOffsetParam::SetValueCount(int count)
 
 void TVZPar_templateMultiBitWithOffsetParam::WriteCells()
 {
-    for (int i = 0; i < CellCount(); ++i) {
-        const double raw = zefo::raw::RoundHalfUp((values.at(i) - GetCellOffset()) / GetCellStep());
-        rawBits.at(i) = raw > 0.5 ? 1 : 0;
-    }
+    zefo::RunEncoder encode([this](double value) -> std::uint8_t {
+        return zefo::raw::RoundHalfUp((value - GetCellOffset()) / GetCellStep()) > 0.5 ? 1 : 0;
+    });
+    const auto cells = static_cast<std::size_t>(CellCount());
+    if (values.size() < cells || rawBits.size() < cells)
+        throw std::out_of_range("vector");
+    for (std::size_t i = 0; i < cells; ++i)
+        rawBits[i] = encode(values[i]);
     PackAllBytes();
 }
 

@@ -3,8 +3,37 @@
 #include "VirtualZefoScalarParam.h"
 
 #include <cstdint>
+#include <utility>
 
 namespace zefo {
+
+// Encodes cell after cell, working the raw number out again only when the
+// value differs from the cell before. A set of one cell re-encodes the whole
+// vector, and setting every cell of a map to one value (the defaults) does
+// that once per cell: the runs keep it from costing a division and a
+// rounding per cell each time. Equal values have equal raw numbers (0.0 and
+// -0.0 included); NaN never equals the last value, so it is always encoded.
+template <typename Encode>
+class RunEncoder {
+public:
+    explicit RunEncoder(Encode encode) : encode_(std::move(encode)) {}
+
+    std::uint8_t operator()(double value)
+    {
+        if (!started_ || !(value == last_)) {
+            raw_ = encode_(value);
+            last_ = value;
+            started_ = true;
+        }
+        return raw_;
+    }
+
+private:
+    Encode encode_;
+    bool started_ = false;
+    double last_ = 0.0;
+    std::uint8_t raw_ = 0;
+};
 
 // What the three vector kinds share: one value per cell, the same offset, step
 // and limits for every cell, and a set that re-encodes every cell and sends.

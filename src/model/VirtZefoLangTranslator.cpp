@@ -22,10 +22,11 @@ void TVirtZefoLangTranslator::SetLanguageFile(const QString& fileName)
 
 void TVirtZefoLangTranslator::Reload()
 {
-    std::optional<std::vector<QString>> lines =
-        zefo::ReadLanguageFile(fileName_, zefo::ValueNameSyntax, zefo::LanguageFileCodePage(fileName_, codePage_));
-    loaded_ = lines ? 1 : 0;
-    lines_ = lines ? std::move(*lines) : std::vector<QString>{};
+    // Every definition translates its value names from the same file: they
+    // share one parse of it while one of them holds it.
+    lines_ = zefo::ReadSharedLanguageFile(fileName_, zefo::ValueNameSyntax,
+                                          zefo::LanguageFileCodePage(fileName_, codePage_));
+    loaded_ = lines_ ? 1 : 0;
 }
 
 QString TVirtZefoLangTranslator::Translate(const QString& key)
@@ -36,7 +37,7 @@ QString TVirtZefoLangTranslator::Translate(const QString& key)
             Reload();
     }
     if (loaded_ == 1) {
-        if (std::optional<QString> text = zefo::FindLanguageText(lines_, key))
+        if (std::optional<QString> text = zefo::FindLanguageText(*lines_, key))
             return *std::move(text);
     }
     return key + zefo::MissingTranslationSuffix;

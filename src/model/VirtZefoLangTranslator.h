@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 // Resolves the translation keys of value names against a language file of
@@ -36,7 +37,7 @@ public:
 private:
     void Reload();
 
-    std::vector<QString> lines_;
+    std::shared_ptr<const std::vector<QString>> lines_;
     QString fileName_;
     std::uint8_t reload_ = 1;
     std::uint8_t loaded_ = 0;

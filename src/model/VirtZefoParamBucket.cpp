@@ -7,7 +7,6 @@ TVirtZefoParamBucket::TVirtZefoParamBucket(unsigned capacity)
     : capacity_(capacity == 0 ? 1 : capacity),
       table_(capacity_, nullptr),
       state_(capacity_, EParamBucketInfo::Free),
-      names_(capacity_),
       used_(capacity_, false)
 {
 }
@@ -18,6 +17,8 @@ void TVirtZefoParamBucket::RegisterParameter(TVirtualZefoInternalParam* param, u
         throw std::out_of_range("vector");
     table_[number] = param;
     state_[number] = EParamBucketInfo::Registered;
+    if (number >= names_.size())
+        names_.resize(number + 1);
     names_[number] = QString::fromLatin1(name ? name : "");
     used_[number] = false;
     param->SetNumber(static_cast<std::int32_t>(number));
@@ -32,7 +33,8 @@ void TVirtZefoParamBucket::UnregisterParameter(TVirtualZefoInternalParam* param,
         throw std::out_of_range("vector");
     table_[number] = nullptr;
     state_[number] = EParamBucketInfo::Removed;
-    names_[number].clear();
+    if (number < names_.size())
+        names_[number].clear();
     std::erase(registration_, param);
 }
 
@@ -68,7 +70,7 @@ void TVirtZefoParamBucket::GetEntry(unsigned number, TVirtualZefoInternalParam*&
     }
     param = table_[number];
     used = used_[number];
-    name = names_[number];
+    name = number < names_.size() ? names_[number] : QString();
     state = state_[number];
 }
 

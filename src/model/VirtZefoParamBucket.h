@@ -76,6 +76,9 @@ private:
     std::vector<TVirtualZefoInternalParam*> table_;
     std::vector<TVirtualZefoInternalParam*> registration_;
     std::vector<EParamBucketInfo> state_;
+    // Up to the highest number registered: a definition's registry is made
+    // anew for every definition, and ten thousand empty names cost more
+    // than the few hundred it holds.
     std::vector<QString> names_;
     std::vector<bool> used_;
 };

@@ -126,6 +126,39 @@ TEST(VectorParam, SetValueAtClampsRoundsHalfUpAndNeverWraps)
     }
 }
 
+// Every set re-encodes the whole vector; each cell's raw number must come
+// from its own value, whatever the cells around it hold.
+TEST(VectorParam, EveryCellIsEncodedFromItsOwnValue)
+{
+    struct Case {
+        const char* what;
+        MakeParam make;
+        std::vector<double> values;
+        std::vector<std::uint8_t> raw;
+    };
+    const Case cases[] = {
+        // raw = value + 128
+        {"runs, a change back and both zeros", temperatureCorrection,
+         {5, 5, 5, -3, -3, 0, -0.0, 0, 5},
+         {133, 133, 133, 125, 125, 128, 128, 128, 133}},
+        // neighbours one rounding apart
+        {"half steps", halfSteps, {1.2499, 1.25, 1.25, 1.2499}, {2, 3, 3, 2}},
+        // eight cells to a byte, cell 8i in bit 0
+        {"bits", adaptationLocks, {1, 1, 0, 0, 1, 0, 1, 1, 1, 0}, {0xD3, 0x01}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingPacket packet;
+        auto p = c.make(&packet);
+        Cycle(*p);
+        for (unsigned i = 0; i < c.values.size(); ++i)
+            p->SetValueAt(i, c.values[i]);
+        std::vector<std::uint8_t> raw = RawBytes(*p);
+        raw.resize(c.raw.size());
+        EXPECT_EQ(raw, c.raw);
+    }
+}
+
 // The packet re-encodes its parameters when it is built, which can come before
 // the decode that quantises a freshly set value: the maximum of the rpm
 // correction (raw 256 before limiting) must still go out as the top byte.

@@ -60,6 +60,19 @@ TEST(VirtZefoParamBucket, LookupNamesStatesAndUsedFlags)
 
     EXPECT_FALSE(bucket.FindByNumber(6, found));
     EXPECT_EQ(found, nullptr);
+
+    // Free numbers below and above the highest one registered.
+    for (const unsigned free : {6u, 1201u, 9999u}) {
+        name = "x";
+        bucket.GetEntry(free, found, used, name, state);
+        EXPECT_EQ(found, nullptr) << free;
+        EXPECT_EQ(name, "") << free;
+        EXPECT_EQ(state, EParamBucketInfo::Free) << free;
+    }
+    bucket.UnregisterParameter(&a, 9999);
+    bucket.GetEntry(9999, found, used, name, state);
+    EXPECT_EQ(state, EParamBucketInfo::Removed);
+    EXPECT_EQ(name, "");
 }
 
 TEST(VirtZefoParamBucket, ActivationAndRemoval)
