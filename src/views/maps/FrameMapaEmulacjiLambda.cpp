@@ -5,7 +5,6 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "RpmCorrectionGridView.h"
 
-#include <QAbstractTableModel>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -15,41 +14,10 @@
 
 namespace zefo::maps {
 
-// The map's cells in the roles the correction grid's delegate draws.
-class TLambdaMapModel : public QAbstractTableModel {
+// The lambda map's cells: no locks, no deviation.
+class TLambdaMapModel : public TCorrectionGridModelOf<TGuiMapaEmulacjiLambda> {
 public:
-    TLambdaMapModel(const TGuiMapaEmulacjiLambda& map, QObject* parent) : QAbstractTableModel(parent), map(map) {}
-
-    int rowCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : TGuiMapaEmulacjiLambda::kGridRows;
-    }
-    int columnCount(const QModelIndex& parent = {}) const override
-    {
-        return parent.isValid() ? 0 : TGuiMapaEmulacjiLambda::kGridColumns;
-    }
-    QVariant data(const QModelIndex& index, int role) const override
-    {
-        if (!index.isValid())
-            return {};
-        const bool fixed = index.row() == 0 || index.column() == 0;
-        switch (role) {
-        case Qt::DisplayRole:
-            return map.CellText(index.column(), index.row());
-        case Qt::BackgroundRole:
-            return fixed ? QVariant() : QVariant(map.CellColour(index.column(), index.row()));
-        case TRpmCorrectionModel::MarkerRole:
-            return !fixed && map.IsMarker(index.column(), index.row());
-        case TRpmCorrectionModel::FixedRole:
-            return fixed;
-        default:
-            return {};
-        }
-    }
-    void Refresh() { emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1)); }
-
-private:
-    const TGuiMapaEmulacjiLambda& map;
+    using TCorrectionGridModelOf::TCorrectionGridModelOf;
 };
 
 namespace {

@@ -18,76 +18,27 @@
 
 namespace zefo::maps {
 
+// The RPM table's locks and deviation reach its grid through these two; a
+// member renamed in the table must not silently drop them from the grid.
+static_assert(GridWithLocks<TGuiKorekcjaOdObrotow> && GridWithDeviation<TGuiKorekcjaOdObrotow>);
+
 namespace {
 
 const QColor kMarkerColour(0, 0, 255);
 const QColor kLockedText(192, 192, 192);
 constexpr int kGridLineWidth = 1;
 
-bool IsFixed(const QModelIndex& index)
-{
-    return index.row() == 0 || index.column() == 0;
-}
-
 } // namespace
-
-TRpmCorrectionModel::TRpmCorrectionModel(const TGuiKorekcjaOdObrotow& table, QObject* parent)
-    : QAbstractTableModel(parent), table(table)
-{
-}
-
-int TRpmCorrectionModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : TGuiKorekcjaOdObrotow::kGridRows;
-}
-
-int TRpmCorrectionModel::columnCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : TGuiKorekcjaOdObrotow::kGridColumns;
-}
-
-QVariant TRpmCorrectionModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid())
-        return {};
-    const int column = index.column();
-    const int row = index.row();
-    const bool fixed = IsFixed(index);
-    const bool deviation = !fixed && table.ShowsDeviationAt(column, row);
-    switch (role) {
-    case Qt::DisplayRole:
-        return deviation ? table.DeviationText() : table.CellText(column, row);
-    case Qt::BackgroundRole:
-        if (fixed)
-            return {};
-        return deviation ? table.DeviationColour() : table.CellColour(column, row);
-    case DeviationRole:
-        return deviation;
-    case MarkerRole:
-        return !fixed && table.IsMarker(column, row);
-    case LockedRole:
-        return !fixed && table.IsLocked(column, row);
-    case FixedRole:
-        return fixed;
-    default:
-        return {};
-    }
-}
-
-void TRpmCorrectionModel::Refresh()
-{
-    emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
-}
 
 TRpmCorrectionDelegate::TRpmCorrectionDelegate(QObject* parent) : QStyledItemDelegate(parent) {}
 
 void TRpmCorrectionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const
 {
-    const bool fixed = index.data(TRpmCorrectionModel::FixedRole).toBool();
-    const bool marker = index.data(TRpmCorrectionModel::MarkerRole).toBool();
-    const bool locked = index.data(TRpmCorrectionModel::LockedRole).toBool();
-    const bool deviation = index.data(TRpmCorrectionModel::DeviationRole).toBool();
+    const bool fixed = index.data(TCorrectionGridModel::FixedRole).toBool();
+    const bool marker = index.data(TCorrectionGridModel::MarkerRole).toBool();
+    const bool locked = index.data(TCorrectionGridModel::LockedRole).toBool();
+    const bool deviation = index.data(TCorrectionGridModel::DeviationRole).toBool();
     const bool selected = option.state & (QStyle::State_Selected | QStyle::State_HasFocus);
     const QRect rect = option.rect;
 

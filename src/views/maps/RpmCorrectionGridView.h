@@ -1,8 +1,8 @@
 #pragma once
 
+#include "CorrectionGridModel.h"
 #include "GridMapEditing.h"
 
-#include <QAbstractTableModel>
 #include <QObject>
 #include <QStyledItemDelegate>
 
@@ -16,25 +16,10 @@ namespace zefo::maps {
 
 class TGuiKorekcjaOdObrotow;
 
-// The table's cells as a Qt model: row 0 and column 0 are the axis headers,
-// drawn as fixed cells by the delegate.
-class TRpmCorrectionModel : public QAbstractTableModel {
+// The RPM correction table's cells, with its locks and its deviation.
+class TRpmCorrectionModel : public TCorrectionGridModelOf<TGuiKorekcjaOdObrotow> {
 public:
-    // DeviationRole: the working point's cell shows the adaptation deviation
-    // (its text and colour) instead of its own.
-    enum Role { MarkerRole = Qt::UserRole + 1, LockedRole, FixedRole, DeviationRole };
-
-    explicit TRpmCorrectionModel(const TGuiKorekcjaOdObrotow& table, QObject* parent = nullptr);
-
-    int rowCount(const QModelIndex& parent = {}) const override;
-    int columnCount(const QModelIndex& parent = {}) const override;
-    QVariant data(const QModelIndex& index, int role) const override;
-
-    // Everything may have changed: the view draws afresh.
-    void Refresh();
-
-private:
-    const TGuiKorekcjaOdObrotow& table;
+    using TCorrectionGridModelOf::TCorrectionGridModelOf;
 };
 
 // Draws a cell: its colour on the correction scale, a black cross hatch over
