@@ -2,6 +2,7 @@
 
 #include "ApplicationServices.h"
 #include "BrandViews.h"
+#include "FrameSetUp.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoLabel.h"
 #include "QMZefoLangTranslator.h"
@@ -53,13 +54,9 @@ void zefo::ClickableLabel::mouseReleaseEvent(QMouseEvent* event)
 TFormAboutBox::TFormAboutBox(QWidget* owner)
     : QDialog(owner), OpenUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
-    setObjectName(QStringLiteral("FormAboutBox"));
+    zefo::views::SetUpFrame(*this, "FormAboutBox", LangTranslator, QMVirtualZefoSource1);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
-    LangTranslator = new TQMZefoLangTranslator(this);
-    LangTranslator->setObjectName(QStringLiteral("LangTranslator"));
-    QMVirtualZefoSource1 = new TQMVirtualZefoSource(this);
-    QMVirtualZefoSource1->setObjectName(QStringLiteral("QMVirtualZefoSource1"));
 
     Label1 = NamedLabel("Label1", QString::fromLatin1(kTitle), this);
     QFont titleFont = Label1->font();

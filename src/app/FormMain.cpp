@@ -14,6 +14,7 @@
 #include "FrameCentralka.h"
 #include "FrameOscyloskop.h"
 #include "FrameRejestrator.h"
+#include "FrameSetUp.h"
 #include "LoggerOscilloscope.h"
 #include "FrameStanSamochoduPanel.h"
 #include "FrameTabParametry.h"
@@ -245,11 +246,7 @@ TFormMain::TabFrames TFormMain::ProgramTabFrames()
 TFormMain::TFormMain(QWidget* owner, const TabFrames& frames)
     : QMainWindow(owner), OpenUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
-    setObjectName(QStringLiteral("FormMain"));
-    LangTranslator = new TQMZefoLangTranslator(this);
-    LangTranslator->setObjectName(QStringLiteral("LangTranslator"));
-    QMVirtualZefoSource1 = new TQMVirtualZefoSource(this);
-    QMVirtualZefoSource1->setObjectName(QStringLiteral("QMVirtualZefoSource1"));
+    zefo::views::SetUpFrame(*this, "FormMain", LangTranslator, QMVirtualZefoSource1);
 
     setMinimumSize(kDesignWidth, kDesignHeight);
     const QScreen* screen = this->screen();

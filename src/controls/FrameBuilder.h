@@ -2,8 +2,6 @@
 
 #include "BrandViews.h"
 
-#include <QPointer>
-#include <QString>
 #include <QWidget>
 
 #include <functional>
@@ -30,30 +28,5 @@ struct BuiltFrame {
 };
 
 using FrameBuilder = std::function<BuiltFrame(const FrameHost&)>;
-
-// A frame registered as `which` that takes every controller, is refreshed and
-// follows the language through its translator, for as long as it exists.
-template <class Frame>
-BuiltFrame RegisteredFrame(EBrandView which, std::unique_ptr<Frame> frame)
-{
-    const QPointer<Frame> built(frame.get());
-    BrandView view;
-    view.widget = built.data();
-    view.setVirtualZefo = [built](const std::shared_ptr<TAVirtualZefo>& controller) {
-        if (built)
-            built->SetVirtualZefo(controller);
-    };
-    view.process = [built] {
-        if (built)
-            built->Process();
-    };
-    view.setLanguageFile = [built](const QString& fileName) {
-        if (built)
-            built->LangTranslator->SetLanguageFileName(fileName);
-    };
-    BuiltFrame result{std::move(frame), {}};
-    result.registrations.emplace_back(which, std::move(view));
-    return result;
-}
 
 } // namespace zefo

@@ -1,5 +1,7 @@
 #include "FrameAutoKalibracja.h"
 
+#include "FrameSetUp.h"
+#include "FrameView.h"
 #include "GuiAutoKalibracja.h"
 #include "GuiWykresMap.h"
 #include "QMVirtualZefoSource.h"
@@ -55,11 +57,7 @@ QFrame* Separator(QWidget* parent)
 TFrameAutoKalibracja::TFrameAutoKalibracja(QWidget* owner)
     : QWidget(owner), gui_(std::make_shared<TGuiAutoKalibracja>())
 {
-    setObjectName(QStringLiteral("FrameAutoKalibracja"));
-    LangTranslator = new TQMZefoLangTranslator(this);
-    LangTranslator->setObjectName(QStringLiteral("LangTranslator"));
-    QMVirtualZefoSource1 = new TQMVirtualZefoSource(this);
-    QMVirtualZefoSource1->setObjectName(QStringLiteral("QMVirtualZefoSource1"));
+    zefo::views::SetUpFrame(*this, "FrameAutoKalibracja", LangTranslator, QMVirtualZefoSource1);
 
     auto* layout = new QHBoxLayout(this);
     ButtonStart = new TQMZefoBitBtn(this);
@@ -164,7 +162,7 @@ namespace zefo {
 
 BuiltFrame BuildFrameAutoKalibracja(const FrameHost&)
 {
-    return RegisteredFrame(EBrandView::FrameAutoKalibracja, std::make_unique<TFrameAutoKalibracja>());
+    return views::RegisteredFrame(EBrandView::FrameAutoKalibracja, std::make_unique<TFrameAutoKalibracja>());
 }
 
 } // namespace zefo

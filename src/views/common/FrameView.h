@@ -1,9 +1,13 @@
 #pragma once
 
 #include "BrandViews.h"
+#include "FrameBuilder.h"
 #include "QMZefoLangTranslator.h"
 
 #include <QPointer>
+
+#include <memory>
+#include <utility>
 
 namespace zefo::views {
 
@@ -55,6 +59,17 @@ BrandView GuiSettingsView(Form* form)
             guarded->Gui().SaveSettings(ini);
     };
     return view;
+}
+
+// A frame registered as `which` that takes every controller, is refreshed and
+// follows the language through its translator, for as long as it exists.
+template <class Frame>
+BuiltFrame RegisteredFrame(EBrandView which, std::unique_ptr<Frame> frame)
+{
+    BrandView view = FrameView(frame.get());
+    BuiltFrame result{std::move(frame), {}};
+    result.registrations.emplace_back(which, std::move(view));
+    return result;
 }
 
 } // namespace zefo::views

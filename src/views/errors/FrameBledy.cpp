@@ -1,5 +1,7 @@
 #include "FrameBledy.h"
 
+#include "FrameSetUp.h"
+#include "FrameView.h"
 #include "GuiFrameBledy.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoBitBtn.h"
@@ -64,15 +66,11 @@ QTreeWidget* Tree(QWidget* parent, const char* name)
 TFrameBledy::TFrameBledy(QWidget* owner)
     : QWidget(owner), gui_(std::make_shared<TGuiFrameBledy>())
 {
-    setObjectName(QStringLiteral("FrameBledy"));
+    zefo::views::SetUpFrame(*this, "FrameBledy", LangTranslator, QMVirtualZefoSource1);
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);
     resize(DesignWidth, DesignHeight);
-    LangTranslator = new TQMZefoLangTranslator(this);
-    LangTranslator->setObjectName(QStringLiteral("LangTranslator"));
-    QMVirtualZefoSource1 = new TQMVirtualZefoSource(this);
-    QMVirtualZefoSource1->setObjectName(QStringLiteral("QMVirtualZefoSource1"));
 
     BuildSettingsBox();
     PanelTop = new QWidget(this);
@@ -233,7 +231,7 @@ namespace zefo {
 
 BuiltFrame BuildFrameBledy(const FrameHost&)
 {
-    return RegisteredFrame(EBrandView::FrameBledy, std::make_unique<TFrameBledy>());
+    return views::RegisteredFrame(EBrandView::FrameBledy, std::make_unique<TFrameBledy>());
 }
 
 } // namespace zefo

@@ -2,6 +2,7 @@
 
 #include "DialogBox.h"
 #include "ExceptionReport.h"
+#include "FrameView.h"
 #include "GuiAktualizacjaRejestratora.h"
 #include "IniFile.h"
 #include "KontrolerAplikacjiMarki.h"
@@ -532,16 +533,7 @@ BuiltFrame BuildFrameRejestrator(const FrameHost&)
             built->SaveSettings(ini);
     };
     const QPointer<TFormAktualizacjaRejestratora> form(&frame->UpdateForm());
-    BrandView update;
-    update.widget = form.data();
-    update.setVirtualZefo = [form](const std::shared_ptr<TAVirtualZefo>& controller) {
-        if (form)
-            form->SetVirtualZefo(controller);
-    };
-    update.process = [form] {
-        if (form)
-            form->Process();
-    };
+    BrandView update = views::AttachedView(form.data());
     update.loadSettings = [form](IniFile& ini) {
         if (form)
             form->LoadSettings(ini);

@@ -2,6 +2,7 @@
 
 #include "ControllerParameters.h"
 #include "FrameSekwencjaWtrysku.h"
+#include "FrameSetUp.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoGroupBox.h"
 #include "QMZefoImageSwitch.h"
@@ -61,13 +62,9 @@ QPixmap InjectorPicture(bool coloured)
 
 TFormKorekcjeWtr::TFormKorekcjeWtr(QWidget* owner) : QDialog(owner)
 {
-    setObjectName(QStringLiteral("FormKorekcjeWtr"));
+    zefo::views::SetUpFrame(*this, "FormKorekcjeWtr", LangTranslator, QMVirtualZefoSource1);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
-    LangTranslator = new TQMZefoLangTranslator(this);
-    LangTranslator->setObjectName(QStringLiteral("LangTranslator"));
-    QMVirtualZefoSource1 = new TQMVirtualZefoSource(this);
-    QMVirtualZefoSource1->setObjectName(QStringLiteral("QMVirtualZefoSource1"));
     BuildCorrections();
     BuildBanks();
     for (QObject* child : findChildren<QObject*>())

@@ -1,5 +1,6 @@
 #include "FrameKorekcjaKrzywej.h"
 
+#include "FrameSetUp.h"
 #include "MapKeyCatcher.h"
 #include "PlotLocale.h"
 #include "QMVirtualZefoSource.h"
@@ -57,11 +58,7 @@ TFrameKorekcjaKrzywej::TFrameKorekcjaKrzywej(const char* name, std::unique_ptr<z
                                              const TTexts& texts, QWidget* owner)
     : QWidget(owner), gui_(std::move(gui)), texts_(texts)
 {
-    setObjectName(QString::fromLatin1(name));
-    LangTranslator = new TQMZefoLangTranslator(this);
-    LangTranslator->setObjectName(QStringLiteral("LangTranslator"));
-    QMVirtualZefoSource1 = new TQMVirtualZefoSource(this);
-    QMVirtualZefoSource1->setObjectName(QStringLiteral("QMVirtualZefoSource1"));
+    zefo::views::SetUpFrame(*this, name, LangTranslator, QMVirtualZefoSource1);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -1,5 +1,7 @@
 #include "FrameWykresMap.h"
 
+#include "FrameSetUp.h"
+#include "FrameView.h"
 #include "GuiWykresMap.h"
 #include "MapChart.h"
 #include "MapKeyCatcher.h"
@@ -128,14 +130,10 @@ QLabel* Indicator(QWidget* parent, const char* name, const QPixmap& picture)
 
 TFrameWykresMap::TFrameWykresMap(QWidget* owner) : QWidget(owner)
 {
-    setObjectName(QStringLiteral("FrameWykresMap"));
+    zefo::views::SetUpFrame(*this, "FrameWykresMap", LangTranslator, QMVirtualZefoSource1);
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);
-    LangTranslator = new TQMZefoLangTranslator(this);
-    LangTranslator->setObjectName(QStringLiteral("LangTranslator"));
-    QMVirtualZefoSource1 = new TQMVirtualZefoSource(this);
-    QMVirtualZefoSource1->setObjectName(QStringLiteral("QMVirtualZefoSource1"));
     BuildKeyCatchers();
     BuildChart();
     BuildChartControls();
@@ -351,20 +349,7 @@ BuiltFrame BuildFrameWykresMap(const FrameHost&)
 {
     auto frame = std::make_unique<TFrameWykresMap>();
     TFrameWykresMap* built = frame.get();
-    BrandView view;
-    view.widget = built;
-    view.setVirtualZefo = [shown = QPointer<TFrameWykresMap>(built)](const std::shared_ptr<TAVirtualZefo>& zefo) {
-        if (shown)
-            shown->SetVirtualZefo(zefo);
-    };
-    view.process = [shown = QPointer<TFrameWykresMap>(built)] {
-        if (shown)
-            shown->Process();
-    };
-    view.setLanguageFile = [shown = QPointer<TFrameWykresMap>(built)](const QString& languageFile) {
-        if (shown)
-            shown->LangTranslator->SetLanguageFileName(languageFile);
-    };
+    BrandView view = views::FrameView(built);
     BrandView logic;
     logic.loadSettings = [](IniFile& ini) {
         if (GuiWykresMap)

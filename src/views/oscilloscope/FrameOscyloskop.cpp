@@ -1,6 +1,8 @@
 #include "FrameOscyloskop.h"
 
 #include "FormOscyloskopSearch.h"
+#include "FrameSetUp.h"
+#include "FrameView.h"
 #include "GuiOscyloskop.h"
 #include "Zefo_v2.h"
 #include "OscilloscopeChart.h"
@@ -24,11 +26,7 @@ constexpr int kScrollSmallChange = 10;
 
 TFrameOscyloskop::TFrameOscyloskop(QWidget* owner) : QWidget(owner)
 {
-    setObjectName(QStringLiteral("FrameOscyloskop"));
-    LangTranslator = new TQMZefoLangTranslator(this);
-    LangTranslator->setObjectName(QStringLiteral("LangTranslator"));
-    QMVirtualZefoSource1 = new TQMVirtualZefoSource(this);
-    QMVirtualZefoSource1->setObjectName(QStringLiteral("QMVirtualZefoSource1"));
+    zefo::views::SetUpFrame(*this, "FrameOscyloskop", LangTranslator, QMVirtualZefoSource1);
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
@@ -179,20 +177,7 @@ BuiltFrame BuildFrameOscyloskop(const FrameHost&)
 {
     auto frame = std::make_unique<TFrameOscyloskop>();
     TFrameOscyloskop* built = frame.get();
-    BrandView view;
-    view.widget = built;
-    view.setVirtualZefo = [shown = QPointer<TFrameOscyloskop>(built)](const std::shared_ptr<TAVirtualZefo>& controller) {
-        if (shown)
-            shown->SetVirtualZefo(controller);
-    };
-    view.process = [shown = QPointer<TFrameOscyloskop>(built)] {
-        if (shown)
-            shown->Process();
-    };
-    view.setLanguageFile = [shown = QPointer<TFrameOscyloskop>(built)](const QString& languageFile) {
-        if (shown)
-            shown->LangTranslator->SetLanguageFileName(languageFile);
-    };
+    BrandView view = views::FrameView(built);
     BrandView sampling;
     sampling.process = [shown = QPointer<TFrameOscyloskop>(built)] {
         if (shown)
