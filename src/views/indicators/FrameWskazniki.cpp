@@ -24,6 +24,7 @@
 #include <QLabel>
 #include <QScopedValueRollback>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace {
@@ -61,6 +62,9 @@ namespace {
 
 using G = TGuiWskazniki;
 
+constexpr int kScrollBarWidth = 8;
+constexpr int kRowSpacing = 2;
+
 struct ValueGroup {
     const char* name;
     const char* captionKey;
@@ -77,13 +81,15 @@ TFrameWskazniki::TFrameWskazniki(QWidget* owner)
 
     auto* frameLayout = new QHBoxLayout(this);
     frameLayout->setContentsMargins(0, 0, 0, 0);
-    // A column taller than the window runs on below it, its scroll bars
-    // hidden, rather than squeezing its rows into each other.
+    // A column taller than the window scrolls rather than squeezing its rows
+    // into each other or running out of sight below the switch panel.
     auto* scrollBox = new QScrollArea(this);
     scrollBox->setObjectName(QStringLiteral("ScrollBoxMain"));
     scrollBox->setFrameShape(QFrame::NoFrame);
     scrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // A slim bar: the values keep their room beside it.
+    scrollBox->verticalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: %1px; }").arg(kScrollBarWidth));
     scrollBox->setWidgetResizable(true);
     frameLayout->addWidget(scrollBox);
     PanelMain = new QWidget(scrollBox);
@@ -162,6 +168,8 @@ void TFrameWskazniki::BuildValueGroups(QWidget* column)
             auto* panel = new TQMZefoPanel(box);
             auto* line = new QHBoxLayout(panel);
             line->setContentsMargins(0, 0, 0, 0);
+            // Close together: the column keeps its width where its scroll bar shows.
+            line->setSpacing(kRowSpacing);
             TQMZefoLabel* caption = MakeCaption(panel, row.caption, row.captionKey, row.hintKey, LangTranslator);
             MakeBold(caption, kCaptionPointSize);
             SetCaptionColour(caption, row.designedColour);
