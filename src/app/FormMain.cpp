@@ -691,6 +691,8 @@ void TFormMain::SetVirtualZefo(std::shared_ptr<TAVirtualZefo> zefo)
     RebuildMapTabs();
     ButtonAutoAdaptacja->setVisible(zefo_ && (zefo_->HasParameter(kAdaptationStateParameter) ||
                                               zefo_->HasParameter(k3DAdaptationParameter)));
+    if (!ButtonAutoAdaptacja->isVisibleTo(this))
+        CloseAutoAdaptation();
     PanelStatus3->setText(QString());
     for (const AttachHandler& handler : attachHandlers_)
         handler(zefo_);
@@ -863,6 +865,16 @@ void TFormMain::MainMenuAutopowiadamianieClick()
     if (TKontrolerAplikacjiMarkiOgolny* brand = BrandController())
         if (auto* update = qobject_cast<TFormAktualizacjaSter*>(brand->Views().Widget(zefo::EBrandView::FormAktualizacjaSter)))
             update->Gui().SetAutoNotification(MainMenuAutopowiadamianie->isChecked());
+}
+
+// A controller without an adaptation has nothing for the adaptation window
+// to show, and its button is gone: the window does not stay open empty.
+void TFormMain::CloseAutoAdaptation()
+{
+    TKontrolerAplikacjiMarkiOgolny* const brand = BrandController();
+    QWidget* const adaptation = brand ? brand->Views().Widget(zefo::EBrandView::FormAutoAdaptacja) : nullptr;
+    if (adaptation && adaptation->isVisible())
+        adaptation->close();
 }
 
 void TFormMain::ShowAutoAdaptation()

@@ -198,6 +198,7 @@ private:
     void ShowControllerInformation();
     // The auto-adaptation window, shown and restored.
     void ShowAutoAdaptation();
+    void CloseAutoAdaptation();
     void BuildTabs(const TabFrames& frames);
     void TranslateCaptions();
     void RebuildMapTabs();

@@ -293,6 +293,26 @@ TEST_F(MainWindow, FirmwareUpdateIsRefusedWithoutALinkAndWhileTheEngineRuns)
     EXPECT_EQ(presenter->boxes.size(), 2u);
 }
 
+TEST_F(MainWindow, TheAdaptationWindowClosesWithItsButtonWhenAControllerWithoutAdaptationComes)
+{
+    Brand& brand = MakeBrand();
+    TFormMain window;
+    window.RegisterIn(brand.Views());
+    QDialog adaptation;
+    brand.Views().Register(zefo::EBrandView::FormAutoAdaptacja, brandtest::FormView(&adaptation));
+    // The placeholder offers the 3D adaptation.
+    brand.SetVirtualZefo(MakeDefinition());
+    ASSERT_TRUE(window.ButtonAutoAdaptacja->isVisibleTo(&window));
+    adaptation.show();
+    brand.SetVirtualZefo(MakeDefinition());
+    EXPECT_TRUE(adaptation.isVisible()) << "a controller with an adaptation keeps it open";
+
+    // Generation 2 has neither adaptation.
+    brand.SetVirtualZefo(std::make_shared<LinkedDefinition>(Lang("English.lng")));
+    EXPECT_FALSE(window.ButtonAutoAdaptacja->isVisibleTo(&window));
+    EXPECT_FALSE(adaptation.isVisible());
+}
+
 TEST_F(MainWindow, DocumentationOpensTheDocsFolderBesideTheProgram)
 {
     Brand& brand = MakeBrand();
