@@ -16,6 +16,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStyle>
 #include <QRadioButton>
 #include <QRegion>
 #include <QStyleOptionButton>
@@ -132,7 +133,9 @@ public:
         else if (const auto* group = qobject_cast<const QGroupBox*>(&widget))
             Group(*group);
         // A header view shows its table's headings, which the table reports.
-        if (const auto* view = qobject_cast<const QAbstractItemView*>(&widget); view && !qobject_cast<const QHeaderView*>(view))
+        if (const auto* header = qobject_cast<const QHeaderView*>(&widget))
+            Headings(*header);
+        else if (const auto* view = qobject_cast<const QAbstractItemView*>(&widget))
             Items(*view);
     }
 
@@ -327,6 +330,31 @@ private:
         if (!combo.itemIcon(combo.currentIndex()).isNull())
             needed += combo.iconSize().width() + 4;
         Cut(combo, text, needed, field.width());
+    }
+
+    // Each heading across the top within its column, with the style's margins.
+    void Headings(const QHeaderView& header)
+    {
+        const QAbstractItemModel* const model = header.model();
+        if (!model || header.orientation() != Qt::Horizontal)
+            return;
+        const int margin = 2 * header.style()->pixelMetric(QStyle::PM_HeaderMargin, nullptr, &header);
+        for (int section = 0; section < header.count(); ++section) {
+            if (header.isSectionHidden(section) || header.sectionSize(section) == 0)
+                continue;
+            const QString text = model->headerData(section, Qt::Horizontal).toString();
+            if (text.isEmpty())
+                continue;
+            QFont font = header.font();
+            if (const QVariant role = model->headerData(section, Qt::Horizontal, Qt::FontRole); role.isValid())
+                font = role.value<QFont>();
+            const int needed = WidestLine(QFontMetrics(font), text) + margin;
+            if (needed > header.sectionSize(section))
+                Fault(header, QStringLiteral("cut heading \"%1\" (%2 px in %3 px)")
+                                  .arg(text)
+                                  .arg(needed)
+                                  .arg(header.sectionSize(section)));
+        }
     }
 
     void Items(const QAbstractItemView& view)

@@ -14,7 +14,8 @@ namespace whole {
 // - a visible tab bar, button, label or combo box narrower than its text, or
 //   one whose text its ancestors cut at the bottom, a wrapped label shorter
 //   than its lines, a tab beyond its bar's ends, a tab thinner than the lines
-//   of its caption, a tab out of sight on a bar that shows no scroll arrows;
+//   of its caption, a tab out of sight on a bar that shows no scroll arrows,
+//   a column heading wider than its column;
 // - a button, spin box or edit partly outside what its ancestors show, where
 //   no scroll bar can bring it into view;
 // - a row of an item view below the view's bottom, or a column past its

@@ -275,6 +275,14 @@ bool WholeProgram::OpenAsTheProgramDoes(QWidget& window)
         oscilloscope->ButtonLupka->click();
         return window.isVisible();
     }
+    // The adaptation window opens from its button alone, which a controller
+    // without an adaptation does not show; the controller information only
+    // with a controller connected.
+    if (window.objectName() == QStringLiteral("FormAutoAdaptacja")
+        && !MainWindow().ButtonAutoAdaptacja->isVisibleTo(&MainWindow()))
+        return false;
+    if (window.objectName() == QStringLiteral("FormInfoOSter") && !connected)
+        return false;
     // The map box is never shown without its text; the program opens it
     // with one.
     if (auto* mapBox = qobject_cast<TFormMsgBoxMapaNieZebrana*>(&window))

@@ -7,6 +7,9 @@
 #include "ScreenCheck.h"
 #include "WholeProgram.h"
 
+#include "FormMain.h"
+#include "PageControl.h"
+
 #include <QComboBox>
 #include <QSize>
 #include <QStyle>
@@ -144,3 +147,34 @@ INSTANTIATE_TEST_SUITE_P(Screens, DefaultWindowCheck,
                                             ::testing::Values("English", "Polish", "Russian"),
                                             ::testing::Values(QSize(800, 590))),
                          CaseName);
+
+namespace {
+
+// At the program's own first size, its smallest: every main tab in sight
+// beside the corner buttons, and the whole indicator column shown or within
+// reach of its scroll bar.
+class SmallestWindow : public ::testing::TestWithParam<Case> {};
+
+TEST_P(SmallestWindow, KeepsTheMainTabsAndTheIndicatorColumnWhole)
+{
+    const auto [generation, language, window] = GetParam();
+    whole::ProgramSetup setup;
+    setup.window = window;
+    setup.generation = generation;
+    setup.language = QString::fromLatin1(language);
+    setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
+    whole::WholeProgram program(setup);
+    ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
+    TFormMain& main = program.MainWindow();
+    ASSERT_EQ(main.size(), window);
+    const QStringList faults = whole::FaultsOn(*main.PageControl1->tabBar()) + whole::FaultsOn(*main.PanelPrawy);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// Generation 11 has the most indicator rows.
+INSTANTIATE_TEST_SUITE_P(Screens, SmallestWindow,
+                         ::testing::Combine(::testing::Values(11), ::testing::Values("English", "Polish", "Russian"),
+                                            ::testing::Values(QSize(800, 590))),
+                         CaseName);
+
+} // namespace
