@@ -115,6 +115,10 @@ void SetUpCorrectionGrid(QTableView& grid, QAbstractItemModel& model, TRpmCorrec
     grid.verticalHeader()->hide();
     grid.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Without scroll bars every column and row must fit: the layout's widths
+    // and heights are taken however small, not raised to the style's minimum.
+    grid.horizontalHeader()->setMinimumSectionSize(1);
+    grid.verticalHeader()->setMinimumSectionSize(1);
     grid.setSelectionMode(QAbstractItemView::ContiguousSelection);
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid.setFrameShape(QFrame::NoFrame);

@@ -200,3 +200,23 @@ TEST_F(RpmCorrectionFrame, TheClearButtonClearsTheControllersMapOnlyAfterYes)
     EXPECT_EQ(map->GetValueAt(5), 0);
     DialogBox.reset();
 }
+
+// The table has no scroll bars: at any size, the design size of the frame and
+// the room the map tab gives it in the smallest main window among them, every
+// column and row lies inside the grid.
+TEST_F(RpmCorrectionFrame, EveryColumnAndRowLiesInsideTheGridAtAnySize)
+{
+    const QSize sizes[] = {{599, 393}, {560, 330}, {420, 250}, {1620, 700}};
+    QTableView* const grid = frame_.StringGrid();
+    for (const QSize& size : sizes) {
+        SCOPED_TRACE(::testing::Message() << size.width() << "x" << size.height());
+        frame_.resize(size);
+        QApplication::processEvents();
+        const int lastColumn = grid->model()->columnCount() - 1;
+        const int lastRow = grid->model()->rowCount() - 1;
+        EXPECT_LE(grid->columnViewportPosition(lastColumn) + grid->columnWidth(lastColumn), grid->viewport()->width());
+        EXPECT_LE(grid->rowViewportPosition(lastRow) + grid->rowHeight(lastRow), grid->viewport()->height());
+        EXPECT_GT(grid->columnWidth(lastColumn), 0);
+        EXPECT_GT(grid->rowHeight(lastRow), 0);
+    }
+}
