@@ -32,7 +32,7 @@ namespace {
 constexpr int kCaptionPointSize = 13;
 // A caption shrinks no further than this to fit beside its value.
 constexpr qreal kSmallestCaptionPointSize = 8;
-// The widest value of the column ("13,78" volts, "6500" rpm) keeps its room.
+// The widest value of the column (13,78 volts, 6500 rpm) keeps its room.
 const QString kWidestValue = QStringLiteral("00,00");
 constexpr int kGroupPointSize = 8;
 constexpr int kCylinderCountParameter = 102;
