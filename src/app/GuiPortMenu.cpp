@@ -42,9 +42,12 @@ TGuiPortMenu::TGuiPortMenu(TKontrolerAplikacji& application_)
     refreshTimer->setInterval(kRefreshInterval);
     QObject::connect(refreshTimer.get(), &QTimer::timeout, receiver.get(), [this] { RefreshPortList(); });
     subscription.Add(application.OnAutoSearchFound, this, &TGuiPortMenu::OnAutoSearchFound);
-    // The first attach lists the ports: the system is asked while the windows are built.
+    // The first attach lists the ports: the system is asked, and the USB
+    // library loaded, while the windows are built.
     if (const auto serial = application.GetCommPortRS232())
         serial->PrefetchPortList();
+    if (const auto ftdi = application.GetCommPortFTDI())
+        ftdi->PrefetchDeviceList();
 }
 
 TGuiPortMenu::~TGuiPortMenu()

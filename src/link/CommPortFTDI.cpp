@@ -248,28 +248,50 @@ void TCommPort_FTDI::ListDevices(QStringList& serialNumbers, QStringList& descri
     names = names_;
 }
 
-void TCommPort_FTDI::ReadAdapterList()
+void TCommPort_FTDI::PrefetchDeviceList()
+{
+    if (!disabled_ && !prefetched_.valid())
+        prefetched_ = std::async(std::launch::async, &TCommPort_FTDI::ListAttachedAdapters);
+}
+
+std::optional<TCommPort_FTDI::AdapterListing> TCommPort_FTDI::ListAttachedAdapters()
 {
     // A context of its own: libftdi reads the strings of the device a
     // context has open instead of the one asked for.
     const Context lister(Ftdi().new_context());
     ftdi_device_list* devices = nullptr;
     const int found = lister ? Ftdi().usb_find_all(lister.get(), &devices, 0, 0) : -1;
-    if (found >= 0) {
-        const int count = std::min(found, kMostAdapters);
-        serialNumbers_.resize(count);
-        descriptions_.resize(count);
-        names_.resize(count);
-        int index = 0;
-        for (ftdi_device_list* entry = devices; entry && index < count; entry = entry->next, ++index) {
-            char description[kStringSize] = {};
-            char serial[kStringSize] = {};
-            Ftdi().usb_get_strings(lister.get(), entry->dev, nullptr, 0, description, kStringSize, serial, kStringSize);
-            if (serial[0] != '\0')
-                serialNumbers_[index] = QString::fromLocal8Bit(serial);
-            descriptions_[index] = QString::fromLocal8Bit(description);
-            names_[index] = QStringLiteral("USB%1").arg(index);
-        }
-        Ftdi().list_free(&devices);
+    if (found < 0)
+        return std::nullopt;
+    AdapterListing listing;
+    const int count = std::min(found, kMostAdapters);
+    int index = 0;
+    for (ftdi_device_list* entry = devices; entry && index < count; entry = entry->next, ++index) {
+        char description[kStringSize] = {};
+        char serial[kStringSize] = {};
+        Ftdi().usb_get_strings(lister.get(), entry->dev, nullptr, 0, description, kStringSize, serial, kStringSize);
+        listing.serialNumbers << QString::fromLocal8Bit(serial);
+        listing.descriptions << QString::fromLocal8Bit(description);
+    }
+    Ftdi().list_free(&devices);
+    return listing;
+}
+
+void TCommPort_FTDI::ReadAdapterList()
+{
+    // A listing asked for ahead is taken once; its failure to load the
+    // library is rethrown here.
+    const std::optional<AdapterListing> listing = prefetched_.valid() ? prefetched_.get() : ListAttachedAdapters();
+    if (!listing)
+        return;
+    const auto count = listing->serialNumbers.size();
+    serialNumbers_.resize(count);
+    descriptions_.resize(count);
+    names_.resize(count);
+    for (qsizetype index = 0; index < count; ++index) {
+        if (!listing->serialNumbers[index].isEmpty())
+            serialNumbers_[index] = listing->serialNumbers[index];
+        descriptions_[index] = listing->descriptions[index];
+        names_[index] = QStringLiteral("USB%1").arg(index);
     }
 }

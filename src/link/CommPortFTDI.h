@@ -5,7 +5,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct ftdi_context;
@@ -33,8 +35,22 @@ public:
     // The adapters attached now, at most six: serial numbers, descriptions
     // and display names USB0, USB1, ...
     void ListDevices(QStringList& serialNumbers, QStringList& descriptions, QStringList& names);
+    // Starts loading libftdi and listing the attached adapters on a thread
+    // of its own: the next ListDevices takes that list rather than listing
+    // again, and a library that cannot be loaded is reported then, as a
+    // listing of its own would report it. Loading the library and asking USB
+    // take milliseconds that the program's start need not wait for.
+    void PrefetchDeviceList();
 
 private:
+    struct AdapterListing {
+        // One element per adapter; a serial number libusb could not read is empty.
+        QStringList serialNumbers;
+        QStringList descriptions;
+    };
+    // Nothing when USB cannot be asked; throws when libftdi cannot be loaded.
+    static std::optional<AdapterListing> ListAttachedAdapters();
+
     struct ContextDeleter {
         void operator()(ftdi_context* context) const;
     };
@@ -59,4 +75,6 @@ private:
     std::uint32_t baudRate_ = 9600;
     // Bytes fetched from the adapter and not yet read by the engine.
     std::vector<std::uint8_t> received_;
+    // Last, so that a listing still running is waited for before the rest goes.
+    std::future<std::optional<AdapterListing>> prefetched_;
 };

@@ -6,6 +6,7 @@
 
 #include "CommPortRS232.h"
 #include "ControllerSimulator.h"
+#include "DriverErrorPresenter.h"
 #include "FormAutoSearch.h"
 #include "Gen2Controller.h"
 #include "GuiPanelStatusZefoVer.h"
@@ -46,6 +47,26 @@ int FtdiDevicesAttached()
     ftdi_list_free(&devices);
     ftdi_free(context);
     return found < 0 ? 0 : std::min(found, 6);
+}
+
+// The captions the menu gives the adapters libftdi itself lists: "USB<n> - <description>".
+QStringList FtdiCaptionsAttached()
+{
+    QStringList captions;
+    ftdi_context* const context = ftdi_new();
+    if (!context)
+        return captions;
+    ftdi_device_list* devices = nullptr;
+    const int found = ftdi_usb_find_all(context, &devices, 0, 0);
+    int index = 0;
+    for (ftdi_device_list* entry = devices; found > 0 && entry && index < 6; entry = entry->next, ++index) {
+        char description[64] = {};
+        ftdi_usb_get_strings(context, entry->dev, nullptr, 0, description, sizeof description, nullptr, 0);
+        captions << QStringLiteral("USB%1 - ").arg(index) + QString::fromLocal8Bit(description);
+    }
+    ftdi_list_free(&devices);
+    ftdi_free(context);
+    return captions;
 }
 
 void Click(QWidget& widget)
@@ -171,6 +192,29 @@ TEST_F(PortMenu, ListsTheSystemsSerialPortsAndFtdiAdaptersAfterItsOwnItems)
     pieces.menu->RefreshPortList();
     for (std::size_t i = 0; i < before.size(); ++i)
         EXPECT_EQ(pieces.menu->Entries()[i]->GetMenuItem(), before[i]);
+}
+
+// The ports are listed ahead on threads of their own from the moment the
+// menu is made; the attach that follows at once still shows every serial
+// port and every adapter, and the USB library loaded off the start path
+// reports no problem.
+TEST_F(PortMenu, TheAttachRightAfterTheMenuIsMadeListsEveryPortAndAdapter)
+{
+    QStringList problems;
+    zefo::SetDriverErrorPresenter([&](const QString& message) { problems << message; });
+    Started();
+    QStringList expected;
+    for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
+        expected << info.systemLocation() + QStringLiteral(" - ") + info.description();
+    expected << FtdiCaptionsAttached();
+
+    MainWindowPieces pieces(*application);
+    EXPECT_EQ(pieces.PortCaptions(), expected);
+    EXPECT_EQ(pieces.portMenu.actions().size(), 4 + expected.size());
+    pieces.menu->RefreshPortList();
+    EXPECT_EQ(pieces.PortCaptions(), expected);
+    zefo::SetDriverErrorPresenter({});
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
 }
 
 TEST_F(PortMenu, ATypedPathConnectsAndBothPanelsShowTheController)

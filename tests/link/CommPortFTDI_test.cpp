@@ -24,6 +24,33 @@ TEST(FTDIPortTest, NoAdapterAttachedListsNothing)
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
 }
 
+// A list asked for ahead, the library loaded on that thread, is the list a
+// listing of its own gives, taken once: the next call lists anew, and a port
+// that listed ahead and was never asked ends without waiting forever.
+TEST(FTDIPortTest, AListAskedForAheadIsTheAdaptersListTakenOnce)
+{
+    QStringList problems;
+    zefo::SetDriverErrorPresenter([&](const QString& message) { problems << message; });
+    QStringList serials, descriptions, names;
+    TCommPort_FTDI lister;
+    lister.ListDevices(serials, descriptions, names);
+
+    TCommPort_FTDI port;
+    port.PrefetchDeviceList();
+    port.PrefetchDeviceList();
+    for (int call = 0; call < 2; ++call) {
+        QStringList aheadSerials {"stale"}, aheadDescriptions {"stale"}, aheadNames {"stale"};
+        port.ListDevices(aheadSerials, aheadDescriptions, aheadNames);
+        EXPECT_EQ(aheadSerials, serials);
+        EXPECT_EQ(aheadDescriptions, descriptions);
+        EXPECT_EQ(aheadNames, names);
+    }
+    TCommPort_FTDI unasked;
+    unasked.PrefetchDeviceList();
+    zefo::SetDriverErrorPresenter({});
+    EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
+}
+
 TEST(FTDIPortTest, OpeningAnAbsentAdapterFailsWithItsSerialNumber)
 {
     TCommPort_FTDI port;
