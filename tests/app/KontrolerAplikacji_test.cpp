@@ -2,6 +2,7 @@
 // reports of the application controller, without a controller attached.
 
 #include "AppControllerTestSupport.h"
+#include "RecogniserTestSupport.h"
 
 #include "InicjalizatorWersji.h"
 #include "KontrolerAplikacji.h"
@@ -29,6 +30,12 @@ TEST_F(Start, LeavesThePlaceholderAttachedAndTheStateMachineRunning)
     ASSERT_NE(zefo, nullptr);
     EXPECT_EQ(zefo->GetPort(), nullptr);
     EXPECT_FALSE(zefo->IsPortOpen());
+    // The start's own defaults, given after the recogniser's, leave the
+    // firmware version the recogniser set for the views to show.
+    auto* const placeholder = dynamic_cast<TZefo_v2*>(zefo.get());
+    ASSERT_NE(placeholder, nullptr);
+    EXPECT_EQ(apptest::ValueOf(*placeholder, 41), 11.0);
+    EXPECT_EQ(apptest::ValueOf(*placeholder, 42), 0.0);
     EXPECT_EQ(brand->attached, zefo);
     EXPECT_EQ(app.GetState(), TKontrolerAplikacji::kRunning);
     EXPECT_TRUE(app.IsProcessTimerEnabled());
