@@ -243,7 +243,7 @@ TFormMain::TabFrames TFormMain::ProgramTabFrames()
     return frames;
 }
 
-TFormMain::TFormMain(QWidget* owner, const TabFrames& frames)
+TFormMain::TFormMain(QWidget* owner, const TabFrames& frames, EFrames build)
     : QMainWindow(owner), OpenUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
     zefo::views::SetUpFrame(*this, "FormMain", LangTranslator, QMVirtualZefoSource1);
@@ -255,8 +255,6 @@ TFormMain::TFormMain(QWidget* owner, const TabFrames& frames)
 
     BuildMenus();
     zefo::StartupStamp("menus");
-    BuildOscilloscope();
-    zefo::StartupStamp("oscilloscope");
     auto* panel11 = Panel("Panel11", this);
     auto* row = EdgeToEdge<QHBoxLayout>(panel11);
     row->setSpacing(0);
@@ -266,9 +264,8 @@ TFormMain::TFormMain(QWidget* owner, const TabFrames& frames)
     BuildTabs(frames);
 
     tabChangeAllowed_ = true;
-    ConnectIndicatorsToOscilloscope();
-    ConnectLoggerToOscilloscope();
-    ConnectErrorPage();
+    if (build == EFrames::All)
+        BuildOutOfSightFrames();
     CreateLogicObjects();
     setWindowTitle(zefo::ApplicationServices::GetFileDescription() + QStringLiteral("  ") +
                    zefo::ApplicationServices::GetFileVersion());
@@ -457,10 +454,7 @@ QWidget* TFormMain::BuildMapPanel()
     TabBarMapy->setFont(BoldFont(*TabBarMapy));
     tabRow->addWidget(Panel6, 1);
     tabRow->addWidget(TabBarMapy, 0, Qt::AlignTop);
-    frameWykresMap_ = PlaceFrame(Panel6, zefo::BuildFrameWykresMap);
-    PlaceCorrectionFrames();
-    if (GuiWykresMap)
-        GuiWykresMap->OnStateViewShown.AddNotifyEvent(this, &TFormMain::ShowMapTab);
+    EdgeToEdge<QVBoxLayout>(Panel6);
     // Every edit on the map chart runs one application tick at once.
     TGuiWykresMap::ApplicationProcess = [] {
         if (KontrolerAplikacji)
@@ -477,27 +471,95 @@ QWidget* TFormMain::BuildMapPanel()
     return panel5;
 }
 
+void TFormMain::PlaceMapFrames()
+{
+    frameWykresMap_ = PlaceFrameIn(Panel6->layout(), zefo::BuildFrameWykresMap);
+    PlaceCorrectionFrames();
+    if (GuiWykresMap)
+        GuiWykresMap->OnStateViewShown.AddNotifyEvent(this, &TFormMain::ShowMapTab);
+}
+
 void TFormMain::BuildTabs(const TabFrames& frames)
 {
     tabs_.assign(Pages().size(), nullptr);
     const zefo::FrameHost host{*QMVirtualZefoSource1};
     for (std::size_t i = 0; i < Pages().size(); ++i) {
-        zefo::BuiltFrame built = frames[i] ? frames[i](host) : zefo::BuiltFrame{};
-        // The window builds the map tab's panel itself.
-        if (Pages()[i].tab == Tab::Mapa && !built.page) {
+        zefo::BuiltFrame built;
+        if (Pages()[i].tab == Tab::Mapa && !frames[i]) {
+            // The window builds the map tab's panel itself.
             Panel5->setVisible(true);
             built.page.reset(Panel5);
+        } else if (frames[i] && Pages()[i].tab != Tab::Parametry) {
+            // A stand-in page keeps the tab's place and caption until its frame is built.
+            built.page = std::make_unique<QWidget>();
+            lateTabs_.emplace_back(i, frames[i]);
+        } else if (frames[i]) {
+            built = frames[i](host);
         }
         tabMenuItems_[i]->setVisible(built.page != nullptr);
         if (!built.page)
             continue;
         built.page->setObjectName(QString::fromLatin1(Pages()[i].tabName));
-        zefo::StartupStamp(Pages()[i].tabName);
+        if (!built.registrations.empty())
+            zefo::StartupStamp(Pages()[i].tabName);
         tabs_[i] = built.page.get();
         PageControl1->addTab(built.page.release(), QString());
         for (auto& registration : built.registrations)
             frameRegistrations_.push_back(std::move(registration));
     }
+}
+
+void TFormMain::PlaceLateTab(std::size_t index, const zefo::FrameBuilder& builder)
+{
+    zefo::BuiltFrame built = builder(zefo::FrameHost{*QMVirtualZefoSource1});
+    const std::unique_ptr<QWidget> standIn(tabs_[index].data());
+    const int at = PageControl1->indexOf(standIn.get());
+    const QString caption = PageControl1->tabText(at);
+    tabs_[index] = built.page.get();
+    tabMenuItems_[index]->setVisible(built.page != nullptr);
+    {
+        // The shown tab stays where it is.
+        const QSignalBlocker quiet(PageControl1);
+        PageControl1->removeTab(at);
+        if (built.page) {
+            built.page->setObjectName(QString::fromLatin1(Pages()[index].tabName));
+            PageControl1->insertTab(at, built.page.release(), caption);
+        }
+    }
+    zefo::StartupStamp(Pages()[index].tabName);
+    for (auto& registration : built.registrations)
+        frameRegistrations_.push_back(std::move(registration));
+}
+
+void TFormMain::BuildOutOfSightFrames()
+{
+    if (outOfSightBuilt_)
+        return;
+    outOfSightBuilt_ = true;
+    BuildOscilloscope();
+    zefo::StartupStamp("oscilloscope");
+    PlaceMapFrames();
+    for (const auto& [index, builder] : std::exchange(lateTabs_, {}))
+        PlaceLateTab(index, builder);
+    ConnectIndicatorsToOscilloscope();
+    ConnectLoggerToOscilloscope();
+    ConnectErrorPage();
+    if (FrameOscyloskop && KontrolerAplikacji)
+        FrameOscyloskop->Gui().SetServices(OscilloscopeServices(*KontrolerAplikacji));
+}
+
+void TFormMain::BuildOutOfSightFrames(zefo::BrandViews& views)
+{
+    const std::size_t registered = frameRegistrations_.size();
+    BuildOutOfSightFrames();
+    for (std::size_t i = registered; i < frameRegistrations_.size(); ++i)
+        views.Register(frameRegistrations_[i].first, frameRegistrations_[i].second);
+}
+
+void TFormMain::OutOfSightFramesCaughtUp()
+{
+    QMVirtualZefoSource1->Initialize();
+    TabControlMapyChange();
 }
 
 QWidget* TFormMain::PlaceFrame(QWidget* panel, const zefo::FrameBuilder& builder)
@@ -595,8 +657,6 @@ void TFormMain::CreateLogicObjects()
     if (!KontrolerAplikacji)
         return;
     TKontrolerAplikacji& application = *KontrolerAplikacji;
-    if (FrameOscyloskop)
-        FrameOscyloskop->Gui().SetServices(OscilloscopeServices(application));
     GuiPortMenu = std::make_shared<TGuiPortMenu>(application);
     GuiPortMenu->SetAutoSearchItem(MainMenuAutoWyszukiwanie);
     GuiPortMenu->SetPortParentItem(MainMenuPort);

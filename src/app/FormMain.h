@@ -69,12 +69,24 @@ public:
     using TabFrames = std::array<zefo::FrameBuilder, static_cast<std::size_t>(ETab::Count)>;
     // The frames of the program's tabs.
     static TabFrames ProgramTabFrames();
+    // What the window builds while it is made: every frame, or only what it
+    // shows when it first opens (the first tab and the right-hand column),
+    // the rest waiting for BuildOutOfSightFrames.
+    enum class EFrames : std::uint8_t { All, InSightFirst };
 
-    explicit TFormMain(QWidget* owner = nullptr, const TabFrames& frames = ProgramTabFrames());
+    explicit TFormMain(QWidget* owner = nullptr, const TabFrames& frames = ProgramTabFrames(),
+                       EFrames build = EFrames::All);
     ~TFormMain() override;
 
     // The brand controller's hooks for this window and for the frames it built.
     void RegisterIn(zefo::BrandViews& views);
+    // Builds the frames out of sight when the window first opens (the
+    // oscilloscope, the map panel's frames, the tabs after the first) into
+    // their places and registers them; does nothing once they exist.
+    void BuildOutOfSightFrames(zefo::BrandViews& views);
+    // Once those frames have what the others got at the start: they are
+    // bound to the controller and the map panel shows its sub-tab's frame.
+    void OutOfSightFramesCaughtUp();
 
     // Attach and re-layout; called after every attach.
     void SetVirtualZefo(std::shared_ptr<TAVirtualZefo> zefo);
@@ -177,6 +189,11 @@ private:
     QWidget* BuildRightColumn();
     QWidget* BuildStatusBar();
     QWidget* BuildMapPanel();
+    // The map chart and the correction frames, in the sub-tab panel.
+    void PlaceMapFrames();
+    void BuildOutOfSightFrames();
+    // Puts the frame of a tab built late in place of the tab's stand-in page.
+    void PlaceLateTab(std::size_t index, const zefo::FrameBuilder& builder);
     // Builds a frame into a panel of the window and keeps its registrations.
     QWidget* PlaceFrame(QWidget* panel, const zefo::FrameBuilder& builder);
     QWidget* PlaceFrameIn(QLayout* layout, const zefo::FrameBuilder& builder);
@@ -220,6 +237,9 @@ private:
     std::unique_ptr<zefo::ApplicationSubscription> calibrationEvents_;
     std::vector<std::pair<zefo::EBrandView, zefo::BrandView>> frameRegistrations_;
     std::vector<QPointer<QWidget>> tabs_;
+    // The tabs whose frames are still to be built, with their builders.
+    std::vector<std::pair<std::size_t, zefo::FrameBuilder>> lateTabs_;
+    bool outOfSightBuilt_ = false;
     std::vector<QAction*> tabMenuItems_;
 };
 

@@ -206,22 +206,7 @@ void TKontrolerAplikacjiMarkiOgolny::Initialize()
     iniFile_ = std::make_unique<zefo::IniFile>(GetSettingsFolder() + QStringLiteral("Settings ") +
                                                zefo::ApplicationServices::GetFileVersion() + QStringLiteral(".ini"));
 
-    std::vector<QObject*> components;
-    for (const EBrandView which : kChangerForms)
-        if (QWidget* form = views_.Widget(which))
-            components.push_back(form);
-    if (QCoreApplication::instance())
-        components.push_back(QCoreApplication::instance());
-    controlsChanger_.AddControls(components);
-    controlsChanger_.TakeSnapshot();
-
-    controlsChanger_.RemoveControl(views_.Widget(EBrandView::FormMain));
-    for (const char* name : kOscilloscopeButtons)
-        if (QWidget* button = views_.Control<QWidget>(EBrandView::FrameOscyloskop, name))
-            controlsChanger_.RemoveControl(button);
-    for (const char* name : kCelsiusLabels)
-        if (QWidget* label = views_.Control<QWidget>(EBrandView::FrameTabParametry, name))
-            controlsChanger_.RemoveControl(label);
+    ListCharsetControls([](EBrandView) { return true; });
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         screenScale_ = ComputeScreenScale(screen->size().width(), screen->size().height());
@@ -234,21 +219,90 @@ void TKontrolerAplikacjiMarkiOgolny::Initialize()
     }
 }
 
+void TKontrolerAplikacjiMarkiOgolny::ListCharsetControls(const ViewFilter& wanted)
+{
+    std::vector<QObject*> components;
+    for (const EBrandView which : kChangerForms)
+        if (QWidget* form = wanted(which) ? views_.Widget(which) : nullptr)
+            components.push_back(form);
+    const bool first = controlsChanger_.GetControls().empty();
+    if (first && QCoreApplication::instance())
+        components.push_back(QCoreApplication::instance());
+    controlsChanger_.AddControls(components);
+    controlsChanger_.TakeSnapshot();
+
+    controlsChanger_.RemoveControl(views_.Widget(EBrandView::FormMain));
+    for (const char* name : kOscilloscopeButtons)
+        if (QWidget* button = views_.Control<QWidget>(EBrandView::FrameOscyloskop, name))
+            controlsChanger_.RemoveControl(button);
+    for (const char* name : kCelsiusLabels)
+        if (QWidget* label = views_.Control<QWidget>(EBrandView::FrameTabParametry, name))
+            controlsChanger_.RemoveControl(label);
+}
+
+void TKontrolerAplikacjiMarkiOgolny::SetLateViews(LateViews late)
+{
+    lateViews_ = std::move(late);
+}
+
+void TKontrolerAplikacjiMarkiOgolny::BuildLateViews()
+{
+    if (!lateViews_.build)
+        return;
+    const LateViews late = std::exchange(lateViews_, {});
+    std::array<bool, zefo::BrandViewCount> earlier{};
+    for (std::size_t i = 0; i < earlier.size(); ++i)
+        earlier[i] = views_.Find(static_cast<EBrandView>(i)) != nullptr;
+    late.build();
+    CatchUp([&earlier](EBrandView which) { return !earlier[static_cast<std::size_t>(which)]; });
+    if (late.caughtUp)
+        late.caughtUp();
+}
+
+void TKontrolerAplikacjiMarkiOgolny::CatchUp(const ViewFilter& wanted)
+{
+    if (iniFile_)
+        ListCharsetControls(wanted);
+    if (!translator_->GetLanguageFileName().isEmpty())
+        GiveLanguage(wanted);
+    if (attached_) {
+        const std::shared_ptr<TAVirtualZefo> zefo = attachedZefo_.lock();
+        views_.ForEach(kAttachOrder, [&](EBrandView which, const zefo::BrandView& view) {
+            if (wanted(which) && view.setVirtualZefo)
+                view.setVirtualZefo(zefo);
+        });
+        views_.ForEach(kRefreshOrder, [&](EBrandView which, const zefo::BrandView& view) {
+            if (wanted(which) && view.process)
+                view.process();
+        });
+    }
+    if (!menusEnabled_)
+        SetMainMenusEnabled(false);
+}
+
+void TKontrolerAplikacjiMarkiOgolny::ShowAdaptationChoices()
+{
+    using namespace zefo;
+    if (!views_.Widget(EBrandView::FormAutoAdaptacja))
+        return;
+    if (QWidget* obd = views_.Control<QWidget>(EBrandView::FormAutoAdaptacja, "RadioButtonAdaptacjaOBD"))
+        obd->setVisible(views_.Find(EBrandView::FormAktualizacjaAdapteraOBD) && views_.Find(EBrandView::FormBledyOBD));
+    if (QWidget* vlm = views_.Control<QWidget>(EBrandView::FormAutoAdaptacja, "RadioButtonAdaptacjaVLM2"))
+        vlm->setVisible(views_.Find(EBrandView::FormMsgBoxMapaNieZebrana) != nullptr);
+}
+
 void TKontrolerAplikacjiMarkiOgolny::OnStarted()
 {
     using namespace zefo;
-    if (views_.Widget(EBrandView::FormAutoAdaptacja)) {
-        if (QWidget* obd = views_.Control<QWidget>(EBrandView::FormAutoAdaptacja, "RadioButtonAdaptacjaOBD"))
-            obd->setVisible(views_.Find(EBrandView::FormAktualizacjaAdapteraOBD) &&
-                            views_.Find(EBrandView::FormBledyOBD));
-        if (QWidget* vlm = views_.Control<QWidget>(EBrandView::FormAutoAdaptacja, "RadioButtonAdaptacjaVLM2"))
-            vlm->setVisible(views_.Find(EBrandView::FormMsgBoxMapaNieZebrana) != nullptr);
-    }
     LoadSettings(); // the window is hidden: the switch key and the window state only
     QApplication::processEvents();
     if (QWidget* main = views_.Widget(EBrandView::FormMain))
         main->setVisible(true);
     QApplication::processEvents();
+    // The window is on screen: what is out of sight is built now, before any
+    // view reads its settings.
+    BuildLateViews();
+    ShowAdaptationChoices();
     LoadSettings(); // now every view reads its section
     QApplication::processEvents();
     if (const BrandView* portMenu = views_.Find(EBrandView::GuiPortMenu); portMenu && portMenu->run)
@@ -288,6 +342,8 @@ void TKontrolerAplikacjiMarkiOgolny::SetVirtualZefo(std::shared_ptr<TAVirtualZef
 {
     currentDefinition_ = dynamic_cast<TZefo_v2*>(zefo.get());
     currentZefo_ = currentDefinition_ ? zefo : nullptr;
+    attachedZefo_ = zefo;
+    attached_ = true;
     views_.ForEach(kAttachOrder, [&zefo](EBrandView, const zefo::BrandView& view) {
         if (view.setVirtualZefo)
             view.setVirtualZefo(zefo);
@@ -340,6 +396,7 @@ void TKontrolerAplikacjiMarkiOgolny::DisableMainMenus()
 
 void TKontrolerAplikacjiMarkiOgolny::SetMainMenusEnabled(bool enabled)
 {
+    menusEnabled_ = enabled;
     if (QWidget* main = views_.Widget(EBrandView::FormMain)) {
         for (const char* name : kMainMenus)
             SetObjectEnabled(main->findChild<QObject*>(QString::fromLatin1(name)), enabled);

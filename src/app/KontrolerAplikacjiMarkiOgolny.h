@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 class QLocale;
@@ -48,8 +49,9 @@ public:
     // form, computes the screen scale and hooks the main window's close query
     // and keys. Runs once, after the forms are registered.
     void Initialize() override;
-    // Shows the main window, lets every view read its settings and starts
-    // the first connection.
+    // Shows the main window, builds the views left for after its first
+    // paint, lets every view read its settings and starts the first
+    // connection.
     void OnStarted() override;
     void OnShutdown() override;
     void AttachFirmwareUpdate(std::shared_ptr<TAVirtualZefo> zefo) override;
@@ -96,6 +98,17 @@ public:
 
     // --- Seams of this program ---
     zefo::BrandViews& Views() { return views_; }
+    // Views kept out of the way to the main window's first paint: `build`
+    // creates and registers them; each then gets what the views registered
+    // at the start got by then (its controls' charset, the language, the
+    // controller, a refresh), and `caughtUp` runs last.
+    struct LateViews {
+        std::function<void()> build;
+        std::function<void()> caughtUp;
+    };
+    void SetLateViews(LateViews late);
+    // Builds the late views once; later calls do nothing.
+    void BuildLateViews();
     // The ini file from Initialize on; null before.
     zefo::IniFile* GetIniFile() const { return iniFile_.get(); }
     // The folder of the program with a trailing separator; Lang/ lies in it.
@@ -124,6 +137,8 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // Gives every listed control the charset of the current language.
+    virtual void ApplyFontCharset();
 
     // Main-window close query: fires both close event lists; false refuses.
     bool MainWindowCloseQuery();
@@ -132,6 +147,14 @@ protected:
     void MainWindowKeyDown(std::uint16_t virtualKey);
 
 private:
+    using ViewFilter = std::function<bool(zefo::EBrandView)>;
+    // What the start gave every view, given to those `wanted` picks.
+    void CatchUp(const ViewFilter& wanted);
+    void ListCharsetControls(const ViewFilter& wanted);
+    // The current language file to the translators `wanted` picks, then the
+    // charset to every listed control.
+    void GiveLanguage(const ViewFilter& wanted);
+    void ShowAdaptationChoices();
     void SetMainMenusEnabled(bool enabled);
     void LoadLanguage();
     zefo::IniFile& Ini();
@@ -148,6 +171,11 @@ private:
     std::shared_ptr<TGuiCustomDialogBox> customDialogBox_;
     std::shared_ptr<TAVirtualZefo> currentZefo_; // keeps currentDefinition_ alive
     TZefo_v2* currentDefinition_ = nullptr;
+    // The controller the views were last given, for views built later.
+    std::weak_ptr<TAVirtualZefo> attachedZefo_;
+    bool attached_ = false;
+    LateViews lateViews_;
+    bool menusEnabled_ = true;
     bool cancelNextClose_ = false;
     bool languageLoaded_ = false;
     double screenScale_ = 1.0;

@@ -209,12 +209,27 @@ void TKontrolerAplikacjiMarkiOgolny::SetLanguageFile(const QString& fileName)
         if (view.setLanguageFile)
             view.setLanguageFile(fileName);
     });
-    controlsChanger_.SetFontCharset(static_cast<std::uint8_t>(GetCharset()));
+    ApplyFontCharset();
     if (fileName.contains(QLatin1String("USA.lng")))
         TValueUnits::SetGuiUnitSystemImperial();
     else
         TValueUnits::SetGuiUnitSystemMetric();
     qtTranslations_.SwitchTo(LocaleOfLanguageFile(fileName));
+}
+
+void TKontrolerAplikacjiMarkiOgolny::GiveLanguage(const ViewFilter& wanted)
+{
+    const QString fileName = translator_->GetLanguageFileName();
+    views_.ForEach(kLanguageViews, [&](EBrandView which, const zefo::BrandView& view) {
+        if (wanted(which) && view.setLanguageFile)
+            view.setLanguageFile(fileName);
+    });
+    ApplyFontCharset();
+}
+
+void TKontrolerAplikacjiMarkiOgolny::ApplyFontCharset()
+{
+    controlsChanger_.SetFontCharset(static_cast<std::uint8_t>(GetCharset()));
 }
 
 int TKontrolerAplikacjiMarkiOgolny::GetCharset()

@@ -30,9 +30,9 @@ QString TKontrolerAplikacjiMarkiQuorvantel::GetDefaultLanguageFile()
     return GetProgramFolder() + QStringLiteral("Lang/Russian.lng");
 }
 
-void TKontrolerAplikacjiMarkiQuorvantel::SetLanguageFile(const QString& fileName)
+void TKontrolerAplikacjiMarkiQuorvantel::ApplyFontCharset()
 {
-    TKontrolerAplikacjiMarkiOgolny::SetLanguageFile(fileName);
+    TKontrolerAplikacjiMarkiOgolny::ApplyFontCharset();
     constexpr int kRussianCharset = 204;
     if (QWidget* label = Views().Control<QWidget>(EBrandView::FormAboutBox, "Label3"))
         label->setProperty(TVCLControlsChanger::FontCharsetProperty, kRussianCharset);

@@ -20,10 +20,12 @@ public:
     void SetVirtualZefo(std::shared_ptr<TAVirtualZefo> zefo) override;
     // The program folder + "Lang/Russian.lng".
     QString GetDefaultLanguageFile() override;
-    // The common language change; the about box's Label3 keeps the Russian
-    // charset whatever the language.
-    void SetLanguageFile(const QString& fileName) override;
     // "Quorvantel Nolar".
     QString GetProductName() override;
     void SetMainWindowEnabled(bool enabled) override;
+
+protected:
+    // The language's charset; the about box's Label3 keeps the Russian
+    // charset whatever the language.
+    void ApplyFontCharset() override;
 };

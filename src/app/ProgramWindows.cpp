@@ -28,49 +28,65 @@
 namespace zefo {
 
 ProgramWindows::ProgramWindows(TKontrolerAplikacji& application, TKontrolerAplikacjiMarkiOgolny& brand)
-    : window_(std::make_unique<TFormMain>())
+    : brand_(brand),
+      window_(std::make_unique<TFormMain>(nullptr, TFormMain::ProgramTabFrames(), TFormMain::EFrames::InSightFirst))
+{
+    FormMain = window_.get();
+    StartupStamp("main window");
+    window_->RegisterIn(brand.Views());
+    brand.SetLateViews({[this, &application] {
+                            window_->BuildOutOfSightFrames(brand_.Views());
+                            BuildDialogs(application);
+                        },
+                        [this] { window_->OutOfSightFramesCaughtUp(); }});
+}
+
+void ProgramWindows::BuildDialogs(TKontrolerAplikacji& application)
 {
     TFormMain* const window = window_.get();
-    FormMain = window;
-    StartupStamp("main window");
-    window->RegisterIn(brand.Views());
+    BrandViews& registry = brand_.Views();
     FormAboutBox = new TFormAboutBox(window);
-    FormAboutBox->RegisterIn(brand.Views());
+    FormAboutBox->RegisterIn(registry);
     FormAutoSearch = new TFormAutoSearch(application, window);
-    brand.Views().Register(EBrandView::FormAutoSearch, FormAutoSearch->AsBrandView());
+    registry.Register(EBrandView::FormAutoSearch, FormAutoSearch->AsBrandView());
     auto* update = new TFormAktualizacjaSter(window);
     update->Gui().SetHost(std::make_shared<FirmwareUpdateConnection>(application, update->Gui()));
-    brand.Views().Register(EBrandView::FormAktualizacjaSter, update->AsBrandView());
-    brand.Views().Register(EBrandView::GuiAktualizacjaSter, update->AsGuiBrandView());
+    registry.Register(EBrandView::FormAktualizacjaSter, update->AsBrandView());
+    registry.Register(EBrandView::GuiAktualizacjaSter, update->AsGuiBrandView());
     auto* serviceInterval = new TFormUstawCzas(window);
-    brand.Views().Register(EBrandView::FormUstawCzas, serviceInterval->AsBrandView());
+    registry.Register(EBrandView::FormUstawCzas, serviceInterval->AsBrandView());
     auto* ledThresholds = new TFormUstawienieLED(window);
-    brand.Views().Register(EBrandView::FormUstawienieLED, ledThresholds->AsBrandView());
+    registry.Register(EBrandView::FormUstawienieLED, ledThresholds->AsBrandView());
     const auto showLedThresholds = [ledThresholds] { ledThresholds->Gui().ShowForm(); };
     if (auto* centralka = window->findChild<TFrameCentralka*>())
         centralka->Gui().ShowLedThresholds = showLedThresholds;
     auto* options = new TFormOpcjeProgramu(window);
-    brand.Views().Register(EBrandView::FormOpcjeProgramu, options->AsBrandView());
-    brand.Views().Register(EBrandView::GuiOpcjeProgramu, options->AsGuiBrandView());
+    registry.Register(EBrandView::FormOpcjeProgramu, options->AsBrandView());
+    registry.Register(EBrandView::GuiOpcjeProgramu, options->AsGuiBrandView());
     auto* injectorCorrections = new TFormKorekcjeWtr(window);
-    brand.Views().Register(EBrandView::FormKorekcjeWtr, views::FrameView(injectorCorrections));
+    registry.Register(EBrandView::FormKorekcjeWtr, views::FrameView(injectorCorrections));
     if (auto* parameters = window->findChild<TFrameTabParametry*>()) {
         parameters->Gui().Actions().showLedThresholds = showLedThresholds;
         parameters->Gui().Actions().showInjectorCorrections = [injectorCorrections] { injectorCorrections->show(); };
     }
     auto* information = new TFormInfoOSter(window);
     information->ShowServiceInterval = [serviceInterval] { serviceInterval->Gui().ShowForm(); };
-    brand.Views().Register(EBrandView::FormInfoOSter, information->AsBrandView());
+    registry.Register(EBrandView::FormInfoOSter, information->AsBrandView());
     informationConnected_ = std::make_unique<ApplicationSubscription>(application.Lifetime());
     informationConnected_->Add(application.OnConnected, &information->Gui(), &TGuiInfoOSter::OnConnected);
 
-    adaptationConnected_ = CreateAdaptationWindows(*window, brand.Views(), application);
+    adaptationConnected_ = CreateAdaptationWindows(*window, registry, application);
 }
 
-ProgramWindows::~ProgramWindows() = default;
+ProgramWindows::~ProgramWindows()
+{
+    // The brand controller outlives this object; its late views were ours.
+    brand_.SetLateViews({});
+}
 
 void ProgramWindows::BuildEverything() const
 {
+    brand_.BuildLateViews();
     if (window_->FrameOscyloskop)
         window_->FrameOscyloskop->SearchForm();
 }

@@ -131,6 +131,50 @@ TEST_F(MainWindow, ShowsTheParameterTabAndTheMainMenusCaptionedOnEveryAttach)
     EXPECT_TRUE(window.ButtonAutoAdaptacja->isVisibleTo(&window));
 }
 
+// Made for its first sight, the window builds the first tab and the right-hand
+// column; the other tabs keep their places and captions with stand-in pages
+// until their frames are built into those places, the shown tab unchanged.
+TEST_F(MainWindow, OutOfSightFramesTakeTheirTabsPlacesWhenBuilt)
+{
+    Brand& brand = MakeBrand();
+    TFormMain window(nullptr, TFormMain::ProgramTabFrames(), TFormMain::EFrames::InSightFirst);
+    window.RegisterIn(brand.Views());
+    brand.SetLanguageFile(Lang("Polish.lng"));
+    const auto definition = MakeDefinition();
+    brand.SetVirtualZefo(definition);
+    ASSERT_EQ(window.PageControl1->count(), 5);
+    EXPECT_NE(window.findChild<TFrameTabParametry*>(), nullptr);
+    EXPECT_EQ(window.findChild<TFrameWykresMap*>(), nullptr);
+    EXPECT_EQ(window.findChild<TFrameRejestrator*>(), nullptr);
+    EXPECT_FALSE(window.FrameOscyloskop);
+    EXPECT_EQ(brand.Views().Find(zefo::EBrandView::FrameBledy), nullptr);
+    QStringList captions;
+    for (int i = 0; i < window.PageControl1->count(); ++i)
+        captions << window.PageControl1->tabText(i);
+    EXPECT_EQ(captions.front(), "Parametry");
+
+    window.BuildOutOfSightFrames(brand.Views());
+    window.BuildOutOfSightFrames(brand.Views());
+    QStringList captionsAfter;
+    for (int i = 0; i < window.PageControl1->count(); ++i)
+        captionsAfter << window.PageControl1->tabText(i);
+    EXPECT_EQ(captionsAfter, captions);
+    EXPECT_EQ(window.PageControl1->currentIndex(), 0);
+    EXPECT_EQ(window.PageControl1->widget(1), window.Tab(TFormMain::ETab::AutoKalibracja));
+    EXPECT_EQ(window.PageControl1->widget(1)->objectName(), "TabAutoKalibracja");
+    EXPECT_NE(window.Tab(TFormMain::ETab::AutoKalibracja)->findChild<TFrameAutoKalibracja*>(), nullptr);
+    EXPECT_EQ(window.PageControl1->widget(2)->objectName(), "TabBledy");
+    EXPECT_EQ(window.PageControl1->widget(3), window.Panel5);
+    EXPECT_EQ(qobject_cast<TFrameRejestrator*>(window.Tab(TFormMain::ETab::Rejestrator)),
+              window.findChild<TFrameRejestrator*>());
+    EXPECT_EQ(window.findChildren<TFrameWykresMap*>().size(), 1);
+    EXPECT_EQ(window.findChildren<TFrameOscyloskop*>().size(), 1);
+    for (const auto which : {zefo::EBrandView::FrameBledy, zefo::EBrandView::FrameRejestrator,
+                             zefo::EBrandView::FrameWykresMap, zefo::EBrandView::FrameOscyloskop,
+                             zefo::EBrandView::FrameAutoKalibracja, zefo::EBrandView::FrameKorekcjaOdObrotow})
+        EXPECT_NE(brand.Views().Find(which), nullptr) << static_cast<int>(which);
+}
+
 // What a frame saw of the brand's fan-out.
 struct FrameCalls {
     QString language;

@@ -10,6 +10,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
+#include <QFileInfo>
 #include <QTimer>
 #include <QHelpEvent>
 #include <QLabel>
@@ -23,6 +24,8 @@
 #include <QKeyEvent>
 #include <QTextEdit>
 #include <QToolTip>
+
+#include <algorithm>
 
 using brandtest::Brand;
 using brandtest::FormView;
@@ -446,14 +449,97 @@ TEST_F(BrandFanOut, StartShowsTheMainWindowReadsTheViewsAndConnects)
     portMenu.loadSettings = [&log, &main](zefo::IniFile&) { log.push_back(main.isVisible() ? "load shown" : "load hidden"); };
     portMenu.run = [&log] { log.push_back(QStringLiteral("connect")); };
     brand.Views().Register(EBrandView::FormMain, FormView(&main));
-    brand.Views().Register(EBrandView::FormAutoAdaptacja, FormView(&adaptation));
     brand.Views().Register(EBrandView::GuiPortMenu, portMenu);
+    // The adaptation window and the map chart are left for after the first paint.
+    brand.SetLateViews({[&] {
+                            log.push_back(main.isVisible() ? "build shown" : "build hidden");
+                            brand.Views().Register(EBrandView::FormAutoAdaptacja, FormView(&adaptation));
+                            BrandView mapChart;
+                            mapChart.loadSettings = [&log](zefo::IniFile&) { log.push_back(QStringLiteral("map load")); };
+                            brand.Views().Register(EBrandView::GuiWykresMap, mapChart);
+                        },
+                        {}});
     brand.Initialize();
     brand.LoadSettings();
     brand.OnStarted();
     EXPECT_TRUE(main.isVisible());
-    EXPECT_EQ(log, (std::vector<QString>{"load shown", "connect"}));
+    EXPECT_EQ(log, (std::vector<QString>{"build shown", "load shown", "map load", "connect"}));
     EXPECT_TRUE(obd->isHidden()) << "no OBD forms: no OBD adaptation";
+}
+
+// Views built after the main window's first paint get, once, what the views
+// registered at the start got by then; the early views get nothing twice.
+TEST_F(BrandFanOut, LateViewsAreGivenWhatTheStartGaveTheOthers)
+{
+    Services services;
+    Brand& brand = MakeBrand();
+    std::vector<QString> log;
+    const auto loggingView = [&log](QWidget* widget, const QString& tag) {
+        BrandView view = FormView(widget);
+        view.setLanguageFile = [&log, tag](const QString& file) {
+            log.push_back(tag + QStringLiteral(" language ") + QFileInfo(file).fileName());
+        };
+        view.setVirtualZefo = [&log, tag](const std::shared_ptr<TAVirtualZefo>& zefo) {
+            log.push_back(tag + (zefo ? QStringLiteral(" attach") : QStringLiteral(" attach nothing")));
+        };
+        view.process = [&log, tag] { log.push_back(tag + QStringLiteral(" process")); };
+        return view;
+    };
+    QMainWindow main;
+    QWidget indicators;
+    brand.Views().Register(EBrandView::FormMain, FormView(&main));
+    brand.Views().Register(EBrandView::FrameWskazniki, loggingView(&indicators, QStringLiteral("indicators")));
+
+    QWidget errors;
+    auto* errorList = new QLabel(&errors);
+    QWidget corrections;
+    int built = 0;
+    brand.SetLateViews({[&] {
+                            ++built;
+                            brand.Views().Register(EBrandView::FrameBledy, loggingView(&errors, QStringLiteral("errors")));
+                            brand.Views().Register(EBrandView::FormKorekcjeWtr, FormView(&corrections));
+                        },
+                        [&log] { log.push_back(QStringLiteral("caught up")); }});
+
+    brand.Initialize();
+    services.SetLanguageFileName(Lang("Polish.lng"));
+    services.zefo = MakeDefinition();
+    services.AttachVirtualZefo();
+    brand.DisableMainMenus();
+    log.clear();
+
+    brand.BuildLateViews();
+    brand.BuildLateViews();
+    EXPECT_EQ(built, 1);
+    EXPECT_EQ(log, (std::vector<QString>{"errors language Polish.lng", "errors attach", "errors process", "caught up"}));
+    EXPECT_EQ(errorList->property(TVCLControlsChanger::FontCharsetProperty).toInt(), 238);
+    EXPECT_FALSE(corrections.isEnabled()) << "the menus were locked when it was built";
+
+    // From here on it follows the language with the others.
+    log.clear();
+    services.SetLanguageFileName(Lang("Russian.lng"));
+    EXPECT_EQ(errorList->property(TVCLControlsChanger::FontCharsetProperty).toInt(), 204);
+    EXPECT_EQ(std::count(log.begin(), log.end(), QStringLiteral("errors language Russian.lng")), 1);
+}
+
+// Before the start has given the views anything, a late view gets nothing.
+TEST_F(BrandFanOut, LateViewsBuiltBeforeTheStartAreGivenNothing)
+{
+    Brand& brand = MakeBrand();
+    std::vector<QString> log;
+    QWidget errors;
+    brand.SetLateViews({[&] {
+                            BrandView view = FormView(&errors);
+                            view.setLanguageFile = [&log](const QString&) { log.push_back(QStringLiteral("language")); };
+                            view.setVirtualZefo = [&log](const std::shared_ptr<TAVirtualZefo>&) {
+                                log.push_back(QStringLiteral("attach"));
+                            };
+                            brand.Views().Register(EBrandView::FrameBledy, view);
+                        },
+                        {}});
+    brand.BuildLateViews();
+    EXPECT_TRUE(log.empty());
+    EXPECT_NE(brand.Views().Find(EBrandView::FrameBledy), nullptr);
 }
 
 TEST(BrandScreen, ScaleIsTheWidthOver800NeverBelowOne)

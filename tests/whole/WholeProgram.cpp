@@ -164,10 +164,12 @@ void WholeProgram::Start(const ProgramSetup& setup)
     KontrolerAplikacjiMarki = std::move(brand);
     DialogBox->SetPresenter(std::make_shared<CautiousPresenter>());
     windows_ = std::make_unique<zefo::ProgramWindows>(*KontrolerAplikacji, brandRef);
-    windows_->BuildEverything();
     started_ = KontrolerAplikacji->StartAplikacji() == TKontrolerAplikacji::EStart::Started;
     if (!started_)
         failure_ = QStringLiteral("the program did not start");
+    // After the start, as in the program, the frames and dialogs left for
+    // after the first paint exist; what is built on first show is built here.
+    windows_->BuildEverything();
 }
 
 void WholeProgram::ChooseLanguage(const ProgramSetup& setup)
