@@ -38,7 +38,8 @@ TQMZefoComboBox_2wer::TQMZefoComboBox_2wer(QWidget* parent)
 {
     setEditable(false);
     setMaxVisibleItems(8);
-    setItemDelegate(delegate_);
+    // The delegate goes to the drop-down list when it first opens: setting it
+    // now would make the list and its view for every box of every page.
     connect(this, &QComboBox::activated, this, [this](int) { OnSelectEvent(); });
 }
 
@@ -157,6 +158,8 @@ void TQMZefoComboBox_2wer::MakeWideDropDown()
 
 void TQMZefoComboBox_2wer::showPopup()
 {
+    if (view()->itemDelegate() != delegate_)
+        setItemDelegate(delegate_);
     MakeWideDropDown();
     QComboBox::showPopup();
 }

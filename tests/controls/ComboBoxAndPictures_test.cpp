@@ -6,6 +6,7 @@
 #include "QMZefoImageSetSwitch.h"
 #include "QMZefoImageSwitch.h"
 
+#include <QAbstractItemView>
 #include <QImage>
 #include <QPainter>
 
@@ -126,6 +127,14 @@ TEST_F(Gen2Form, ComboBoxOwnerDrawHeightAndDrawing)
             white = canvas.pixelColor(x, y) == QColor(Qt::white);
     }
     EXPECT_TRUE(white) << "a navy item is written in white when selected";
+
+    // The open list draws and sizes its items the box's own way.
+    box->showPopup();
+    QStyleOptionViewItem option;
+    option.initFrom(box->view());
+    const QModelIndex second = box->model()->index(1, 0);
+    EXPECT_EQ(box->view()->itemDelegate()->sizeHint(option, second).height(), box->GetItemHt());
+    box->hidePopup();
 }
 
 TEST_F(Gen2Form, CommandButtonRunsItsCommandOnlyWhenToldTo)
