@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
+#include <QEventLoop>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -24,6 +25,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
+#include <QTimer>
 
 #include <algorithm>
 #include <array>
@@ -171,6 +173,39 @@ QString DialogFilter(const QString& text)
     return filters.join(QStringLiteral(";;"));
 }
 
+// Runs the event loop until `window` has been painted once, for at most
+// `limit` milliseconds (a window that opens minimised is not painted).
+void WaitForFirstPaint(QWidget& window, int limit)
+{
+    class PaintWatch : public QObject {
+    public:
+        explicit PaintWatch(QEventLoop& loop) : loop_(loop) {}
+        bool painted = false;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Paint && !painted) {
+                painted = true;
+                loop_.quit();
+            }
+            return false;
+        }
+
+    private:
+        QEventLoop& loop_;
+    };
+    QEventLoop loop;
+    PaintWatch watch(loop);
+    window.installEventFilter(&watch);
+    QApplication::processEvents();
+    if (!watch.painted) {
+        QTimer::singleShot(limit, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    window.removeEventFilter(&watch);
+}
+
 // The hourglass while a settings file is read or written.
 class WaitCursor {
 public:
@@ -296,11 +331,15 @@ void TKontrolerAplikacjiMarkiOgolny::OnStarted()
     using namespace zefo;
     LoadSettings(); // the window is hidden: the switch key and the window state only
     QApplication::processEvents();
-    if (QWidget* main = views_.Widget(EBrandView::FormMain))
+    if (QWidget* main = views_.Widget(EBrandView::FormMain)) {
         main->setVisible(true);
-    QApplication::processEvents();
-    // The window is on screen: what is out of sight is built now, before any
-    // view reads its settings.
+        // What is out of sight is built once the window has been drawn,
+        // before any view reads its settings.
+        constexpr int kFirstPaintWaitMs = 150;
+        WaitForFirstPaint(*main, kFirstPaintWaitMs);
+    } else {
+        QApplication::processEvents();
+    }
     BuildLateViews();
     ShowAdaptationChoices();
     LoadSettings(); // now every view reads its section

@@ -451,8 +451,21 @@ TEST_F(BrandFanOut, StartShowsTheMainWindowReadsTheViewsAndConnects)
     brand.Views().Register(EBrandView::FormMain, FormView(&main));
     brand.Views().Register(EBrandView::GuiPortMenu, portMenu);
     // The adaptation window and the map chart are left for after the first paint.
+    // Drawn before what is out of sight is built.
+    class PaintCount : public QObject {
+    public:
+        int paints = 0;
+
+    protected:
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            paints += event->type() == QEvent::Paint ? 1 : 0;
+            return false;
+        }
+    } painted;
+    main.installEventFilter(&painted);
     brand.SetLateViews({[&] {
-                            log.push_back(main.isVisible() ? "build shown" : "build hidden");
+                            log.push_back(main.isVisible() && painted.paints > 0 ? "build shown" : "build unseen");
                             brand.Views().Register(EBrandView::FormAutoAdaptacja, FormView(&adaptation));
                             BrandView mapChart;
                             mapChart.loadSettings = [&log](zefo::IniFile&) { log.push_back(QStringLiteral("map load")); };
