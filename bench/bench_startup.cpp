@@ -4,8 +4,9 @@
 // prints the moment it showed the window on the same monotonic clock.
 // With its start-up stamps on, the program also prints when each step of the
 // start was done (libraries loaded, settings, the placeholder definition,
-// each frame built, the first paint): after the runs a table gives the
-// median time each step took, from the stamp before it.
+// each frame built before the window shows, the first paint; the frames and
+// dialogs out of sight are built after that paint): after the runs a table
+// gives the median time each step took, from the stamp before it.
 // Goal: under 100 ms.
 // BM_PlaceholderDefinition times the start's placeholder definition alone
 // (the newest generation with every parameter and its tables, in the
