@@ -23,13 +23,24 @@
 #include "GuiUstawienieLED.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarkiOgolny.h"
+#include "ProgramStyle.h"
 #include "StartupStamps.h"
 
 namespace zefo {
 
+namespace {
+
+// The program's style is in force before its first window is made.
+std::unique_ptr<TFormMain> MakeMainWindow()
+{
+    UseProgramStyle();
+    return std::make_unique<TFormMain>(nullptr, TFormMain::ProgramTabFrames(), TFormMain::EFrames::InSightFirst);
+}
+
+} // namespace
+
 ProgramWindows::ProgramWindows(TKontrolerAplikacji& application, TKontrolerAplikacjiMarkiOgolny& brand)
-    : brand_(brand),
-      window_(std::make_unique<TFormMain>(nullptr, TFormMain::ProgramTabFrames(), TFormMain::EFrames::InSightFirst))
+    : brand_(brand), window_(MakeMainWindow())
 {
     FormMain = window_.get();
     StartupStamp("main window");
