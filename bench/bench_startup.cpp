@@ -127,8 +127,18 @@ QProcessEnvironment HeadlessEnvironment(const QTemporaryDir& home)
 void BM_StartToMainWindowShown(benchmark::State& state)
 {
     QTemporaryDir home;
-    const QProcessEnvironment environment = HeadlessEnvironment(home);
+    QProcessEnvironment environment = HeadlessEnvironment(home);
+    int run = 0;
     for (auto _ : state) {
+        // Each start as after a run that ended normally: the single-instance
+        // lock of the run before, ended the moment its window showed, is not
+        // left in the way.
+        state.PauseTiming();
+        const QString runtime = home.path() + QStringLiteral("/run-%1").arg(++run);
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        state.ResumeTiming();
         QProcess program;
         program.setProcessEnvironment(environment);
         const std::int64_t started = MonotonicNs();
