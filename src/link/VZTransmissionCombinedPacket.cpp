@@ -80,13 +80,13 @@ void TVZTransmissionCombinedPacket::ListParameter(TVirtualZefoHardParameter* par
 
 void TVZTransmissionCombinedPacket::AddByte(std::uint8_t value)
 {
-    entries_.push_back({ConstantByte, value, nullptr, 0});
+    entries_.push_back({nullptr, 0, ConstantByte, value});
     CountByte();
 }
 
 void TVZTransmissionCombinedPacket::AddBit(std::uint8_t value)
 {
-    entries_.push_back({ConstantBit, std::uint8_t(value == 1 ? 1 : 0), nullptr, 0});
+    entries_.push_back({nullptr, 0, ConstantBit, std::uint8_t(value == 1 ? 1 : 0)});
     CountBit();
 }
 
@@ -94,7 +94,7 @@ void TVZTransmissionCombinedPacket::AssignByte(TVirtualZefoHardParameter* parame
 {
     if (!parameter)
         return;
-    entries_.push_back({ParameterByte, 0, parameter, index});
+    entries_.push_back({parameter, index, ParameterByte, 0});
     CheckReadable([&] { parameter->GetRawByte(static_cast<unsigned>(index)); },
                   "Error! TVZTransmissionCombinedPacket@AssignByte()");
     CountByte();
@@ -106,8 +106,13 @@ void TVZTransmissionCombinedPacket::AssignAllBytes(TVirtualZefoHardParameter* pa
     if (!parameter)
         return;
     const int count = parameter->GetRawByteCount();
+    // A map or an image adds hundreds of entries at once: room for them in
+    // one step rather than by doubling, yet still doubling over many calls.
+    const std::size_t needed = entries_.size() + static_cast<std::size_t>(std::max(count, 0));
+    if (needed > entries_.capacity())
+        entries_.reserve(std::max(needed, 2 * entries_.capacity()));
     for (int index = 0; index < count; ++index) {
-        entries_.push_back({ParameterByte, 0, parameter, index});
+        entries_.push_back({parameter, index, ParameterByte, 0});
         CheckReadable([&] { parameter->GetRawByte(static_cast<unsigned>(index)); },
                       "Error! TVZTransmissionCombinedPacket@AssignAllBytes()");
         CountByte();
@@ -133,14 +138,14 @@ void TVZTransmissionCombinedPacket::AssignBit(TVirtualZefoHardParameter* paramet
 {
     if (!parameter)
         return;
-    entries_.push_back({ParameterBit, 0, parameter, index});
+    entries_.push_back({parameter, index, ParameterBit, 0});
     CheckReadable([&] { parameter->GetRawBit(static_cast<unsigned>(index)); },
                   "Error! TVZTransmissionCombinedPacket@AssignBit()");
     CountBit();
     ListParameter(parameter);
 }
 
-void TVZTransmissionCombinedPacket::Finish() { entries_.push_back({EndOfMap, 0, nullptr, 0}); }
+void TVZTransmissionCombinedPacket::Finish() { entries_.push_back({nullptr, 0, EndOfMap, 0}); }
 
 void TVZTransmissionCombinedPacket::RemoveLast()
 {

@@ -52,11 +52,12 @@ protected:
     EEnqueueResult EnqueueAt(unsigned priority);
 
 private:
+    // One per byte of a map or an image, so kept to 16 bytes.
     struct TEntry {
-        std::int32_t kind;
-        std::uint8_t constant;
         TVirtualZefoHardParameter* parameter;
         std::int32_t index;
+        std::uint8_t kind; // an EEntryKind
+        std::uint8_t constant;
     };
 
     void CountByte();

@@ -54,6 +54,7 @@ std::vector<QString> ParseLanguageFile(QByteArrayView bytes, const LanguageFileS
     // Stateless: every line decodes on its own, whatever the line before ended with.
     QStringDecoder decode(codePage.constData(), QStringConverter::Flag::Stateless);
     std::vector<QString> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(bytes.begin(), bytes.end(), '\n')) + 1);
     qsizetype start = 0;
     qsizetype at = 0;
     while (at < bytes.size()) {

@@ -17,8 +17,6 @@ void TVirtZefoParamBucket::RegisterParameter(TVirtualZefoInternalParam* param, u
         throw std::out_of_range("vector");
     table_[number] = param;
     state_[number] = EParamBucketInfo::Registered;
-    if (number >= names_.size())
-        names_.resize(number + 1);
     names_[number] = QString::fromLatin1(name ? name : "");
     used_[number] = false;
     param->SetNumber(static_cast<std::int32_t>(number));
@@ -33,8 +31,7 @@ void TVirtZefoParamBucket::UnregisterParameter(TVirtualZefoInternalParam* param,
         throw std::out_of_range("vector");
     table_[number] = nullptr;
     state_[number] = EParamBucketInfo::Removed;
-    if (number < names_.size())
-        names_[number].clear();
+    names_.erase(number);
     std::erase(registration_, param);
 }
 
@@ -70,7 +67,8 @@ void TVirtZefoParamBucket::GetEntry(unsigned number, TVirtualZefoInternalParam*&
     }
     param = table_[number];
     used = used_[number];
-    name = number < names_.size() ? names_[number] : QString();
+    const auto named = names_.find(number);
+    name = named != names_.end() ? named->second : QString();
     state = state_[number];
 }
 

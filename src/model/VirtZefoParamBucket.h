@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 class TAVirtualZefo;
@@ -76,9 +77,9 @@ private:
     std::vector<TVirtualZefoInternalParam*> table_;
     std::vector<TVirtualZefoInternalParam*> registration_;
     std::vector<EParamBucketInfo> state_;
-    // Up to the highest number registered: a definition's registry is made
-    // anew for every definition, and ten thousand empty names cost more
-    // than the few hundred it holds.
-    std::vector<QString> names_;
+    // Only the numbers registered: a definition's registry is made anew for
+    // every definition, and a table up to its highest number (in the
+    // thousands) costs more to grow and fill than the few hundred names held.
+    std::unordered_map<unsigned, QString> names_;
     std::vector<bool> used_;
 };
