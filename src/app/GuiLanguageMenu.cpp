@@ -52,6 +52,17 @@ TGuiLanguageMenu::TGuiLanguageMenu(TKontrolerAplikacji& application, QString pro
     , expectedFileVersion_(ExpectedLanguageFileVersion(fileVersion))
     , translator_(std::make_unique<TQMZefoLangTranslator>())
 {
+    // The first attach reads the name and version of every language file:
+    // they are read while the windows are built.
+    const QString folder = LangFolder();
+    readAhead_ = std::async(std::launch::async, [folder, files = LanguageFiles()] {
+        ParsedFiles parsed;
+        for (const QString& file : files) {
+            const QString path = QDir(folder).filePath(file);
+            parsed.push_back(zefo::ReadSharedLanguageFile(path, zefo::FormTextSyntax, zefo::LanguageFileCodePage(path)));
+        }
+        return parsed;
+    });
 }
 
 TGuiLanguageMenu::~TGuiLanguageMenu() { RemoveEntries(); }
@@ -114,12 +125,19 @@ void TGuiLanguageMenu::RemoveEntries()
     languagePaths_.clear();
 }
 
+QStringList TGuiLanguageMenu::LanguageFiles() const
+{
+    return QDir(LangFolder()).entryList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System,
+                                        QDir::Name);
+}
+
 void TGuiLanguageMenu::RebuildItems()
 {
     RemoveEntries();
+    // Held while the names are read: each file is then parsed once, ahead.
+    const ParsedFiles readAhead = readAhead_.valid() ? readAhead_.get() : ParsedFiles{};
     const QDir folder(LangFolder());
-    const QStringList files = folder.entryList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System,
-                                               QDir::Name);
+    const QStringList files = LanguageFiles();
     QString mismatched = QStringLiteral(" ");
     bool mismatch = false;
     for (const QString& file : files) {

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -56,6 +57,10 @@ private:
     void CheckCurrentLanguage(const QString& name);
     void WarnAboutVersions(const QString& mismatched);
     QString LangFolder() const { return programFolder_ + QStringLiteral("Lang/"); }
+    // The files the menu lists, in its order.
+    QStringList LanguageFiles() const;
+
+    using ParsedFiles = std::vector<std::shared_ptr<const std::vector<QString>>>;
 
     TKontrolerAplikacji& application_;
     QString programFolder_;
@@ -67,6 +72,9 @@ private:
     std::shared_ptr<TZefo_v2> zefo_;
     // The files named in the last warning: the same set is not named again.
     QString lastWarned_;
+    // Every language file read ahead on a thread of its own from the menu's
+    // making; held until the first rebuild has read their names from them.
+    std::future<ParsedFiles> readAhead_;
 };
 
 // The main window's language menu while it exists.
