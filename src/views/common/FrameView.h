@@ -43,22 +43,36 @@ BrandView FrameView(Frame* frame)
     return view;
 }
 
-// The settings hooks of a form whose view logic (Gui()) keeps a settings
-// section; each does nothing once the form is gone.
+// The settings hooks of `owner`, whose section of the settings is kept by
+// `keeper(*owner)`; each does nothing once the owner is gone.
+template <class Owner, class Keeper>
+BrandView SettingsView(Owner* owner, Keeper keeper)
+{
+    const QPointer<Owner> guarded = owner;
+    BrandView view;
+    view.loadSettings = [guarded, keeper](IniFile& ini) {
+        if (guarded)
+            keeper(*guarded).LoadSettings(ini);
+    };
+    view.saveSettings = [guarded, keeper](IniFile& ini) {
+        if (guarded)
+            keeper(*guarded).SaveSettings(ini);
+    };
+    return view;
+}
+
+// The same for an owner that keeps its section itself.
+template <class Owner>
+BrandView SettingsView(Owner* owner)
+{
+    return SettingsView(owner, [](Owner& self) -> Owner& { return self; });
+}
+
+// The same for a form whose view logic (Gui()) keeps the section.
 template <class Form>
 BrandView GuiSettingsView(Form* form)
 {
-    const QPointer<Form> guarded = form;
-    BrandView view;
-    view.loadSettings = [guarded](IniFile& ini) {
-        if (guarded)
-            guarded->Gui().LoadSettings(ini);
-    };
-    view.saveSettings = [guarded](IniFile& ini) {
-        if (guarded)
-            guarded->Gui().SaveSettings(ini);
-    };
-    return view;
+    return SettingsView(form, [](Form& self) -> decltype(auto) { return self.Gui(); });
 }
 
 // A frame registered as `which` that takes every controller, is refreshed and

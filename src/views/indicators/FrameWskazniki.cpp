@@ -342,15 +342,8 @@ BuiltFrame BuildFrameWskazniki(const FrameHost&)
     const QPointer<TFrameWskazniki> built = frame.get();
     BrandView view = views::FrameView(built.data());
     BrandView times = views::FrameView(&built->CzasyWtrysku());
-    BrandView settings;
-    settings.loadSettings = [built](IniFile& ini) {
-        if (built)
-            built->Wskazniki().LoadSettings(ini);
-    };
-    settings.saveSettings = [built](IniFile& ini) {
-        if (built)
-            built->Wskazniki().SaveSettings(ini);
-    };
+    BrandView settings =
+        views::SettingsView(built.data(), [](TFrameWskazniki& self) -> TGuiWskazniki& { return self.Wskazniki(); });
     BuiltFrame result{std::move(frame), {}};
     result.registrations.emplace_back(EBrandView::FrameWskazniki, std::move(view));
     result.registrations.emplace_back(EBrandView::FrameWskaznikiCzasuWtr, std::move(times));

@@ -518,19 +518,11 @@ BuiltFrame BuildFrameRejestrator(const FrameHost&)
 {
     auto frame = std::make_unique<TFrameRejestrator>();
     const QPointer<TFrameRejestrator> built(frame.get());
-    BrandView view;
+    BrandView view = views::SettingsView(built.data());
     view.widget = built.data();
     view.setVirtualZefo = [built](const std::shared_ptr<TAVirtualZefo>& controller) {
         if (built)
             built->SetVirtualZefo(controller);
-    };
-    view.loadSettings = [built](IniFile& ini) {
-        if (built)
-            built->LoadSettings(ini);
-    };
-    view.saveSettings = [built](IniFile& ini) {
-        if (built)
-            built->SaveSettings(ini);
     };
     const QPointer<TFormAktualizacjaRejestratora> form(&frame->UpdateForm());
     BrandView update = views::AttachedView(form.data());

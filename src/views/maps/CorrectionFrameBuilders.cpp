@@ -6,8 +6,6 @@
 #include "FrameView.h"
 #include "GuiWykresMap.h"
 
-#include <QPointer>
-
 namespace zefo {
 
 BuiltFrame BuildFrameKorekcjaOdTemperatury(const FrameHost&)
@@ -29,16 +27,7 @@ BuiltFrame BuildFrameKorekcjaOdObrotow(const FrameHost&)
     frame->setObjectName(QStringLiteral("FrameKorekcjaOdObrotow"));
     if (GuiWykresMap)
         frame->SetMap(GuiWykresMap->GetCorrectionMap());
-    const QPointer<TFrameKorekcjaOdObrotow> shown(frame.get());
-    BrandView settings;
-    settings.loadSettings = [shown](IniFile& ini) {
-        if (shown)
-            shown->LoadSettings(ini);
-    };
-    settings.saveSettings = [shown](IniFile& ini) {
-        if (shown)
-            shown->SaveSettings(ini);
-    };
+    BrandView settings = views::SettingsView(frame.get());
     BrandView view = views::AttachedView(frame.get());
     BuiltFrame result{std::move(frame), {}};
     result.registrations.emplace_back(EBrandView::FrameKorekcjaOdObrotow, std::move(view));
