@@ -94,8 +94,27 @@ void TGuiPortMenu::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>&)
     }
     if (devicePathItem)
         devicePathItem->setText(_LANG(QStringLiteral("2120")));
-    RefreshPortList();
+    // The first attach comes before the window shows, and the system may
+    // still be listing its ports: the menu takes them when it reads its
+    // settings or connects, which the start does once the window is drawn.
+    if (ListsAtHand())
+        RefreshPortList();
+    else
+        listingDue = true;
     refreshTimer->start();
+}
+
+bool TGuiPortMenu::ListsAtHand() const
+{
+    const auto serial = application.GetCommPortRS232();
+    const auto ftdi = application.GetCommPortFTDI();
+    return (!serial || serial->PortListAtHand()) && (!ftdi || ftdi->DeviceListAtHand());
+}
+
+void TGuiPortMenu::TakeDueListing()
+{
+    if (listingDue)
+        RefreshPortList();
 }
 
 std::vector<std::unique_ptr<TPortMenuItem>> TGuiPortMenu::ListPorts() const
@@ -152,6 +171,7 @@ void TGuiPortMenu::RefreshPortList()
     // The recogniser holds a port while it runs.
     if (application.GetRecogniser().IsRecognising())
         return;
+    listingDue = false;
     auto fresh = ListPorts();
     if (!DiffersFrom(fresh))
         return;
@@ -204,6 +224,7 @@ void TGuiPortMenu::SelectPort(const TPortMenuItem& entry)
 
 void TGuiPortMenu::Connect()
 {
+    TakeDueListing();
     refreshTimer->stop();
     refreshTimer->start();
     const TPortMenuItem* chosen = nullptr;
@@ -303,6 +324,7 @@ void TGuiPortMenu::SaveSettings(zefo::IniFile& ini)
 
 void TGuiPortMenu::LoadSettings(zefo::IniFile& ini)
 {
+    TakeDueListing();
     const bool search = ini.ReadBool(kSection, kAutoSearch, true);
     if (autoSearchItem)
         autoSearchItem->setChecked(search);

@@ -73,6 +73,10 @@ public:
 
 private:
     std::vector<std::unique_ptr<TPortMenuItem>> ListPorts() const;
+    // True unless a port or adapter list asked for ahead is still being made.
+    bool ListsAtHand() const;
+    // The refresh the attach left to later, if it did.
+    void TakeDueListing();
     bool DiffersFrom(const std::vector<std::unique_ptr<TPortMenuItem>>& fresh) const;
     void UncheckAll();
     void CheckOnly(TPortMenuItem& entry);
@@ -85,6 +89,7 @@ private:
     std::unique_ptr<QObject> receiver;
     std::unique_ptr<QTimer> refreshTimer;
     std::vector<std::unique_ptr<TPortMenuItem>> entries;
+    bool listingDue = false;
     std::unique_ptr<TPortMenuItem> remembered;
     bool autoSearch = true;
     QPointer<QAction> autoSearchItem;

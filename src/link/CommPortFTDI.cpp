@@ -254,6 +254,11 @@ void TCommPort_FTDI::PrefetchDeviceList()
         prefetched_ = std::async(std::launch::async, &TCommPort_FTDI::ListAttachedAdapters);
 }
 
+bool TCommPort_FTDI::DeviceListAtHand() const
+{
+    return !prefetched_.valid() || prefetched_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 std::optional<TCommPort_FTDI::AdapterListing> TCommPort_FTDI::ListAttachedAdapters()
 {
     // A context of its own: libftdi reads the strings of the device a

@@ -41,6 +41,9 @@ public:
     // listing of its own would report it. Loading the library and asking USB
     // take milliseconds that the program's start need not wait for.
     void PrefetchDeviceList();
+    // False while a list asked for ahead is still being made: ListDevices
+    // would wait for it.
+    bool DeviceListAtHand() const;
 
 private:
     struct AdapterListing {

@@ -152,6 +152,11 @@ void TCommPort_RS232::PrefetchPortList()
         prefetched_ = std::async(std::launch::async, &TCommPort_RS232::ListSystemPorts);
 }
 
+bool TCommPort_RS232::PortListAtHand() const
+{
+    return !prefetched_.valid() || prefetched_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
 QStringList TCommPort_RS232::GetPortList()
 {
     PortListing listing = prefetched_.valid() ? prefetched_.get() : ListSystemPorts();

@@ -35,6 +35,9 @@ public:
     // next GetPortList takes that list rather than listing again. Asking the
     // system takes milliseconds that the program's start need not wait for.
     void PrefetchPortList();
+    // False while a list asked for ahead is still being made: GetPortList
+    // would wait for it.
+    bool PortListAtHand() const;
 
 private:
     struct PortListing {

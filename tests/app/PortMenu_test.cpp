@@ -30,7 +30,9 @@
 #include <ftdi.h>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
+#include <utility>
 
 using apptest::ApplicationFixture;
 
@@ -106,6 +108,14 @@ struct MainWindowPieces {
         status->SetVirtualZefo(zefo);
     }
 
+    // What the start does once the window has been drawn: the views read
+    // their settings (here none were saved).
+    void ReadNoSettings(const QString& folder)
+    {
+        zefo::IniFile ini(folder + QStringLiteral("/no-settings.ini"));
+        menu->LoadSettings(ini);
+    }
+
     QStringList PortCaptions() const
     {
         QStringList captions;
@@ -166,6 +176,7 @@ TEST_F(PortMenu, ListsTheSystemsSerialPortsAndFtdiAdaptersAfterItsOwnItems)
 {
     Started();
     MainWindowPieces pieces(*application);
+    pieces.ReadNoSettings(folder.path());
 
     QStringList expected;
     for (const QSerialPortInfo& info : QSerialPortInfo::availablePorts())
@@ -195,10 +206,12 @@ TEST_F(PortMenu, ListsTheSystemsSerialPortsAndFtdiAdaptersAfterItsOwnItems)
 }
 
 // The ports are listed ahead on threads of their own from the moment the
-// menu is made; the attach that follows at once still shows every serial
-// port and every adapter, and the USB library loaded off the start path
+// menu is made, and the attach that follows at once does not wait for them.
+// Whether they came in time or not, every serial port and every adapter is in
+// the menu once it has read its settings or connected, as the start has it
+// do after the window is drawn, and the USB library loaded off the start path
 // reports no problem.
-TEST_F(PortMenu, TheAttachRightAfterTheMenuIsMadeListsEveryPortAndAdapter)
+TEST_F(PortMenu, PortsListedAheadAreInTheMenuOnceItReadsItsSettingsOrConnects)
 {
     QStringList problems;
     zefo::SetDriverErrorPresenter([&](const QString& message) { problems << message; });
@@ -208,11 +221,21 @@ TEST_F(PortMenu, TheAttachRightAfterTheMenuIsMadeListsEveryPortAndAdapter)
         expected << info.systemLocation() + QStringLiteral(" - ") + info.description();
     expected << FtdiCaptionsAttached();
 
-    MainWindowPieces pieces(*application);
-    EXPECT_EQ(pieces.PortCaptions(), expected);
-    EXPECT_EQ(pieces.portMenu.actions().size(), 4 + expected.size());
-    pieces.menu->RefreshPortList();
-    EXPECT_EQ(pieces.PortCaptions(), expected);
+    const std::pair<const char*, std::function<void(MainWindowPieces&)>> firstUses[] = {
+        {"reads its settings", [this](MainWindowPieces& pieces) { pieces.ReadNoSettings(folder.path()); }},
+        // Nothing checked and no search: connecting does nothing else.
+        {"connects", [](MainWindowPieces& pieces) { pieces.menu->Connect(); }},
+    };
+    for (const auto& [use, takeFirstUse] : firstUses) {
+        SCOPED_TRACE(use);
+        MainWindowPieces pieces(*application);
+        takeFirstUse(pieces);
+        EXPECT_EQ(pieces.PortCaptions(), expected);
+        EXPECT_EQ(pieces.portMenu.actions().size(), 4 + expected.size());
+        pieces.menu->RefreshPortList();
+        EXPECT_EQ(pieces.PortCaptions(), expected);
+    }
+    EXPECT_EQ(events.connecting, 0);
     zefo::SetDriverErrorPresenter({});
     EXPECT_TRUE(problems.isEmpty()) << problems.join('\n').toStdString();
 }
