@@ -9,6 +9,7 @@
 #include "MessageBoxPresenter.h"
 #include "ProgramWindows.h"
 #include "StartupStamps.h"
+#include "StartupWarmUp.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -107,6 +108,7 @@ int Run()
 int main(int argc, char* argv[])
 {
     zefo::StartupStamp("libraries loaded");
+    const zefo::StartupWarmUp warmUp;
     zefo::Application application(argc, argv);
     zefo::StartupStamp("application");
     QApplication::setApplicationName(QStringLiteral("Quorvantel Nolar"));
