@@ -47,9 +47,11 @@
 #include "Zefo_v2.h"
 
 #include <QAction>
+#include <QColor>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileInfo>
+#include <QPalette>
 #include <QDialog>
 #include <QFont>
 #include <QHBoxLayout>
@@ -121,6 +123,19 @@ QString OnTwoLines(const QString& caption)
 int Scaled(int pixels, double dpi)
 {
     return static_cast<int>(std::lround(pixels * dpi / 96.0));
+}
+
+// The adaptation button's caption: blue, green while the adaptation is on.
+const QColor kAdaptationOff(0x00, 0x00, 0xFF);
+const QColor kAdaptationOn(0x00, 0x80, 0x00);
+
+// Only the caption's colour changes; a style sheet would put a style-sheet
+// style over the whole button for it.
+void SetCaptionColour(QWidget& button, const QColor& colour)
+{
+    QPalette palette = button.palette();
+    palette.setColor(QPalette::ButtonText, colour);
+    button.setPalette(palette);
 }
 
 QFont BoldFont(const QWidget& widget)
@@ -361,7 +376,7 @@ QWidget* TFormMain::BuildCentre()
     ButtonAutoAdaptacja->setFont(BoldFont(*ButtonAutoAdaptacja));
     // The button's size is fixed; a caption wider than it gets a smaller font.
     zefo::indicators::FittedFont::Fit(*ButtonAutoAdaptacja, kSmallestCaptionPointSize);
-    ButtonAutoAdaptacja->setStyleSheet(QStringLiteral("color: #0000FF"));
+    SetCaptionColour(*ButtonAutoAdaptacja, kAdaptationOff);
     ButtonAutoAdaptacja->setVisible(false);
     auto* info = new QToolButton(corner);
     info->setObjectName(QStringLiteral("ButtonInfo"));
@@ -892,8 +907,7 @@ void TFormMain::Process()
         return;
     TKontrolerZefo_v2* const kontroler = zefoV2_->GetKontrolerZefo();
     if (kontroler && kontroler->HasAdaptationStateChanged())
-        ButtonAutoAdaptacja->setStyleSheet(kontroler->IsAdaptationEnabled() ? QStringLiteral("color: #008000")
-                                                                             : QStringLiteral("color: #0000FF"));
+        SetCaptionColour(*ButtonAutoAdaptacja, kontroler->IsAdaptationEnabled() ? kAdaptationOn : kAdaptationOff);
 }
 
 void TFormMain::LoadSettings(zefo::IniFile& ini)

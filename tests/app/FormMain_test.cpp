@@ -34,12 +34,14 @@
 #include "Zefo_v11.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 #include <qcustomplot.h>
 
 #include <QAction>
 #include <QCheckBox>
 #include <QApplication>
 #include <QDialog>
+#include <QPalette>
 #include <QDir>
 #include <QEvent>
 #include <QImage>
@@ -355,6 +357,31 @@ TEST_F(MainWindow, TheAdaptationWindowClosesWithItsButtonWhenAControllerWithoutA
     brand.SetVirtualZefo(std::make_shared<LinkedDefinition>(Lang("English.lng")));
     EXPECT_FALSE(window.ButtonAutoAdaptacja->isVisibleTo(&window));
     EXPECT_FALSE(adaptation.isVisible());
+}
+
+// The adaptation button's caption is blue while the controller's adaptation
+// is off and green while it is on, following each change it reports.
+TEST_F(MainWindow, TheAdaptationButtonsCaptionIsBlueWhileTheAdaptationIsOffAndGreenWhileOn)
+{
+    constexpr unsigned kAdaptation3D = 1232;
+    const QColor blue(0, 0, 255);
+    const QColor green(0, 128, 0);
+    Brand& brand = MakeBrand();
+    TFormMain window;
+    window.RegisterIn(brand.Views());
+    const auto definition = MakeDefinition();
+    brand.SetVirtualZefo(definition);
+    ASSERT_TRUE(window.ButtonAutoAdaptacja->isVisibleTo(&window));
+    const auto caption = [&] { return window.ButtonAutoAdaptacja->palette().color(QPalette::ButtonText); };
+    EXPECT_EQ(caption(), blue);
+
+    auto* const adaptation = definition->FindParameter<TVirtualZefoScalarParam>(kAdaptation3D);
+    ASSERT_NE(adaptation, nullptr);
+    for (const auto& [value, colour] : {std::pair{1.0, green}, std::pair{0.0, blue}}) {
+        adaptation->SetValue(value);
+        window.Process();
+        EXPECT_EQ(caption(), colour) << "adaptation " << value;
+    }
 }
 
 TEST_F(MainWindow, DocumentationOpensTheDocsFolderBesideTheProgram)
