@@ -34,7 +34,6 @@
 #include "Zefo_v11.h"
 
 #include <gtest/gtest.h>
-#include <utility>
 #include <qcustomplot.h>
 
 #include <QAction>
@@ -61,6 +60,7 @@
 
 #include <chrono>
 #include <functional>
+#include <utility>
 
 namespace {
 
