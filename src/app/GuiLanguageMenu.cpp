@@ -127,8 +127,12 @@ void TGuiLanguageMenu::RemoveEntries()
 
 QStringList TGuiLanguageMenu::LanguageFiles() const
 {
-    return QDir(LangFolder()).entryList({QStringLiteral("*.lng")}, QDir::Files | QDir::Hidden | QDir::System,
-                                        QDir::Name);
+    // The ending is tested by hand: a name filter has Qt compile a regular
+    // expression, the first of the process, while the window is built.
+    QStringList files =
+        QDir(LangFolder()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    files.removeIf([](const QString& file) { return !file.endsWith(QStringLiteral(".lng"), Qt::CaseInsensitive); });
+    return files;
 }
 
 void TGuiLanguageMenu::RebuildItems()

@@ -129,6 +129,20 @@ TEST_F(LanguageMenuTest, ListsTheFirstTwentyFilesByNameAndNamesOnlyTheirMismatch
     EXPECT_EQ(presenter->Texts().last(), QStringLiteral("841: L00.lng, L01.lng, L02.lng, "));
 }
 
+// A language file is one whose name ends in ".lng", in any case; other files
+// in the folder, language texts or not, are no language.
+TEST_F(LanguageMenuTest, ListsOnlyFilesEndingInLngWhateverTheCase)
+{
+    const QString matching = QStringLiteral(" 11.1 ");
+    for (const char* file : {"A.lng", "B.LNG", "C.Lng", "D.txt", "E.lng.bak", "Flng", "G"})
+        WriteLanguage(QString::fromLatin1(file), QString::fromLatin1(file).left(1), matching);
+    brand->patterns.insert(QStringLiteral("Language"), QStringLiteral("A"));
+
+    Attached();
+    EXPECT_EQ(Captions(), (QStringList{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C")}));
+    EXPECT_TRUE(presenter->Texts().isEmpty()) << presenter->Texts().join(" | ").toStdString();
+}
+
 TEST_F(LanguageMenuTest, AnUnlistedLanguageGivesWayToEnglishOnlyWhereEnglishExists)
 {
     WriteLanguage(QStringLiteral("Polish.lng"), QStringLiteral("Polski"));
