@@ -3,6 +3,8 @@
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
+#include <utility>
+
 #include <unistd.h>
 
 namespace zefo {
@@ -42,8 +44,8 @@ StartupWarmUp::StartupWarmUp()
         heapBlocks_.push_back(std::move(block));
     }
     fence_.reset(std::malloc(1));
-    // Blocks are given back in the order the main thread's allocations will
-    // reach them; free() returns each to the heap it came from.
+    // Given back lowest first, where the main thread's allocations go first;
+    // free() returns each block to the heap it came from.
     heap_ = std::jthread([this] {
         for (HeapBlock& block : heapBlocks_) {
             TouchEveryPage(block.get(), kHeapBlockSize);
