@@ -241,7 +241,7 @@ void TKontrolerAplikacjiMarkiOgolny::Initialize()
     iniFile_ = std::make_unique<zefo::IniFile>(GetSettingsFolder() + QStringLiteral("Settings ") +
                                                zefo::ApplicationServices::GetFileVersion() + QStringLiteral(".ini"));
 
-    ListCharsetControls([](EBrandView) { return true; });
+    ListCharsetControls();
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         screenScale_ = ComputeScreenScale(screen->size().width(), screen->size().height());
@@ -258,7 +258,7 @@ void TKontrolerAplikacjiMarkiOgolny::ListCharsetControls(const ViewFilter& wante
 {
     std::vector<QObject*> components;
     for (const EBrandView which : kChangerForms)
-        if (QWidget* form = wanted(which) ? views_.Widget(which) : nullptr)
+        if (QWidget* form = !wanted || wanted(which) ? views_.Widget(which) : nullptr)
             components.push_back(form);
     const bool first = controlsChanger_.GetControls().empty();
     if (first && QCoreApplication::instance())
@@ -301,15 +301,8 @@ void TKontrolerAplikacjiMarkiOgolny::CatchUp(const ViewFilter& wanted)
     if (!translator_->GetLanguageFileName().isEmpty())
         GiveLanguage(wanted);
     if (attached_) {
-        const std::shared_ptr<TAVirtualZefo> zefo = attachedZefo_.lock();
-        views_.ForEach(kAttachOrder, [&](EBrandView which, const zefo::BrandView& view) {
-            if (wanted(which) && view.setVirtualZefo)
-                view.setVirtualZefo(zefo);
-        });
-        views_.ForEach(kRefreshOrder, [&](EBrandView which, const zefo::BrandView& view) {
-            if (wanted(which) && view.process)
-                view.process();
-        });
+        AttachViews(attachedZefo_.lock(), wanted);
+        ProcessPickedViews(wanted);
     }
     if (!menusEnabled_)
         SetMainMenusEnabled(false);
@@ -383,16 +376,26 @@ void TKontrolerAplikacjiMarkiOgolny::SetVirtualZefo(std::shared_ptr<TAVirtualZef
     currentZefo_ = currentDefinition_ ? zefo : nullptr;
     attachedZefo_ = zefo;
     attached_ = true;
-    views_.ForEach(kAttachOrder, [&zefo](EBrandView, const zefo::BrandView& view) {
-        if (view.setVirtualZefo)
-            view.setVirtualZefo(zefo);
-    });
+    AttachViews(zefo);
 }
 
 void TKontrolerAplikacjiMarkiOgolny::ProcessViews()
 {
-    views_.ForEach(kRefreshOrder, [](EBrandView, const zefo::BrandView& view) {
-        if (view.process)
+    ProcessPickedViews();
+}
+
+void TKontrolerAplikacjiMarkiOgolny::AttachViews(const std::shared_ptr<TAVirtualZefo>& zefo, const ViewFilter& wanted)
+{
+    views_.ForEach(kAttachOrder, [&](EBrandView which, const zefo::BrandView& view) {
+        if (view.setVirtualZefo && (!wanted || wanted(which)))
+            view.setVirtualZefo(zefo);
+    });
+}
+
+void TKontrolerAplikacjiMarkiOgolny::ProcessPickedViews(const ViewFilter& wanted)
+{
+    views_.ForEach(kRefreshOrder, [&](EBrandView which, const zefo::BrandView& view) {
+        if (view.process && (!wanted || wanted(which)))
             view.process();
     });
 }

@@ -147,13 +147,17 @@ protected:
     void MainWindowKeyDown(std::uint16_t virtualKey);
 
 private:
+    // Picks views; an empty filter picks every view.
     using ViewFilter = std::function<bool(zefo::EBrandView)>;
     // What the start gave every view, given to those `wanted` picks.
     void CatchUp(const ViewFilter& wanted);
-    void ListCharsetControls(const ViewFilter& wanted);
+    void ListCharsetControls(const ViewFilter& wanted = {});
     // The current language file to the translators `wanted` picks, then the
     // charset to every listed control.
-    void GiveLanguage(const ViewFilter& wanted);
+    void GiveLanguage(const ViewFilter& wanted = {});
+    // The fan-outs of the attach and of the refresh, in their orders.
+    void AttachViews(const std::shared_ptr<TAVirtualZefo>& zefo, const ViewFilter& wanted = {});
+    void ProcessPickedViews(const ViewFilter& wanted = {});
     void ShowAdaptationChoices();
     void SetMainMenusEnabled(bool enabled);
     void LoadLanguage();

@@ -205,11 +205,7 @@ void TKontrolerAplikacjiMarkiOgolny::SetLanguageFile(const QString& fileName)
     // First, so that the views write their numbers with the new separator.
     zefo::ApplyLanguageLocale(LocaleOfLanguageFile(fileName));
     translator_->SetLanguageFileName(fileName);
-    views_.ForEach(kLanguageViews, [&fileName](EBrandView, const zefo::BrandView& view) {
-        if (view.setLanguageFile)
-            view.setLanguageFile(fileName);
-    });
-    ApplyFontCharset();
+    GiveLanguage();
     if (fileName.contains(QLatin1String("USA.lng")))
         TValueUnits::SetGuiUnitSystemImperial();
     else
@@ -221,7 +217,7 @@ void TKontrolerAplikacjiMarkiOgolny::GiveLanguage(const ViewFilter& wanted)
 {
     const QString fileName = translator_->GetLanguageFileName();
     views_.ForEach(kLanguageViews, [&](EBrandView which, const zefo::BrandView& view) {
-        if (wanted(which) && view.setLanguageFile)
+        if (view.setLanguageFile && (!wanted || wanted(which)))
             view.setLanguageFile(fileName);
     });
     ApplyFontCharset();
