@@ -2,6 +2,7 @@
 
 #include "DriverErrorPresenter.h"
 #include "FtdiLibrary.h"
+#include "ListedAhead.h"
 
 #include <libusb.h>
 
@@ -256,7 +257,7 @@ void TCommPort_FTDI::PrefetchDeviceList()
 
 bool TCommPort_FTDI::DeviceListAtHand() const
 {
-    return !prefetched_.valid() || prefetched_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return zefo::ListedAheadAtHand(prefetched_);
 }
 
 std::optional<TCommPort_FTDI::AdapterListing> TCommPort_FTDI::ListAttachedAdapters()

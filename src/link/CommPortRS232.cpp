@@ -1,5 +1,7 @@
 #include "CommPortRS232.h"
 
+#include "ListedAhead.h"
+
 #include <QSerialPortInfo>
 
 #include <cerrno>
@@ -154,7 +156,7 @@ void TCommPort_RS232::PrefetchPortList()
 
 bool TCommPort_RS232::PortListAtHand() const
 {
-    return !prefetched_.valid() || prefetched_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    return zefo::ListedAheadAtHand(prefetched_);
 }
 
 QStringList TCommPort_RS232::GetPortList()
