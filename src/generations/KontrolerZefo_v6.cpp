@@ -4,6 +4,7 @@
 #include "RawRounding.h"
 #include "VZParBits.h"
 #include "VZParByte.h"
+#include "VZParCodeTable.h"
 #include "VirtualZefoScalarParam.h"
 #include "Zefo_v2.h"
 
@@ -14,6 +15,7 @@ using zefo::rules::SetParameterActive;
 constexpr unsigned kAdaptationThreshold = 730;
 constexpr unsigned kLambdaEmulationOn = 900;
 constexpr unsigned kLambdaEmulationThreshold = 901;
+constexpr unsigned kLambdaProbeKind = 120;
 constexpr unsigned kSecondProbeVoltage = 1041;
 constexpr unsigned kGasValveOpen = 1310;
 constexpr double kSecondProbeStep = 0.0196;
@@ -140,8 +142,16 @@ void TKontrolerZefo_v6::OfferLambdaEmulation()
     if (auto* const threshold = definition.FindParameter<zefo::ByteCodedParam>(kLambdaEmulationThreshold))
         threshold->SetLimits(0.0, kEmulationThresholdMaximum);
     SetParameterActive(definition, kLambdaEmulationThreshold, true);
-    // The lambda-probe kind keeps the list its hardware offers: the kind the
-    // controller reports is the fitter's setting and is never rewritten here.
+    // With the emulation the only probe kind is kind 0; any other the
+    // controller reports is written back as 0.
+    if (auto* const kind = definition.FindParameter<TVZPar_template1ByteCustomStringParam>(kLambdaProbeKind)) {
+        kind->SetDefaultValue(0.0);
+        kind->SetWriteDefaultOnUnknown(1);
+        kind->ClearValues();
+        kind->ClearValueNames();
+        kind->AddValue(0, 0.0);
+        kind->AddValueNameKey(0.0, QStringLiteral("Par120_V1"));
+    }
 }
 
 void TKontrolerZefo_v6::HoldLambdaEmulationOff()

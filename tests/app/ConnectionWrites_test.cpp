@@ -1,8 +1,9 @@
 // The program connected to a simulated controller of each generation, with
 // the main window and all its frames built, and then left alone for some
 // seconds of program time: what it wrote to the controller without being
-// asked. A write that the connection itself calls for is named below; any
-// other changes a setting that nobody changed.
+// asked. A write that the connection itself calls for is named below, as is
+// the lambda-probe kind written back on the lambda-emulation board; any other
+// changes a setting that nobody changed.
 
 #include "BrandControllerTestSupport.h"
 
@@ -25,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QThread>
 
@@ -33,6 +35,7 @@
 #include <iomanip>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -65,10 +68,26 @@ const std::map<std::uint8_t, const char*> kConnectionWrites {
     {0x3B, "work times"},
 };
 
+// The write of the lambda-probe kind alone: command, kind, checksum.
+constexpr std::uint8_t kWriteLambdaProbeKind = 0x39;
+
+// Board version 2 carries the lambda-emulation board.
+constexpr std::uint8_t kLambdaBoard = 2;
+constexpr std::uint8_t kPlainBoard = 1;
+
 struct Case {
     int generation;
-    bool lambdaBoard;
+    // The boot loader's hardware and the probe kind in the car, or none to
+    // keep the simulated controller's own.
+    std::optional<std::uint8_t> board;
+    std::uint8_t probeKind = 0;
 };
+
+// A controller of the generation as the simulator plays it.
+Case OwnHardware(int generation)
+{
+    return {generation, std::nullopt, 0};
+}
 
 std::string Hex(const Bytes& bytes)
 {
@@ -80,7 +99,11 @@ std::string Hex(const Bytes& bytes)
 
 std::string NameOf(const ::testing::TestParamInfo<Case>& info)
 {
-    return "Generation" + std::to_string(info.param.generation) + (info.param.lambdaBoard ? "WithLambdaBoard" : "");
+    std::string name = "Generation" + std::to_string(info.param.generation);
+    if (info.param.board)
+        name += (*info.param.board == kLambdaBoard ? "WithLambdaBoard" : "WithPlainBoard")
+            + std::string("ProbeKind") + std::to_string(info.param.probeKind);
+    return name;
 }
 
 // The served brand under a name of its own: tests in other processes start
@@ -103,14 +126,13 @@ protected:
         ASSERT_TRUE(device_);
         controller_ = dynamic_cast<zefo::Gen2Controller*>(device_.get());
         ASSERT_NE(controller_, nullptr);
-        if (GetParam().lambdaBoard) {
+        if (const auto board = GetParam().board) {
             // The boot loader's hardware: model 3, type 0 (hardware type 3,
-            // which lists every probe kind) on the lambda-emulation board
-            // (board version 2), in a car with a narrow-band probe.
+            // which lists every probe kind) on the given board.
             controller_->SetImageByte(zefo::Gen2SettingsImage::kBootloaderInfo + 9, 3);
             controller_->SetImageByte(zefo::Gen2SettingsImage::kBootloaderInfo + 10, 0);
-            controller_->SetImageByte(zefo::Gen2SettingsImage::kBootloaderInfo + 11, 2);
-            controller_->SetSetting(kLambdaProbeKind, 1);
+            controller_->SetImageByte(zefo::Gen2SettingsImage::kBootloaderInfo + 11, *board);
+            controller_->SetSetting(kLambdaProbeKind, GetParam().probeKind);
         }
         controller_->StartThread();
     }
@@ -211,37 +233,75 @@ protected:
     std::unique_ptr<TFormMain> window_;
 };
 
+// The probe kinds the car page offers, by their keys (the test's language
+// file has no texts for them), and the one it shows.
+QStringList KeysOf(const QStringList& texts)
+{
+    QStringList keys;
+    for (const QString& text : texts)
+        keys << text.section(QLatin1Char(' '), 0, 0);
+    return keys;
+}
+
+QStringList ListedProbeKinds(const QComboBox& box)
+{
+    QStringList texts;
+    for (int i = 0; i < box.count(); ++i)
+        texts << box.itemText(i);
+    return KeysOf(texts);
+}
+
 TEST_P(IdleConnection, WritesOnlyWhatTheConnectionCallsFor)
 {
     ASSERT_NO_FATAL_FAILURE(StartAndConnect());
     ASSERT_NO_FATAL_FAILURE(StayIdle(6000));
     ASSERT_TRUE(Connected());
 
+    // While the lambda emulation is offered the only probe kind is "none",
+    // and any other kind the controller reports is written back as it.
+    const bool emulationOffered = GetParam().board == kLambdaBoard;
+    const bool probeKindWrittenBack = emulationOffered && GetParam().probeKind != 0;
+
     std::map<std::uint8_t, int> named;
+    std::vector<Bytes> probeKindWrites;
     for (const Bytes& write : Writes()) {
-        const auto known = kConnectionWrites.find(write.size() > 1 ? write[1] : 0);
+        const std::uint8_t command = write.size() > 1 ? write[1] : 0;
+        const auto known = kConnectionWrites.find(command);
         if (known != kConnectionWrites.end())
             ++named[known->first];
+        else if (probeKindWrittenBack && command == kWriteLambdaProbeKind)
+            probeKindWrites.push_back(write);
         else
             ADD_FAILURE() << "written unasked: " << Hex(write);
     }
     for (const auto& [command, name] : kConnectionWrites)
         EXPECT_EQ(named[command], 1) << name;
-    if (GetParam().lambdaBoard) {
-        EXPECT_EQ(controller_->Setting(kLambdaProbeKind), 1);
-        const auto* parameters = window_->findChild<TFrameTabParametry*>();
-        ASSERT_NE(parameters, nullptr);
-        // The narrow-band probe's name (its key, as the test's language
-        // file has no text for it).
-        EXPECT_TRUE(parameters->ComboBoxLambdaType->currentText().contains(QStringLiteral("Par120_V2")))
-            << parameters->ComboBoxLambdaType->currentText().toStdString();
+    if (probeKindWrittenBack) {
+        ASSERT_EQ(probeKindWrites.size(), 1u);
+        EXPECT_EQ(probeKindWrites.front().size(), 4u) << Hex(probeKindWrites.front());
+        EXPECT_EQ(probeKindWrites.front().at(2), 0) << Hex(probeKindWrites.front());
     }
+    if (!GetParam().board)
+        return;
+    EXPECT_EQ(controller_->Setting(kLambdaProbeKind), probeKindWrittenBack ? 0 : GetParam().probeKind);
+    const auto* parameters = window_->findChild<TFrameTabParametry*>();
+    ASSERT_NE(parameters, nullptr);
+    const QComboBox& kinds = *parameters->ComboBoxLambdaType;
+    const QString shown = QStringLiteral("Par120_V%1").arg(probeKindWrittenBack ? 1 : GetParam().probeKind + 1);
+    EXPECT_EQ(KeysOf({kinds.currentText()}), QStringList {shown});
+    // Generation 8 adds the wide-band probes of this hardware after the
+    // emulation has narrowed the list.
+    const QStringList listed = emulationOffered
+        ? QStringList {"Par120_V1", "Par120_V4", "Par120_V5"}
+        : QStringList {"Par120_V1", "Par120_V2", "Par120_V3", "Par120_V4", "Par120_V5"};
+    EXPECT_EQ(ListedProbeKinds(kinds), listed);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryGeneration, IdleConnection,
-                         ::testing::Values(Case {2, false}, Case {3, false}, Case {4, false}, Case {5, false},
-                                           Case {6, false}, Case {7, false}, Case {8, false}, Case {9, false},
-                                           Case {10, false}, Case {11, false}, Case {11, true}),
+                         ::testing::Values(OwnHardware(2), OwnHardware(3), OwnHardware(4), OwnHardware(5),
+                                           OwnHardware(6), OwnHardware(7), OwnHardware(8), OwnHardware(9),
+                                           OwnHardware(10), OwnHardware(11), Case {11, kLambdaBoard, 1},
+                                           Case {11, kLambdaBoard, 0}, Case {11, kPlainBoard, 1}),
                          NameOf);
 
 } // namespace

@@ -7,11 +7,13 @@
 
 #include "SerializacjaDanych.h"
 #include "VZParByte.h"
+#include "VZParCodeTable.h"
 #include "VirtualZefoTransmissionQueue.h"
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -131,7 +133,7 @@ public:
     bool IsLambdaEmulationAvailable() override { return true; }
 };
 
-TEST(KontrolerV6Emulating, OfferedEmulationScalesTheSecondProbeAndLeavesTheProbeKindAsReported)
+TEST(KontrolerV6Emulating, OfferedEmulationScalesTheSecondProbe)
 {
     gen4test::ZefoForTests<TZefo_v6, EmulatingKontroler> zefo;
     zefo.kontroler->UpdateVersionDependentParameters();
@@ -156,11 +158,35 @@ TEST(KontrolerV6Emulating, OfferedEmulationScalesTheSecondProbeAndLeavesTheProbe
     EXPECT_EQ(zefo.Param(901).GetRawByte(0), 255) << "held at 1.25, the byte's top";
     zefo.Param(900).SetValue(1);
     EXPECT_EQ(zefo.Param(900).GetRawBit(0), 1);
+}
 
-    // The probe kind is the fitter's setting: shown as reported, not rewritten.
-    zefo.Receive(120, {2});
-    EXPECT_EQ(zefo.Param(120).GetValue(), 2.0);
-    EXPECT_EQ(zefo.Param(120).GetRawByte(0), 2);
+TEST(KontrolerV6Emulating, OfferedEmulationLeavesOnlyProbeKind0AndWritesItBackOverAnyOther)
+{
+    const struct {
+        std::uint8_t reported;
+        bool writtenBack;
+    } cases[] = {{0, false}, {1, true}, {2, true}, {7, true}};
+    for (const auto& c : cases) {
+        gen4test::ZefoForTests<TZefo_v6, EmulatingKontroler> zefo;
+        zefo.kontroler->UpdateVersionDependentParameters();
+        auto& kind = zefo.Param<TVZPar_template1ByteCustomStringParam>(120);
+
+        std::vector<std::uint8_t> codes;
+        std::vector<double> values;
+        kind.GetValueTable(codes, values);
+        EXPECT_EQ(codes, (std::vector<std::uint8_t> {0}));
+        EXPECT_EQ(values, (std::vector<double> {0.0}));
+        std::vector<QString> names;
+        kind.GetValueNames(values, names);
+        EXPECT_EQ(values, (std::vector<double> {0.0}));
+        ASSERT_EQ(names.size(), 1u);
+        EXPECT_TRUE(names[0].startsWith(QStringLiteral("Par120_V1"))) << names[0].toStdString();
+
+        zefo.Receive(120, {c.reported});
+        EXPECT_EQ(kind.GetValue(), 0.0) << int(c.reported);
+        EXPECT_EQ(kind.GetRawByte(0), 0) << int(c.reported);
+        EXPECT_EQ(kind.IsWriteRequested(), c.writtenBack) << int(c.reported);
+    }
 }
 
 TEST_F(KontrolerV6, InjectorTypesPresetOnALocalChoice)
