@@ -33,12 +33,13 @@ private:
 
 // Shows what the tests watch of the upload, counts the end hook, and can
 // fail its next step the way a broken link makes it fail.
-class WatchedKontroler : public TKontrolerZefo_v2 {
+template <typename Kontroler>
+class WatchedKontrolerOf : public Kontroler {
 public:
     static constexpr std::uint8_t kStateAwaitingAnswer = 2;
 
-    std::uint8_t TransferState() const { return GetTransferState(); }
-    using TKontrolerZefo_v2::IsTransferArmed;
+    std::uint8_t TransferState() const { return this->GetTransferState(); }
+    using Kontroler::IsTransferArmed;
     bool IsAwaitingSegmentAnswer() const { return IsTransferArmed() && TransferState() == kStateAwaitingAnswer; }
     void OnFirmwareTransferIdle() override { ++idleCalls; }
     void Process() override
@@ -47,25 +48,29 @@ public:
             throwOnNextProcess = false;
             throw std::runtime_error("Error! WysylajSegmentyFirmware");
         }
-        TKontrolerZefo_v2::Process();
+        Kontroler::Process();
     }
     int idleCalls = 0;
     bool throwOnNextProcess = false;
 };
+using WatchedKontroler = WatchedKontrolerOf<TKontrolerZefo_v2>;
 
-// A generation-2 definition with a watched controller, connected on `port`.
-class UploadZefo : public TZefo_v2 {
+// A definition of generation Zefo with its application side watched,
+// connected on `port`.
+template <typename Zefo, typename Kontroler>
+class UploadZefoOf : public Zefo {
 public:
-    explicit UploadZefo(std::shared_ptr<TVirtualZefoCommPort> port) : TZefo_v2(std::move(port), {})
+    explicit UploadZefoOf(std::shared_ptr<TVirtualZefoCommPort> port) : Zefo(std::move(port), {})
     {
-        auto kontroler = std::make_unique<WatchedKontroler>();
+        auto kontroler = std::make_unique<WatchedKontrolerOf<Kontroler>>();
         watched = kontroler.get();
-        SetKontroler(std::move(kontroler));
-        Setup(nullptr);
-        Connect();
+        this->SetKontroler(std::move(kontroler));
+        this->Setup(nullptr);
+        this->Connect();
     }
-    WatchedKontroler* watched = nullptr;
+    WatchedKontrolerOf<Kontroler>* watched = nullptr;
 };
+using UploadZefo = UploadZefoOf<TZefo_v2, TKontrolerZefo_v2>;
 
 // An image whose segments differ, none of which begins like a request frame.
 inline std::vector<std::uint8_t> MakeFirmwareImage(std::size_t segments, std::uint8_t seed)
@@ -80,8 +85,8 @@ inline std::vector<std::uint8_t> MakeFirmwareImage(std::size_t segments, std::ui
 // While a segment's answer is awaited it skips nothing until the
 // simulator's thread has had a real moment to answer, so that no deadline
 // passes merely because the test skips faster than the line.
-template <typename Step>
-void StepUpload(const WatchedKontroler& kontroler, SkippingClock& clock, Step step, std::uint32_t skipMs)
+template <typename Watched, typename Step>
+void StepUpload(const Watched& kontroler, SkippingClock& clock, Step step, std::uint32_t skipMs)
 {
     step();
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);

@@ -275,8 +275,7 @@ void TGuiAktualizacjaSter::FinishSettingsRestore()
         return;
     lambdaKindPending_ = false;
     TAVirtualZefoScalarParam* lambdaKind = nullptr;
-    if (zefo_ && zefo_->GetScalarParam(kLambdaProbeKind, lambdaKind) &&
-        Show(3, QStringLiteral("1032_2"), zefo::mb::YesNo) == zefo::mb::IdYes)
+    if (zefo_ && zefo_->GetScalarParam(kLambdaProbeKind, lambdaKind))
         lambdaKind->SetValue(kLambdaProbeKindAfterUpdate);
 }
 

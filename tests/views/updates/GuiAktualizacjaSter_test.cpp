@@ -6,7 +6,10 @@
 
 #include "UpdateWindowTestSupport.h"
 
+#include "Gen8Controller.h"
 #include "IdentityBackup.h"
+#include "KontrolerZefo_v8.h"
+#include "Zefo_v8.h"
 #include "IniFile.h"
 #include "VirtualZefoScalarParam.h"
 
@@ -313,34 +316,54 @@ TEST_F(UpdateWindow, ASettingsBackupThatCannotBeReadIsReportedAndKept)
     EXPECT_TRUE(BothBackupsExist());
 }
 
-TEST_F(UpdateWindow, WithoutASettingsBackupTheSettingsAreReadAgainAndTheLambdaProbeKindIsChangedOnlyAfterAsking)
+// A controller whose firmware moves from 7.x to 8.x: a generation-8
+// controller and definition on hardware type 3, where probe kind 4 (the
+// inverted narrow-band probe, raw code 3) exists.
+class UpdateAcrossEight
+    : public UpdateWindowFixtureOn<zefo::Gen8Controller, gentest::UploadZefoOf<TZefo_v8, TKontrolerZefo_v8>> {
+};
+
+TEST_F(UpdateAcrossEight, WithoutASettingsBackupTheSettingsAreReadAgainAndProbeKindNoneBecomesKind4)
 {
-    // Generation 2 knows no lambda-probe kind 4: what this shows is that the
-    // fitter is asked before it is written, and that No writes nothing.
-    for (const int answer : {IdNo, IdYes}) {
-        SCOPED_TRACE(answer == IdYes ? "Yes" : "No");
+    const struct {
+        std::uint8_t kindBefore;
+        double kindAfter;
+        std::uint8_t rawAfter;
+    } cases[] = {{0, 4.0, 3}, {2, 2.0, 2}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.kindBefore));
         presenter->boxes.clear();
-        controller.SetSetting(kLambdaProbeKind, 0);
-        controller.RestartAfterUpdateAs({2, 7, {}});
-        // Across major version 8, where the settings change their form.
-        OfferImages({Version(8, 0)});
+        controller.SetSetting(kLambdaProbeKind, c.kindBefore);
+        controller.SetFirmware(7, 3);
+        controller.RestartAfterUpdateAs({8, 0, {}});
+        // Built after the controller's firmware (2016), so nothing asks.
+        OfferImages({Version(8, 0, 2017)});
         Connect();
-        ClickUpdate({IdNo});
+        presenter->answers.assign({IdNo});
+        Gui().OnUpdateClick();
         EXPECT_TRUE(Exists(Gui().IdentityBackupPath()));
         EXPECT_FALSE(Exists(Gui().SettingsBackupPath()));
         RunUpload();
-        presenter->answers.assign({answer});
         const std::size_t requestsBefore = controller.Simulator().Requests().size();
         Connect();
         ASSERT_TRUE(RefreshUntil([this] { return Keys().contains("1829"); }));
         EXPECT_TRUE(NoBackupExists());
-        EXPECT_EQ(Keys(), (QStringList{"1031_5", "1031_3", "1032_2", "1829"}));
+        // No question about the probe kind.
+        EXPECT_EQ(Keys(), (QStringList{"1031_5", "1031_3", "1829"}));
         // Connect read the image once; the restore read all settings.
         const std::vector<zefo::Bytes> requests = controller.Simulator().Requests();
         EXPECT_EQ(std::count_if(requests.begin() + static_cast<std::ptrdiff_t>(requestsBefore), requests.end(),
                                 [](const zefo::Bytes& r) { return r.size() > 1 && r[1] == 0x26; }),
                   1);
-        EXPECT_EQ(controller.Setting(kLambdaProbeKind), 0);
+        RefreshUntil([] { return false; }, std::chrono::milliseconds(500));
+        EXPECT_EQ(controller.Setting(kLambdaProbeKind), c.rawAfter);
+        const std::vector<zefo::Bytes> after = controller.Simulator().Requests();
+        EXPECT_EQ(std::count_if(after.begin() + static_cast<std::ptrdiff_t>(requestsBefore), after.end(),
+                                [](const zefo::Bytes& r) { return r.size() > 1 && r[1] == 0x39; }),
+                  c.kindBefore == 0 ? 1 : 0);
+        TAVirtualZefoScalarParam* kind = nullptr;
+        ASSERT_TRUE(zefo->GetScalarParam(kLambdaProbeKind, kind));
+        EXPECT_EQ(kind->GetValue(), c.kindAfter);
     }
 }
 

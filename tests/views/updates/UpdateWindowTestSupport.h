@@ -65,12 +65,14 @@ private:
     QString folder_;
 };
 
-// The update window bound to a simulated generation-2 controller over a
-// pseudo-terminal, with the application, the message box, the wall clock
-// and the program clock in the test's hands.
-class UpdateWindowFixture : public ::testing::Test {
+// The update window bound to a simulated controller over a pseudo-terminal,
+// with the application, the message box, the wall clock and the program
+// clock in the test's hands. The definition is of the controller's
+// generation, with its application side watched.
+template <typename Controller, typename Zefo>
+class UpdateWindowFixtureOn : public ::testing::Test {
 protected:
-    UpdateWindowFixture()
+    UpdateWindowFixtureOn()
     {
         KontrolerAplikacjiMarki = std::make_unique<TestBrand>();
         DialogBox = std::make_shared<TDialogBox>(presenter);
@@ -92,7 +94,7 @@ protected:
         Gui().SetArchivePassword(kArchivePassword);
         Gui().SetWallClock([this] { return wallClock; });
     }
-    ~UpdateWindowFixture() override
+    ~UpdateWindowFixtureOn() override
     {
         form.SetVirtualZefo(nullptr);
         zefo.reset();
@@ -104,7 +106,7 @@ protected:
     }
 
     TGuiAktualizacjaSter& Gui() { return form.Gui(); }
-    gentest::WatchedKontroler& Kontroler() { return *zefo->watched; }
+    auto& Kontroler() { return *zefo->watched; }
 
     // Images for the simulated controller, each
     // of the flash's size unless given, in one archive of the folder.
@@ -132,7 +134,7 @@ protected:
         if (!port->IsOpen()) {
             ASSERT_TRUE(port->Open()) << port->GetLastError().toStdString();
         }
-        zefo = std::make_shared<gentest::UploadZefo>(port);
+        zefo = std::make_shared<Zefo>(port);
         ASSERT_TRUE(zefo->ReadSettingsImageAndWait());
         host->definition = zefo.get();
         form.SetVirtualZefo(zefo);
@@ -199,13 +201,15 @@ protected:
         QStringLiteral("Test"), [](std::uint32_t style) { return zefo::mb::DefaultAnswer(style); });
     QStringList reports;
     QDateTime wallClock = QDateTime(QDate(2024, 5, 6), QTime(10, 0));
-    zefo::Gen2Controller controller;
+    Controller controller;
     std::shared_ptr<TCommPort_RS232> port = std::make_shared<TCommPort_RS232>();
-    std::shared_ptr<gentest::UploadZefo> zefo;
+    std::shared_ptr<Zefo> zefo;
     TFormAktualizacjaSter form;
 
 private:
     zefo::ExceptionReporter previousReporter_;
 };
+
+using UpdateWindowFixture = UpdateWindowFixtureOn<zefo::Gen2Controller, gentest::UploadZefo>;
 
 } // namespace updatestest
