@@ -54,6 +54,19 @@ QHBoxLayout* RowLayout(QWidget* row)
     return layout;
 }
 
+// A numeric edit's row settings; what a row leaves out keeps the edit's own
+// setting (an Integer value, a step of 1, no range, text that cannot be
+// typed).
+struct SpinRow {
+    bool real = false;
+    int decimals = -1;
+    double step = 0.0;
+    // The buttons and Page Up/Down step the parameter by its own step.
+    bool stepFromParameter = false;
+    double maximum = 0.0;
+    bool typed = false;
+};
+
 } // namespace
 
 // Makes the rows of the pages: a panel carrying the row's hint, its caption
@@ -145,22 +158,21 @@ public:
         return box;
     }
 
-    // An edit whose text cannot be typed unless `typed`; Float with `decimals`
-    // when given, else Integer; step 0 takes the parameter's own step.
-    TQMZefoRXSpinEdit* Spin(const char* name, int parameter, double step = 0.0, int decimals = -1,
-                            bool typed = false)
+    // An edit as its row describes it.
+    TQMZefoRXSpinEdit* Spin(const char* name, int parameter, const SpinRow& row = {})
     {
         auto* edit = Named(new TQMZefoRXSpinEdit, name);
         edit->setMinimumWidth(70);
-        if (decimals >= 0) {
+        if (row.real)
             edit->SetValueType(TQMZefoRXSpinEdit::EValueType::Float);
-            edit->SetDecimal(decimals);
-        }
-        if (step > 0.0)
-            edit->SetIncrement(step);
-        else
-            edit->SetIncrementByZefo(true);
-        edit->SetEditorEnabled(typed);
+        if (row.decimals >= 0)
+            edit->SetDecimal(row.decimals);
+        if (row.step > 0.0)
+            edit->SetIncrement(row.step);
+        edit->SetIncrementByZefo(row.stepFromParameter);
+        if (row.maximum > 0.0)
+            edit->SetMaxValue(row.maximum);
+        edit->SetEditorEnabled(row.typed);
         if (parameter > 0)
             edit->SetParameterNumber(parameter);
         return edit;
@@ -265,13 +277,14 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
             b.Row(left, group, "PanelLiczbaCylNaCewke", "13_H", "13", b.Combo("ComboBoxLiczbaCylNaCewke", 101));
         b.CaptionHint(
             b.Row(left, group, "QMZefoPanel19", nullptr, "22", b.Check("QMZefoCheckBox6", 1333), nullptr, 1333), "22_H");
-        PanelLiczbaImpulsowNaObrot = b.Row(left, group, "PanelLiczbaImpulsowNaObrot", nullptr, "23",
-                                           b.Spin("RXSpinEditLiczbaImpulsowNaObrot", 1334, 0, 1), nullptr, 1334);
+        PanelLiczbaImpulsowNaObrot =
+            b.Row(left, group, "PanelLiczbaImpulsowNaObrot", nullptr, "23",
+                  b.Spin("RXSpinEditLiczbaImpulsowNaObrot", 1334, {.decimals = 1, .maximum = 50}), nullptr, 1334);
         b.CaptionHint(PanelLiczbaImpulsowNaObrot, "23_H");
         ComboBoxSygnalObrotow = b.Combo("ComboBoxSygnalObrotow", 171);
         TQMZefoPanel* signal = b.Row(left, group, "QMZefoPanel44", "14_H", "14", ComboBoxSygnalObrotow);
-        RXSpinEditSygnalObrotow = b.Spin("RXSpinEditSygnalObrotow", 121, 0.1, 1);
-        RXSpinEditSygnalObrotow->SetMaxValue(50);
+        RXSpinEditSygnalObrotow =
+            b.Spin("RXSpinEditSygnalObrotow", 121, {.real = true, .decimals = 1, .step = 0.1, .maximum = 50});
         RXSpinEditSygnalObrotow->setParent(signal);
         static_cast<QHBoxLayout*>(signal->layout())->addWidget(RXSpinEditSygnalObrotow);
         signalUnit_ = b.Unit(signal, "[V]");
@@ -298,10 +311,10 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
         auto* grid = new QGridLayout(content);
         auto* toGas = b.Group(content, "GroupBoxPrzelaczenieNaGaz", "31");
         QLayout* g = toGas->layout();
-        auto* naGazTemp = b.Spin("SpinEditNaGazTemp", 105);
-        auto* naGazProg = b.Spin("SpinEditNaGazProg", 103, 20);
-        auto* naGazCzas = b.Spin("SpinEditNaGazCzas", 109, 0, 1);
-        auto* naGazPrzelaczanie = b.Spin("SpinEditNaGazPrzelaczanie", 110);
+        auto* naGazTemp = b.Spin("SpinEditNaGazTemp", 105, {.stepFromParameter = true});
+        auto* naGazProg = b.Spin("SpinEditNaGazProg", 103, {.step = 20});
+        auto* naGazCzas = b.Spin("SpinEditNaGazCzas", 109, {.real = true, .decimals = 1, .stepFromParameter = true});
+        auto* naGazPrzelaczanie = b.Spin("SpinEditNaGazPrzelaczanie", 110, {.stepFromParameter = true});
         auto* cieplyStart = b.Check("CheckBoxNaGazCieplyStart", 1400);
         b.Row(g, toGas, "QMZefoPanel7", "32_H", "32", naGazTemp, "TemperatureUnit");
         b.Row(g, toGas, "QMZefoPanel8", "33_H", "33", naGazProg, "[rpm]");
@@ -311,10 +324,11 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
 
         GroupBoxPrzelaczenieNaBenzyne = b.Group(content, "GroupBoxPrzelaczenieNaBenzyne", "40");
         QLayout* p = GroupBoxPrzelaczenieNaBenzyne->layout();
-        auto* naBenzTemp = b.Spin("SpinEditNaBenzTemp", 118);
-        auto* naBenzMin = b.Spin("SpinEditNaBenzMinObroty", 117, 20);
-        auto* naBenzMax = b.Spin("SpinEditNaBenzMaxObroty", 104, 20, 0);
-        auto* naBenzLoad = b.Spin("SpinEditNaBenzObciazenie", 710, 0, 0, true);
+        auto* naBenzTemp = b.Spin("SpinEditNaBenzTemp", 118, {.stepFromParameter = true});
+        auto* naBenzMin = b.Spin("SpinEditNaBenzMinObroty", 117, {.step = 20});
+        auto* naBenzMax = b.Spin("SpinEditNaBenzMaxObroty", 104, {.decimals = 0, .step = 20});
+        auto* naBenzLoad = b.Spin("SpinEditNaBenzObciazenie", 710,
+                                 {.real = true, .decimals = 0, .stepFromParameter = true, .typed = true});
         auto* przyPierwszym = b.Check("CheckBoxNaBenzPrzyPierwszym", 220);
         b.Row(p, GroupBoxPrzelaczenieNaBenzyne, "QMZefoPanel11", "41_H", "41", naBenzTemp, "TemperatureUnit");
         b.Row(p, GroupBoxPrzelaczenieNaBenzyne, "QMZefoPanel12", "42_H", "42", naBenzMin, "[rpm]");
@@ -324,7 +338,8 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
         auto* panel8 = Named(new QWidget(GroupBoxPrzelaczenieNaBenzyne), "Panel8");
         auto* panel8Rows = new QVBoxLayout(panel8);
         panel8Rows->setContentsMargins(0, 0, 0, 0);
-        b.Row(panel8Rows, panel8, "QMZefoPanel14", "44_H", "44", b.Spin("QMZefoRXSpinEdit8", 108), "[ms]");
+        b.Row(panel8Rows, panel8, "QMZefoPanel14", "44_H", "44",
+              b.Spin("QMZefoRXSpinEdit8", 108, {.stepFromParameter = true}), "[ms]");
         b.Row(panel8Rows, panel8, "QMZefoPanel15", "45_H", "45", przyPierwszym);
         static_cast<QVBoxLayout*>(p)->addStretch(1);
         p->addWidget(panel8);
@@ -339,9 +354,10 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
               "TemperatureUnit");
         auto* pressures = b.Group(calibration, "QMZefoGroupBox6", "52");
         calibration->layout()->addWidget(pressures);
-        b.Row(pressures->layout(), pressures, "QMZefoPanel17", "53_H", "53", b.Spin("EditCisnienieRobocze", 106, 0, 2),
-              "PressureUnit");
-        b.Row(pressures->layout(), pressures, "QMZefoPanel18", "54_H", "54", b.Spin("QMZefoRXSpinEdit10", 107, 0, 2),
+        const SpinRow pressure {.real = true, .stepFromParameter = true};
+        b.Row(pressures->layout(), pressures, "QMZefoPanel17", "53_H", "53",
+              b.Spin("EditCisnienieRobocze", 106, pressure), "PressureUnit");
+        b.Row(pressures->layout(), pressures, "QMZefoPanel18", "54_H", "54", b.Spin("QMZefoRXSpinEdit10", 107, pressure),
               "PressureUnit");
 
         auto* fuel = b.Group(content, "QMZefoGroupBox12", "60");
@@ -380,8 +396,11 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
         overlay->addWidget(LabelNieznanyWtrysk);
         PanelPodgrzewanieWtr =
             b.Row(options, PanelZOpcjamiWtr, "PanelPodgrzewanieWtr", "62_H", "62", b.Check("QMZefoCheckBox3", 224));
-        PanelObcinanieDotryskow = b.Row(options, PanelZOpcjamiWtr, "PanelObcinanieDotryskow", "63_H", "63",
-                                        b.Spin("QMZefoRXSpinEdit12", 700, 0, 1, true), "[ms]", 700);
+        PanelObcinanieDotryskow =
+            b.Row(options, PanelZOpcjamiWtr, "PanelObcinanieDotryskow", "63_H", "63",
+                  b.Spin("QMZefoRXSpinEdit12", 700,
+                         {.real = true, .decimals = 1, .stepFromParameter = true, .typed = true}),
+                  "[ms]", 700);
         PanelButtonKorekcjeWtr = Named(new QWidget(PanelZOpcjamiWtr), "PanelButtonKorekcjeWtr");
         ButtonKorekcjeWtr = b.Button(PanelButtonKorekcjeWtr, "ButtonKorekcjeWtr", "70");
         RowLayout(PanelButtonKorekcjeWtr)->addWidget(ButtonKorekcjeWtr);
@@ -426,8 +445,10 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
         // Pressure release.
         auto* release = b.Group(group, "QMZefoGroupBox8", "64", 1320);
         CheckBoxOproznianieCisnienia = Named(new QCheckBox(release), "CheckBoxOproznianieCisnienia");
-        RXSpinEditOproznianieCisnienia_Prog = b.Spin("RXSpinEditOproznianieCisnienia_Prog", 0, 0.1, 1);
-        RXSpinEditOproznianieCisnienia_Intensywnosc = b.Spin("RXSpinEditOproznianieCisnienia_Intensywnosc", 0, 0, 2);
+        RXSpinEditOproznianieCisnienia_Prog =
+            b.Spin("RXSpinEditOproznianieCisnienia_Prog", 0, {.real = true, .decimals = 1, .step = 0.1});
+        RXSpinEditOproznianieCisnienia_Intensywnosc =
+            b.Spin("RXSpinEditOproznianieCisnienia_Intensywnosc", 0, {.real = true});
         TQMZefoPanel* releaseRow = b.Row(release->layout(), release, "QMZefoPanel5", "65_H", "65",
                                          RXSpinEditOproznianieCisnienia_Prog, "PressureUnit");
         static_cast<QHBoxLayout*>(releaseRow->layout())->addWidget(CheckBoxOproznianieCisnienia);
@@ -439,7 +460,8 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
         auto* starts = b.Group(group, "QMZefoGroupBox9", "47", 1355);
         CheckBoxDopuszczalneUruchomieniaAwaryjne =
             Named(new QCheckBox(starts), "CheckBoxDopuszczalneUruchomieniaAwaryjne");
-        RXSpinEditDopuszczalneUruchomieniaAwaryjne = b.Spin("RXSpinEditDopuszczalneUruchomieniaAwaryjne", 0);
+        RXSpinEditDopuszczalneUruchomieniaAwaryjne =
+            b.Spin("RXSpinEditDopuszczalneUruchomieniaAwaryjne", 0, {.stepFromParameter = true});
         TQMZefoPanel* limitRow = b.Row(starts->layout(), starts, "QMZefoPanel1", "47_1_H", "47_1",
                                        RXSpinEditDopuszczalneUruchomieniaAwaryjne);
         static_cast<QHBoxLayout*>(limitRow->layout())->addWidget(CheckBoxDopuszczalneUruchomieniaAwaryjne);
@@ -456,9 +478,10 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
         PanelZubozanie->SetHintTranslate(QStringLiteral("110_H"));
         CheckBoxZubozanie = Named(new QCheckBox(PanelZubozanie), "CheckBoxZubozanie");
         CheckBoxZubozanie_ProgTempRed = Named(new QCheckBox(PanelZubozanie), "CheckBoxZubozanie_ProgTempRed");
-        RXSpinEditZubozanie_MaxCzasWtr = b.Spin("RXSpinEditZubozanie_MaxCzasWtr", 0, 0.2, 1);
-        RXSpinEditZubozanie_ProgTempRed = b.Spin("RXSpinEditZubozanie_ProgTempRed", 0, 1, 0);
-        RXSpinEditZubozanie_MaxObroty = b.Spin("RXSpinEditZubozanie_MaxObroty", 0, 100, 0);
+        RXSpinEditZubozanie_MaxCzasWtr = b.Spin("RXSpinEditZubozanie_MaxCzasWtr", 0, {.real = true, .decimals = 1});
+        RXSpinEditZubozanie_ProgTempRed = b.Spin("RXSpinEditZubozanie_ProgTempRed", 0, {.real = true, .decimals = 0});
+        RXSpinEditZubozanie_MaxObroty = b.Spin("RXSpinEditZubozanie_MaxObroty", 0,
+                                                {.real = true, .decimals = 0, .stepFromParameter = true});
         TQMZefoPanel* timeRow = b.Row(PanelZubozanie->layout(), PanelZubozanie, "QMZefoPanel16", "111_H", "111",
                                       RXSpinEditZubozanie_MaxCzasWtr, "[ms]");
         static_cast<QHBoxLayout*>(timeRow->layout())->addWidget(CheckBoxZubozanie);
@@ -475,7 +498,7 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
         grid->addLayout(right, 0, 1);
         auto* halfSequence = new QGridLayout;
         right->addLayout(halfSequence);
-        auto* halfSequenceEdit = b.Spin("QMZefoRXSpinEdit14", 702, 0, 0, true);
+        auto* halfSequenceEdit = b.Spin("QMZefoRXSpinEdit14", 702, {.real = true, .decimals = 0, .typed = true});
         PanelZubozanieMazda702 = b.Row(nullptr, content, "PanelZubozanieMazda702", "21_H", "21", halfSequenceEdit);
         PanelZubozanieMazda703 =
             b.Row(nullptr, content, "PanelZubozanieMazda703", "21_H", "21", b.Check("QMZefoCheckBox2", 703));
@@ -504,7 +527,7 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
 
         PanelDolewanieBenzyny = Named(new QWidget(content), "PanelDolewanieBenzyny");
         b.Row(RowLayout(PanelDolewanieBenzyny), PanelDolewanieBenzyny, "PanelDolewanieBenzynyRow", nullptr, "1840",
-              b.Spin("QMZefoRXSpinEdit1", 2999, 0, 0));
+              b.Spin("QMZefoRXSpinEdit1", 2999, {.real = true, .decimals = 0}));
         right->addWidget(PanelDolewanieBenzyny);
 
         PanelEmulacjaSondyLambda = Named(new QWidget(content), "PanelEmulacjaSondyLambda");
@@ -512,7 +535,7 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
         b.Row(emulation, PanelEmulacjaSondyLambda, "PanelEmulacjaWlaczona", nullptr, "520",
               b.Check("QMZefoCheckBox7", 900));
         b.Row(emulation, PanelEmulacjaSondyLambda, "PanelProgEmulacji", nullptr, "521",
-              b.Spin("QMZefoRXSpinEdit13", 901, 0.01, 2), "[V]");
+              b.Spin("QMZefoRXSpinEdit13", 901, {.real = true, .step = 0.01}), "[V]");
         PanelEmulacjaSondyLambda->hide();
         right->addWidget(PanelEmulacjaSondyLambda);
         right->addStretch(1);

@@ -26,11 +26,13 @@
 #include "Zefo_v11.h"
 #include "Zefo_v2.h"
 #include "Zefo_v4.h"
+#include "Zefo_v7.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSlider>
@@ -38,6 +40,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -451,6 +454,81 @@ TEST_F(ParameterPages, NoRowIsThinnerForHoldingACheckBoxAlone)
         EXPECT_GT(rows, 3) << page->objectName().toStdString();
     }
     EXPECT_GE(height, 22);
+}
+
+// Every edit of the pages, on the controller's own values: up and Page Up
+// never lower the value and down and Page Down never raise it, whatever the
+// sign of the parameter's step.
+TEST_F(ParameterPages, NoEditStepsAgainstItsKeys)
+{
+    const auto press = [](TQMZefoRXSpinEdit& edit, int key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(&edit, &event);
+    };
+    const struct {
+        const char* name;
+        int direction;
+        std::function<void(TQMZefoRXSpinEdit&)> act;
+    } actions[] = {
+        {"up", +1, [](TQMZefoRXSpinEdit& edit) { edit.stepBy(1); }},
+        {"Page Up", +1, [&press](TQMZefoRXSpinEdit& edit) { press(edit, Qt::Key_PageUp); }},
+        {"down", -1, [](TQMZefoRXSpinEdit& edit) { edit.stepBy(-1); }},
+        {"Page Down", -1, [&press](TQMZefoRXSpinEdit& edit) { press(edit, Qt::Key_PageDown); }},
+    };
+    const auto checkEveryEdit = [&](const std::shared_ptr<TAVirtualZefo>& definition, const char* generation) {
+        frame_.SetVirtualZefo(definition);
+        int bound = 0;
+        for (TQMZefoRXSpinEdit* edit : frame_.findChildren<TQMZefoRXSpinEdit*>()) {
+            TAVirtualZefoScalarParam* const parameter = edit->GetHandler();
+            if (!parameter)
+                continue;
+            ++bound;
+            for (const auto& action : actions) {
+                // From the middle of the parameter's range, so that no limit
+                // stops the step.
+                parameter->SetValue((parameter->GetMinValue() + parameter->GetMaxValue()) / 2);
+                edit->Przerysuj();
+                const double before = parameter->GetValue();
+                action.act(*edit);
+                const double after = parameter->GetValue();
+                const double rise = (after - before) * action.direction;
+                EXPECT_GE(rise, -1e-9) << generation << ", " << edit->objectName().toStdString() << " ("
+                                       << edit->GetParameterNumber() << "), " << action.name << ": " << before
+                                       << " to " << after;
+            }
+        }
+        EXPECT_GT(bound, 10) << generation;
+    };
+    Portless<TZefo_v4> g4;
+    checkEveryEdit(g4.Shared(), "generation 4");
+    Portless<TZefo_v7> g7;
+    checkEveryEdit(g7.Shared(), "generation 7");
+    checkEveryEdit(g11_.Shared(), "generation 11");
+}
+
+// Only the rows marked so step by their parameter's own step; the others by
+// the edit's step, as their rows give it.
+TEST_F(ParameterPages, OnlyTheMarkedEditsStepByTheirParameter)
+{
+    Attach();
+    const QStringList fromParameter {
+        "SpinEditNaGazTemp", "SpinEditNaGazCzas", "SpinEditNaGazPrzelaczanie", "SpinEditNaBenzTemp",
+        "SpinEditNaBenzObciazenie", "QMZefoRXSpinEdit8", "EditCisnienieRobocze", "QMZefoRXSpinEdit10",
+        "QMZefoRXSpinEdit12", "RXSpinEditDopuszczalneUruchomieniaAwaryjne", "RXSpinEditZubozanie_MaxObroty",
+        // Set so by the page logic.
+        "RXSpinEditOproznianieCisnienia_Intensywnosc", "RXSpinEditZubozanie_ProgTempRed",
+    };
+    for (const TQMZefoRXSpinEdit* edit : frame_.findChildren<TQMZefoRXSpinEdit*>())
+        EXPECT_EQ(edit->GetIncrementByZefo(), fromParameter.contains(edit->objectName()))
+            << edit->objectName().toStdString();
+
+    const TQMZefoRXSpinEdit& halfSequence = *frame_.findChild<TQMZefoRXSpinEdit*>("QMZefoRXSpinEdit14");
+    EXPECT_EQ(halfSequence.GetValueType(), TQMZefoRXSpinEdit::EValueType::Float);
+    EXPECT_EQ(halfSequence.GetDecimal(), 0);
+    EXPECT_TRUE(halfSequence.GetEditorEnabled());
+    const TQMZefoRXSpinEdit& pulses = *frame_.findChild<TQMZefoRXSpinEdit*>("RXSpinEditLiczbaImpulsowNaObrot");
+    EXPECT_EQ(pulses.GetMaxValue(), 50);
+    EXPECT_EQ(pulses.GetDecimal(), 1);
 }
 
 TEST_F(ParameterPages, RussianPageCaptionsArePaddedWithTwoBlanks)
