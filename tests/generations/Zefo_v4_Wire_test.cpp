@@ -51,7 +51,9 @@ TEST_F(Gen4Wire, TheSettingsImageAndTheLiveDataLandInTheGeneration4Values)
         EXPECT_NEAR(Value(expected.number), expected.value, 1e-9) << expected.number;
     for (const unsigned i : {0u, 9u, 10u, 255u})
         EXPECT_DOUBLE_EQ(Param(705).GetValueAt(i), std::min(i / 10, 25u)) << i;
-    EXPECT_NEAR(Param(706).GetValueAt(60), 12 / 13.0, 1e-9) << "raw 12";
+    // Entry i of the speed table stands for i x 100 rpm: a segment every 500 rpm.
+    for (const unsigned i : {0u, 4u, 5u, 59u, 60u})
+        EXPECT_NEAR(Param(706).GetValueAt(i), i / 5, 1e-9) << i;
 
     ASSERT_TRUE(zefo_.RequestLiveData());
     ASSERT_TRUE(RunUntil([this] { return Param(680).GetRawBit(0) == 1 && Param(651).GetValue() == 5; }));

@@ -27,13 +27,15 @@ std::vector<Gen2PayloadItem> AddedSettings()
             Gen2AllBytes(706, 61), Gen2Byte(723), Banks(), Gen2Byte(721, 0), Gen2Byte(721, 1)};
 }
 
-// Address tables of the correction map: a cell every 10 injection-time
-// steps, every 5 speed steps.
-Bytes AddressTable(std::size_t size, std::size_t step, std::size_t last)
+// Address tables of the correction map: entry i holds the axis segment it
+// falls in, a segment every 10 injection-time entries (0.1 ms each) and
+// every 5 speed entries (100 rpm each). The controller keeps an
+// injection-time segment as it is and a speed segment as 13 times its number.
+Bytes AddressTable(std::size_t size, std::size_t step, std::size_t last, std::size_t rawPerSegment)
 {
     Bytes table(size);
     for (std::size_t i = 0; i < size; ++i)
-        table[i] = static_cast<std::uint8_t>(std::min(i / step, last));
+        table[i] = static_cast<std::uint8_t>(std::min(i / step, last) * rawPerSegment);
     return table;
 }
 
@@ -56,8 +58,8 @@ const ControllerTables& Gen4Tables()
             {700, {10}},                         // additional injections cut at 1.0
             {701, {115}},                        // about 10 % leaner after start
             {702, {122}},                        // about 5 % leaner at half sequence
-            {705, AddressTable(256, 10, 25)},
-            {706, AddressTable(61, 5, 12)},
+            {705, AddressTable(256, 10, 25, 1)},
+            {706, AddressTable(61, 5, 12, 13)},
             {710, {90}},                         // at most 90 % load on gas
             {715, {1}},                          // speed filter on
             {720, {1}},                          // adaptation on

@@ -33,8 +33,9 @@ constexpr unsigned kRpmTable = 706;
 constexpr unsigned kLocks = 1230;
 constexpr std::uint8_t kRpmTableWrite = 0x4B;
 constexpr std::uint8_t kLocksWrite = 0x5F;
-constexpr std::size_t kRpmTableEntries = 61;
 
+// Segment n of the RPM axis is kept as 13 n; from the factory a segment per
+// 500 rpm.
 std::uint8_t RpmSegmentByte(int segment) { return static_cast<std::uint8_t>(13 * segment); }
 
 class RpmCorrectionOnWire : protected gentest::ClockHolder<zefo::ManualClock>,
@@ -45,9 +46,6 @@ protected:
     void SetUp() override
     {
         gentest::OnWire<TZefo_v7, zefo::Gen7Controller>::SetUp();
-        // Segment n of the RPM axis is kept as 13 n; a segment per 500 rpm.
-        for (std::size_t entry = 0; entry < kRpmTableEntries; ++entry)
-            controller_.SetSetting(kRpmTable, RpmSegmentByte(static_cast<int>(std::min<std::size_t>(entry / 5, 12))), entry);
         // Hardware type 3, which has the adaptation locks.
         controller_.SetSetting(zefo::par::InfoOBootloader_ModelSterownika, 3);
         controller_.SetSetting(zefo::par::InfoOBootloader_TypSterownika, 0);

@@ -1,0 +1,168 @@
+// The RPM correction table of generations 4, 7 and 11 against their simulated
+// controllers over a pseudo-terminal, on a clock the test steps, fed by the
+// map chart's correction-map editor as in the program: the axes a controller
+// holds from the factory.
+
+#include "FrameKorekcjaOdObrotow.h"
+
+#include "CorrectionMapEditor.h"
+#include "DefinitionOnWireTestSupport.h"
+#include "Gen11Controller.h"
+#include "Gen4Controller.h"
+#include "Gen7Controller.h"
+#include "GuiKorekcjaOdObrotow.h"
+#include "SteppedWireTestSupport.h"
+#include "WireRequests.h"
+#include "Zefo_v11.h"
+#include "Zefo_v4.h"
+#include "Zefo_v7.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QStringList>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using zefo::maps::TCorrectionMapEditor;
+using zefo::maps::TFrameKorekcjaOdObrotow;
+using zefo::maps::TGuiKorekcjaOdObrotow;
+
+namespace {
+
+template <typename Z, typename C>
+struct Generation {
+    using Definition = Z;
+    using Controller = C;
+};
+
+template <typename T>
+std::shared_ptr<TAVirtualZefo> Unowned(T& controller)
+{
+    return std::shared_ptr<TAVirtualZefo>(&controller, [](TAVirtualZefo*) {});
+}
+
+template <typename G>
+class RpmGridOnSimulator : protected gentest::ClockHolder<zefo::ManualClock>,
+                           public gentest::OnWire<typename G::Definition, typename G::Controller> {
+protected:
+    using Definition = typename G::Definition;
+
+    RpmGridOnSimulator() : gentest::ClockHolder<zefo::ManualClock>(50000u) {}
+
+    void SetUp() override
+    {
+        gentest::OnWire<Definition, typename G::Controller>::SetUp();
+        this->controller_.StartThread();
+        frame_.SetMap(&editor_.Map());
+        frame_.resize(599, 393);
+        frame_.show();
+        ASSERT_NO_FATAL_FAILURE(Attach(this->zefo_));
+    }
+
+    // The views take a connected controller, which then reads its settings
+    // while the program refreshes.
+    void Attach(Definition& zefo)
+    {
+        current_ = &zefo;
+        editor_.Bind(zefo);
+        frame_.SetVirtualZefo(Unowned(zefo));
+        TVZTransmissionCombinedPacket_v2& read = *zefo.FindPacket(zefo::request::AllSettings);
+        read.Send();
+        Settle();
+        ASSERT_TRUE(read.WasSuccessful());
+    }
+    // The program connected anew: a definition of its own on the same line
+    // reads what the controller holds.
+    void Reconnect()
+    {
+        this->zefo_.Disconnect();
+        reconnectedPort_ = std::make_shared<TCommPort_RS232>();
+        reconnectedPort_->SetPortName(this->controller_.PortName());
+        reconnectedPort_->SetBaud(57600);
+        ASSERT_TRUE(reconnectedPort_->Open());
+        reconnected_ = std::make_unique<Definition>(reconnectedPort_, QString());
+        reconnected_->Setup(nullptr);
+        reconnected_->Connect();
+        ASSERT_NO_FATAL_FAILURE(Attach(*reconnected_));
+    }
+    // One refresh of the program: the link, the definition, the map chart's
+    // editor, then the table.
+    void Cycle()
+    {
+        current_->GetQueue().Poll();
+        current_->GetSecondQueue().Poll();
+        current_->Process();
+        editor_.PollTimer();
+        editor_.Refresh();
+        frame_.Process();
+    }
+    void Run(std::uint32_t ms)
+    {
+        ASSERT_TRUE(maptest::RunOnSteppedClock(*clock_, *current_, ms, [this] { Cycle(); }));
+    }
+    void Settle()
+    {
+        ASSERT_TRUE(maptest::SettleOnSteppedClock(*clock_, *current_, [this] { Cycle(); }));
+        for (int i = 0; i < 3; ++i)
+            Cycle();
+    }
+
+    QString Shown(int column, int row) const
+    {
+        return frame_.StringGrid()->model()->index(row, column).data(Qt::DisplayRole).toString();
+    }
+    QStringList ShownCells() const
+    {
+        QStringList cells;
+        for (int row = 1; row <= TGuiKorekcjaOdObrotow::kRows; ++row)
+            for (int column = 1; column <= TGuiKorekcjaOdObrotow::kColumns; ++column)
+                cells << Shown(column, row);
+        return cells;
+    }
+    void PressOnGrid(int key, Qt::KeyboardModifiers modifiers)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, modifiers);
+        QApplication::sendEvent(frame_.StringGrid(), &press);
+    }
+    void SelectOnGrid(int left, int top, int right, int bottom)
+    {
+        QTableView* const grid = frame_.StringGrid();
+        grid->selectionModel()->select(
+            QItemSelection(grid->model()->index(top, left), grid->model()->index(bottom, right)),
+            QItemSelectionModel::ClearAndSelect);
+    }
+
+    // Declared before the views, which hold on to it.
+    std::shared_ptr<TCommPort_RS232> reconnectedPort_;
+    std::unique_ptr<Definition> reconnected_;
+    Definition* current_ = nullptr;
+    TCorrectionMapEditor editor_;
+    TFrameKorekcjaOdObrotow frame_;
+};
+
+using Generations = ::testing::Types<Generation<TZefo_v4, zefo::Gen4Controller>,
+                                     Generation<TZefo_v7, zefo::Gen7Controller>,
+                                     Generation<TZefo_v11, zefo::Gen11Controller>>;
+TYPED_TEST_SUITE(RpmGridOnSimulator, Generations);
+
+} // namespace
+
+// From the factory a controller's address tables put a breakpoint every
+// 500 rpm and every millisecond.
+TYPED_TEST(RpmGridOnSimulator, TheAxesAreTheControllersFactoryBreakpoints)
+{
+    for (int row = 1; row <= TGuiKorekcjaOdObrotow::kRows; ++row)
+        EXPECT_EQ(this->Shown(0, row).toStdString(), std::to_string((TGuiKorekcjaOdObrotow::kRows - row) * 500))
+            << "row " << row;
+    std::vector<double> milliseconds;
+    for (int ms = 0; ms <= 25; ++ms)
+        milliseconds.push_back(ms);
+    EXPECT_EQ(this->frame_.Gui().InjectionTimeAxis(), milliseconds);
+    EXPECT_EQ(this->editor_.Axes().rows, this->frame_.Gui().RpmAxis()) << "the map chart stands on the same rows";
+}
