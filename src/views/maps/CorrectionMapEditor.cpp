@@ -128,13 +128,15 @@ TCorrectionMapEditor::TRefreshResult TCorrectionMapEditor::Refresh()
 {
     TRefreshResult result;
     if (HasChanged(parRpmCorrectionMap)) {
-        if (!writePending) {
-            // The points keep the axes they stand on; only the values reload.
-            LoadValues();
-            map.NotifyAll();
-            result.reloaded = true;
-        }
-        // A report while an edit waits replaces the edit.
+        // The echo of a write is loaded too: the controller keeps a correction
+        // in steps of its raw byte, and the cells are to show the step it
+        // keeps, not the edit's value between two steps. The points keep the
+        // axes they stand on; only the values reload.
+        LoadValues();
+        map.NotifyAll();
+        result.reloaded = true;
+        // A report while an edit waits replaces the edit; the reload itself
+        // is no edit to write.
         writeTimer.SetEnabled(false);
         writePending = false;
     }

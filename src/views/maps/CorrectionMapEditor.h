@@ -36,7 +36,8 @@ struct TCorrectionWorkingPoint {
 // The RPM correction map (parameter 1210: 26 injection-time columns by 13
 // RPM rows of percent, row by row) as the map chart edits it: loaded from the
 // controller, edited through the editable map, written back one second after
-// the last edit; the controller's echo of that write is not loaded again.
+// the last edit. The echo of that write is loaded again, so that the cells
+// show what the controller keeps: the values decoded from the bytes sent.
 class TCorrectionMapEditor {
 public:
     static constexpr std::int32_t kColumns = 26;

@@ -169,17 +169,21 @@ TEST_F(CorrectionMapEditorTest, AReportWhileAnEditWaitsReplacesItAndCancelsTheWr
     EXPECT_FALSE(editor_.IsWritePending());
 }
 
-TEST_F(CorrectionMapEditorTest, TheOwnWriteComesBackAsAnEchoThatIsNotLoaded)
+TEST_F(CorrectionMapEditorTest, TheOwnWriteComesBackAsAnEchoThatShowsTheStepTheControllerKeeps)
 {
     Map().SetCursor(4, 4);
     Key(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
     Run(1100);
     ASSERT_TRUE(editor_.IsWritePending());
-    EXPECT_NEAR(Scalar(kMap).GetValueAt(4 + kColumns * 4), 10.0, 0.8);
+    // The next cycle decodes what was sent: 10 % lies between two steps and
+    // goes as raw 141.
     NewCycle({kMap});
-    EXPECT_FALSE(editor_.Refresh().reloaded);
+    Scalar(kMap).DecodeRawData();
+    EXPECT_TRUE(editor_.Refresh().reloaded);
     EXPECT_FALSE(editor_.IsWritePending());
-    EXPECT_DOUBLE_EQ(Y(4, 4), 10.0);
+    EXPECT_NEAR(Y(4, 4), 141 * 0.78125 - 99.955, 1e-9);
+    Run(3000);
+    EXPECT_FALSE(editor_.IsWritePending()) << "the echo was written again";
 }
 
 TEST_F(CorrectionMapEditorTest, AnAttachDropsAnEditNotYetWritten)

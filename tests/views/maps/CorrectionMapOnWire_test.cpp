@@ -6,7 +6,6 @@
 
 #include "DefinitionOnWireTestSupport.h"
 #include "SteppedWireTestSupport.h"
-#include "EventCounterTestSupport.h"
 #include "LibLinia.h"
 
 #include <gtest/gtest.h>
@@ -61,7 +60,7 @@ protected:
 
 } // namespace
 
-TEST_F(CorrectionMapOnWire, TwentyQuickEditsAreWrittenOnceASecondAfterTheLastAndTheEchoIsNotLoaded)
+TEST_F(CorrectionMapOnWire, TwentyQuickEditsAreWrittenOnceASecondAfterTheLastAndShownAsTheControllerKeepsThem)
 {
     const int cell = editor_.Map().GetCursorColumn() + TCorrectionMapEditor::kColumns * editor_.Map().GetCursorRow();
     const std::uint8_t zeroRaw = controller_.Setting(kMap, static_cast<std::size_t>(cell));
@@ -81,15 +80,14 @@ TEST_F(CorrectionMapOnWire, TwentyQuickEditsAreWrittenOnceASecondAfterTheLastAnd
     EXPECT_NE(controller_.Setting(kMap, static_cast<std::size_t>(cell)), zeroRaw);
     EXPECT_EQ(controller_.Setting(kMap, static_cast<std::size_t>(cell + 1)), zeroRaw);
 
-    gentest::EventCounter reloads;
-    editor_.Map().OnValuesChanged.Add(&reloads, &gentest::EventCounter::Count);
+    // 20 % lies between two steps of 0.78125 %: it went as raw 154, which
+    // reads 20.3575 %, and the echo of the write shows that.
     Run(200);
-    EXPECT_EQ(reloads.count, 0) << "the echo of the write reloaded the map";
     EXPECT_FALSE(editor_.IsWritePending());
-    EXPECT_DOUBLE_EQ(editor_.Map().GetPointY(cell), 20.0);
+    EXPECT_EQ(controller_.Setting(kMap, static_cast<std::size_t>(cell)), 154);
+    EXPECT_NEAR(editor_.Map().GetPointY(cell), 154 * 0.78125 - 99.955, 1e-9);
     Run(2000);
-    EXPECT_EQ(MapWrites(), 1u);
-    editor_.Map().OnValuesChanged.Remove(&reloads, &gentest::EventCounter::Count);
+    EXPECT_EQ(MapWrites(), 1u) << "the echo was written again";
 }
 
 TEST_F(CorrectionMapOnWire, TheRpmTablesPasteAndKeysAreEachWrittenByTheMapsEditor)

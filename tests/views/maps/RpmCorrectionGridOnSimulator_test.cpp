@@ -1,7 +1,8 @@
 // The RPM correction table of generations 4, 7 and 11 against their simulated
 // controllers over a pseudo-terminal, on a clock the test steps, fed by the
 // map chart's correction-map editor as in the program: the axes a controller
-// holds from the factory.
+// holds from the factory, and cells that show after an edit what the
+// controller holds.
 
 #include "FrameKorekcjaOdObrotow.h"
 
@@ -19,6 +20,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QStringList>
 #include <QTableView>
@@ -165,4 +167,32 @@ TYPED_TEST(RpmGridOnSimulator, TheAxesAreTheControllersFactoryBreakpoints)
         milliseconds.push_back(ms);
     EXPECT_EQ(this->frame_.Gui().InjectionTimeAxis(), milliseconds);
     EXPECT_EQ(this->editor_.Axes().rows, this->frame_.Gui().RpmAxis()) << "the map chart stands on the same rows";
+}
+
+// The controller keeps a correction in steps of 0.78125 %, so a feathered
+// raise lands between the steps; once written, the table shows the steps the
+// controller keeps, and a new connection reads the same.
+TYPED_TEST(RpmGridOnSimulator, AfterAFeatheredEditEveryCellShowsWhatANewConnectionReads)
+{
+    const QStringList before = this->ShownCells();
+    this->frame_.CheckBoxZmieniajSasiednie()->setChecked(true);
+    this->frame_.StringGrid()->setFocus();
+    this->SelectOnGrid(10, 5, 11, 6);
+    for (int press = 0; press < 11; ++press)
+        this->PressOnGrid(Qt::Key_Up, Qt::ControlModifier);
+    this->SelectOnGrid(14, 8, 14, 8);
+    this->PressOnGrid(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+    for (int press = 0; press < 3; ++press)
+        this->PressOnGrid(Qt::Key_Down, Qt::ControlModifier);
+    ASSERT_NE(this->ShownCells(), before) << "the keys changed nothing";
+    this->Run(1100);
+    this->Settle();
+    const QStringList edited = this->ShownCells();
+
+    ASSERT_NO_FATAL_FAILURE(this->Reconnect());
+    const QStringList read = this->ShownCells();
+    for (int i = 0; i < read.size(); ++i)
+        EXPECT_EQ(edited[i].toStdString(), read[i].toStdString())
+            << "grid cell (" << i % TGuiKorekcjaOdObrotow::kColumns + 1 << ", " << i / TGuiKorekcjaOdObrotow::kColumns + 1
+            << ")";
 }
