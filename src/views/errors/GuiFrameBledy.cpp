@@ -2,6 +2,7 @@
 
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
+#include "NumberFormats.h"
 #include "VZParBladAktualny.h"
 #include "VZParDisable.h"
 #include "VZParListaBledow.h"
@@ -311,23 +312,28 @@ void TGuiFrameBledy::RefreshMessages()
 
 namespace {
 
-// Each frozen value: the live parameter whose channel names it, its decimals
-// and the parameter holding it.
+// Each frozen value: the live parameter whose channel names it, the
+// parameter holding it, its number format and the scale it is shown in.
 struct FreezeFrameLine {
     unsigned live;
-    int decimals;
     unsigned frozen;
+    const char* format;
+    double scale = 1.0;
 };
+
+// The RPM channel is named in thousands of revolutions, as the oscilloscope
+// draws it, so its frozen value is shown in thousands too.
+constexpr double kThousands = 0.001;
 
 std::vector<FreezeFrameLine> FreezeFrameLines()
 {
     std::vector<FreezeFrameLine> lines;
     for (unsigned cylinder = 0; cylinder < 8; ++cylinder)
-        lines.push_back({1001 + cylinder, 1, 3001 + cylinder});
+        lines.push_back({1001 + cylinder, 3001 + cylinder, "0.0"});
     for (unsigned cylinder = 0; cylinder < 8; ++cylinder)
-        lines.push_back({1021 + cylinder, 1, 3021 + cylinder});
-    lines.insert(lines.end(),
-        {{1030, 0, 3030}, {1050, 2, 3050}, {1051, 2, 3051}, {1110, 0, 3110}, {1111, 0, 3111}, {1080, 2, 3080}});
+        lines.push_back({1021 + cylinder, 3021 + cylinder, "0.0"});
+    lines.insert(lines.end(), {{1030, 3030, "0.00", kThousands}, {1050, 3050, "0.00"}, {1051, 3051, "0.00"},
+                                  {1110, 3110, "0"}, {1111, 3111, "0"}, {1080, 3080, "0.00"}});
     return lines;
 }
 
@@ -351,12 +357,13 @@ void TGuiFrameBledy::RefreshFreezeFrame()
     if (valid == nullptr || !valid->IsChanged() || std::trunc(valid->GetValue()) == 0.0)
         return;
     for (const auto& line : FreezeFrameLines())
-        AddFreezeFrameValue(line.live, line.decimals, line.frozen);
+        AddFreezeFrameValue(line.live, line.frozen, QLatin1String(line.format), line.scale);
     AddDistanceLine(600, 3600, QStringLiteral("1111"), 0x0000FF);
     AddDistanceLine(601, 3601, QStringLiteral("1113"), 0x008000);
 }
 
-void TGuiFrameBledy::AddFreezeFrameValue(unsigned liveNumber, int decimals, unsigned frozenNumber)
+void TGuiFrameBledy::AddFreezeFrameValue(
+    unsigned liveNumber, unsigned frozenNumber, const QString& format, double scale)
 {
     const auto* frozen = freezeFrame_[frozenNumber];
     if (frozen == nullptr)
@@ -364,7 +371,8 @@ void TGuiFrameBledy::AddFreezeFrameValue(unsigned liveNumber, int decimals, unsi
     const auto channel = channelLookup_ ? channelLookup_(liveNumber) : std::nullopt;
     const QString name = channel ? channel->first : QString::number(liveNumber);
     const QColor colour = channel ? channel->second : QColor(RecordedErrorColour);
-    AddRecordedErrorDetail(colour, name + QStringLiteral(" - ") + QString::number(frozen->GetValue(), 'f', decimals));
+    const QString value = zefo::FormatFloatPattern(frozen->GetValue() * scale, format);
+    AddRecordedErrorDetail(colour, name + QStringLiteral(" - ") + value);
 }
 
 void TGuiFrameBledy::AddDistanceLine(unsigned nowNumber, unsigned atErrorNumber, const QString& key, QRgb colour)
@@ -375,8 +383,8 @@ void TGuiFrameBledy::AddDistanceLine(unsigned nowNumber, unsigned atErrorNumber,
         return;
     // Work time in seconds to distance in km.
     const double distance = std::max(0.0, (now->GetValueAt(0) - atError->GetValueAt(0)) / 72.0);
-    AddRecordedErrorDetail(
-        QColor(colour), _LANG(key) + QLatin1Char(' ') + QString::number(distance, 'f', 1) + QStringLiteral(" [km]"));
+    const QString kilometres = zefo::FormatFloatPattern(distance, QStringLiteral("0.0"));
+    AddRecordedErrorDetail(QColor(colour), _LANG(key) + QLatin1Char(' ') + kilometres + QStringLiteral(" [km]"));
 }
 
 // The lines go under the latest record of the frozen error's number, found

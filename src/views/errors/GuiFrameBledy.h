@@ -79,7 +79,7 @@ private:
     void RefreshMessages();
     void AttachFreezeFrame();
     void RefreshFreezeFrame();
-    void AddFreezeFrameValue(unsigned liveNumber, int decimals, unsigned frozenNumber);
+    void AddFreezeFrameValue(unsigned liveNumber, unsigned frozenNumber, const QString& format, double scale);
     void AddRecordedErrorDetail(const QColor& colour, const QString& text);
     void AddDistanceLine(unsigned nowNumber, unsigned atErrorNumber, const QString& key, QRgb colour);
     void ClearErrorsClick();

@@ -178,7 +178,8 @@ TEST_F(Gen11ErrorsOnWire, AFreezeFrameGoesUnderTheLatestRecordOfItsErrorNamedAsT
     const QTreeWidgetItem& latest = *recorded.topLevelItem(2);
     ASSERT_EQ(latest.childCount(), 24);
     const TOpiekunWykresu& rpm = oscilloscope.Gui().Keeper(EKanal::RPM);
-    EXPECT_EQ(latest.child(16)->text(0), rpm.Name + " - 3200");
+    // 3200 rpm in the thousands the channel's name reads.
+    EXPECT_EQ(latest.child(16)->text(0), rpm.Name + " - 3.20");
     EXPECT_EQ(latest.child(16)->foreground(0).color(), zefo::ToQColor(rpm.Series->SeriesColor()));
     // (7200 - 3600) s / 72 and a gas time now below the one at the error.
     EXPECT_EQ(latest.child(22)->text(0), _LANG("1111") + " 50.0 [km]");

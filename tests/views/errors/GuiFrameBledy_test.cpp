@@ -238,7 +238,7 @@ protected:
             zefo->AddError(number);
         logic.SetChannelLookup([](unsigned number) -> std::optional<std::pair<QString, QColor>> {
             if (number == 1030)
-                return std::pair{QStringLiteral("RPM"), QColor(Qt::darkCyan)};
+                return std::pair{QStringLiteral("RPM [x1000]"), QColor(Qt::darkCyan)};
             return std::nullopt;
         });
         Attach();
@@ -270,7 +270,8 @@ protected:
 TEST_F(FreezeFrameTest, TheLinesGoUnderTheLatestRecordOfTheError)
 {
     ReportFreezeFrame(5);
-    const QStringList lines{"RPM - 2450", "1111 - 0", "Petrol since error 50.0 [km]", "Gas since error 0.0 [km]"};
+    // The RPM channel's name reads thousands, and so does its value.
+    const QStringList lines{"RPM [x1000] - 2.45", "1111 - 0", "Petrol since error 50.0 [km]", "Gas since error 0.0 [km]"};
     EXPECT_EQ(ChildTexts(*recorded.topLevelItem(2)), lines);
     EXPECT_EQ(recorded.topLevelItem(0)->childCount(), 0);
     EXPECT_EQ(recorded.topLevelItem(2)->child(0)->foreground(0).color(), QColor(Qt::darkCyan));
