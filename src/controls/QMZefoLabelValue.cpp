@@ -24,7 +24,10 @@ void TQMZefoLabelValue::Przerysuj()
     ShowValue();
 }
 
-void TQMZefoLabelValue::ShowValue() { setText(zefo::FormatFloatPattern(shownValue_, floatFormat_, locale())); }
+void TQMZefoLabelValue::ShowValue()
+{
+    setText(zefo::FormatFloatPattern(shownValue_ * shownScale_, floatFormat_, locale()));
+}
 
 bool TQMZefoLabelValue::event(QEvent* event)
 {
@@ -36,5 +39,11 @@ bool TQMZefoLabelValue::event(QEvent* event)
 void TQMZefoLabelValue::SetFloatFormat(const QString& format)
 {
     floatFormat_ = format;
+    Przerysuj();
+}
+
+void TQMZefoLabelValue::SetShownScale(double scale)
+{
+    shownScale_ = scale;
     Przerysuj();
 }

@@ -27,8 +27,11 @@ public:
     // Stores the format and redraws.
     void SetFloatFormat(const QString& format);
     QString GetFloatFormat() const { return floatFormat_; }
+    // Shows the value multiplied by `scale` (0.001 shows it in thousands, as
+    // a caption with "[x1000]" reads it) and redraws.
+    void SetShownScale(double scale);
 
-    // The value last shown, in the user's units.
+    // The value last taken, in the user's units, before the shown scale.
     double GetShownValue() const { return shownValue_; }
 
 protected:
@@ -39,6 +42,7 @@ private:
     void ShowValue();
 
     QString floatFormat_;
+    double shownScale_ = 1.0;
     double shownValue_ = 0.0;
     TValueUnits units_;
 };

@@ -46,6 +46,15 @@ constexpr int kFittedHeight = 16;
 
 const QString kTrimFormat = QStringLiteral("0.0;-0.0;0.0");
 const QString kCountFormat = QStringLiteral("0;-0;0");
+constexpr int kObdRpmParameter = 655;
+
+// The OBD engine speed's caption reads it in thousands ("[x1000]"), as the
+// oscilloscope draws it, so its value is shown in thousands too.
+void ShowInThousands(TQMZefoLabelValue& value)
+{
+    value.SetFloatFormat(QStringLiteral("0.00;-0.00;0.00"));
+    value.SetShownScale(0.001);
+}
 
 // The languages whose range sign reads better as a dash.
 constexpr std::array kDashLanguages{"Chinese.lng", "Greek.lng", "Russian.lng", "Thai.lng"};
@@ -537,7 +546,9 @@ void TFormAutoAdaptacja::Build()
         b.Caption(row, datum.label, datum.key,
                   bank ? (QString::fromLatin1(datum.label).contains(QStringLiteral("STFT")) ? "1911_H" : "1912_H")
                        : nullptr);
-        b.Value(row, datum.value, datum.parameter, datum.unit ? kTrimFormat : kCountFormat);
+        auto* value = b.Value(row, datum.value, datum.parameter, datum.unit ? kTrimFormat : kCountFormat);
+        if (datum.parameter == kObdRpmParameter)
+            ShowInThousands(*value);
         if (datum.unit)
             b.Unit(row, datum.unit, QStringLiteral("[%]"));
         if (datum.item)

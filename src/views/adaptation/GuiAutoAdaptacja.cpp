@@ -10,6 +10,7 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v7.h"
 #include "LegendaWykresu.h"
+#include "NumberFormats.h"
 #include "QMZefoCheckBox.h"
 #include "QMZefoRXSpinEdit.h"
 #include "VZParMapa3D.h"
@@ -444,7 +445,8 @@ void TGuiAutoAdaptacja::UpdateDeviation()
     if (!p.deviation || !p.deviationValid || !(Changed(p.deviation) || Changed(p.deviationValid)))
         return;
     SetText(c_.LabelValueIOdchylkaVLM2,
-            Is1(p.deviationValid) ? QString::number(p.deviation->GetValue(), 'f', 1) : QStringLiteral("--"));
+            Is1(p.deviationValid) ? zefo::FormatFloatPattern(p.deviation->GetValue(), QStringLiteral("0.0"))
+                                  : QStringLiteral("--"));
 }
 
 void TGuiAutoAdaptacja::GivePendingPrompts()
