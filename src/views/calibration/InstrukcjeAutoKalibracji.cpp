@@ -5,6 +5,7 @@
 #include "KontrolerZefo_v4.h"
 #include "LibLinia.h"
 #include "MessageBoxPresenter.h"
+#include "NumberFormats.h"
 #include "VirtualZefoHardParameter.h"
 #include "VirtualZefoInterfaces.h"
 #include "VirtualZefoScalarParam.h"
@@ -56,6 +57,8 @@ void SetText(QLabel* label, const QString& text)
     if (label)
         label->setText(text);
 }
+
+QString Tenths(double value) { return zefo::FormatFloatPattern(value, QStringLiteral("0.0")); }
 
 int Show(std::uint8_t kind, const QString& key, std::uint32_t style)
 {
@@ -404,10 +407,10 @@ void TIKWyliczenieCzasuWtrysku::UseStoredMultiplier()
 
 QString TIKWyliczenieCzasuWtrysku::GetSummaryText() const
 {
-    const auto ms = [](double value) { return QString::number(value, 'f', 1) + QStringLiteral("[ms] "); };
+    const auto ms = [](double value) { return Tenths(value) + QStringLiteral("[ms] "); };
     return QStringLiteral("minWtr.=") + ms(lowest_ * 0.1) + QStringLiteral("maxWtr.=") + ms(highest_ * 0.1) +
-           QStringLiteral("hist.=") + ms(hysteresis_) + QStringLiteral("sredniCzasWtr.=") +
-           QString::number(mean_, 'f', 1) + QStringLiteral("[ms]");
+           QStringLiteral("hist.=") + ms(hysteresis_) + QStringLiteral("sredniCzasWtr.=") + Tenths(mean_) +
+           QStringLiteral("[ms]");
 }
 
 void TIKWyliczenieCzasuWtrysku::Start()
@@ -462,10 +465,10 @@ void TIKWyliczenieCzasuWtrysku::Finish()
 QString TIKDobranieMnoznikaNaWolnychObrotach::GetSummaryText() const
 {
     auto remaining = [](const TTimeCounter& counter) {
-        return QString::number(counter.GetInterval() - counter.GetElapsed(), 'f', 0);
+        return zefo::FormatFloatPattern(counter.GetInterval() - counter.GetElapsed(), QStringLiteral("0"));
     };
-    return QStringLiteral("min=") + QString::number(low_, 'f', 1) + QStringLiteral("[ms] max=") +
-           QString::number(high_, 'f', 1) + QStringLiteral("[ms] T1=") + remaining(settling_) +
+    return QStringLiteral("min=") + Tenths(low_) + QStringLiteral("[ms] max=") + Tenths(high_) +
+           QStringLiteral("[ms] T1=") + remaining(settling_) +
            QStringLiteral("[s] T1=") + remaining(limit_) + QStringLiteral("[s]");
 }
 
