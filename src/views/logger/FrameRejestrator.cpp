@@ -101,7 +101,7 @@ TFrameRejestrator::TFrameRejestrator(VolumeSource volumes, QWidget* owner)
     : QWidget(owner), cycle_(std::move(volumes))
 {
     setObjectName(QStringLiteral("FrameRejestrator"));
-    ChooseFolder = [this] { return QFileDialog::getExistingDirectory(this, QStringLiteral("Pick a Directory")); };
+    ChooseFolder = [this] { return QFileDialog::getExistingDirectory(this, Lang("554_1")); };
     BuildControls();
     markerBitmap = MarkerBitmap();
 

@@ -5,8 +5,11 @@
 #include "LoggerFrameFixture.h"
 #include "LoggerOscilloscope.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFileDialog>
 #include <QLabel>
+#include <QTimer>
 
 #include "IniFile.h"
 #include <QPushButton>
@@ -159,4 +162,24 @@ TEST_F(FrameRejestratorTest, TheAutomaticModeButtonSpeaksTheChosenLanguage)
     brand.SetLanguageFile(QStringLiteral("Russian.lng"));
     frame->SetVirtualZefo(nullptr);
     EXPECT_EQ(frame->findChild<QToolButton*>(QStringLiteral("ButtonAuto"))->text(), QStringLiteral("Авто"));
+}
+
+TEST_F(FrameRejestratorTest, TheFolderDialogAsksInTheChosenLanguage)
+{
+    auto& brand = static_cast<TestBrand&>(*KontrolerAplikacjiMarki);
+    brand.AddLanguage(QStringLiteral("Polish.lng"), {{QStringLiteral("554_1"), QStringLiteral("Wybierz folder")}});
+    brand.SetLanguageFile(QStringLiteral("Polish.lng"));
+    QString title;
+    // The dialog waits for an answer: the title is read and the dialog
+    // cancelled from inside its own event loop.
+    QTimer cancel;
+    QObject::connect(&cancel, &QTimer::timeout, [&title] {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+            title = dialog->windowTitle();
+            dialog->reject();
+        }
+    });
+    cancel.start(10);
+    frame->findChild<QToolButton*>(QStringLiteral("ButtonFolder"))->click();
+    EXPECT_EQ(title, QStringLiteral("Wybierz folder"));
 }
