@@ -24,6 +24,9 @@ void StyleAxis(QCPAxis* axis, double maximum)
 
 OscilloscopeChart::OscilloscopeChart(QWidget* parent) : QCustomPlot(parent)
 {
+    // A plot fixes the locale it was made with; this one follows the
+    // language's number format as every other widget does.
+    unsetLocale();
     setBackground(Qt::white);
     axisRect()->setBackground(Qt::white);
     axisRect()->setAutoMargins(QCP::msLeft | QCP::msBottom);
@@ -172,6 +175,13 @@ void OscilloscopeChart::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 void OscilloscopeChart::wheelEvent(QWheelEvent* event) { event->accept(); }
+
+bool OscilloscopeChart::event(QEvent* event)
+{
+    if (event->type() == QEvent::LocaleChange)
+        replot(rpQueuedReplot);
+    return QCustomPlot::event(event);
+}
 
 void OscilloscopeChart::FeedGraph(const ChannelGraph& channel, EnvelopeLayer::Channel& envelope, double xFrom,
                                   double xTo, int columns) const

@@ -92,6 +92,7 @@ private:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    bool event(QEvent* event) override;
 
     std::vector<ChannelGraph> channels_;
     QCPGraph* band_ = nullptr;

@@ -1,6 +1,6 @@
 // Every place where a view writes a number itself, not through a bound
-// control's own format, in Polish: each writes its decimals with the
-// language's decimal comma.
+// control's own format, and the oscilloscope's axes, in Polish: each writes
+// its decimals with the language's decimal comma.
 
 #include "BrandTestSupport.h"
 #include "ErrorStubs.h"
@@ -12,6 +12,7 @@
 #include "GuiFrameBledy.h"
 #include "InstrukcjeAutoKalibracji.h"
 #include "LanguageLocale.h"
+#include "OscilloscopeChart.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -91,6 +92,20 @@ QString AdaptationText(const char* label, const std::map<unsigned, double>& valu
     return text;
 }
 
+// The oscilloscope's value axis between 0 and 1, the chart made while
+// another language was chosen.
+QString OscilloscopeAxisAfterALanguageChange()
+{
+    const QLocale polish;
+    zefo::ApplyLanguageLocale(QLocale(QStringLiteral("en_GB")));
+    zefo::OscilloscopeChart chart;
+    chart.resize(400, 300);
+    zefo::ApplyLanguageLocale(polish);
+    chart.yAxis->setRange(0.0, 1.0);
+    chart.replot();
+    return chart.yAxis->tickVectorLabels().join(QLatin1Char(' '));
+}
+
 struct Place {
     const char* where;
     std::function<QString()> shown;
@@ -137,12 +152,18 @@ TEST_F(NumbersInPolish, EveryNumberAViewWritesItselfTakesTheDecimalComma)
             [] { return TIKWyliczenieCzasuWtrysku().GetSummaryText(); },
             QStringLiteral("minWtr.=25,5[ms] maxWtr.=0,0[ms] hist.=0,0[ms] sredniCzasWtr.=0,0[ms]")},
         {"calibration: the multiplier fit's summary",
-            [] { return TIKDobranieMnoznikaNaWolnychObrotach(0x0F).GetSummaryText().section(QStringLiteral(" T1="), 0, 0); },
+            [] {
+                const QString summary = TIKDobranieMnoznikaNaWolnychObrotach(0x0F).GetSummaryText();
+                return summary.section(QStringLiteral(" T1="), 0, 0);
+            },
             QStringLiteral("min=0,0[ms] max=0,0[ms]")},
+        {"oscilloscope: the value axis", OscilloscopeAxisAfterALanguageChange,
+            QStringLiteral("0 0,2 0,4 0,6 0,8 1")},
     };
     for (const Place& place : places) {
         SCOPED_TRACE(place.where);
-        EXPECT_EQ(place.shown(), place.expected);
+        const QString shown = place.shown();
+        EXPECT_EQ(shown, place.expected) << shown.toStdString();
     }
 }
 
