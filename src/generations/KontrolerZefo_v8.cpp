@@ -5,7 +5,6 @@
 #include "ParameterRules.h"
 #include "VZParByte.h"
 #include "VZParCodeTable.h"
-#include "VZParDisable.h"
 #include "VZTransmissionCombinedPacket_v2.h"
 #include "VirtualZefoHardParameter.h"
 #include "Zefo_v8.h"
@@ -89,7 +88,6 @@ void TKontrolerZefo_v8::Attach(TZefo_v2* definition, zefo::DefinitionFactory* re
         Hook(led->FailureEvent, static_cast<THandler>(&TKontrolerZefo_v8::OnLedThresholdsDone));
     }
     HookParameter(kFastGasLevelReading, true, static_cast<THandler>(&TKontrolerZefo_v8::RequestLedThresholds));
-    HookParameter(kWorkingPressure, true, static_cast<THandler>(&TKontrolerZefo_v8::OnWorkingPressureSet));
     if (auto* const types = definition->FindParameter<TVZPar_template1ByteCustomParam>(kInjectorType))
         Hook(types->UnknownCodeEvent, static_cast<THandler>(&TKontrolerZefo_v8::OnInjectorTypeSelected));
 }
@@ -116,27 +114,17 @@ void TKontrolerZefo_v8::Process()
         FollowWorkingPressure();
 }
 
-double TKontrolerZefo_v8::FollowWorkingPressure()
+void TKontrolerZefo_v8::FollowWorkingPressure()
 {
     const double working = ValueOf(*GetDefinition(), kWorkingPressure);
     // Held within the maximum: a working pressure above 2.0 bar would give a
     // minimum above the maximum.
     const double minimum = std::clamp(kReleasePerWorkingPressure * working, kLowestRelease, kHighestRelease);
     SetLimitsOf(kPressureRelease, minimum, kHighestRelease);
-    return minimum;
-}
-
-void TKontrolerZefo_v8::OnWorkingPressureSet()
-{
-    const double minimum = FollowWorkingPressure();
-    auto* const release = GetDefinition()->FindParameter<TVZPar_template1OffsetByteWithDisable>(kPressureRelease);
-    if (!release || !release->IsParamEnabled())
-        return;
-    // Only a value the new limits move is written.
-    const double value = release->GetValue();
-    const double held = std::clamp(value, minimum, kHighestRelease);
-    if (held != value)
-        release->SetValue(held);
+    // Set to itself so that the new limits hold it, and sent; a release
+    // switched off ignores the set.
+    if (auto* const release = GetDefinition()->FindParameter<TVirtualZefoScalarParam>(kPressureRelease))
+        release->SetValue(release->GetValue());
 }
 
 void TKontrolerZefo_v8::OnControllerIdentified()

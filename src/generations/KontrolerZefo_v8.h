@@ -73,12 +73,11 @@ protected:
 private:
     void OnLedThresholdsSent();
     void OnLedThresholdsDone();
-    // The user's change of the working pressure: the release pressure is
-    // held within its new limits.
-    void OnWorkingPressureSet();
-    // The release pressure's limits: 1.25 x the working pressure, at least
-    // 1.6 and at most 2.5 bar. Answers the minimum.
-    double FollowWorkingPressure();
+    // On a change of the working pressure, from the controller or the user:
+    // the release pressure's limits become 1.25 x the working pressure (at
+    // least 1.6 and at most 2.5 bar) to 2.5 bar, and the release pressure is
+    // written within them.
+    void FollowWorkingPressure();
     void LayOutGasInjectionLimit();
     void ReadGeneration8Block(TSerializacjaDanych& stream);
     bool HasVlm2() const;

@@ -61,11 +61,19 @@ const std::set<std::uint8_t> kReads {
     0x80, 0x82, 0xB5,                         // reserved flags, errors and freeze frame, lambda map
 };
 
-// The writes that belong to every connection, by command byte.
-const std::map<std::uint8_t, const char*> kConnectionWrites {
+// The writes that belong to every connection from a generation on, by
+// command byte.
+struct ConnectionWrite {
+    const char* name;
+    int firstGeneration;
+};
+const std::map<std::uint8_t, ConnectionWrite> kConnectionWrites {
     // The controller's clock of worked time, set two seconds after the link
     // came up, once per connection.
-    {0x3B, "work times"},
+    {0x3B, {"work times", 2}},
+    // The reducer's release pressure, written again within the limits that
+    // the working pressure of the first settings image gives it.
+    {0x61, {"release pressure", 8}},
 };
 
 // The write of the lambda-probe kind alone: command, kind, checksum.
@@ -257,6 +265,7 @@ TEST_P(IdleConnection, WritesOnlyWhatTheConnectionCallsFor)
     ASSERT_NO_FATAL_FAILURE(StayIdle(6000));
     ASSERT_TRUE(Connected());
 
+    const int generation = GetParam().generation;
     // While the lambda emulation is offered the only probe kind is "none",
     // and any other kind the controller reports is written back as it.
     const bool emulationOffered = GetParam().board == kLambdaBoard;
@@ -267,15 +276,18 @@ TEST_P(IdleConnection, WritesOnlyWhatTheConnectionCallsFor)
     for (const Bytes& write : Writes()) {
         const std::uint8_t command = write.size() > 1 ? write[1] : 0;
         const auto known = kConnectionWrites.find(command);
-        if (known != kConnectionWrites.end())
+        if (known != kConnectionWrites.end() && generation >= known->second.firstGeneration)
             ++named[known->first];
         else if (probeKindWrittenBack && command == kWriteLambdaProbeKind)
             probeKindWrites.push_back(write);
         else
             ADD_FAILURE() << "written unasked: " << Hex(write);
     }
-    for (const auto& [command, name] : kConnectionWrites)
-        EXPECT_EQ(named[command], 1) << name;
+    for (const auto& [command, write] : kConnectionWrites) {
+        if (generation >= write.firstGeneration) {
+            EXPECT_EQ(named[command], 1) << write.name;
+        }
+    }
     if (probeKindWrittenBack) {
         ASSERT_EQ(probeKindWrites.size(), 1u);
         EXPECT_EQ(probeKindWrites.front().size(), 4u) << Hex(probeKindWrites.front());

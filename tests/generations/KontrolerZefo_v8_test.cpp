@@ -94,53 +94,85 @@ TEST_F(Generation8Features, ProbeKindsAndInjectorControlByHardwareAndBrand)
     }
 }
 
-TEST_F(Generation8Features, TheReleasePressureFollowsTheWorkingPressure)
-{
-    zefo_.Identify(8, 7);
-    zefo_.GetQueue().LockAsSuccess();
-    int releaseWrites = 0;
-    struct Counter {
-        int* count;
-        void Count() { ++*count; }
-    } counter{&releaseWrites};
-    zefo_.Packet({0xF0, 0x61}).SuccessEvent.Add(&counter, &Counter::Count);
-    auto& release = Param(1320);
-    const auto limits = [&release] {
-        release.SetValue(0.0);
-        const double minimum = release.GetValue();
-        release.SetValue(9.0);
-        return std::pair{minimum, release.GetValue()};
-    };
-
-    zefo_.Receive(1320, {10}); // switched on, 1.6 bar
-    // The controller's reading of the working pressure moves the limits only.
-    zefo_.Receive(106, {120}); // 1.2 bar
-    zefo_.Process();
-    EXPECT_EQ(limits(), std::pair(1.6, 2.5));
-
-    const struct {
-        double working, releaseBefore, minimum, releaseAfter;
-        int writes;
-    } cases[] = {
-        {1.8, 2.0, 2.25, 2.25, 1},
-        {1.8, 2.4, 2.25, 2.4, 0},
-        // Above 2.0 bar the minimum would pass the maximum: it stops there.
-        {2.4, 2.0, 2.5, 2.5, 1},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.working * 10 + c.releaseBefore);
-        zefo_.Receive(106, {100});
-        zefo_.Process();
-        release.SetValue(c.releaseBefore);
-        releaseWrites = 0;
-        Param(106).SetValue(c.working);
-        EXPECT_NEAR(release.GetValue(), c.releaseAfter, 1e-9);
-        EXPECT_EQ(releaseWrites, c.writes);
-        const auto [minimum, maximum] = limits();
-        EXPECT_NEAR(minimum, c.minimum, 1e-9);
-        EXPECT_NEAR(maximum, 2.5, 1e-9);
+// The release pressure 1320 (raw = (bar - 1.5) / 0.01, 1.6 to 2.5 bar) and the
+// working pressure 106 (raw = bar / 0.01): whenever the working pressure
+// changes, from the controller or from the fitter, the release pressure's
+// minimum becomes 1.25 x the working pressure and the release pressure is
+// written again, raised or lowered into its limits.
+class ReleasePressure : public Generation8Features {
+protected:
+    ReleasePressure()
+    {
+        zefo_.Identify(8, 7);
+        zefo_.GetQueue().LockAsSuccess(); // a write only builds its frame
+        zefo_.Packet({0xF0, 0x61}).SuccessEvent.Add(this, &ReleasePressure::RecordWrite);
+        Reply(kRelease, 50); // 2.0 bar, switched on
+        writes_.clear();
     }
-    zefo_.Packet({0xF0, 0x61}).SuccessEvent.Remove(&counter, &Counter::Count);
+    ~ReleasePressure() override { zefo_.Packet({0xF0, 0x61}).SuccessEvent.Remove(this, &ReleasePressure::RecordWrite); }
+
+    static constexpr unsigned kRelease = 1320;
+    static constexpr unsigned kWorking = 106;
+
+    // A raw byte as a controller reply leaves it, decoded in the next cycle.
+    void Reply(unsigned number, std::uint8_t raw)
+    {
+        Param(number).SetRawByte(0, raw);
+        zefo_.Process();
+    }
+    void RecordWrite()
+    {
+        auto& packet = zefo_.Packet({0xF0, 0x61});
+        packet.BuildFrame();
+        writes_.push_back(packet.GetRequest());
+    }
+    std::pair<double, double> Limits() { return {Param(kRelease).GetMinValue(), Param(kRelease).GetMaxValue()}; }
+
+    std::vector<Bytes> writes_;
+};
+
+TEST_F(ReleasePressure, FollowsEveryChangeOfTheWorkingPressureFromEitherSide)
+{
+    const struct {
+        double working;
+        std::uint8_t workingRaw;
+        double minimum;
+        std::uint8_t releaseRaw; // written, from 2.0 bar (raw 50)
+    } cases[] = {
+        {1.2, 120, 1.6, 50},  // 2.0 bar within 1.6 .. 2.5: written as it is
+        {1.8, 180, 2.25, 75}, // raised to 2.25 bar
+        {2.4, 240, 2.5, 100}, // a minimum of 3.0 stops at the maximum: 2.5 bar
+    };
+    for (const bool fromController : {true, false}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE((fromController ? "controller " : "fitter ") + std::to_string(c.working));
+            Reply(kWorking, 100); // 1.0 bar
+            Reply(kRelease, 50);
+            writes_.clear();
+            if (fromController) {
+                Reply(kWorking, c.workingRaw);
+            } else {
+                Param(kWorking).SetValue(c.working);
+                zefo_.Process();
+            }
+            EXPECT_NEAR(Limits().first, c.minimum, 1e-9);
+            EXPECT_NEAR(Limits().second, 2.5, 1e-9);
+            EXPECT_EQ(writes_, std::vector<Bytes>{gentest::WithChecksum({0xF0, 0x61, c.releaseRaw})});
+            writes_.clear();
+            zefo_.Process();
+            EXPECT_TRUE(writes_.empty()) << "written again with no change";
+        }
+    }
+}
+
+TEST_F(ReleasePressure, SwitchedOffOnlyItsLimitsMove)
+{
+    Reply(kRelease, 0); // the disable code
+    writes_.clear();
+    Reply(kWorking, 180);
+    EXPECT_NEAR(Limits().first, 2.25, 1e-9);
+    EXPECT_TRUE(writes_.empty());
+    EXPECT_EQ(Param(kRelease).GetRawByte(0), 0);
 }
 
 TEST_F(Generation8Features, InjectorPresetsOnALocalChoiceOnly)

@@ -1,7 +1,8 @@
 // Generation 8 against its simulated controller over a pseudo-terminal: the
 // full read, the reads after each settings image, the gas injection-time
 // limit laid out for the firmware, the petrol-map check before the 3D
-// adaptation and the poll's third step.
+// adaptation, the poll's third step and the release pressure written when
+// the working pressure arrives.
 
 #include "DefinitionOnWireTestSupport.h"
 
@@ -24,6 +25,17 @@ protected:
     // The simulated hardware type has no VLM2, which holds the 3D adaptation
     // switch off.
     void AllowAdaptation3D() { dynamic_cast<TVZPar_template1BitParam&>(Param(1232)).EnableForcedValue(0); }
+    // The requests from `from` on whose command byte is `command`, whole.
+    std::vector<std::vector<std::uint8_t>> RequestsOf(std::uint8_t command, std::size_t from)
+    {
+        std::vector<std::vector<std::uint8_t>> found;
+        const auto requests = controller_.Simulator().Requests();
+        for (std::size_t i = from; i < requests.size(); ++i) {
+            if (requests[i].size() > 1 && requests[i][1] == command)
+                found.push_back(requests[i]);
+        }
+        return found;
+    }
 };
 
 TEST_F(Gen8Wire, AFullReadBringsTheGeneration8SettingsAndTheLimitGoesOutForTheFirmware)
@@ -63,7 +75,9 @@ TEST_F(Gen8Wire, EachSettingsImageIsFollowedByTheGeneration8Reads)
     ASSERT_TRUE(Exchange(zefo_.Packet({0xF0, 0x0C, 0x00})));
     ASSERT_TRUE(RunUntilIdle());
     RunOnce();
-    const Heads heads = RequestHeads(before, 3);
+    Heads heads = RequestHeads(before, 3);
+    // The image's working pressure also has the release pressure written.
+    std::erase_if(heads, [](const auto& head) { return head[1] == 0x61; });
     ASSERT_GE(heads.size(), 7u);
     EXPECT_EQ(heads[0], (std::vector<std::uint8_t>{0xF0, 0x0C, 0x01})) << "the first image read sends 0x01";
     EXPECT_EQ(heads[1], (std::vector<std::uint8_t>{0xF0, 0x76, 0x00}));
@@ -154,6 +168,32 @@ TEST_F(Gen8Wire, ThePollReadsTheLockMapAsItsThirdStep)
     const std::vector<std::uint8_t> limits{0xF0, 0x69};
     const std::vector<std::uint8_t> locks{0xF0, 0x5E};
     EXPECT_EQ(RequestHeads(before, 2), (Heads{corrections, limits, locks, corrections}));
+}
+
+TEST_F(Gen8Wire, TheWorkingPressureOfTheSettingsImageRaisesTheReleasePressureOnTheController)
+{
+    // Working pressure 1.8 bar (raw = bar / 0.01); the release pressure at
+    // 2.0 bar (raw = (bar - 1.5) / 0.01), switched on.
+    controller_.SetSetting(106, 180);
+    controller_.SetSetting(1320, 50);
+    controller_.StartThread();
+    const std::size_t before = RequestCount();
+    ASSERT_TRUE(Exchange(zefo_.Packet({0xF0, 0x0C, 0x00})));
+    ASSERT_TRUE(RunUntilIdle());
+    RunOnce();
+    ASSERT_TRUE(RunUntilIdle());
+    // At least 1.25 x 1.8 = 2.25 bar: raw 75 (0x4B), checksum 0xF0 + 0x61 + 0x4B.
+    EXPECT_EQ(RequestsOf(0x61, before), (Heads{{0xF0, 0x61, 0x4B, 0x9C}}));
+    EXPECT_EQ(controller_.Setting(1320), 75);
+    EXPECT_NEAR(Value(1320), 2.25, 1e-9);
+
+    // The same image again changes nothing, and nothing is written.
+    const std::size_t again = RequestCount();
+    ASSERT_TRUE(Exchange(zefo_.Packet({0xF0, 0x0C, 0x00})));
+    ASSERT_TRUE(RunUntilIdle());
+    RunOnce();
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(RequestsOf(0x61, again), Heads{});
 }
 
 } // namespace
