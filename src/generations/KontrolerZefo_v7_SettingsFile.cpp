@@ -10,7 +10,8 @@
 // generation 6: 599 bytes, one byte per raw byte or raw bit. A file carries it
 // when its generation number is 7 or more. The file as a whole is checked before
 // anything is read (PassOverParameterBlocks), so a file that ends inside the
-// block is refused without a value changed.
+// block is refused without a value changed; only its last entry, 815, may be
+// missing at the file's end, and 815 then keeps its value.
 
 namespace {
 
@@ -30,9 +31,13 @@ constexpr TEntry kEntries[] = {
     {K::Bytes, 1328, 1, kVlm2},  {K::Bytes, 1330, 1},      {K::Bit, 1333, 1},    {K::Bytes, 1334, 1},
     {K::Bit, 1336, 1},           {K::Bytes, 1350, 1},      {K::Bytes, 1351, 1},  {K::Bytes, 1352, 1},
     {K::Bytes, 1353, 1},         {K::Bytes, 1355, 1},      {K::Bit, 1357, 1},    {K::Bytes, 1380, 12},
-    {K::Bytes, 1381, 12},        {K::Bit, 813, 1, kVlm2},  {K::Bit, 815, 1},
+    {K::Bytes, 1381, 12},        {K::Bit, 813, 1, kVlm2},
 };
-static_assert(zefo::file::BlockSize(kEntries) == 599);
+// Read only where the file holds it.
+constexpr TEntry kLastEntry[] = {{K::Bit, 815, 1}};
+static_assert(zefo::file::BlockSize(kEntries) + zefo::file::BlockSize(kLastEntry) == 599);
+
+bool EndsBeforeLastEntry(TSerializacjaDanych& stream) { return stream.GetRemaining() == 0; }
 
 } // namespace
 
@@ -40,6 +45,7 @@ void TKontrolerZefo_v7::WriteParameterBlocks(TSerializacjaDanych& stream)
 {
     TKontrolerZefo_v6::WriteParameterBlocks(stream);
     zefo::file::WriteBlock(*GetDefinition(), kEntries, stream);
+    zefo::file::WriteBlock(*GetDefinition(), kLastEntry, stream);
 }
 
 bool TKontrolerZefo_v7::PassOverParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation)
@@ -48,7 +54,8 @@ bool TKontrolerZefo_v7::PassOverParameterBlocks(TSerializacjaDanych& stream, std
         return false;
     if (generation < kFirstGenerationWithBlock)
         return true;
-    return zefo::file::PassOverBlock(kEntries, stream);
+    return zefo::file::PassOverBlock(kEntries, stream)
+           && (EndsBeforeLastEntry(stream) || zefo::file::PassOverBlock(kLastEntry, stream));
 }
 
 void TKontrolerZefo_v7::ReadParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation,
@@ -69,6 +76,8 @@ void TKontrolerZefo_v7::ReadGeneration7Block(TSerializacjaDanych& stream)
     TZefo_v2& definition = *GetDefinition();
     const auto* const hooks = dynamic_cast<const TKontrolerMarkiZefo_v7*>(definition.GetMarki());
     const bool vlm2 = hooks && hooks->HasVlm2();
-    zefo::file::ReadBlock(definition, kEntries, stream,
-                          [vlm2](Offered offered) { return offered != Offered::WithVlm2 || vlm2; });
+    const auto isOffered = [vlm2](Offered offered) { return offered != Offered::WithVlm2 || vlm2; };
+    zefo::file::ReadBlock(definition, kEntries, stream, isOffered);
+    if (!EndsBeforeLastEntry(stream))
+        zefo::file::ReadBlock(definition, kLastEntry, stream, isOffered);
 }

@@ -203,13 +203,15 @@ TEST_F(SettingsFiles, OfflineAFileOfAModelTheBrandDoesNotServeIsToldOnceWithoutA
 // generation.
 TEST_F(SettingsFiles, AFileEndingInsideALaterGenerationsBlockIsToldAsNoSettingsFileOnce)
 {
-    const std::function<std::shared_ptr<TZefo_v2>()> makers[] = {
-        [] { return std::shared_ptr<TZefo_v2>(std::make_shared<TZefo_v4>(nullptr, QString())); },
-        [] { return std::shared_ptr<TZefo_v2>(std::make_shared<TZefo_v7>(nullptr, QString())); },
-        [] { return std::shared_ptr<TZefo_v2>(std::make_shared<TZefo_v8>(nullptr, QString())); },
-        [] { return std::shared_ptr<TZefo_v2>(std::make_shared<TZefo_v11>(nullptr, QString())); },
+    const std::pair<std::function<std::shared_ptr<TZefo_v2>()>, int> makersAndCuts[] = {
+        {[] { return std::shared_ptr<TZefo_v2>(std::make_shared<TZefo_v4>(nullptr, QString())); }, 1},
+        // A generation-7 file may lack its last byte; two bytes short it ends
+        // inside its block.
+        {[] { return std::shared_ptr<TZefo_v2>(std::make_shared<TZefo_v7>(nullptr, QString())); }, 2},
+        {[] { return std::shared_ptr<TZefo_v2>(std::make_shared<TZefo_v8>(nullptr, QString())); }, 1},
+        {[] { return std::shared_ptr<TZefo_v2>(std::make_shared<TZefo_v11>(nullptr, QString())); }, 1},
     };
-    for (const auto& make : makers) {
+    for (const auto& [make, cut] : makersAndCuts) {
         services.zefo = make();
         services.zefo->Setup(nullptr);
         SCOPED_TRACE(services.zefo->FindParameter<TVirtualZefoScalarParam>(1)->GetValue());
@@ -217,13 +219,56 @@ TEST_F(SettingsFiles, AFileEndingInsideALaterGenerationsBlockIsToldAsNoSettingsF
         services.SaveSettingsFile(path);
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.resize(file.size() - 1));
+        ASSERT_TRUE(file.resize(file.size() - cut));
         file.close();
 
         presenter->boxes.clear();
         services.OpenSettingsFile(path);
         EXPECT_EQ(Shown(), QStringList{QStringLiteral("Informacja: Nie ten plik")});
         EXPECT_EQ(services.attaches, 0);
+    }
+}
+
+// The generation-7 block's last byte, 815, may be missing: such a file loads
+// without a word, into a controller of generation 7 or a later one, and 815
+// keeps its value.
+TEST_F(SettingsFiles, AGeneration7FileEndingBeforeItsLastByteLoadsWithoutAMessage)
+{
+    constexpr unsigned kAdaptationLedOff = 815;
+    constexpr unsigned kPlainByteOfTheBlock = 1351;
+    const auto led = [this] { return services.zefo->FindParameter<TVirtualZefoHardParameter>(kAdaptationLedOff); };
+    const auto plainByte = [this] {
+        return services.zefo->FindParameter<TVirtualZefoHardParameter>(kPlainByteOfTheBlock);
+    };
+    const std::function<std::shared_ptr<TZefo_v2>()> readers[] = {
+        [] { return std::shared_ptr<TZefo_v2>(std::make_shared<TZefo_v7>(nullptr, QString())); },
+        [] { return std::shared_ptr<TZefo_v2>(std::make_shared<TZefo_v8>(nullptr, QString())); },
+        [] { return std::shared_ptr<TZefo_v2>(std::make_shared<TZefo_v11>(nullptr, QString())); },
+    };
+    for (const auto& makeReader : readers) {
+        services.zefo = std::make_shared<TZefo_v7>(nullptr, QString());
+        services.zefo->Setup(nullptr);
+        led()->SetRawBitValue(0, 1);
+        plainByte()->SetRawByte(0, 37);
+        services.zefo->Refresh();
+        const QString path = TempPath(QStringLiteral("short.ust"));
+        services.SaveSettingsFile(path);
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.resize(file.size() - 1));
+        file.close();
+
+        services.zefo = makeReader();
+        services.zefo->Setup(nullptr);
+        SCOPED_TRACE(services.zefo->FindParameter<TVirtualZefoScalarParam>(1)->GetValue());
+        ASSERT_EQ(led()->GetRawBit(0), 0);
+        presenter->boxes.clear();
+        const int attaches = services.attaches;
+        services.OpenSettingsFile(path);
+        EXPECT_EQ(Shown(), QStringList{});
+        EXPECT_EQ(services.attaches, attaches + 1);
+        EXPECT_EQ(plainByte()->GetRawByte(0), 37) << "the file is loaded";
+        EXPECT_EQ(led()->GetRawBit(0), 0) << "815 kept";
     }
 }
 

@@ -271,24 +271,19 @@ TEST_F(SettingsBlockV7, TheBlockComesBackIntoTheSameParameters)
     EXPECT_EQ(block[43 + 1 + 1 + 257 + 257], 0) << "the constant byte";
 }
 
-TEST_F(SettingsBlockV7, AFileCutInsideTheBlockIsRefusedWhole)
+TEST_F(SettingsBlockV7, AFileCutInsideTheBlockIsRefusedWholeButMayLackItsLast815)
 {
-    Bytes file = Written();
-    TSerializacjaDanych whole;
-    Fill(whole, file);
-    EXPECT_TRUE(kontroler_->PassOverParameterBlocks(whole, 7));
-    EXPECT_EQ(whole.GetRemaining(), 0);
-
-    file.pop_back();
-    TSerializacjaDanych cut;
-    Fill(cut, file);
-    EXPECT_FALSE(kontroler_->PassOverParameterBlocks(cut, 7));
-
+    const Bytes file = Written();
+    const auto passes = [this](const Bytes& bytes, std::uint8_t generation) {
+        TSerializacjaDanych stream;
+        Fill(stream, bytes);
+        return kontroler_->PassOverParameterBlocks(stream, generation) && stream.GetRemaining() == 0;
+    };
+    EXPECT_TRUE(passes(file, 7));
+    EXPECT_TRUE(passes(Bytes(file.begin(), file.end() - 1), 7)) << "without 815";
+    EXPECT_FALSE(passes(Bytes(file.begin(), file.end() - 2), 7)) << "without 813 and 815";
     // A generation-6 file ends where generation 6's blocks end.
-    file.resize(file.size() + 1 - kBlockSize);
-    TSerializacjaDanych sixth;
-    Fill(sixth, file);
-    EXPECT_TRUE(kontroler_->PassOverParameterBlocks(sixth, 6));
+    EXPECT_TRUE(passes(Bytes(file.begin(), file.end() - kBlockSize), 6));
 }
 
 TEST_F(SettingsBlockV7, WithoutVlm2TheVlm2BytesAreSkippedAndTheRestStaysAligned)

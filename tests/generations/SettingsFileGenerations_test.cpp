@@ -484,8 +484,48 @@ TEST(SettingsFileGenerations, AFileCutAnywhereIsRefusedWholeAndChangesNothing)
 
         const std::unique_ptr<TZefo_v2> reader = generation.make();
         const QByteArray before = Snapshot(*reader);
-        for (qsizetype size = 0; size < file.size(); ++size)
+        // A generation-7 file may lack its last byte (see below).
+        const qsizetype whole = generation.number == 7 ? file.size() - 1 : file.size();
+        for (qsizetype size = 0; size < whole; ++size)
             ASSERT_EQ(Load(*reader, file.left(size)), 1) << "cut to " << size << " of " << file.size();
         EXPECT_EQ(Snapshot(*reader), before);
+    }
+}
+
+// The generation-7 block ends with 815, which a file may lack: a file of
+// generation 7 that ends right after 813 loads whole, into a controller of
+// generation 7 and of every later one, and 815 keeps the value it had; one
+// byte less and it is refused whole.
+TEST(SettingsFileGenerations, AGeneration7FileMayLackOnlyItsLast815)
+{
+    constexpr unsigned kAdaptationLedOff = 815;
+    const TGeneration& seventh = Generations().at(5);
+    ASSERT_EQ(seventh.number, 7);
+    for (const TGeneration& generation : Generations()) {
+        if (generation.number < 7)
+            continue;
+        SCOPED_TRACE("generation " + std::to_string(generation.number));
+        const std::unique_ptr<TZefo_v2> fresh = WithDefaults(generation);
+        const std::unique_ptr<TZefo_v2> writer = seventh.make();
+        GiveDistinctValues(*writer, *WithDefaults(seventh), 7, {fresh.get()});
+        const QByteArray file = Save(*writer);
+        const std::uint8_t inFile = Hard(*writer, kAdaptationLedOff).GetRawBit(0);
+        ASSERT_EQ(static_cast<std::uint8_t>(file.back()), inFile) << "815 is the file's last byte";
+
+        const std::unique_ptr<TZefo_v2> reader = generation.make();
+        ReportReservedSlots(*reader);
+        Hard(*reader, kAdaptationLedOff).SetRawBitValue(0, inFile ? 0 : 1);
+        reader->Refresh();
+        ASSERT_EQ(Load(*reader, file.left(file.size() - 1)), 0);
+        EXPECT_EQ(Hard(*reader, kAdaptationLedOff).GetRawBit(0), inFile ? 0 : 1) << "815 kept";
+        std::vector<unsigned> notFromTheFile{kAdaptationLedOff};
+        if (generation.number >= 8)
+            notFromTheFile.push_back(kLambdaProbeKind);
+        ExpectCarriedEqual(*writer, *reader, 7, "without 815", notFromTheFile);
+
+        const std::unique_ptr<TZefo_v2> untouched = generation.make();
+        const QByteArray before = Snapshot(*untouched);
+        EXPECT_EQ(Load(*untouched, file.left(file.size() - 2)), 1) << "without 813 and 815";
+        EXPECT_EQ(Snapshot(*untouched), before);
     }
 }
