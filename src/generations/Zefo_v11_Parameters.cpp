@@ -48,11 +48,31 @@ bool TVZPar_SekwencjaWtrysku::IsPermutation(const std::vector<double>& sequence)
     return true;
 }
 
+bool TVZPar_SekwencjaWtrysku::IsAcceptable(const std::vector<double>& sequence) const
+{
+    if (sequence.size() != kPositions)
+        return false;
+    if (std::any_of(sequence.begin(), sequence.end(), [](double value) { return !(value >= 0.0 && value <= 7.0); }))
+        return false;
+    if (std::adjacent_find(sequence.begin(), sequence.end()) != sequence.end())
+        return false;
+    // A number twice among the cylinders' positions would leave a cylinder
+    // without injection; the positions beyond them are encoded as their own
+    // numbers whatever they hold.
+    const auto cylinders = static_cast<std::size_t>(std::clamp(CylinderCount(), 0, static_cast<int>(kPositions)));
+    std::array<bool, kPositions> used{};
+    for (std::size_t i = 0; i < cylinders; ++i) {
+        bool& seen = used[static_cast<unsigned>(PositionNumber(sequence[i]))];
+        if (seen)
+            return false;
+        seen = true;
+    }
+    return true;
+}
+
 bool TVZPar_SekwencjaWtrysku::SetSequence(std::vector<double> sequence)
 {
-    // Every number once, not only unequal neighbours: a sequence naming one
-    // cylinder twice would leave another without injection.
-    if (!IsPermutation(sequence))
+    if (!IsAcceptable(sequence))
         return false;
     values = std::move(sequence);
     BeginEdit();

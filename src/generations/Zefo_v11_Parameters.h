@@ -26,8 +26,10 @@ public:
     void Increment() override {}
     void Decrement() override {}
 
-    // Takes eight numbers 0 to 7, each used once, encodes and sends them.
-    // Anything else is refused: false, nothing changed, nothing sent.
+    // Takes eight numbers 0 to 7 without two equal neighbours and without a
+    // number twice among the positions of the engine's cylinders, encodes
+    // and sends them. Anything else is refused: false, nothing changed,
+    // nothing sent.
     bool SetSequence(std::vector<double> sequence);
     std::vector<double> GetSequence() const { return values; }
 
@@ -40,6 +42,7 @@ protected:
     void EncodeValues() override;
 
 private:
+    bool IsAcceptable(const std::vector<double>& sequence) const;
     int CylinderCount() const;
 
     TVirtualZefoScalarParam* cylinderCount_;

@@ -61,6 +61,10 @@ TEST(InjectionSequence, EncodesWhatItAcceptsAndSendsOnce)
          {0x88, 0xC6, 0xFA}},
         {"fractions count by their integer part", 8, {1.9, 0.2, 2, 3, 4, 5, 6, 7}, {1, 0, 2, 3, 4, 5, 6, 7},
          {0x81, 0xC6, 0xFA}},
+        {"positions past four cylinders may repeat a number apart", 4, {1, 0, 2, 3, 4, 5, 4, 5},
+         {1, 0, 2, 3, 4, 5, 6, 7}, {0x81, 0xC6, 0xFA}},
+        {"and may name the cylinders' numbers", 4, {1, 0, 2, 3, 0, 1, 0, 1}, {1, 0, 2, 3, 4, 5, 6, 7},
+         {0x81, 0xC6, 0xFA}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -73,18 +77,24 @@ TEST(InjectionSequence, EncodesWhatItAcceptsAndSendsOnce)
     }
 }
 
-TEST(InjectionSequence, RefusesAnythingButEachNumberOnce)
+TEST(InjectionSequence, RefusesOutOfRangeNumbersEqualNeighboursAndACylinderNamedTwice)
 {
-    const Sequence refused[] = {
-        {3, 2, 1, 0, 0, 0, 0, 0}, // neighbouring duplicates
-        {0, 1, 0, 3, 4, 5, 6, 7}, // a duplicate apart: cylinder 2 would never inject
-        {0, 1, 2, 3, 4, 5, 6, 8}, // above 7
-        {-1, 1, 2, 3, 4, 5, 6, 7},
-        {0, 1, 2, 3, 4, 5, 6}, // seven positions
+    const struct {
+        int cylinders;
+        Sequence sequence;
+    } refused[] = {
+        {8, {3, 2, 1, 0, 0, 0, 0, 0}}, // neighbouring duplicates
+        {4, {3, 2, 1, 0, 4, 4, 5, 6}}, // neighbouring duplicates past the cylinders too
+        {8, {0, 1, 0, 3, 4, 5, 6, 7}}, // a duplicate apart: cylinder 2 would never inject
+        {4, {0, 1, 0, 3, 4, 5, 6, 7}},
+        {8, {0, 1, 2, 3, 4, 5, 6, 8}}, // above 7
+        {4, {0, 1, 2, 3, 4, 5, 6, 8}},
+        {8, {-1, 1, 2, 3, 4, 5, 6, 7}},
+        {8, {0, 1, 2, 3, 4, 5, 6}}, // seven positions
     };
-    for (const Sequence& s : refused) {
-        SequenceFixture f(8);
-        EXPECT_FALSE(f.sequence.SetSequence(s));
+    for (const auto& r : refused) {
+        SequenceFixture f(r.cylinders);
+        EXPECT_FALSE(f.sequence.SetSequence(r.sequence));
         EXPECT_EQ(RawOf(f.sequence), (Bytes{0x88, 0xC6, 0xFA}));
         EXPECT_EQ(f.packet.sends, 0);
     }

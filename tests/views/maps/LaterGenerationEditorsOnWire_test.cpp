@@ -209,7 +209,7 @@ protected:
     void SetUp() override
     {
         EditorOnWire::SetUp();
-        controller_.SetSetting(kCylinderCount, 8); // the sequence in force is the simulator's identity
+        PrepareController();
         Start();
         // The cylinder count comes with the bootloader's information.
         TVZTransmissionCombinedPacket_v2& info = *zefo_.FindPacket(zefo::request::BootloaderInfo);
@@ -217,6 +217,8 @@ protected:
         Run(10);
         ASSERT_TRUE(info.WasSuccessful());
     }
+    // Eight cylinders; the sequence in force is the simulator's identity.
+    virtual void PrepareController() { controller_.SetSetting(kCylinderCount, 8); }
     void Click(int column, int row) { editor_.Cell(column, row)->click(); }
     std::vector<int> StoredSequence()
     {
@@ -239,6 +241,36 @@ TEST_F(SequenceOnWire, TheClickThatCompletesTheGridWritesTheSequenceOnce)
     Settle();
     EXPECT_EQ(Requests(kSequenceWrite), before + 1);
     EXPECT_EQ(StoredSequence(), (std::vector<int>{0x08, 0xA7, 0xFA})) << "0, 1, 4, 3, 2, 5, 6, 7";
+}
+
+// Four cylinders, with positions 4 to 7 stored as 4, 5, 4, 5: numbers that
+// repeat apart where no cylinder is, which the encoding replaces by the
+// positions' own numbers.
+class FourCylinderSequenceOnWire : public SequenceOnWire {
+protected:
+    void PrepareController() override
+    {
+        controller_.SetSetting(kCylinderCount, 4);
+        const std::uint8_t stored[] = {0x88, 0xC6, 0xB2}; // 0, 1, 2, 3, 4, 5, 4, 5
+        for (std::size_t i = 0; i < 3; ++i)
+            controller_.SetSetting(kSequence, stored[i], i);
+    }
+};
+
+TEST_F(FourCylinderSequenceOnWire, ACompletedGridIsWrittenWithThePositionsPastTheCylindersInOrder)
+{
+    ASSERT_TRUE(editor_.Cell(5, 7)->IsChecked()) << "position 6 loaded as 4";
+    ASSERT_FALSE(editor_.Cell(1, 5)->isEnabled()) << "four cylinders";
+    const std::size_t before = Requests(kSequenceWrite);
+    Click(1, 1);
+    Click(2, 2);
+    Click(2, 1);
+    Click(1, 2);
+    Settle();
+    EXPECT_EQ(Requests(kSequenceWrite), before + 1);
+    EXPECT_EQ(StoredSequence(), (std::vector<int>{0x81, 0xC6, 0xFA})) << "1, 0, 2, 3, then 4, 5, 6, 7";
+    EXPECT_TRUE(editor_.Cell(2, 1)->IsChecked());
+    EXPECT_TRUE(editor_.Cell(1, 2)->IsChecked());
 }
 
 } // namespace
