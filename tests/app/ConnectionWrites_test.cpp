@@ -48,6 +48,10 @@ using zefo::Bytes;
 
 constexpr std::uint8_t kLead = 0xF0;
 constexpr unsigned kLambdaProbeKind = 120;
+constexpr unsigned kReleasePressure = 1320;
+constexpr int kFirstGenerationFollowingTheWorkingPressure = 8;
+// 2.0 bar: raw = (bar - 1.5) / 0.01, within the limits of any working pressure.
+constexpr std::uint8_t kReleasePressureOfTheCar = 50;
 
 // Requests that only ask the controller for data, by command byte. Every
 // other request hands the controller something to store or to do.
@@ -73,7 +77,7 @@ const std::map<std::uint8_t, ConnectionWrite> kConnectionWrites {
     {0x3B, {"work times", 2}},
     // The reducer's release pressure, written again within the limits that
     // the working pressure of the first settings image gives it.
-    {0x61, {"release pressure", 8}},
+    {0x61, {"release pressure", kFirstGenerationFollowingTheWorkingPressure}},
 };
 
 // The write of the lambda-probe kind alone: command, kind, checksum.
@@ -142,6 +146,8 @@ protected:
             controller_->SetImageByte(zefo::Gen2SettingsImage::kBootloaderInfo + 11, *board);
             controller_->SetSetting(kLambdaProbeKind, GetParam().probeKind);
         }
+        if (GetParam().generation >= kFirstGenerationFollowingTheWorkingPressure)
+            controller_->SetSetting(kReleasePressure, kReleasePressureOfTheCar);
         controller_->StartThread();
     }
     void TearDown() override
@@ -287,6 +293,10 @@ TEST_P(IdleConnection, WritesOnlyWhatTheConnectionCallsFor)
         if (generation >= write.firstGeneration) {
             EXPECT_EQ(named[command], 1) << write.name;
         }
+    }
+    // Written back as the controller holds it, not as the program started.
+    if (generation >= kFirstGenerationFollowingTheWorkingPressure) {
+        EXPECT_EQ(controller_->Setting(kReleasePressure), kReleasePressureOfTheCar);
     }
     if (probeKindWrittenBack) {
         ASSERT_EQ(probeKindWrites.size(), 1u);

@@ -54,11 +54,14 @@ protected:
         frame_.SetVirtualZefo(Shared());
     }
     // As the program ends a connection: every parameter counts as changed
-    // at the first refresh.
+    // at the first refresh, and the writes that calls for go out (from
+    // generation 8 the release pressure, held within the working pressure's
+    // limits).
     void Connected()
     {
         this->zefo_.Refresh();
         frame_.Process();
+        EXPECT_TRUE(this->RunUntilIdle());
     }
     // As the program's tick: the definition's step, then the page's refresh.
     void RunOnce() override
