@@ -8,11 +8,11 @@
 #include "FormOscyloskopSearch.h"
 #include "FrameOscyloskop.h"
 #include "GuiOscyloskop.h"
-#include "KontrolerAplikacjiMarki.h"
 #include "GuiPortMenu.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarkiQuorvantel.h"
 #include "MessageBoxPresenter.h"
+#include "ProgramControllers.h"
 #include "ProgramWindows.h"
 #include "QMZefoBitBtn.h"
 #include "Zefo_v2.h"
@@ -129,14 +129,10 @@ WholeProgram::WholeProgram(const ProgramSetup& setup)
 
 WholeProgram::~WholeProgram()
 {
-    if (KontrolerAplikacji) {
-        if (started_)
-            KontrolerAplikacji->Shutdown();
-        // Takes the brand controller with it.
-        KontrolerAplikacji.reset();
-    }
+    if (started_)
+        KontrolerAplikacji->Shutdown();
     windows_.reset();
-    KontrolerAplikacjiMarki.reset();
+    controllers_.reset();
     GuiPortMenu.reset();
     if (controller_)
         controller_->StopThread();
@@ -158,12 +154,9 @@ void WholeProgram::Pump(int milliseconds)
 
 void WholeProgram::Start(const ProgramSetup& setup)
 {
-    KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>(false);
-    auto brand = std::make_unique<BuiltBrand>(setup.programFolder);
-    BuiltBrand& brandRef = *brand;
-    KontrolerAplikacjiMarki = std::move(brand);
+    controllers_ = std::make_unique<zefo::ProgramControllers>(std::make_unique<BuiltBrand>(setup.programFolder), false);
     DialogBox->SetPresenter(std::make_shared<CautiousPresenter>());
-    windows_ = std::make_unique<zefo::ProgramWindows>(*KontrolerAplikacji, brandRef);
+    windows_ = std::make_unique<zefo::ProgramWindows>(controllers_->Application(), controllers_->Brand());
     started_ = KontrolerAplikacji->StartAplikacji() == TKontrolerAplikacji::EStart::Started;
     if (!started_)
         failure_ = QStringLiteral("the program did not start");

@@ -13,6 +13,7 @@ class QWidget;
 class TFormMain;
 
 namespace zefo {
+class ProgramControllers;
 class ProgramWindows;
 class SimulatedController;
 } // namespace zefo
@@ -66,6 +67,8 @@ private:
 
     QTemporaryDir folders_;
     std::unique_ptr<zefo::SimulatedController> controller_;
+    // The windows call the controllers: made after them, gone before them.
+    std::unique_ptr<zefo::ProgramControllers> controllers_;
     std::unique_ptr<zefo::ProgramWindows> windows_;
     bool started_ = false;
     QString failure_;

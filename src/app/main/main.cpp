@@ -4,9 +4,9 @@
 #include "ExceptionReport.h"
 #include "FormMain.h"
 #include "KontrolerAplikacji.h"
-#include "KontrolerAplikacjiMarki.h"
 #include "KontrolerAplikacjiMarkiQuorvantel.h"
 #include "MessageBoxPresenter.h"
+#include "ProgramControllers.h"
 #include "ProgramWindows.h"
 #include "StartupStamps.h"
 #include "StartupWarmUp.h"
@@ -21,7 +21,6 @@
 #include <memory>
 #include <new>
 #include <string>
-#include <utility>
 
 namespace {
 
@@ -75,21 +74,19 @@ private:
 
 int Run()
 {
-    KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>();
-    auto ownedBrand = std::make_unique<TKontrolerAplikacjiMarkiQuorvantel>();
-    TKontrolerAplikacjiMarkiQuorvantel& brand = *ownedBrand;
-    KontrolerAplikacjiMarki = std::move(ownedBrand);
-    QApplication::setApplicationDisplayName(brand.GetProductName());
+    const zefo::ProgramControllers controllers(std::make_unique<TKontrolerAplikacjiMarkiQuorvantel>());
+    TKontrolerAplikacji& application = controllers.Application();
+    QApplication::setApplicationDisplayName(controllers.Brand().GetProductName());
 
-    const zefo::ProgramWindows windows(*KontrolerAplikacji, brand);
+    // Made after the controllers it calls and gone before them, on every way out.
+    const zefo::ProgramWindows windows(application, controllers.Brand());
     zefo::StartupStamp("windows");
     ExitWhenShown exitWhenShown(qEnvironmentVariableIsSet(kStartupStamps));
     if (qEnvironmentVariableIsSet(kExitWhenShown))
         windows.MainWindow().installEventFilter(&exitWhenShown);
 
-    switch (KontrolerAplikacji->StartAplikacji()) {
+    switch (application.StartAplikacji()) {
     case TKontrolerAplikacji::EStart::EndAtOnce:
-        KontrolerAplikacji.reset();
         return 0;
     case TKontrolerAplikacji::EStart::Failed:
         break;
@@ -97,9 +94,7 @@ int Run()
         QApplication::exec();
         break;
     }
-    KontrolerAplikacji->Shutdown();
-    // Takes the brand controller with it.
-    KontrolerAplikacji.reset();
+    application.Shutdown();
     return 0;
 }
 
@@ -130,8 +125,6 @@ int main(int argc, char* argv[])
     } catch (...) {
         ShowError(QString());
     }
-    KontrolerAplikacji.reset();
-    KontrolerAplikacjiMarki.reset();
     DialogBox.reset();
     return result;
 }
