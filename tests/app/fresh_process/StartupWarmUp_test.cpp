@@ -5,11 +5,24 @@
 
 #include "StartupWarmUp.h"
 
+#include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstddef>
 #include <thread>
+
+namespace {
+
+// In the program Qt's font database takes over the font configuration the
+// warm-up reads and releases it at the end. No Qt runs here: each test
+// releases it itself, or the leak checker finds it.
+class StartupWarmUp : public ::testing::Test {
+protected:
+    ~StartupWarmUp() override { FcFini(); }
+};
+
+} // namespace
 
 #if defined(__GLIBC__) && !defined(__SANITIZE_ADDRESS__)
 #include <malloc.h>
@@ -18,7 +31,7 @@
 // allocations can land on them: the blocks come back into the heap as free
 // memory, neither mapped on their own nor handed back to the system (which
 // malloc does at once with memory freed at the top of the heap).
-TEST(StartupWarmUp, GivesItsTouchedBlocksBackToTheHeapAsFreeMemory)
+TEST_F(StartupWarmUp, GivesItsTouchedBlocksBackToTheHeapAsFreeMemory)
 {
     constexpr std::size_t kWarmed = 4 * 1024 * 1024;
     const auto freeHeapBytes = [] { return mallinfo2().fordblks; };
@@ -33,7 +46,7 @@ TEST(StartupWarmUp, GivesItsTouchedBlocksBackToTheHeapAsFreeMemory)
 #endif
 
 // Dropped at once, before its threads are done: they end first.
-TEST(StartupWarmUp, CanBeDroppedTheMomentItIsMade)
+TEST_F(StartupWarmUp, CanBeDroppedTheMomentItIsMade)
 {
     for (int i = 0; i < 3; ++i)
         zefo::StartupWarmUp {};
