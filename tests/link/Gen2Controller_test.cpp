@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -175,6 +176,37 @@ TEST_F(Gen2WireTest, LiveFrameFollowsTheEngine)
     live = DataOf(Exchange({0xF0, 0x01, 0x01}));
     EXPECT_EQ(live[2] & 0x03, 0);
     EXPECT_EQ(live[22] + 256 * live[23], 0);
+}
+
+// Left to itself the engine drives; while its controller calibrates, the
+// fitter lets it idle, and after the end or the abort it idles on a while.
+TEST_F(Gen2WireTest, TheEngineIdlesWhileTheControllerCalibratesAndAWhileAfter)
+{
+    const auto fastest = [this](std::uint32_t ms) {
+        int top = 0;
+        for (std::uint32_t t = 0; t < ms; t += 100) {
+            controller_.Advance(100);
+            top = std::max(top, controller_.Live().rpm);
+        }
+        return top;
+    };
+    EXPECT_GT(fastest(60000), 2900) << "left to itself";
+    const struct {
+        const char* leave;
+        Bytes request;
+    } cases[] = {
+        {"end", {0xF0, 0x02, 100, 34, 145, 20, 60}},
+        {"abort", {0xF0, 0x05, 0x00}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.leave);
+        ASSERT_EQ(Exchange({0xF0, 0x25}).size(), 5u);
+        EXPECT_LT(fastest(300000), 1000) << "calibrating";
+        ASSERT_FALSE(Exchange(c.request).empty());
+        EXPECT_FALSE(controller_.IsCalibrating());
+        EXPECT_LT(fastest(39000), 1000) << "just after";
+        EXPECT_GT(fastest(30000), 2900) << "driving on";
+    }
 }
 
 TEST_F(Gen2WireTest, RecogniserProbeGetsOneImageAndStrangeBytesNone)

@@ -51,6 +51,8 @@ void EngineModel::Advance(std::uint32_t ms)
     nowMs_ += ms;
     if (ignition_) {
         runningMs_ += ms;
+        if (!idleHeld_)
+            drivingMs_ += ms;
         petrolMapMs_ += ms;
         if (valveOpen_)
             gasMapMs_ += ms;
@@ -64,14 +66,24 @@ void EngineModel::Advance(std::uint32_t ms)
 void EngineModel::SetIgnition(bool on)
 {
     ignition_ = on;
-    if (!on)
+    if (!on) {
         runningMs_ = 0;
+        drivingMs_ = 0;
+    }
     UpdateValve();
 }
 
 void EngineModel::SetRpm(std::optional<int> rpm)
 {
     pinnedRpm_ = rpm;
+    UpdateValve();
+}
+
+void EngineModel::HoldIdle(bool hold)
+{
+    idleHeld_ = hold;
+    if (hold)
+        drivingMs_ = 0;
     UpdateValve();
 }
 
@@ -128,10 +140,10 @@ int EngineModel::CurrentRpm() const
     if (pinnedRpm_)
         return std::max(0, *pinnedRpm_);
     const int wobble = Noise(nowMs_ / 100, 1, 15);
-    if (runningMs_ < kIdleAfterStartMs)
+    if (drivingMs_ < kIdleAfterStartMs)
         return kIdleRpm + wobble;
     const std::uint64_t quarter = kCycleMs / 4;
-    const std::uint64_t t = (runningMs_ - kIdleAfterStartMs) % kCycleMs;
+    const std::uint64_t t = (drivingMs_ - kIdleAfterStartMs) % kCycleMs;
     if (t < quarter)
         return Ramp(t, quarter, kIdleRpm, kHighRpm) + wobble;
     if (t < 2 * quarter)

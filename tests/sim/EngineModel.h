@@ -61,8 +61,9 @@ struct EngineState {
 // A small petrol engine with a sequential gas installation. Time moves only
 // through Advance, so two models with the same seed, settings and calls give
 // the same states. Left to itself the engine idles for 40 s after start and
-// then cycles between idle (about 800 rpm) and 3000 rpm; SetRpm pins the
-// speed. The valve opens once the key asks for gas, the engine has run for
+// then cycles between idle (about 800 rpm) and 3000 rpm; HoldIdle keeps it
+// at idle, and once let go it idles 40 s again before it drives on; SetRpm
+// pins the speed over both. The valve opens once the key asks for gas, the engine has run for
 // the switch delay, the reducer is warm and the speed reaches the threshold;
 // it stays open until the engine stops or the key asks for petrol.
 class EngineModel {
@@ -77,6 +78,7 @@ public:
 
     void SetIgnition(bool on);               // on also starts the engine
     void SetRpm(std::optional<int> rpm);     // nullopt: follow the drive cycle
+    void HoldIdle(bool hold);
     void SetGasRequested(bool gas);          // the gas/petrol key
     void SetInjectorActivity(std::uint8_t bits);
     void SetReducerTemperature(double degC);
@@ -101,11 +103,13 @@ private:
     EngineSettings settings_;
     std::uint64_t nowMs_ = 0;
     std::uint64_t runningMs_ = 0;
+    std::uint64_t drivingMs_ = 0; // into the drive cycle, its first idle included
     std::uint64_t petrolMapMs_ = 0;
     std::uint64_t gasMapMs_ = 0;
     bool ignition_ = true;
     bool gasRequested_ = true;
     bool valveOpen_ = false;
+    bool idleHeld_ = false;
     std::optional<int> pinnedRpm_;
     std::uint8_t injectorActivity_ = 0xFF;
     double reducerTemperature_ = 20.0;

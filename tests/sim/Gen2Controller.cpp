@@ -207,6 +207,8 @@ void Gen2Controller::Act(DeviceAction action, const Bytes& request)
         break;
     }
     }
+    // The fitter lets the engine idle while the controller calibrates.
+    engine_.HoldIdle(calibration_.IsCalibrating());
 }
 
 void Gen2Controller::SyncEngine()

@@ -1,12 +1,14 @@
 // The adaptation option box after an auto-calibration: a run that completes
-// on a generation-11 controller asks, a stopped one does not; only the apply
-// button writes the two settings.
+// on a generation-11 controller asks, also one started from the calibration
+// tab on a driving engine; a stopped one does not; only the apply button
+// writes the two settings.
 
 #include "CalibrationOnWireTestSupport.h"
 #include "MapZefo.h"
 #include "StubZefo.h"
 
 #include "FormMsgBoxWyborOpcjiVLMPoAutoKalibracji.h"
+#include "FrameAutoKalibracja.h"
 #include "Gen11Controller.h"
 #include "MultiplierLineEditor.h"
 #include "QMZefoBitBtn.h"
@@ -17,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -44,8 +47,8 @@ protected:
         controller_.Calibration().SetPetrolTime(34);
         controller_.Calibration().SetTargetMultiplier(130);
         line_.Bind(zefo_);
-        gui_.SetMultiplierPoints(line_.GetAnchors());
-        box_.SetCalibration(Borrowed(gui_));
+        Procedure().SetMultiplierPoints(line_.GetAnchors());
+        box_.SetCalibration(Borrowed(Procedure()));
         box_.SetVirtualZefo(std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &zefo_));
     }
 
@@ -72,6 +75,36 @@ TEST_F(OptionBoxAfterCalibration, AStoppedRunOpensNoBox)
     gui_.ButtonStopClick();
     ASSERT_TRUE(RunToEnd());
     EXPECT_FALSE(box_.isVisible());
+}
+
+// The calibration tab on the engine as the simulator tool runs it: left to
+// itself it drives between idle and 3000 rpm.
+class CalibrationTab : public OptionBoxAfterCalibration {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OptionBoxAfterCalibration::SetUp());
+        controller_.SetRpm(std::nullopt);
+    }
+    TGuiAutoKalibracja& Procedure() override { return frame_.Gui(); }
+    void AttachProcedure() override { frame_.SetVirtualZefo(Attached()); }
+
+    TFrameAutoKalibracja frame_;
+};
+
+TEST_F(CalibrationTab, ARunStartedOffIdleRunsToItsEndAndAsks)
+{
+    // Past its first idle the engine speeds up; START on the way up.
+    controller_.Advance(40000);
+    for (int i = 0; i < 200 && Value(1030) <= 1100.0; ++i)
+        ASSERT_NO_FATAL_FAILURE(Cycle());
+    ASSERT_GT(Value(1030), 1100.0);
+    frame_.ButtonStart->click();
+    ASSERT_TRUE(frame_.Gui().IsRunning()) << Keys().join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(RunToEnd());
+    EXPECT_EQ(Keys().join(QLatin1Char(',')).toStdString(), "202_19");
+    EXPECT_FALSE(controller_.IsCalibrating());
+    EXPECT_TRUE(box_.isVisible());
 }
 
 class OptionBox : public ::testing::Test {

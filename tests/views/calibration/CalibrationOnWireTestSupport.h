@@ -58,10 +58,7 @@ protected:
         this->controller_.StartThread();
         ASSERT_NO_FATAL_FAILURE(ReadAllSettings());
         DialogBox = std::make_shared<TDialogBox>(presenter_);
-        gui_.SetLabels(&info_, &status_, &progress_);
-        gui_.SetButtons(&start_, &stop_);
-        gui_.SetOptions(&allInjectors_, &options_);
-        gui_.SetVirtualZefo(std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &this->zefo_));
+        AttachProcedure();
         // Until the live data report the idling engine.
         for (int i = 0; i < 400 && this->Value(1030) < 500.0; ++i)
             ASSERT_NO_FATAL_FAILURE(Cycle());
@@ -73,6 +70,18 @@ protected:
         OnWire::TearDown();
         KontrolerAplikacjiMarki.reset();
     }
+
+    // The procedure the fixture steps: its own on the fixture's controls,
+    // unless a fixture brings the one of a panel.
+    virtual TGuiAutoKalibracja& Procedure() { return gui_; }
+    virtual void AttachProcedure()
+    {
+        gui_.SetLabels(&info_, &status_, &progress_);
+        gui_.SetButtons(&start_, &stop_);
+        gui_.SetOptions(&allInjectors_, &options_);
+        gui_.SetVirtualZefo(Attached());
+    }
+    std::shared_ptr<TAVirtualZefo> Attached() { return {std::shared_ptr<void>(), &this->zefo_}; }
 
     // The whole settings image, read with program time following real time.
     void ReadAllSettings()
@@ -98,7 +107,7 @@ protected:
         if (!refreshing_) {
             refreshing_ = true;
             this->RunOnce();
-            gui_.Process();
+            Procedure().Process();
             refreshing_ = false;
         }
         RunPosted();
@@ -106,7 +115,7 @@ protected:
     // The procedure's own refresh and what it posted, without the link.
     void ProcessProcedure()
     {
-        gui_.Process();
+        Procedure().Process();
         RunPosted();
     }
     static void RunPosted() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
@@ -118,7 +127,7 @@ protected:
             Cycle();
             if (::testing::Test::HasFatalFailure())
                 return false;
-            if (!gui_.IsRunning() && !gui_.IsStopping())
+            if (!Procedure().IsRunning() && !Procedure().IsStopping())
                 return maptest::RunOnSteppedClock(*this->clock_, this->zefo_, 1000, [this] { this->RunOnce(); });
         }
         return false;
@@ -126,11 +135,11 @@ protected:
     // Starts a run and cycles it until step `index` is under way.
     void RunInto(std::int32_t index)
     {
-        gui_.ButtonStartClick();
-        ASSERT_TRUE(gui_.IsRunning()) << Keys().join(QLatin1Char(',')).toStdString();
-        for (int i = 0; i < 1000 && gui_.List().GetIndex() < index; ++i)
+        Procedure().ButtonStartClick();
+        ASSERT_TRUE(Procedure().IsRunning()) << Keys().join(QLatin1Char(',')).toStdString();
+        for (int i = 0; i < 1000 && Procedure().List().GetIndex() < index; ++i)
             ASSERT_NO_FATAL_FAILURE(Cycle());
-        ASSERT_EQ(gui_.List().GetIndex(), index);
+        ASSERT_EQ(Procedure().List().GetIndex(), index);
     }
     std::vector<std::vector<std::uint8_t>> Requests(std::uint8_t command, int sub = -1)
     {
