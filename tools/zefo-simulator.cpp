@@ -3,6 +3,7 @@
 // or a simulated data logger in a folder: zefo-simulator --logger FOLDER
 
 #include "ControllerFactory.h"
+#include "LoggerSampleRecordings.h"
 #include "LoggerSimulator.h"
 
 #include <algorithm>
@@ -40,7 +41,7 @@ int Usage(const std::string& why)
                  "usage: zefo-simulator --generation %s [--obd] [--engine-stopped] [--seed N]\n"
                  "       zefo-simulator --logger FOLDER\n"
                  "Serves a simulated controller on a pseudo-terminal, or a data logger's drive\n"
-                 "and volume in FOLDER, until Ctrl-C.\n"
+                 "and volume in FOLDER, with recordings of two days, until Ctrl-C.\n"
                  "The controller is a four-cylinder Nolar Velmor (VLM2 adaptation from generation 7);\n"
                  "--obd makes it the model with the OBD adapter behind it (OBD adaptation, no model\n"
                  "name), --engine-stopped keeps its engine standing so its firmware can be updated.\n",
@@ -66,8 +67,10 @@ constexpr auto kLoggerRestart = std::chrono::seconds(3);
 int RunLogger(const std::string& folder)
 {
     zefo::LoggerSimulator logger(folder);
+    zefo::LayOutSampleRecordings(logger);
     logger.StartThread();
     std::printf("Logger drive: %s\nLogger volume: %s\n", logger.Root().c_str(), logger.DevicePath().c_str());
+    std::printf("Recordings (the data-logger tab's folder button): %s\n", logger.DataFolder().c_str());
     std::printf("Data logger running; Ctrl-C stops it.\n");
     std::fflush(stdout);
     auto absentSince = std::chrono::steady_clock::time_point{};
