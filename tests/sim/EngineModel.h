@@ -63,9 +63,10 @@ struct EngineState {
 // the same states. Left to itself the engine idles for 40 s after start and
 // then cycles between idle (about 800 rpm) and 3000 rpm; HoldIdle keeps it
 // at idle, and once let go it idles 40 s again before it drives on; SetRpm
-// pins the speed over both. The valve opens once the key asks for gas, the engine has run for
-// the switch delay, the reducer is warm and the speed reaches the threshold;
-// it stays open until the engine stops or the key asks for petrol.
+// pins the speed over both. The valve opens once the key asks for gas, the
+// engine has run for the switch delay, the reducer is warm and the speed
+// reaches the threshold; it stays open until the engine stops or the key
+// asks for petrol.
 class EngineModel {
 public:
     explicit EngineModel(std::uint32_t seed = 1);
