@@ -62,7 +62,9 @@ void ReadSequence(TVZPar_SekwencjaWtrysku& sequence, TSerializacjaDanych& stream
     std::vector<double> positions;
     for (unsigned i = 0; i < TVZPar_SekwencjaWtrysku::kPositions; ++i)
         positions.push_back((word >> (3 * i)) & 7u);
-    if (!TVZPar_SekwencjaWtrysku::IsPermutation(positions))
+    // A sequence the editor could not have set (equal neighbours, a cylinder
+    // left without injection) is not taken from a file either.
+    if (!sequence.IsAcceptable(positions))
         return;
     for (unsigned i = 0; i < raw.size(); ++i)
         sequence.SetRawByte(i, raw[i]);

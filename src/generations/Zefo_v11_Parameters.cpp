@@ -32,22 +32,6 @@ TVZPar_SekwencjaWtrysku::TVZPar_SekwencjaWtrysku(TVirtualZefoTransmissionPacket*
         values[i] = i;
 }
 
-bool TVZPar_SekwencjaWtrysku::IsPermutation(const std::vector<double>& sequence)
-{
-    if (sequence.size() != kPositions)
-        return false;
-    std::array<bool, kPositions> used{};
-    for (const double value : sequence) {
-        if (!(value >= 0.0 && value <= 7.0))
-            return false;
-        bool& seen = used[static_cast<unsigned>(PositionNumber(value))];
-        if (seen)
-            return false;
-        seen = true;
-    }
-    return true;
-}
-
 bool TVZPar_SekwencjaWtrysku::IsAcceptable(const std::vector<double>& sequence) const
 {
     if (sequence.size() != kPositions)

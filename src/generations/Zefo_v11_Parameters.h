@@ -33,16 +33,15 @@ public:
     bool SetSequence(std::vector<double> sequence);
     std::vector<double> GetSequence() const { return values; }
 
-    // Whether a sequence names every number 0 to 7 exactly once (by the
-    // numbers' integer parts).
-    static bool IsPermutation(const std::vector<double>& sequence);
+    // Whether SetSequence would take the sequence, for the cylinder count the
+    // controller reports now.
+    bool IsAcceptable(const std::vector<double>& sequence) const;
 
 protected:
     void DecodeValues() override;
     void EncodeValues() override;
 
 private:
-    bool IsAcceptable(const std::vector<double>& sequence) const;
     int CylinderCount() const;
 
     TVirtualZefoScalarParam* cylinderCount_;

@@ -264,3 +264,26 @@ TEST(Generation11SettingsFile, ASequenceNamingACylinderTwiceIsNotTaken)
     Transfer(source, target, 11);
     EXPECT_EQ(RawOf(target, 2240), 0x88);
 }
+
+TEST(Generation11SettingsFile, ASequenceRepeatingNumbersPastTheCylindersIsTaken)
+{
+    // 0, 1, 2, 3, 4, 5, 4, 5: as a four-cylinder controller may hold it.
+    const Bytes stored = {0x88, 0xC6, 0xB2};
+    Zefo_v11ForTests source;
+    for (unsigned i = 0; i < stored.size(); ++i)
+        gentest::ParameterOf<TVirtualZefoHardParameter>(source, 2240).SetRawByte(i, stored[i]);
+
+    const struct {
+        std::uint8_t cylinders;
+        bool taken;
+    } cases[] = {{4, true}, {8, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.cylinders);
+        Zefo_v11ForTests target;
+        gentest::ParameterOf<TVirtualZefoHardParameter>(target, 48).SetRawByte(0, c.cylinders);
+        Transfer(source, target, 11);
+        const Bytes expected = c.taken ? stored : Bytes{0x88, 0xC6, 0xFA};
+        for (unsigned i = 0; i < expected.size(); ++i)
+            EXPECT_EQ(RawOf(target, 2240, i), expected[i]) << i;
+    }
+}
