@@ -289,6 +289,12 @@ void TGuiOscyloskop::ClearSeries()
             keeper->Series->Clear();
 }
 
+void TGuiOscyloskop::ClearChart()
+{
+    ClearSeries();
+    ClearFoundRanges();
+}
+
 void TGuiOscyloskop::RecordSample()
 {
     for (const ChannelRow& row : ChannelTable())

@@ -51,6 +51,8 @@ public:
     // Every keeper adds its point at position x.
     void AddPoints(int x);
     void ClearSeries();
+    // Every series of the chart: the channels and the shading of the search results.
+    void ClearChart();
 
     // Scrolling, zoom and the cursor. The chart and scroll-bar handlers run after the control has
     // changed (the chart's axes, the scroll position).

@@ -284,7 +284,7 @@ void TGuiOscyloskop::RestoreLive()
         keeper->EndPlayback();
     OnCursorMoved.Fire(nullptr);
     PlaybackVirtualZefo.reset();
-    ClearSeries();
+    ClearChart();
     SetVirtualZefo(Services.currentController ? Services.currentController() : VirtualZefo);
     OnPlaybackEnded.Fire(nullptr);
     ShowSearchButtons(false);
@@ -320,7 +320,7 @@ void TGuiOscyloskop::ButtonPlayClick()
     }
     Running = true;
     ChartOscyloskopUndoZoom();
-    ClearSeries();
+    ClearChart();
     RefreshChart();
 }
 

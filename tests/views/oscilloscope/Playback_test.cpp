@@ -474,6 +474,29 @@ TEST_F(Search, EveryResultIsShadedOnTheChartAndNothingBetween)
     EXPECT_LT(tinted(120.5), 0.1) << "between the results";
 }
 
+// Whichever way the fitter goes back to live data, the live chart starts
+// without the replayed drive's shading.
+TEST_F(Search, GoingBackToLiveDataTakesTheShadingOfTheResultsAway)
+{
+    struct Way {
+        const char* name;
+        void (TGuiOscyloskop::*leave)();
+    };
+    for (const Way& way : {Way{"Play", &TGuiOscyloskop::ButtonPlayClick}, Way{"exit", &TGuiOscyloskop::ExitPlayback}}) {
+        ASSERT_TRUE(View().OpenFile(SavedDrive(300, QStringLiteral("drive.osc"))));
+        Condition(0, ">", 1500.0);
+        Form().ButtonSearchClick();
+        ASSERT_FALSE(View().ChartOscyloskop->HighlightBand()->data()->isEmpty()) << way.name;
+
+        (View().*way.leave)();
+        EXPECT_FALSE(View().IsPlayback()) << way.name;
+        EXPECT_TRUE(View().ChartOscyloskop->HighlightBand()->data()->isEmpty()) << way.name;
+        // A reconnection binds the live view again; the shading does not come back with it.
+        View().SetVirtualZefo(live);
+        EXPECT_TRUE(View().ChartOscyloskop->HighlightBand()->data()->isEmpty()) << way.name;
+    }
+}
+
 TEST_F(Search, ResultButtonsStepBetweenTheResultsAndStopAtTheEnds)
 {
     ASSERT_TRUE(View().OpenFile(SavedDrive(300, QStringLiteral("drive.osc"))));
