@@ -72,6 +72,14 @@ void SetDown(QToolButton* button, bool down)
     }
 }
 
+// The right axis carries the unlabelled pressure scale in the maps view and
+// the deviation percentage, with its numbers and title, in the deviation view.
+void LabelAxis(TChartAxis& axis, bool labelled)
+{
+    axis.LabelsVisible = labelled;
+    axis.TitleVisible = labelled;
+}
+
 } // namespace
 
 void TGuiWykresMap::MapsToOscFile(TStrukturaPlikuOscyloskopu& recording)
@@ -159,6 +167,7 @@ void TGuiWykresMap::ShowMapsView()
                 = pressureUnits.convertToGuiUserValue(parTurbo->GetValue() != 0.0 ? kTurboPressure : kPressure);
         ChartMap->RightAxis().Minimum = 0.0;
         ChartMap->RightAxis().Increment = 0.0;
+        LabelAxis(ChartMap->RightAxis(), false);
     }
     SetActive({WykresMapaBenz, WykresMapaBenzAproksymacja, WykresMapaGaz, WykresMapaGazAproksymacja}, true);
     SetActive({WykresWskaznik, WykresWskaznikX, WykresWskaznikY}, !fileMode);
@@ -189,6 +198,7 @@ bool TGuiWykresMap::ShowDeviationView()
         right.Minimum = -kDeviationAxisLimit;
         right.Maximum = kDeviationAxisLimit;
         right.Increment = kDeviationAxisStep;
+        LabelAxis(right, true);
     }
     ApplyCharset();
     SetActive({WykresMapaBenz, WykresMapaBenzAproksymacja, WykresMapaGaz, WykresMapaGazAproksymacja, WykresWskaznik,

@@ -6,6 +6,7 @@
 #include "StrukturaPlikuOscyloskopu_v1.h"
 
 #include <gtest/gtest.h>
+#include <qcustomplot.h>
 
 namespace {
 
@@ -76,4 +77,28 @@ TEST_F(MapChartFiles, TheDeviationViewNeedsBothCurvesAndDrawsItsZeroLineOnce)
         EXPECT_FALSE(gui().WykresMapaBenz->Active());
         EXPECT_FALSE(gui().Button3DView->isHidden());
     }
+}
+
+// The deviation curve is drawn against the right axis: the flat plot shows
+// that axis' labels and title there, and the maps view goes back to an
+// unlabelled pressure axis.
+TEST_F(MapChartFiles, TheDeviationViewShowsTheAxisItsCurveIsDrawnAgainst)
+{
+    gui().WykresMapaBenzAproksymacja->AddXYZ(2.0, 30.0, 0.0);
+    gui().WykresMapaGazAproksymacja->AddXYZ(2.0, 31.0, 0.0);
+    const QCPAxis& right = *chart().Plot2D()->yAxis2;
+    const QCPAxis& left = *chart().Plot2D()->yAxis;
+
+    ASSERT_TRUE(gui().ShowDeviationView());
+    EXPECT_TRUE(right.visible());
+    EXPECT_TRUE(right.tickLabels());
+    EXPECT_EQ(right.range(), QCPRange(-30.0, 30.0));
+    EXPECT_EQ(right.label().toStdString(), chart().RightAxis().Title.toStdString());
+    EXPECT_FALSE(right.label().isEmpty());
+    EXPECT_EQ(left.range(), QCPRange(0.0, 2.55)) << "the multiplier keeps its axis";
+
+    gui().ShowMapsView();
+    chart().Repaint();
+    EXPECT_FALSE(right.tickLabels());
+    EXPECT_TRUE(right.label().isEmpty());
 }
