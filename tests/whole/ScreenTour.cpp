@@ -1,8 +1,9 @@
 // Writes a picture of every main tab, sub-tab and window of the program, as
 // the whole-program check brings them up, for each generation, language and
 // screen size, into the folder given:
-//   screen-tour FOLDER [--generation 0|2|7|11] [--language NAME] [--size WxH]
-// Generation 0 is the program at start-up, before a controller is connected.
+//   screen-tour FOLDER [--generation 0|2|7|11] [--language NAME] [--size WxH] [--obd]
+// Generation 0 is the program at start-up, before a controller is connected;
+// --obd connects the controller model with the OBD adapter behind it.
 
 #include "WholeProgram.h"
 
@@ -21,11 +22,12 @@ struct TourChoice {
     std::vector<int> generations {0, 2, 7, 11};
     QStringList languages {QStringLiteral("English"), QStringLiteral("Polish"), QStringLiteral("Russian")};
     std::vector<QSize> sizes {{800, 590}, {1366, 768}, {1920, 1080}};
+    bool obd = false;
 };
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: screen-tour FOLDER [--generation 0|2|7|11] [--language NAME] [--size WxH]\n");
+    std::fprintf(stderr, "usage: screen-tour FOLDER [--generation 0|2|7|11] [--language NAME] [--size WxH] [--obd]\n");
     return 2;
 }
 
@@ -41,8 +43,14 @@ int main(int argc, char** argv)
         return Usage();
     const QString folder = arguments.takeFirst();
     TourChoice choice;
-    while (arguments.size() >= 2) {
+    while (!arguments.isEmpty()) {
         const QString option = arguments.takeFirst();
+        if (option == QStringLiteral("--obd")) {
+            choice.obd = true;
+            continue;
+        }
+        if (arguments.isEmpty())
+            return Usage();
         const QString value = arguments.takeFirst();
         if (option == QStringLiteral("--generation"))
             choice.generations = {value.toInt()};
@@ -53,8 +61,6 @@ int main(int argc, char** argv)
         else
             return Usage();
     }
-    if (!arguments.isEmpty())
-        return Usage();
 
     int written = 0;
     for (const int generation : choice.generations) {
@@ -63,13 +69,15 @@ int main(int argc, char** argv)
                 whole::ProgramSetup setup;
                 if (generation != 0)
                     setup.generation = generation;
+                setup.obd = choice.obd;
                 setup.language = language;
                 setup.window = size;
                 setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
+                const QString model = generation == 0 ? QStringLiteral("startup")
+                                      : QStringLiteral("gen%1%2").arg(generation).arg(
+                                            choice.obd ? QStringLiteral("-obd") : QString());
                 const QString into = QStringLiteral("%1/%2-%3-%4x%5")
-                                         .arg(folder, generation == 0 ? QStringLiteral("startup")
-                                                                      : QStringLiteral("gen%1").arg(generation),
-                                              language)
+                                         .arg(folder, model, language)
                                          .arg(size.width())
                                          .arg(size.height());
                 QDir().mkpath(into);

@@ -119,7 +119,7 @@ WholeProgram::WholeProgram(const ProgramSetup& setup)
     if (failure_.isEmpty())
         ChooseLanguage(setup);
     if (failure_.isEmpty() && setup.generation)
-        Connect(*setup.generation);
+        Connect(*setup.generation, setup.obd);
     if (failure_.isEmpty()) {
         MainWindow().showNormal();
         MainWindow().resize(setup.window);
@@ -178,9 +178,10 @@ void WholeProgram::ChooseLanguage(const ProgramSetup& setup)
     KontrolerAplikacji->RefreshViews();
 }
 
-void WholeProgram::Connect(int generation)
+void WholeProgram::Connect(int generation, bool obd)
 {
-    controller_ = zefo::MakeController(generation, 1, {.hardware = zefo::SimulatedHardware::Velmor});
+    controller_ = zefo::MakeController(
+        generation, 1, {.hardware = obd ? zefo::SimulatedHardware::ObdAdapter : zefo::SimulatedHardware::Velmor});
     if (!controller_) {
         failure_ = QStringLiteral("generation %1 is not simulated").arg(generation);
         return;

@@ -24,6 +24,9 @@ namespace whole {
 struct ProgramSetup {
     // nullopt: the start-up placeholder, no controller connected.
     std::optional<int> generation;
+    // The controller model with the OBD adapter behind it instead of the
+    // model without one.
+    bool obd = false;
     // The language file's name without ".lng": "English", "Polish", "Russian".
     QString language;
     QSize window {1366, 768};
@@ -59,7 +62,7 @@ public:
 private:
     void Start(const ProgramSetup& setup);
     void ChooseLanguage(const ProgramSetup& setup);
-    void Connect(int generation);
+    void Connect(int generation, bool obd);
     void TourTabs(const Visitor& visit);
     void TourWindows(const Visitor& visit);
     bool OpenAsTheProgramDoes(QWidget& window);
