@@ -22,7 +22,6 @@
 #include "Zefo_v7.h"
 
 #include <QCheckBox>
-#include <QEvent>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -30,7 +29,6 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRadioButton>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -302,7 +300,6 @@ void TFormAutoAdaptacja::Build()
     column->setSizeConstraint(QLayout::SetMinAndMaxSize);
 
     GroupBoxWybor = zefo::views::Named(new QGroupBox(this), "GroupBoxWybor");
-    GroupBoxWybor->setMinimumHeight(46);
     auto* choice = new QHBoxLayout(GroupBoxWybor);
     CheckBoxAdaptacjaWlaczona = zefo::views::Named(new QCheckBox(GroupBoxWybor), "CheckBoxAdaptacjaWlaczona");
     RadioButtonAdaptacjaOBD = zefo::views::Named(new QRadioButton(GroupBoxWybor), "RadioButtonAdaptacjaOBD");
@@ -312,6 +309,9 @@ void TFormAutoAdaptacja::Build()
     choice->addStretch(1);
     choice->addWidget(RadioButtonAdaptacjaOBD);
     choice->addWidget(RadioButtonAdaptacjaVLM2);
+    // As high as its switches need: height the window is given beyond its rows
+    // goes to the rows, not above the switch.
+    GroupBoxWybor->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     column->addWidget(GroupBoxWybor);
 
     PanelWithConstraints = zefo::views::Named(new QWidget(this), "PanelWithConstraints");
@@ -326,33 +326,19 @@ void TFormAutoAdaptacja::Build()
     column->addWidget(PanelWithConstraints, 1);
 
     GroupBoxAdaptacja = zefo::views::Named(new TQMZefoGroupBox(PanelWithConstraints), "GroupBoxAdaptacja");
-    auto* group = new QVBoxLayout(GroupBoxAdaptacja);
-    group->setContentsMargins(2, 2, 2, 2);
-    // The group's height shows the first rows or all of them: the rows keep
-    // their heights and what does not fit is cut off below.
-    auto* window = new QScrollArea(GroupBoxAdaptacja);
-    window->setFrameShape(QFrame::NoFrame);
-    window->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    window->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    window->setWidgetResizable(true);
-    auto* modePanels = new QWidget(window);
-    auto* modes = new QVBoxLayout(modePanels);
-    modes->setContentsMargins(0, 0, 0, 0);
-    modes->setAlignment(Qt::AlignTop);
-    PanelAdaptacjaOBD = zefo::views::Named(new QWidget(modePanels), "PanelAdaptacjaOBD");
-    PanelAdaptacjaVLM2 = zefo::views::Named(new QWidget(modePanels), "PanelAdaptacjaVLM2");
+    auto* modes = new QVBoxLayout(GroupBoxAdaptacja);
+    modes->setContentsMargins(2, 2, 2, 2);
+    PanelAdaptacjaOBD = zefo::views::Named(new QWidget(GroupBoxAdaptacja), "PanelAdaptacjaOBD");
+    PanelAdaptacjaVLM2 = zefo::views::Named(new QWidget(GroupBoxAdaptacja), "PanelAdaptacjaVLM2");
     PanelAdaptacjaVLM2->setVisible(false);
     for (QWidget* panel : {PanelAdaptacjaOBD, PanelAdaptacjaVLM2}) {
         auto* rows = new QVBoxLayout(panel);
         rows->setContentsMargins(0, 0, 0, 0);
         rows->setSpacing(1);
-        rows->setAlignment(Qt::AlignTop);
-        modes->addWidget(panel);
+        modes->addWidget(panel, 1);
     }
-    window->setWidget(modePanels);
-    group->addWidget(window);
-    GroupBoxAdaptacja->installEventFilter(this);
-    groups->addWidget(GroupBoxAdaptacja);
+    // The group takes the window's spare height: the rows stay at the top.
+    groups->addWidget(GroupBoxAdaptacja, 1);
 
     // OBD adaptation rows.
     QWidget* const obd = PanelAdaptacjaOBD;
@@ -377,28 +363,34 @@ void TFormAutoAdaptacja::Build()
         b.Unit(row, trim.unit, QStringLiteral("[%]"));
         b.ChartBox(row, trim.item);
     }
-    TQMZefoPanel* row = b.Row(obd, "PanelOdwrotnaKorekcjaOBD", 1336);
+    // The rows the advanced button unfolds.
+    auto* advanced = zefo::views::Named(new QWidget(obd), "AdvancedOptions");
+    auto* advancedRows = new QVBoxLayout(advanced);
+    advancedRows->setContentsMargins(0, 0, 0, 0);
+    advancedRows->setSpacing(1);
+    obd->layout()->addWidget(advanced);
+    TQMZefoPanel* row = b.Row(advanced, "PanelOdwrotnaKorekcjaOBD", 1336);
     b.Caption(row, "QMZefoLabel1", "1940");
     b.Bound(row, "QMZefoCheckBoxOdwrotnaKorekcjaOBD", 1336);
-    row = b.Row(obd, "PanelAdaptacjaPrzyPetliOtwartej", 1357);
+    row = b.Row(advanced, "PanelAdaptacjaPrzyPetliOtwartej", 1357);
     b.Caption(row, "QMZefoLabel9", "1942");
     b.Bound(row, "QMZefoCheckBox1", 1357);
-    row = b.Row(obd, "PanelRedukcjaKorekcjiOBD", 2120, "1943_H");
+    row = b.Row(advanced, "PanelRedukcjaKorekcjiOBD", 2120, "1943_H");
     b.Caption(row, "QMZefoLabel13", "1943");
     b.Bound(row, "QMZefoCheckBox2", 2120);
-    row = b.Row(obd, "PanelProgWlaczeniaAdaptacjiOBD", 730);
+    row = b.Row(advanced, "PanelProgWlaczeniaAdaptacjiOBD", 730);
     b.Caption(row, "QMZefoLabelS2_0", "1922");
     RxSpinEditProgWlaczeniaAdaptacjiOBD = b.Spin(row, "RxSpinEditProgWlaczeniaAdaptacjiOBD", 730, 0, 1, 10);
     b.Unit(row, "LabelS2_1", QStringLiteral("[%]"));
-    row = b.Row(obd, "PanelProgRPMWlaczeniaAdaptacjiOBD", 1324);
+    row = b.Row(advanced, "PanelProgRPMWlaczeniaAdaptacjiOBD", 1324);
     b.Caption(row, "QMZefoLabel5", "1941");
     b.Spin(row, "RXSpinEditProgRPMWlaczeniaAdaptacji", 1324, 0, 100, 10);
     b.Unit(row, "LabelRpmUnit", QStringLiteral("[rpm]"));
-    row = b.Row(obd, "PanelZadanaKorekcjaB1");
+    row = b.Row(advanced, "PanelZadanaKorekcjaB1");
     b.Caption(row, "QMZefoLabelS3_0");
     b.Spin(row, "RXSpinEditZadanaKorekcjaWypadkowa1", 910, 0, 1, 10);
     b.Unit(row, "LabelS3_1", QStringLiteral("[%]"));
-    row = b.Row(obd, "PanelZadanaKorekcjaB2");
+    row = b.Row(advanced, "PanelZadanaKorekcjaB2");
     b.Caption(row, "QMZefoLabelS4_0");
     b.Spin(row, "RXSpinEditZadanaKorekcjaWypadkowa2", 911, 0, 1, 10);
     b.Unit(row, "LabelS4_1", QStringLiteral("[%]"));
@@ -417,7 +409,7 @@ void TFormAutoAdaptacja::Build()
                 "QMZefoLabelValueS5_3", 915, "LabelS5_4"},
           Range{"PanelAkceptowanyZakresB2", "QMZefoLabelS6_0", "QMZefoLabelValueS6_1", 916, "LabelS6_2",
                 "QMZefoLabelValueS6_3", 917, "LabelS6_4"}}) {
-        row = b.Row(obd, range.panel);
+        row = b.Row(advanced, range.panel);
         b.Caption(row, range.caption);
         b.Value(row, range.minimum, range.minimumParameter, kCountFormat);
         QLabel* separator = b.Unit(row, range.separator, QStringLiteral("\u00F7"));
@@ -428,19 +420,24 @@ void TFormAutoAdaptacja::Build()
     }
     LabelS5_2 = findChild<QLabel*>(QStringLiteral("LabelS5_2"));
     LabelS6_2 = findChild<QLabel*>(QStringLiteral("LabelS6_2"));
-    auto* clearRow = zefo::views::Named(new QWidget(obd), "PanelButtonKasujAdaptacje");
+    auto* clearRow = zefo::views::Named(new QWidget(advanced), "PanelButtonKasujAdaptacje");
     auto* clearLine = new QHBoxLayout(clearRow);
     clearLine->setContentsMargins(4, 2, 4, 2);
     BitBtnKasujAdaptacje = b.Button(clearRow, "BitBtnKasujAdaptacje");
     clearLine->addWidget(BitBtnKasujAdaptacje);
-    obd->layout()->addWidget(clearRow);
+    advancedRows->addWidget(clearRow);
     connect(BitBtnKasujAdaptacje, &QPushButton::clicked, this, [this] { BitBtnKasujAdaptacjeClick(); });
-    // Lies over the group's bottom edge while the OBD panel shows (the logic places it).
-    auto* advancedRow = zefo::views::Named(new QWidget(GroupBoxAdaptacja), "PanelButtonZaawansowane");
-    advancedRow->setFixedHeight(14);
+    // At the panel's bottom, below the rows, across its width.
+    static_cast<QVBoxLayout*>(obd->layout())->addStretch(1);
+    auto* advancedRow = zefo::views::Named(new QWidget(obd), "PanelButtonZaawansowane");
+    auto* advancedLine = new QHBoxLayout(advancedRow);
+    advancedLine->setContentsMargins(0, 0, 0, 0);
     ButtonZaawansowane = zefo::views::Named(new QToolButton(advancedRow), "ButtonZaawansowane");
     ButtonZaawansowane->setAutoRaise(true);
     ButtonZaawansowane->setFixedHeight(14);
+    ButtonZaawansowane->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    advancedLine->addWidget(ButtonZaawansowane);
+    obd->layout()->addWidget(advancedRow);
 
     // VLM2 adaptation rows.
     QWidget* const vlm2 = PanelAdaptacjaVLM2;
@@ -498,6 +495,7 @@ void TFormAutoAdaptacja::Build()
         connect(ButtonAudio[i], &QToolButton::clicked, this, [this, sound] { ButtonAudioClick(sound); });
     }
     vlm2->layout()->addWidget(sounds);
+    static_cast<QVBoxLayout*>(vlm2->layout())->addStretch(1);
 
     // OBD data.
     GroupBoxDaneOBD = zefo::views::Named(new TQMZefoGroupBox(PanelWithConstraints), "GroupBoxDaneOBD");
@@ -632,6 +630,7 @@ void TFormAutoAdaptacja::HandOverControls()
     c.PanelProgRPMWlaczeniaAdaptacjiOBD = widget("PanelProgRPMWlaczeniaAdaptacjiOBD");
     c.PanelButtonKasujAdaptacje = widget("PanelButtonKasujAdaptacje");
     c.PanelButtonZaawansowane = widget("PanelButtonZaawansowane");
+    c.AdvancedOptions = widget("AdvancedOptions");
     c.PanelVLM2_STFT = widget("PanelVLM2_STFT");
     c.PanelChwilowaOdchylkaVLM2 = widget("PanelChwilowaOdchylkaVLM2");
     c.PanelOdchylkaAktywujacaAdaptacjeVLM2 = widget("PanelOdchylkaAktywujacaAdaptacjeVLM2");
@@ -821,13 +820,6 @@ void TFormAutoAdaptacja::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
     gui_->OnFormShow();
-}
-
-bool TFormAutoAdaptacja::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == GroupBoxAdaptacja && event->type() == QEvent::Resize)
-        gui_->OnObdPanelResize();
-    return QDialog::eventFilter(watched, event);
 }
 
 // ---------------------------------------------------------------- brand

@@ -18,7 +18,10 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QWidget>
@@ -38,8 +41,6 @@ constexpr TColor kVlm2OpenLoop = 712702;
 constexpr int kAdaptationHeightObd = 105;
 constexpr int kAdaptationHeightVlm2 = 210;
 constexpr int kAdaptationHeightAdvanced = 308;
-constexpr int kMinimumHeightWithObdData = 310;
-constexpr int kMinimumHeightWithoutObdData = 210;
 constexpr int kLargestClientSize = 1000;
 
 struct ItemRow {
@@ -101,14 +102,6 @@ void SetColour(TAdaptationShape* shape, TColor colour)
     if (shape)
         shape->SetBrushColor(colour);
 }
-// The height a shown widget takes: its fixed height, or what its layout asks for.
-int VisibleHeight(const QWidget* widget)
-{
-    if (!widget || widget->isHidden())
-        return 0;
-    return widget->minimumHeight() == widget->maximumHeight() ? widget->minimumHeight() : widget->sizeHint().height();
-}
-
 bool BoxOpen() { return DialogBox && DialogBox->IsShowing(); }
 
 } // namespace
@@ -155,7 +148,8 @@ struct TGuiAutoAdaptacja::Parameters {
     }
 };
 
-TGuiAutoAdaptacja::TGuiAutoAdaptacja() : p_(std::make_unique<Parameters>(nullptr))
+TGuiAutoAdaptacja::TGuiAutoAdaptacja()
+    : p_(std::make_unique<Parameters>(nullptr)), adaptationHeight_(kAdaptationHeightObd)
 {
     for (std::size_t i = 0; i < ItemCount; ++i) {
         auto item = std::make_unique<TLegendaWykresu>();
@@ -182,9 +176,10 @@ TGuiAutoAdaptacja::~TGuiAutoAdaptacja()
 void TGuiAutoAdaptacja::SetForm(QWidget* form)
 {
     form_ = form;
-    if (form)
+    if (form) {
         for (const auto& item : items_)
             item->AttachCheckBoxByName(*form);
+    }
 }
 
 void TGuiAutoAdaptacja::SetControls(const Controls& controls) { c_ = controls; }
@@ -272,10 +267,7 @@ void TGuiAutoAdaptacja::WireOnce()
         c_.CheckBoxAsystentAdaptacji->vzOnValueSet = [this](bool& allow, double& value) {
             OnAssistantValueSet(allow, value);
         };
-    if (c_.GroupBoxAdaptacja)
-        c_.GroupBoxAdaptacja->setFixedHeight(kAdaptationHeightObd);
-    if (c_.ButtonZaawansowane)
-        c_.ButtonZaawansowane->setIcon(c_.ImageStrzalkaDoDolu);
+    ShowAdvancedOptions(false);
 }
 
 void TGuiAutoAdaptacja::BindController(const std::shared_ptr<TAVirtualZefo>& controller)
@@ -628,10 +620,7 @@ void TGuiAutoAdaptacja::ShowMode(EMode mode)
     SetShown(c_.PanelAdaptacjaVLM2, !obd);
     SetEnabled(c_.PanelAdaptacjaVLM2, !obd);
     if (obd) {
-        if (c_.ButtonZaawansowane)
-            c_.ButtonZaawansowane->setIcon(c_.ImageStrzalkaDoDolu);
-        if (c_.GroupBoxAdaptacja)
-            c_.GroupBoxAdaptacja->setFixedHeight(kAdaptationHeightObd);
+        ShowAdvancedOptions(false);
         for (QWidget* panel : {c_.PanelOdwrotnaKorekcjaOBD.data(), c_.PanelProgWlaczeniaAdaptacjiOBD.data(),
                                c_.PanelProgRPMWlaczeniaAdaptacjiOBD.data(), c_.PanelZadanaKorekcjaB1.data(),
                                c_.PanelZadanaKorekcjaB2.data(), c_.PanelAkceptowanyZakresB1.data(),
@@ -639,8 +628,7 @@ void TGuiAutoAdaptacja::ShowMode(EMode mode)
                                c_.PanelButtonZaawansowane.data()})
             SetEnabled(panel, true);
     } else {
-        if (c_.GroupBoxAdaptacja)
-            c_.GroupBoxAdaptacja->setFixedHeight(kAdaptationHeightVlm2);
+        adaptationHeight_ = kAdaptationHeightVlm2;
         SetEnabled(c_.PanelOdchylkaAktywujacaAdaptacjeVLM2, true);
         SetEnabled(c_.PanelAsystentAdaptacjiVLM2, true);
     }
@@ -650,32 +638,43 @@ void TGuiAutoAdaptacja::ShowMode(EMode mode)
 
 void TGuiAutoAdaptacja::ArrangePanels()
 {
-    // Each mode panel stacks its rows in its layout's order; the advanced
-    // button's row lies over the bottom of the adaptation group while the OBD
-    // panel shows.
-    QWidget* const advanced = c_.PanelButtonZaawansowane;
-    if (QWidget* const group = advanced ? advanced->parentWidget() : nullptr) {
-        const QRect inside = group->contentsRect();
-        advanced->setGeometry(inside.left() + 2, inside.bottom() - advanced->height() - 1, inside.width() - 4,
-                              advanced->height());
-        advanced->raise();
-        advanced->setVisible(c_.PanelAdaptacjaOBD && !c_.PanelAdaptacjaOBD->isHidden());
-    }
+    // Each mode panel stacks its rows in its layout's order, the OBD panel's
+    // advanced button at its bottom.
+    SetShown(c_.PanelButtonZaawansowane, true);
     if (c_.PanelAdaptacjaVLM2)
         c_.PanelAdaptacjaVLM2->update();
 }
 
+// The groups take the heights their rows need, so that every row is whole;
+// the adaptation group at least the height of its view.
 void TGuiAutoAdaptacja::ArrangeHeights()
 {
-    const int height = VisibleHeight(c_.GroupBoxAdaptacja) + VisibleHeight(c_.GroupBoxDaneOBD) +
-                       VisibleHeight(c_.PanelStatus);
-    if (QWidget* panel = c_.PanelWithConstraints) {
-        const bool withObdData = c_.GroupBoxDaneOBD && !c_.GroupBoxDaneOBD->isHidden();
-        panel->setMaximumHeight(height);
-        panel->setMinimumHeight(std::min(height, withObdData ? kMinimumHeightWithObdData : kMinimumHeightWithoutObdData));
+    // Rows shown or hidden just now reach the layouts' sizes before these are read.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    if (QWidget* const group = c_.GroupBoxAdaptacja) {
+        group->setMinimumHeight(0);
+        group->setMinimumHeight(std::max(adaptationHeight_, group->minimumSizeHint().height()));
     }
-    if (form_)
-        form_->resize(form_->width(), height + VisibleHeight(c_.GroupBoxWybor));
+    FitWindowHeight();
+}
+
+// The window as high as its groups need, or higher where the fitter or the
+// settings made it so.
+void TGuiAutoAdaptacja::FitWindowHeight()
+{
+    if (!form_ || !form_->layout())
+        return;
+    // Only the fitter resizes a shown window: a height above its least one
+    // that it took since it was last fitted, shown, is the fitter's choice.
+    const bool shown = form_->isVisible();
+    if (const int height = form_->height(); shown && fittedShown_ && height != fittedHeight_)
+        chosenHeight_ = height > form_->minimumHeight() ? height : 0;
+    // The groups' new heights reach the window's least height.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    form_->layout()->activate();
+    form_->resize(form_->width(), std::max(form_->minimumHeight(), chosenHeight_));
+    fittedHeight_ = form_->height();
+    fittedShown_ = shown;
 }
 
 // ---------------------------------------------------------------- handlers
@@ -790,14 +789,21 @@ void TGuiAutoAdaptacja::WriteAdaptation(bool obd, bool vlm2)
 
 void TGuiAutoAdaptacja::OnAdvancedClick()
 {
-    if (!c_.GroupBoxAdaptacja)
+    if (!c_.AdvancedOptions)
         return;
-    const bool expanded = c_.GroupBoxAdaptacja->height() > kAdaptationHeightObd;
-    c_.GroupBoxAdaptacja->setFixedHeight(expanded ? kAdaptationHeightObd : kAdaptationHeightAdvanced);
-    if (c_.ButtonZaawansowane)
-        c_.ButtonZaawansowane->setIcon(expanded ? c_.ImageStrzalkaDoDolu : c_.ImageStrzalkaDoGory);
+    ShowAdvancedOptions(c_.AdvancedOptions->isHidden());
     // The window grows and shrinks with the group, so no row is cut off.
     ArrangeHeights();
+}
+
+// Folded, the OBD adaptation shows the trims and the advanced button; unfolded,
+// every option row as well.
+void TGuiAutoAdaptacja::ShowAdvancedOptions(bool shown)
+{
+    SetShown(c_.AdvancedOptions, shown);
+    adaptationHeight_ = shown ? kAdaptationHeightAdvanced : kAdaptationHeightObd;
+    if (c_.ButtonZaawansowane)
+        c_.ButtonZaawansowane->setIcon(shown ? c_.ImageStrzalkaDoGory : c_.ImageStrzalkaDoDolu);
 }
 
 void TGuiAutoAdaptacja::OnAssistantValueSet(bool&, double& newValue)
@@ -822,23 +828,21 @@ void TGuiAutoAdaptacja::OnShowMapStateClick()
         ShowMapStateView();
 }
 
-void TGuiAutoAdaptacja::OnFormShow() { ArrangePanels(); }
-
-void TGuiAutoAdaptacja::OnObdPanelResize()
+// The rows take their final heights once the window is about to show.
+void TGuiAutoAdaptacja::OnFormShow()
 {
-    if (c_.ButtonZaawansowane && c_.PanelButtonZaawansowane)
-        c_.ButtonZaawansowane->setFixedWidth(c_.PanelButtonZaawansowane->width());
     ArrangePanels();
+    ArrangeHeights();
 }
 
 // ---------------------------------------------------------------- settings
 
 // The window's client size under the key it is saved with; files that hold it
 // only as "ClientWidth" and "ClientHeight" still give it.
-int TGuiAutoAdaptacja::ReadClientSize(zefo::IniFile& ini, const QString& key)
+int TGuiAutoAdaptacja::ReadClientSize(zefo::IniFile& ini, const QString& key, int unsaved)
 {
     const QString older = QStringLiteral("Client") + key;
-    return ini.ReadInteger(kSection, key, ini.ReadInteger(kSection, older, kLargestClientSize));
+    return std::min(ini.ReadInteger(kSection, key, ini.ReadInteger(kSection, older, unsaved)), kLargestClientSize);
 }
 
 void TGuiAutoAdaptacja::LoadSettings(zefo::IniFile& ini)
@@ -849,8 +853,9 @@ void TGuiAutoAdaptacja::LoadSettings(zefo::IniFile& ini)
         if (placed)
             form_->move(ini.ReadInteger(kSection, QStringLiteral("Left"), form_->x()),
                         ini.ReadInteger(kSection, QStringLiteral("Top"), form_->y()));
-        form_->resize(std::min(ReadClientSize(ini, QStringLiteral("Width")), kLargestClientSize),
-                      std::min(ReadClientSize(ini, QStringLiteral("Height")), kLargestClientSize));
+        form_->resize(ReadClientSize(ini, QStringLiteral("Width"), kLargestClientSize), form_->height());
+        // Without a saved height the window takes the one that fits its rows.
+        chosenHeight_ = ReadClientSize(ini, QStringLiteral("Height"), 0);
     }
     ArrangeHeights();
     for (const auto& item : items_)

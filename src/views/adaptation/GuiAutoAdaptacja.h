@@ -78,6 +78,8 @@ public:
             PanelZadanaKorekcjaB2, PanelAkceptowanyZakresB1, PanelAkceptowanyZakresB2, PanelAdaptacjaPrzyPetliOtwartej,
             PanelRedukcjaKorekcjiOBD, PanelProgWlaczeniaAdaptacjiOBD, PanelOdwrotnaKorekcjaOBD,
             PanelProgRPMWlaczeniaAdaptacjiOBD, PanelButtonKasujAdaptacje, PanelButtonZaawansowane;
+        // The OBD adaptation's rows below the trims, which the advanced button unfolds.
+        QPointer<QWidget> AdvancedOptions;
         QPointer<QWidget> PanelVLM2_STFT, PanelChwilowaOdchylkaVLM2, PanelOdchylkaAktywujacaAdaptacjeVLM2,
             PanelProgMieszankiSondyLambda, PanelAsystentAdaptacjiVLM2, PanelAutoStop, PanelStanZebraniaMapyBenzynowej,
             PanelDzwiekiVLM2;
@@ -122,7 +124,6 @@ public:
     void OnAssistantValueSet(bool& allowChange, double& newValue);
     void OnShowMapStateClick();
     void OnFormShow();
-    void OnObdPanelResize();
 
     EMode Mode() const { return mode_; }
     TLegendaWykresu& Item(EItem item) const { return *items_.at(item); }
@@ -130,7 +131,7 @@ public:
 private:
     struct Parameters;
 
-    static int ReadClientSize(zefo::IniFile& ini, const QString& key);
+    static int ReadClientSize(zefo::IniFile& ini, const QString& key, int unsaved);
 
     void WireOnce();
     void BindController(const std::shared_ptr<TAVirtualZefo>& controller);
@@ -155,6 +156,8 @@ private:
     void OnLambdaKindSent();
     void SetNewFrameShape(zefo::TColor colour);
     void ShowMode(EMode mode);
+    void ShowAdvancedOptions(bool shown);
+    void FitWindowHeight();
     void WriteAdaptation(bool obd, bool vlm2);
     bool IsPortOpen() const;
     bool Playing() const;
@@ -179,6 +182,13 @@ private:
     TAVirtualZefoScalarParam* lambdaKindSource_ = nullptr;
 
     zefo::TColor neutral_ = zefo::clBtnFace;
+    // The least height of the adaptation group in the view shown.
+    int adaptationHeight_ = 0;
+    // The window's height as last fitted and whether it was shown then, and a
+    // taller one the fitter or the settings gave it (0: none), which fitting keeps.
+    int fittedHeight_ = 0;
+    bool fittedShown_ = false;
+    int chosenHeight_ = 0;
     EMode mode_ = EMode::Obd;
     bool wired_ = false;
     bool playback_ = false;

@@ -17,17 +17,20 @@
 #include "AdaptationShape.h"
 #include "GuiAutoAdaptacja.h"
 #include "LegendaWykresu.h"
+#include "QMZefoGroupBox.h"
 #include "Zefo_v2.h"
 #include "Zefo_v3.h"
 #include "Zefo_v4.h"
 #include "Zefo_v7.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QCheckBox>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -577,6 +580,111 @@ TEST_F(AdaptationLogic, DuringAPlaybackTheWindowKeepsTheReplayAndThenReturnsToTh
     oscilloscope.Gui().OnPlaybackEnded.Fire(nullptr);
     EXPECT_EQ(form_.Controller().get(), &current);
     EXPECT_FALSE(form_.IsBoundToPlayback());
+}
+
+QRect InWindow(const QWidget& widget, const QWidget& window)
+{
+    return {widget.mapTo(&window, QPoint(0, 0)), widget.size()};
+}
+
+// Drawn whole: the window and every parent on the way hold all of it.
+bool IsWhole(const QWidget& widget, const QWidget& window)
+{
+    const QRect rect = InWindow(widget, window);
+    for (const QWidget* parent = widget.parentWidget(); parent && parent != &window; parent = parent->parentWidget())
+        if (!InWindow(*parent, window).contains(rect))
+            return false;
+    return window.rect().contains(rect);
+}
+
+// The window's shown rows: each panel that holds one line of the window, the
+// advanced button's and the status line among them.
+std::vector<QWidget*> ShownRows(const TFormAutoAdaptacja& form)
+{
+    const QStringList holders{QStringLiteral("PanelWithConstraints"), QStringLiteral("PanelAdaptacjaOBD"),
+                              QStringLiteral("PanelAdaptacjaVLM2")};
+    std::vector<QWidget*> rows;
+    for (QWidget* child : form.findChildren<QWidget*>()) {
+        const QString name = child->objectName();
+        const bool row = (name.startsWith(QStringLiteral("Panel")) || name.startsWith(QStringLiteral("QMZefoPanel"))) &&
+                         !holders.contains(name) && !name.startsWith(QStringLiteral("PanelCheckBox"));
+        if (row && child->isVisible())
+            rows.push_back(child);
+    }
+    return rows;
+}
+
+// With the OBD data shown, folded or unfolded, every row of the window is
+// whole and lies on no other, the advanced button's among them.
+TEST_F(AdaptationLogic, EveryRowIsWholeAndClearOfTheAdvancedButtonFoldedOrUnfolded)
+{
+    for (const unsigned option : {730u, 910u, 911u, 914u, 915u, 1324u, 1336u, 1357u, 2120u})
+        stub_.Add(option, 0.0);
+    stub_.At(680).Report(1.0);
+    Bind();
+    form_.show();
+    QApplication::processEvents();
+    ASSERT_FALSE(form_.GroupBoxDaneOBD->isHidden());
+    for (const char* state : {"folded", "unfolded", "folded again"}) {
+        SCOPED_TRACE(state);
+        const std::vector<QWidget*> rows = ShownRows(form_);
+        EXPECT_GE(rows.size(), 15u);
+        for (const QWidget* row : rows) {
+            EXPECT_TRUE(IsWhole(*row, form_)) << row->objectName().toStdString();
+            for (const QWidget* other : rows)
+                EXPECT_TRUE(row == other || !InWindow(*row, form_).intersects(InWindow(*other, form_)))
+                    << row->objectName().toStdString() << " on " << other->objectName().toStdString();
+        }
+        EXPECT_TRUE(Child<QWidget>("PanelButtonZaawansowane")->isVisible());
+        EXPECT_TRUE(IsWhole(*form_.ButtonZaawansowane, form_));
+        form_.ButtonZaawansowane->click();
+        QApplication::processEvents();
+    }
+}
+
+// The window comes back at the size the fitter left it, and the height it
+// was given beyond its rows goes to the box of the rows, not above the
+// adaptation's switch.
+TEST_F(AdaptationLogic, ARestartBringsTheWindowBackAtItsSavedSizeWithTheExtraHeightInTheRowsBox)
+{
+    QTemporaryDir dir;
+    zefo::IniFile ini(dir.filePath(QStringLiteral("settings.ini")));
+    stub_.Add(1232, 1.0);
+    Bind();
+    form_.show();
+    QApplication::processEvents();
+    const int fitted = form_.height();
+    const int choice = form_.GroupBoxWybor->height();
+    const int rowsBox = form_.GroupBoxAdaptacja->height();
+    form_.resize(700, fitted + 150);
+    QApplication::processEvents();
+    const QSize left = form_.size();
+    ASSERT_EQ(left.height(), fitted + 150);
+    form_.Gui().SaveSettings(ini);
+    form_.hide();
+
+    TFormAutoAdaptacja restarted;
+    restarted.Gui().LoadSettings(ini);
+    restarted.SetVirtualZefo(Borrowed(stub_));
+    restarted.show();
+    QApplication::processEvents();
+    EXPECT_EQ(restarted.size(), left);
+    EXPECT_EQ(restarted.GroupBoxWybor->height(), choice);
+    EXPECT_EQ(restarted.GroupBoxAdaptacja->height(), rowsBox + 150);
+    restarted.SetVirtualZefo(nullptr);
+}
+
+// Without a saved size the window fits its rows.
+TEST_F(AdaptationLogic, AFirstStartFitsTheWindowToItsRows)
+{
+    QTemporaryDir dir;
+    zefo::IniFile ini(dir.filePath(QStringLiteral("settings.ini")));
+    stub_.Add(1232, 1.0);
+    Gui().LoadSettings(ini);
+    Bind();
+    form_.show();
+    QApplication::processEvents();
+    EXPECT_EQ(form_.height(), form_.minimumHeight());
 }
 
 } // namespace
