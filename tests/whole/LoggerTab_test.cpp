@@ -13,13 +13,11 @@
 #include "LoggerSimulator.h"
 #include "OscilloscopeChart.h"
 
-#include <QElapsedTimer>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -70,27 +68,14 @@ protected:
         setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
         program_ = std::make_unique<whole::WholeProgram>(setup);
         ASSERT_TRUE(program_->Failure().isEmpty()) << program_->Failure().toStdString();
-        TFormMain& window = program_->MainWindow();
-        QWidget* const tab = window.Tab(TFormMain::ETab::Rejestrator);
-        ASSERT_NE(tab, nullptr);
-        ASSERT_TRUE(window.SelectPage(window.PageControl1, tab));
-        frame_ = qobject_cast<TFrameRejestrator*>(tab);
-        if (!frame_)
-            frame_ = tab->findChild<TFrameRejestrator*>();
+        frame_ = program_->ShowLoggerTab();
         ASSERT_NE(frame_, nullptr);
     }
 
     // The folder the simulator tool tells the fitter to pick.
     void PickTheLoggersFolder()
     {
-        const QString data = QString::fromStdString(logger_.DataFolder().string());
-        frame_->ChooseFolder = [data] { return data; };
-        frame_->ButtonFolderClick();
-        // The list follows on the next status tick.
-        QElapsedTimer waited;
-        waited.start();
-        while (frame_->Recordings().rows.empty() && waited.elapsed() < 5000)
-            whole::WholeProgram::Pump(50);
+        ASSERT_TRUE(program_->PickLoggerFolder(QString::fromStdString(logger_.DataFolder().string())));
     }
 
     QTemporaryDir folder_;
@@ -101,8 +86,7 @@ protected:
 
 TEST_F(LoggerTab, ListsTheRecordingsOfTwoDaysWithTheirMarkers)
 {
-    PickTheLoggersFolder();
-    ASSERT_FALSE(frame_->Recordings().rows.empty());
+    ASSERT_NO_FATAL_FAILURE(PickTheLoggersFolder());
     EXPECT_EQ(ListedRows(*frame_), ExpectedRows());
     std::set<QDate> days;
     for (const auto& recording : frame_->Recordings().recordings)
@@ -112,18 +96,12 @@ TEST_F(LoggerTab, ListsTheRecordingsOfTwoDaysWithTheirMarkers)
 
 TEST_F(LoggerTab, AMarkerOfTheLongRecordingPlaysItBackAtItsSample)
 {
-    PickTheLoggersFolder();
-    const auto& rows = frame_->Recordings().rows;
-    ASSERT_FALSE(rows.empty());
+    ASSERT_NO_FATAL_FAILURE(PickTheLoggersFolder());
     const zefo::SampleRecording& longest = zefo::SampleRecordings().back();
     ASSERT_FALSE(longest.markers.empty());
     const int marker = longest.markers.back();
-    const int row = static_cast<int>(std::find_if(rows.begin(), rows.end(), [&](const TZdarzenieRekordu* event) {
-                                         return event->kind == kMarkerKind && event->value == marker;
-                                     }) - rows.begin()) + 1;
-    ASSERT_LE(row, static_cast<int>(rows.size()));
-    frame_->SelectRow(row);
-    frame_->ButtonOtworzClick();
+    const int row = program_->PlayBackMarker(marker);
+    ASSERT_GT(row, 0);
 
     TGuiOscyloskop& view = program_->MainWindow().FrameOscyloskop->Gui();
     ASSERT_TRUE(view.IsLoggerPlayback());

@@ -7,10 +7,13 @@
 #include "FormMsgBoxWyborOpcjiVLMPoAutoKalibracji.h"
 #include "FormOscyloskopSearch.h"
 #include "FrameOscyloskop.h"
+#include "FrameRejestrator.h"
 #include "GuiOscyloskop.h"
 #include "GuiPortMenu.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarkiQuorvantel.h"
+#include "LoggerSampleRecordings.h"
+#include "LoggerSimulator.h"
 #include "MessageBoxPresenter.h"
 #include "ProgramControllers.h"
 #include "ProgramWindows.h"
@@ -64,6 +67,9 @@ constexpr int kTickMs = 20;
 // Ticks after the connection, for the live data to reach every view.
 constexpr int kSettleTicks = 25;
 constexpr int kScreenSettleMs = 60;
+constexpr int kListingTimeoutMs = 5000;
+// The kind of a marker's event in a logger's list.
+constexpr int kMarkerKind = 4;
 
 // The data logger's status blinks while no logger is found: 0.3 s shown,
 // 0.3 s hidden. A picture waits for its shown half.
@@ -91,6 +97,12 @@ QString FileNamePart(QString text)
 QString NameOf(const QWidget& widget)
 {
     return widget.objectName().isEmpty() ? QString::fromLatin1(widget.metaObject()->className()) : widget.objectName();
+}
+
+// A main tab's picture name: its place among the tabs and its name.
+QString TabPictureName(const QTabWidget& tabs, QWidget& page)
+{
+    return QStringLiteral("%1-%2").arg(tabs.indexOf(&page)).arg(FileNamePart(NameOf(page)));
 }
 
 void ProcessTicks(int ticks)
@@ -204,6 +216,7 @@ void WholeProgram::Tour(const Visitor& visit)
 {
     TourTabs(visit);
     TourWindows(visit);
+    TourLoggerRecordings(visit);
 }
 
 void WholeProgram::TourTabs(const Visitor& visit)
@@ -218,7 +231,7 @@ void WholeProgram::TourTabs(const Visitor& visit)
             continue;
         Pump(kScreenSettleMs);
         WaitForBlinkingStatus(*page);
-        const QString tabName = QStringLiteral("%1-%2").arg(i).arg(FileNamePart(NameOf(*page)));
+        const QString tabName = TabPictureName(*tabs, *page);
         visit(tabName, window);
         // The sub-tabs this tab shows: its tab widgets' pages and its bare tab bars.
         std::vector<QTabBar*> bars;
@@ -317,6 +330,80 @@ void WholeProgram::TourWindows(const Visitor& visit)
         LeavePlayback();
         Pump(kScreenSettleMs);
     }
+}
+
+TFrameRejestrator* WholeProgram::ShowLoggerTab()
+{
+    TFormMain& window = MainWindow();
+    QWidget* const tab = window.Tab(TFormMain::ETab::Rejestrator);
+    const int index = tab ? window.PageControl1->indexOf(tab) : -1;
+    if (index < 0 || !window.PageControl1->isTabVisible(index) || !window.PageControl1->isTabEnabled(index)
+        || !window.SelectPage(window.PageControl1, tab))
+        return nullptr;
+    auto* const frame = qobject_cast<TFrameRejestrator*>(tab);
+    return frame ? frame : tab->findChild<TFrameRejestrator*>();
+}
+
+bool WholeProgram::PickLoggerFolder(const QString& dataFolder)
+{
+    TFrameRejestrator* const frame = ShowLoggerTab();
+    if (!frame)
+        return false;
+    frame->ChooseFolder = [dataFolder] { return dataFolder; };
+    frame->ButtonFolderClick();
+    // The list follows on the next status tick.
+    QElapsedTimer waited;
+    waited.start();
+    while (frame->Recordings().rows.empty() && waited.elapsed() < kListingTimeoutMs)
+        Pump(50);
+    return !frame->Recordings().rows.empty();
+}
+
+int WholeProgram::PlayBackMarker(int record)
+{
+    TFrameRejestrator* const frame = ShowLoggerTab();
+    if (!frame)
+        return 0;
+    const auto& rows = frame->Recordings().rows;
+    const auto marker = std::find_if(rows.begin(), rows.end(), [record](const TZdarzenieRekordu* event) {
+        return event->kind == kMarkerKind && event->value == record;
+    });
+    if (marker == rows.end())
+        return 0;
+    const int row = static_cast<int>(marker - rows.begin()) + 1;
+    frame->SelectRow(row);
+    frame->ButtonOtworzClick();
+    TFrameOscyloskop* const oscilloscope = MainWindow().FrameOscyloskop;
+    return oscilloscope && oscilloscope->Gui().IsLoggerPlayback() ? row : 0;
+}
+
+// The logger tab with the simulated logger's recordings listed, then with
+// a marker of the long recording played back, and the map tab beside that
+// playback. The playback is left at the end.
+void WholeProgram::TourLoggerRecordings(const Visitor& visit)
+{
+    TFormMain& window = MainWindow();
+    QWidget* const tab = window.Tab(TFormMain::ETab::Rejestrator);
+    if (!tab || !ShowLoggerTab())
+        return;
+    logger_ = std::make_unique<zefo::LoggerSimulator>(folders_.filePath(QStringLiteral("logger")).toStdString());
+    zefo::LayOutSampleRecordings(*logger_);
+    if (!PickLoggerFolder(QString::fromStdString(logger_->DataFolder().string())))
+        return;
+    const QString tabName = TabPictureName(*window.PageControl1, *tab);
+    Pump(kScreenSettleMs);
+    visit(tabName + QStringLiteral("-recordings"), window);
+    if (PlayBackMarker(zefo::SampleRecordings().back().markers.back()) != 0) {
+        Pump(kScreenSettleMs);
+        visit(tabName + QStringLiteral("-marker-playback"), window);
+        QWidget* const maps = window.Tab(TFormMain::ETab::Mapa);
+        if (maps && window.SelectPage(window.PageControl1, maps)) {
+            Pump(kScreenSettleMs);
+            visit(TabPictureName(*window.PageControl1, *maps) + QStringLiteral("-marker-playback"), window);
+        }
+    }
+    LeavePlayback();
+    Pump(kScreenSettleMs);
 }
 
 } // namespace whole

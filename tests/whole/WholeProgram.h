@@ -11,8 +11,10 @@
 
 class QWidget;
 class TFormMain;
+class TFrameRejestrator;
 
 namespace zefo {
+class LoggerSimulator;
 class ProgramControllers;
 class ProgramWindows;
 class SimulatedController;
@@ -59,16 +61,31 @@ public:
     // Lets queued events and timers run for the time.
     static void Pump(int milliseconds);
 
+    // The data-logger tab's frame, shown; null where the program shows no
+    // logger tab.
+    TFrameRejestrator* ShowLoggerTab();
+    // What the fitter does with the logger tab's folder button when the
+    // simulator tool names its logger's data folder: the folder is picked and
+    // its recordings are listed. False when nothing was listed in time.
+    bool PickLoggerFolder(const QString& dataFolder);
+    // Opens the listed row of the marker set at `record`, which plays its
+    // recording back from the marker; the row opened, or 0 when no row holds
+    // that marker or nothing is played back.
+    int PlayBackMarker(int record);
+
 private:
     void Start(const ProgramSetup& setup);
     void ChooseLanguage(const ProgramSetup& setup);
     void Connect(int generation, bool obd);
     void TourTabs(const Visitor& visit);
     void TourWindows(const Visitor& visit);
+    void TourLoggerRecordings(const Visitor& visit);
     bool OpenAsTheProgramDoes(QWidget& window);
     void LeavePlayback();
 
     QTemporaryDir folders_;
+    // The drive of the logger the tour lists; kept while the frame looks at it.
+    std::unique_ptr<zefo::LoggerSimulator> logger_;
     std::unique_ptr<zefo::SimulatedController> controller_;
     // The windows call the controllers: made after them, gone before them.
     std::unique_ptr<zefo::ProgramControllers> controllers_;
