@@ -6,8 +6,11 @@
 #include "FormMsgBoxMapaNieZebrana.h"
 #include "FormMsgBoxWyborOpcjiVLMPoAutoKalibracji.h"
 #include "FormOscyloskopSearch.h"
+#include "FrameAutoKalibracja.h"
 #include "FrameOscyloskop.h"
 #include "FrameRejestrator.h"
+#include "Gen2Controller.h"
+#include "GuiAutoKalibracja.h"
 #include "GuiOscyloskop.h"
 #include "GuiPortMenu.h"
 #include "KontrolerAplikacji.h"
@@ -18,6 +21,7 @@
 #include "ProgramControllers.h"
 #include "ProgramWindows.h"
 #include "QMZefoBitBtn.h"
+#include "SteppedProgramTime.h"
 #include "Zefo_v2.h"
 
 #include <QApplication>
@@ -70,6 +74,17 @@ constexpr int kScreenSettleMs = 60;
 constexpr int kListingTimeoutMs = 5000;
 // The kind of a marker's event in a logger's list.
 constexpr int kMarkerKind = 4;
+constexpr unsigned kRpm = 1030;
+// Left to itself, the simulated engine idles, then speeds up to 3000 rpm and
+// back: a calibration is started on its way up from the first idle.
+constexpr std::uint32_t kFirstIdleMs = 40000;
+constexpr double kOffIdleRpm = 1100.0;
+constexpr double kWarmReducerDegC = 60.0;
+constexpr std::uint32_t kCalibrationCycleMs = TGuiAutoKalibracja::kTimerMs;
+constexpr int kMaxCyclesOffIdle = 200;
+// A run lasts about a minute and a half.
+constexpr int kMaxCalibrationCycles = 4000;
+constexpr std::uint32_t kAfterCalibrationMs = 1000;
 
 // The data logger's status blinks while no logger is found: 0.3 s shown,
 // 0.3 s hidden. A picture waits for its shown half.
@@ -103,6 +118,32 @@ QString NameOf(const QWidget& widget)
 QString TabPictureName(const QTabWidget& tabs, QWidget& page)
 {
     return QStringLiteral("%1-%2").arg(tabs.indexOf(&page)).arg(FileNamePart(NameOf(page)));
+}
+
+double ValueOf(TZefo_v2& zefo, unsigned number)
+{
+    TAVirtualZefoScalarParam* scalar = nullptr;
+    return zefo.GetScalarParam(number, scalar) && scalar ? scalar->GetValue() : 0.0;
+}
+
+// The frame of type F that a main tab is or holds.
+template <typename F>
+F* FrameOn(QWidget& tab)
+{
+    auto* const frame = qobject_cast<F*>(&tab);
+    return frame ? frame : tab.findChild<F*>();
+}
+
+template <typename W>
+W* FindWindow(QWidget& main)
+{
+    if (W* const child = main.findChild<W*>())
+        return child;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (W* const found = qobject_cast<W*>(top))
+            return found;
+    }
+    return nullptr;
 }
 
 void ProcessTicks(int ticks)
@@ -217,6 +258,7 @@ void WholeProgram::Tour(const Visitor& visit)
     TourTabs(visit);
     TourWindows(visit);
     TourLoggerRecordings(visit);
+    TourCalibrationRun(visit);
 }
 
 void WholeProgram::TourTabs(const Visitor& visit)
@@ -332,16 +374,19 @@ void WholeProgram::TourWindows(const Visitor& visit)
     }
 }
 
+// Selects a main tab the program shows and lets it be used.
+bool WholeProgram::ShowTab(QWidget* tab)
+{
+    QTabWidget* const tabs = MainWindow().PageControl1;
+    const int index = tab ? tabs->indexOf(tab) : -1;
+    return index >= 0 && tabs->isTabVisible(index) && tabs->isTabEnabled(index)
+        && MainWindow().SelectPage(tabs, tab);
+}
+
 TFrameRejestrator* WholeProgram::ShowLoggerTab()
 {
-    TFormMain& window = MainWindow();
-    QWidget* const tab = window.Tab(TFormMain::ETab::Rejestrator);
-    const int index = tab ? window.PageControl1->indexOf(tab) : -1;
-    if (index < 0 || !window.PageControl1->isTabVisible(index) || !window.PageControl1->isTabEnabled(index)
-        || !window.SelectPage(window.PageControl1, tab))
-        return nullptr;
-    auto* const frame = qobject_cast<TFrameRejestrator*>(tab);
-    return frame ? frame : tab->findChild<TFrameRejestrator*>();
+    QWidget* const tab = MainWindow().Tab(TFormMain::ETab::Rejestrator);
+    return ShowTab(tab) ? FrameOn<TFrameRejestrator>(*tab) : nullptr;
 }
 
 bool WholeProgram::PickLoggerFolder(const QString& dataFolder)
@@ -404,6 +449,56 @@ void WholeProgram::TourLoggerRecordings(const Visitor& visit)
     }
     LeavePlayback();
     Pump(kScreenSettleMs);
+}
+
+// The adaptation option box that the end of a whole calibration opens, and
+// the calibration tab after that run.
+void WholeProgram::TourCalibrationRun(const Visitor& visit)
+{
+    TFormMain& window = MainWindow();
+    QWidget* const tab = window.Tab(TFormMain::ETab::AutoKalibracja);
+    auto* const frame = ShowTab(tab) ? FrameOn<TFrameAutoKalibracja>(*tab) : nullptr;
+    if (!frame || !RunCalibrationToItsEnd(*frame))
+        return;
+    Pump(kScreenSettleMs);
+    // The box locks the main window while it is open: the tab is pictured
+    // as it is left once the box has been answered.
+    auto* const optionBox = FindWindow<TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji>(window);
+    if (optionBox && optionBox->isVisible()) {
+        visit(QStringLiteral("window-") + FileNamePart(NameOf(*optionBox)) + QStringLiteral("-after-calibration"),
+              *optionBox);
+        optionBox->close();
+        Pump(kScreenSettleMs);
+    }
+    visit(TabPictureName(*window.PageControl1, *tab) + QStringLiteral("-after-calibration"), window);
+}
+
+// A whole calibration from the tab's START, as a fitter runs it on the
+// simulated engine left to drive by itself with its reducer warm, in program
+// time stepped so that it takes seconds; false when it did not end.
+bool WholeProgram::RunCalibrationToItsEnd(TFrameAutoKalibracja& frame)
+{
+    auto* const engine = dynamic_cast<zefo::Gen2Controller*>(controller_.get());
+    const std::shared_ptr<TZefo_v2> zefo = KontrolerAplikacji->GetVirtualZefo();
+    if (!engine || !zefo || !zefo->IsPortOpen())
+        return false;
+    engine->SetIgnition(true);
+    engine->SetReducerTemperature(kWarmReducerDegC);
+    engine->SetRpm(std::nullopt);
+    SteppedProgramTime time;
+    engine->Advance(kFirstIdleMs);
+    for (int cycle = 0; cycle < kMaxCyclesOffIdle && ValueOf(*zefo, kRpm) <= kOffIdleRpm; ++cycle) {
+        if (!time.Run(*zefo, *engine, kCalibrationCycleMs))
+            return false;
+    }
+    frame.ButtonStart->click();
+    const TGuiAutoKalibracja& calibration = frame.Gui();
+    for (int cycle = 0; cycle < kMaxCalibrationCycles && (calibration.IsRunning() || calibration.IsStopping());
+         ++cycle) {
+        if (!time.Run(*zefo, *engine, kCalibrationCycleMs))
+            return false;
+    }
+    return !calibration.IsRunning() && !calibration.IsStopping() && time.Run(*zefo, *engine, kAfterCalibrationMs);
 }
 
 } // namespace whole

@@ -11,6 +11,7 @@
 
 class QWidget;
 class TFormMain;
+class TFrameAutoKalibracja;
 class TFrameRejestrator;
 
 namespace zefo {
@@ -80,6 +81,9 @@ private:
     void TourTabs(const Visitor& visit);
     void TourWindows(const Visitor& visit);
     void TourLoggerRecordings(const Visitor& visit);
+    void TourCalibrationRun(const Visitor& visit);
+    bool RunCalibrationToItsEnd(TFrameAutoKalibracja& frame);
+    bool ShowTab(QWidget* tab);
     bool OpenAsTheProgramDoes(QWidget& window);
     void LeavePlayback();
 

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "CommPort.h"
 #include "VirtualZefoTransmissionQueue.h"
+#include "VirtualZefoTransmissionQueue_v2.h"
 #include "Zefo_v2.h"
 
 #include <chrono>
