@@ -55,7 +55,10 @@ public:
 
     // Brings up every screen in turn: each main tab, each sub-tab of a tab
     // and each window the program owns, and hands it to `visit` while it is
-    // shown. `name` tells the screen in a file name's characters.
+    // shown. `name` tells the screen in a file name's characters. Last come
+    // the screens that change the program's state: the logger tab with the
+    // simulated logger's recordings and one played back, and, with a
+    // controller, the calibration tab after a whole run with the box it opens.
     using Visitor = std::function<void(const QString& name, QWidget& shown)>;
     void Tour(const Visitor& visit);
 
