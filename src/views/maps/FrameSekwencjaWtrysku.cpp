@@ -234,8 +234,7 @@ void TFrameSekwencjaWtrysku::CellClick()
         return;
     }
     Draw3D->SetColour(palette().color(QPalette::Button));
-    // A sequence the parameter refuses is not on the controller: show the
-    // one that is instead of leaving the refused one looking accepted.
-    if (!sequence_->SetSequence(CheckedSequence()))
-        LoadSequence();
+    // A refused sequence is dropped without a word; the user's checks stay
+    // until the sequence or the cylinder count next changes.
+    sequence_->SetSequence(CheckedSequence());
 }

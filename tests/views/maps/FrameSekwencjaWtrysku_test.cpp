@@ -159,7 +159,7 @@ TEST_F(SequenceEditor, CellsBeyondTheCylinderCountAreGreyAndKeepTheirNumbers)
     EXPECT_EQ(writes_[0], WriteOf({1, 0, 2, 3, 4, 5, 6, 7}));
 }
 
-TEST_F(SequenceEditor, ARefusedSequenceShowsTheOneInForceAgain)
+TEST_F(SequenceEditor, ARefusedSequenceIsDroppedAndTheGridKeepsTheUsersChecks)
 {
     // Positions past four cylinders loaded as 4, 4, 5, 6 name one number
     // twice: a grid completed over them is refused by the parameter.
@@ -169,9 +169,10 @@ TEST_F(SequenceEditor, ARefusedSequenceShowsTheOneInForceAgain)
     Click(1, 1);
     Click(4, 4);
     EXPECT_TRUE(writes_.empty());
-    EXPECT_TRUE(frame_.Cell(4, 1)->IsChecked());
-    EXPECT_TRUE(frame_.Cell(1, 4)->IsChecked());
-    EXPECT_FALSE(frame_.Cell(1, 1)->IsChecked());
+    EXPECT_FALSE(frame_.Cell(4, 1)->IsChecked());
+    EXPECT_FALSE(frame_.Cell(1, 4)->IsChecked());
+    EXPECT_TRUE(frame_.Cell(1, 1)->IsChecked());
+    EXPECT_TRUE(frame_.Cell(4, 4)->IsChecked());
 }
 
 TEST_F(SequenceEditor, RefreshesOnlyWhenTheSequenceOrCountChanged)

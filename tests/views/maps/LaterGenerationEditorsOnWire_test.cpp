@@ -17,6 +17,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <utility>
+#include <vector>
 
 using zefo::maps::TGridSelection;
 using Lambda = zefo::maps::TGuiMapaEmulacjiLambda;
@@ -225,6 +228,16 @@ protected:
         return {controller_.Setting(kSequence, 0), controller_.Setting(kSequence, 1),
                 controller_.Setting(kSequence, 2)};
     }
+    void StoreSequence(const std::array<std::uint8_t, 3>& raw)
+    {
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            controller_.SetSetting(kSequence, raw[i], i);
+    }
+    bool ShowsChecked(const std::vector<std::pair<int, int>>& cells)
+    {
+        return std::all_of(cells.begin(), cells.end(),
+                           [this](const auto& cell) { return editor_.Cell(cell.first, cell.second)->IsChecked(); });
+    }
 };
 
 TEST_F(SequenceOnWire, TheClickThatCompletesTheGridWritesTheSequenceOnce)
@@ -251,9 +264,7 @@ protected:
     void PrepareController() override
     {
         controller_.SetSetting(kCylinderCount, 4);
-        const std::uint8_t stored[] = {0x88, 0xC6, 0xB2}; // 0, 1, 2, 3, 4, 5, 4, 5
-        for (std::size_t i = 0; i < 3; ++i)
-            controller_.SetSetting(kSequence, stored[i], i);
+        StoreSequence({0x88, 0xC6, 0xB2}); // 0, 1, 2, 3, 4, 5, 4, 5
     }
 };
 
@@ -271,6 +282,42 @@ TEST_F(FourCylinderSequenceOnWire, ACompletedGridIsWrittenWithThePositionsPastTh
     EXPECT_EQ(StoredSequence(), (std::vector<int>{0x81, 0xC6, 0xFA})) << "1, 0, 2, 3, then 4, 5, 6, 7";
     EXPECT_TRUE(editor_.Cell(2, 1)->IsChecked());
     EXPECT_TRUE(editor_.Cell(1, 2)->IsChecked());
+}
+
+// Four cylinders, with positions 4 to 7 stored as 4, 4, 5, 6: every grid
+// completed over them names 4 twice in a row, which the parameter refuses.
+class RepeatedPastTheCylindersSequenceOnWire : public SequenceOnWire {
+protected:
+    void PrepareController() override
+    {
+        controller_.SetSetting(kCylinderCount, 4);
+        StoreSequence({0x88, 0x46, 0xD6}); // 0, 1, 2, 3, 4, 4, 5, 6
+    }
+};
+
+TEST_F(RepeatedPastTheCylindersSequenceOnWire, ARefusedGridIsNotSentAndKeepsTheUsersChecksUntilTheSequenceChanges)
+{
+    ASSERT_TRUE(ShowsChecked({{5, 5}, {5, 6}})) << "positions 4 and 5 loaded as 4";
+    const std::size_t before = Requests(kSequenceWrite);
+    Click(1, 1);
+    Click(2, 2);
+    Click(2, 1);
+    Click(1, 2);
+    Settle();
+    EXPECT_EQ(Requests(kSequenceWrite), before) << "1, 0, 2, 3, 4, 4, 5, 6 is refused";
+    EXPECT_TRUE(ShowsChecked({{2, 1}, {1, 2}})) << "the user's checks stay";
+
+    ReadAllSettings(); // the controller's image again, unchanged
+    Settle();
+    EXPECT_TRUE(ShowsChecked({{2, 1}, {1, 2}})) << "a refresh that changes nothing keeps them";
+    EXPECT_FALSE(editor_.Cell(1, 1)->IsChecked());
+
+    StoreSequence({0x88, 0xC6, 0xFA}); // 0 to 7
+    ReadAllSettings();
+    Settle();
+    EXPECT_TRUE(ShowsChecked({{1, 1}, {2, 2}, {6, 6}})) << "a changed sequence is loaded";
+    EXPECT_FALSE(editor_.Cell(2, 1)->IsChecked());
+    EXPECT_EQ(Requests(kSequenceWrite), before);
 }
 
 } // namespace
