@@ -223,6 +223,16 @@ protected:
     // Eight cylinders; the sequence in force is the simulator's identity.
     virtual void PrepareController() { controller_.SetSetting(kCylinderCount, 8); }
     void Click(int column, int row) { editor_.Cell(column, row)->click(); }
+    // Moves the checks of rows 1 and 2 from the diagonal to each other's
+    // column: cylinders 1 and 2 swap places in the sequence.
+    void SwapTheFirstTwoCylinders()
+    {
+        Click(1, 1);
+        Click(2, 2);
+        Click(2, 1);
+        Click(1, 2);
+        Settle();
+    }
     std::vector<int> StoredSequence()
     {
         return {controller_.Setting(kSequence, 0), controller_.Setting(kSequence, 1),
@@ -273,11 +283,7 @@ TEST_F(FourCylinderSequenceOnWire, ACompletedGridIsWrittenWithThePositionsPastTh
     ASSERT_TRUE(editor_.Cell(5, 7)->IsChecked()) << "position 6 loaded as 4";
     ASSERT_FALSE(editor_.Cell(1, 5)->isEnabled()) << "four cylinders";
     const std::size_t before = Requests(kSequenceWrite);
-    Click(1, 1);
-    Click(2, 2);
-    Click(2, 1);
-    Click(1, 2);
-    Settle();
+    SwapTheFirstTwoCylinders();
     EXPECT_EQ(Requests(kSequenceWrite), before + 1);
     EXPECT_EQ(StoredSequence(), (std::vector<int>{0x81, 0xC6, 0xFA})) << "1, 0, 2, 3, then 4, 5, 6, 7";
     EXPECT_TRUE(editor_.Cell(2, 1)->IsChecked());
@@ -299,11 +305,7 @@ TEST_F(RepeatedPastTheCylindersSequenceOnWire, ARefusedGridIsNotSentAndKeepsTheU
 {
     ASSERT_TRUE(ShowsChecked({{5, 5}, {5, 6}})) << "positions 4 and 5 loaded as 4";
     const std::size_t before = Requests(kSequenceWrite);
-    Click(1, 1);
-    Click(2, 2);
-    Click(2, 1);
-    Click(1, 2);
-    Settle();
+    SwapTheFirstTwoCylinders();
     EXPECT_EQ(Requests(kSequenceWrite), before) << "1, 0, 2, 3, 4, 4, 5, 6 is refused";
     EXPECT_TRUE(ShowsChecked({{2, 1}, {1, 2}})) << "the user's checks stay";
 
