@@ -19,8 +19,8 @@ namespace {
 ApplicationServices* current = nullptr;
 
 constexpr std::uint8_t kError = 1;
-constexpr std::uint8_t kInformation = 2;
-constexpr std::uint8_t kQuestion = 3;
+using zefo::box::kInformation;
+using zefo::box::kQuestion;
 
 // LoadSettings results told apart here.
 constexpr std::int32_t kLoaded = 0;

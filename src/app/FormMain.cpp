@@ -76,8 +76,8 @@ QPointer<TFormMain> FormMain;
 
 namespace {
 
-const QString kMain = QStringLiteral("Main");
-const QString kProgramOptions = QStringLiteral("ProgramOptions");
+const QString kMainSection = QStringLiteral("Main");
+const QString kProgramOptionsSection = QStringLiteral("ProgramOptions");
 const QString kSplitter2Position = QStringLiteral("Splitter2Position");
 const QString kAlertAboutNewVersion = QStringLiteral("AlertAboutNewVersion");
 
@@ -100,8 +100,8 @@ constexpr unsigned k3DAdaptationParameter = zefo::par::Mapa_Adaptacja3dWlaczona;
 constexpr unsigned kEngineRunningParameter = zefo::par::Silnik_Pracuje;
 
 // Message-box kinds.
-constexpr std::uint8_t kWarning = 0;
-constexpr std::uint8_t kInformation = 2;
+using zefo::box::kWarning;
+using zefo::box::kInformation;
 
 void ShowMessage(std::uint8_t kind, const char* textId)
 {
@@ -920,18 +920,18 @@ void TFormMain::LoadSettings(zefo::IniFile& ini)
         SplitterMapyIOsc->setGeometry(Panel5->rect());
     }
     const int panelHeight = Panel5->height();
-    const int height = std::min(ini.ReadInteger(kMain, kSplitter2Position, static_cast<int>(std::lround(0.7 * panelHeight))),
+    const int height = std::min(ini.ReadInteger(kMainSection, kSplitter2Position, static_cast<int>(std::lround(0.7 * panelHeight))),
                                 panelHeight - kOscilloscopeMinimumHeight);
     SplitterMapyIOsc->setSizes({height, std::max(panelHeight - height - SplitterMapyIOsc->handleWidth(), 0)});
 
-    MainMenuAutopowiadamianie->setChecked(ini.ReadBool(kProgramOptions, kAlertAboutNewVersion, true));
+    MainMenuAutopowiadamianie->setChecked(ini.ReadBool(kProgramOptionsSection, kAlertAboutNewVersion, true));
     MainMenuAutopowiadamianieClick();
 }
 
 void TFormMain::SaveSettings(zefo::IniFile& ini) const
 {
-    ini.WriteInteger(kMain, kSplitter2Position, SplitterMapyIOsc->sizes().value(0));
-    ini.WriteBool(kProgramOptions, kAlertAboutNewVersion, MainMenuAutopowiadamianie->isChecked());
+    ini.WriteInteger(kMainSection, kSplitter2Position, SplitterMapyIOsc->sizes().value(0));
+    ini.WriteBool(kProgramOptionsSection, kAlertAboutNewVersion, MainMenuAutopowiadamianie->isChecked());
 }
 
 void TFormMain::MainMenuAutopowiadamianieClick()

@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr std::uint8_t kWarning = 0;
-constexpr std::uint8_t kInformation = 2;
+using zefo::box::kWarning;
+using zefo::box::kInformation;
 
 constexpr unsigned kResetsSinceLastConnection = zefo::par::Sterownik_IloscResetowOdOstatniegoPolaczenia;
 constexpr unsigned kServiceOverdue = zefo::par::Bledy_BladBrakPrzegladu;

@@ -15,7 +15,7 @@ using zefo::HardwareTypeSet;
 using Change = BrandInjectorType::Change;
 
 constexpr std::uint8_t kNoHardwareType = 0xFF;
-constexpr unsigned kInjectorTypeNumber = zefo::par::Wtrysk_RodzajWtr;
+constexpr unsigned kInjectorTypeOfBrand = zefo::par::Wtrysk_RodzajWtr;
 constexpr unsigned kCylinderVariantNumber = zefo::par::InfoOBootloader_WykonanieIloscCylindrow;
 
 // Hardware types the brand serves and offers each feature for.
@@ -103,7 +103,7 @@ std::uint8_t TKontrolerMarkiZefo_v2::CurrentHardwareType() const
 void TKontrolerMarkiZefo_v2::ApplyBrandInjectorTypes(std::span<const BrandInjectorType> changes)
 {
     auto* const list
-        = definition_ ? definition_->FindParameter<TVZPar_template1ByteCustomStringParam>(kInjectorTypeNumber) : nullptr;
+        = definition_ ? definition_->FindParameter<TVZPar_template1ByteCustomStringParam>(kInjectorTypeOfBrand) : nullptr;
     if (!list)
         return;
     const std::uint8_t type = CurrentHardwareType();

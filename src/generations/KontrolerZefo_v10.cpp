@@ -1,5 +1,6 @@
 #include "KontrolerZefo_v10.h"
 
+#include "GenerationNumbers.h"
 #include "KontrolerMarkiZefo.h"
 #include "ParameterNumbers.h"
 #include "VZParCzujnikPoziomuGazu_Rodzaj.h"
@@ -11,19 +12,19 @@
 
 namespace {
 
-constexpr unsigned kGasLevelKind = 160;
+using zefo::gen::kGasLevelKind;
 constexpr unsigned kEmergencyStart = 1512;
 constexpr std::uint8_t kRochesterCode = 122;
 constexpr double kRochester = 18.0;
 constexpr std::uint8_t kFirstLaterHardwareType = 9;
 
-constexpr TKontrolerZefo_v5::TLedPreset kLedPresets[] = {
+constexpr TKontrolerZefo_v5::TLedPreset kV10LedPresets[] = {
     {14, {2.78, 2.08, 0.72, 0.2}}, {15, {1.7, 2.0, 2.4, 2.7}},   {16, {3.0, 1.5, 0.75, 0.5}},
     {17, {3.0, 1.5, 0.75, 0.45}},  {18, {2.4, 1.8, 1.2, 0.6}},
 };
 
 // 12 replaces what an earlier generation sets for it; 43 is in no list.
-constexpr TKontrolerZefo_v5::TInjectorPreset kInjectorPresets[] = {
+constexpr TKontrolerZefo_v5::TInjectorPreset kV10InjectorPresets[] = {
     {12, {0.0, 2.8, 40.0, 1.0}}, {35, {0.0, 4.0, 50.0, 2.0}}, {36, {0.0, 4.5, 40.0, 2.0}},
     {37, {0.0, 4.5, 40.0, 2.0}}, {38, {0.2, 4.8, 40.0, 2.0}}, {39, {0.5, 3.5, 50.0, 1.0}},
     {40, {0.2, 3.5, 50.0, 1.0}}, {41, {0.0, 4.8, 35.0, 2.0}}, {42, {0.0, 4.5, 30.0, 2.0}},
@@ -44,13 +45,13 @@ double DecodedValue(const TZefo_v2& definition, unsigned number)
 void TKontrolerZefo_v10::OnGasLevelSensorKindChanged()
 {
     TKontrolerZefo_v9::OnGasLevelSensorKindChanged();
-    ApplyLedPreset(kLedPresets);
+    ApplyLedPreset(kV10LedPresets);
 }
 
 void TKontrolerZefo_v10::OnInjectorTypeChanged()
 {
     TKontrolerZefo_v9::OnInjectorTypeChanged();
-    ApplyInjectorPreset(kInjectorPresets);
+    ApplyInjectorPreset(kV10InjectorPresets);
 }
 
 void TKontrolerZefo_v10::UpdateVersionDependentParameters()

@@ -1,6 +1,7 @@
 #include "KontrolerZefo_v11.h"
 
 #include "DialogBox.h"
+#include "GenerationNumbers.h"
 #include "KontrolerMarkiZefo.h"
 #include "ParameterRules.h"
 #include "VZParByte.h"
@@ -15,7 +16,7 @@
 namespace {
 
 using Request = std::vector<std::uint8_t>;
-constexpr std::uint8_t kLead = TZefo_v2::kLeadByte;
+using zefo::gen::kLead;
 
 const Request kReadReservedFlags{kLead, 0x80, 0x00};
 const Request kReadErrorsAndFreezeFrame{kLead, 0x82, 0x00};
@@ -24,15 +25,15 @@ const Request kWriteLambdaEmulationSettings{kLead, 0xB6};
 
 constexpr unsigned kErrorSyncRequest = 2247;
 constexpr unsigned kHardwareKind = 46;
-constexpr unsigned kBoardVersion = 47;
-constexpr unsigned kGasOnly = 2206;
-constexpr unsigned kHalfSequenceEnleanment = 703;
-constexpr unsigned kLambdaEmulationMap = 905;
-constexpr unsigned kFirstLambdaEmulationSetting = 2400;
-constexpr unsigned kRpmCorrectionMap = 1210;
+using zefo::gen::kBoardVersion;
+using zefo::gen::kGasOnly;
+using zefo::gen::kHalfSequenceEnleanment;
+using zefo::gen::kLambdaEmulationMap;
+using zefo::gen::kFirstLambdaEmulationSetting;
+using zefo::gen::kRpmCorrectionMap;
 constexpr unsigned kMazdaPetrolTime = 1601;
 constexpr unsigned kGeneralPetrolTime = 1010;
-constexpr unsigned kAccelerationEnleanment = 2208;
+using zefo::gen::kAccelerationEnleanment;
 
 constexpr std::uint8_t kHardwareWithoutLambdaEmulation = 5;
 constexpr double kBoardWithLambdaEmulation = 2.0;
@@ -40,7 +41,7 @@ constexpr std::uint8_t kHardwareWithGasOnlyMode = 1;
 constexpr double kHalfSequenceEnleanmentMaximum = 50.0;
 constexpr double kAccelerationEnleanmentDefault = 5.0;
 
-constexpr TKontrolerZefo_v5::TLedPreset kLedPresets[] = {{19, {0.96, 1.42, 1.88, 2.4}}};
+constexpr TKontrolerZefo_v5::TLedPreset kV11LedPresets[] = {{19, {0.96, 1.42, 1.88, 2.4}}};
 
 double DecodedValue(TZefo_v2& definition, unsigned number)
 {
@@ -184,7 +185,7 @@ void TKontrolerZefo_v11::UpdateGeneralPetrolInjectionTime()
 void TKontrolerZefo_v11::OnGasLevelSensorKindChanged()
 {
     TKontrolerZefo_v10::OnGasLevelSensorKindChanged();
-    ApplyLedPreset(kLedPresets);
+    ApplyLedPreset(kV11LedPresets);
 }
 
 void TKontrolerZefo_v11::RequestGeneration7Blocks()

@@ -1,6 +1,8 @@
 #include "KontrolerZefo_v11.h"
 
+#include "GenerationNumbers.h"
 #include "SerializacjaDanych.h"
+#include "SettingsFileBlock.h"
 #include "VirtualZefoHardParameter.h"
 #include "Zefo_v11.h"
 #include "Zefo_v11_Parameters.h"
@@ -17,26 +19,21 @@
 
 namespace {
 
-constexpr std::uint8_t kFirstGenerationWithBlock = 11;
+constexpr std::uint8_t kFirstGenerationWithV11Block = 11;
 
-constexpr unsigned kGasOnly = 2206;
-constexpr unsigned kAccelerationEnleanment = 2208;
+using zefo::gen::kGasOnly;
+using zefo::gen::kAccelerationEnleanment;
 constexpr std::array<unsigned, 2> kReservedSlots{2209, 2210};
-constexpr unsigned kInjectionSequence = 2240;
-constexpr unsigned kFirstLambdaEmulationSetting = 2400;
-constexpr unsigned kLambdaEmulationMap = 905;
+using zefo::gen::kInjectionSequence;
+using zefo::gen::kFirstLambdaEmulationSetting;
+using zefo::gen::kLambdaEmulationMap;
 
 constexpr std::int32_t kSequenceBytes = 3;
 constexpr std::int32_t kBlockSize = 1 + 1 + 2 * static_cast<std::int32_t>(kReservedSlots.size()) + kSequenceBytes
                                     + TZefo_v11::kLambdaEmulationSettings + TZefo_v11::kLambdaEmulationMapSize;
 static_assert(kBlockSize == 191);
 
-TVirtualZefoHardParameter& Need(TZefo_v2& definition, unsigned number)
-{
-    if (auto* const parameter = definition.FindParameter<TVirtualZefoHardParameter>(number))
-        return *parameter;
-    throw std::logic_error("Settings file: no parameter " + std::to_string(number));
-}
+using zefo::file::Need;
 
 template <typename T>
 T& NeedAs(TZefo_v2& definition, unsigned number)
@@ -93,7 +90,7 @@ bool TKontrolerZefo_v11::PassOverParameterBlocks(TSerializacjaDanych& stream, st
 {
     if (!TKontrolerZefo_v10::PassOverParameterBlocks(stream, generation))
         return false;
-    if (generation < kFirstGenerationWithBlock)
+    if (generation < kFirstGenerationWithV11Block)
         return true;
     if (stream.GetRemaining() < kBlockSize)
         return false;
@@ -105,7 +102,7 @@ void TKontrolerZefo_v11::ReadParameterBlocks(TSerializacjaDanych& stream, std::u
                                              const TInfoOFirmware& fileFirmware)
 {
     TKontrolerZefo_v10::ReadParameterBlocks(stream, generation, fileFirmware);
-    if (generation >= kFirstGenerationWithBlock)
+    if (generation >= kFirstGenerationWithV11Block)
         ReadGeneration11Block(stream);
 }
 

@@ -3,6 +3,7 @@
 #include "BoundedWait.h"
 #include "Clock.h"
 #include "CommPort.h"
+#include "GenerationNumbers.h"
 #include "ParameterNumbers.h"
 #include "VZTransmissionCombinedPacket_v2.h"
 #include "VirtualZefoScalarParam.h"
@@ -36,14 +37,14 @@ constexpr std::uint32_t kSegmentSendLimit = 3;
 constexpr double kStartDelaySeconds = 0.55;
 constexpr double kFinishDelaySeconds = 2.0;
 // Pause between emptying the queues and taking the link over.
-constexpr std::uint32_t kSettleMs = 500;
+using zefo::gen::kSettleMs;
 // Pause after the link has been released.
-constexpr std::uint32_t kReleaseMs = 100;
+using zefo::gen::kReleaseMs;
 
 // Bounds of the waits that block the thread while the upload starts: longer
 // than every send, repeat and grace of the port engine and the packets
 // allows, so they end only on a link that is stuck.
-constexpr std::uint32_t kQueueWaitMs = 15000;
+using zefo::gen::kQueueWaitMs;
 constexpr std::uint32_t kExchangeWaitMs = 15000;
 
 enum ETransferState : std::uint8_t {

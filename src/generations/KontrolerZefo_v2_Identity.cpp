@@ -1,7 +1,9 @@
 #include "KontrolerZefo_v2.h"
 
+#include "GenerationNumbers.h"
 #include "KontrolerMarkiZefo.h"
 #include "ParameterNumbers.h"
+#include "ParameterRules.h"
 #include "VZParByte.h"
 #include "VZTransmissionCombinedPacket_v2.h"
 #include "VirtualZefoScalarParam.h"
@@ -16,7 +18,7 @@ namespace {
 constexpr unsigned kSerialNumber = 13;
 constexpr unsigned kWorkTimeReadout = 600;
 constexpr unsigned kLpgValveOpen = zefo::par::ZaworLPG_Otwarty;
-constexpr unsigned kRpmCorrectionMap = 1210;
+using zefo::gen::kRpmCorrectionMap;
 const std::vector<std::uint8_t> kClearErrorsRequest{0xF0, 0x10, 0x00};
 
 // Boot loader's identity: model, type, board, cylinder variant; firmware
@@ -55,11 +57,7 @@ constexpr unsigned kMapCollectedSources[2] = {1201, 1203};
 constexpr int kBaseYear = 2000;
 const QDate kNoProductionDate(1900, 1, 1);
 
-double ValueOf(const TZefo_v2& definition, unsigned number)
-{
-    const auto* parameter = definition.FindParameter<TVirtualZefoScalarParam>(number);
-    return parameter ? parameter->GetValue() : 0.0;
-}
+using zefo::rules::ValueOf;
 
 void SetValueOf(const TZefo_v2& definition, unsigned number, double value)
 {

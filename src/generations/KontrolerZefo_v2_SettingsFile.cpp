@@ -61,19 +61,19 @@ constexpr int kRequiredPcVersion = 58;
 constexpr std::size_t kFirstModelRecord = 8;
 
 // The setting blocks in file order.
-constexpr int kGasLevelSensorKind = 160;
-constexpr int kRpmCorrectionMap = 1210;
+constexpr int kGasLevelSensorKindInFile = 160;
+constexpr int kRpmCorrectionMapInFile = 1210;
 constexpr int kTemperatureCorrectionMap = 1211;
 constexpr int kTemperatureCorrectionPoints = 1215;
 constexpr std::array<int, 67> kSettingBlocks{
-    101, 102, 103, 104, 150, 151, 152, 153, kGasLevelSensorKind, 161, 162, 163, 164,
+    101, 102, 103, 104, 150, 151, 152, 153, kGasLevelSensorKindInFile, 161, 162, 163, 164,
     222, 171, 172, 173, 174, 175, 176, 177,
     105, 106, 180, 181, 182, 107, 108, 115, 110, 111, 112,
     450, 451, 452, 453, 454, 455, 456, 457, 458, 459, 405,
     220, 221, 170, 224, 116, 109,
     300, 301, 302, 303, 304, 305, 306, 307,
     117, 118, 119, 120, 121,
-    kRpmCorrectionMap, kTemperatureCorrectionMap, kTemperatureCorrectionPoints,
+    kRpmCorrectionMapInFile, kTemperatureCorrectionMap, kTemperatureCorrectionPoints,
     223, 226};
 // The gas-level sensor kind keeps only its first two bits in the file, in a
 // record of its own: 32-bit 2, bit 0, bit 1 (a byte each), 32-bit 0.
@@ -114,7 +114,7 @@ const std::vector<TOldByte>& OldLayout()
         // Two-byte values keep their hundreds here; the units follow at 695.
         byte(12, 101), byte(13, 102), byte(14, 103, 1), byte(15, 104, 1);
         series(17, 150, 4);
-        rows.push_back({21, kGasLevelSensorKind, EKind::GasLevelBits, 0});
+        rows.push_back({21, kGasLevelSensorKindInFile, EKind::GasLevelBits, 0});
         series(22, 161, 4);
         bits(26, {{222, 1}, {171, 2}, {172, 4}, {173, 8}, {174, 16}, {175, 32}, {176, 64}, {177, 128}});
         byte(27, 105), byte(28, 106), byte(30, 180), byte(32, 181), byte(34, 182), byte(35, 107), byte(37, 108);
@@ -138,7 +138,7 @@ const std::vector<TOldByte>& OldLayout()
 // A parameter the settings file needs; its absence is a fault of the
 // definition and fails the save or load.
 template <typename T = TVirtualZefoHardParameter>
-T& Need(const TZefo_v2& definition, int number)
+T& Required(const TZefo_v2& definition, int number)
 {
     T* const parameter = definition.FindParameter<T>(static_cast<unsigned>(number));
     if (!parameter)
@@ -198,7 +198,7 @@ bool SuitsController(TKontrolerZefo_v2& kontroler, const std::array<double, 4>& 
     for (std::size_t i = 0; i < fileModel.size(); ++i) {
         const int number = kIdentityRecords[kFirstModelRecord + i].readAs;
         sameModel = sameModel
-            && fileModel[i] == Need<TVirtualZefoScalarParam>(*kontroler.GetDefinition(), number).GetValue();
+            && fileModel[i] == Required<TVirtualZefoScalarParam>(*kontroler.GetDefinition(), number).GetValue();
     }
     if (sameModel)
         return true;
@@ -232,7 +232,7 @@ void ApplyOldLayout(const TZefo_v2& definition, TSerializacjaDanych& stream)
     stream.ReadBuffer(bytes.data(), static_cast<std::int32_t>(bytes.size()));
     for (const TOldByte& row : OldLayout()) {
         const std::uint8_t byte = bytes.at(static_cast<std::size_t>(row.offset - first));
-        TVirtualZefoHardParameter& parameter = Need(definition, row.number);
+        TVirtualZefoHardParameter& parameter = Required(definition, row.number);
         switch (row.kind) {
         case TOldByte::EKind::RawByte:
             parameter.SetRawByte(row.indexOrMask, byte);
@@ -269,12 +269,12 @@ void TKontrolerZefo_v2::SaveSettings(TSerializacjaDanych& stream)
     stream.WriteShortString(kHeader, kHeaderWidth);
     stream.WriteShortString(kClassTag, kClassTagWidth);
     const auto generation = static_cast<std::int32_t>(
-        std::trunc(Need<TVirtualZefoScalarParam>(*definition_, kGenerationNumber).GetValue()));
+        std::trunc(Required<TVirtualZefoScalarParam>(*definition_, kGenerationNumber).GetValue()));
     // Generation 3 keeps the settings of generation 2.
     stream.WriteByte(static_cast<std::uint8_t>(generation == 3 ? 2 : generation));
     for (const TIdentityRecord& record : kIdentityRecords)
-        Need(*definition_, record.written).SaveToStream(stream);
-    Need(*definition_, kRequiredPcVersion).SaveToStream(stream);
+        Required(*definition_, record.written).SaveToStream(stream);
+    Required(*definition_, kRequiredPcVersion).SaveToStream(stream);
     WriteParameterBlocks(stream);
 }
 
@@ -301,7 +301,7 @@ bool TKontrolerZefo_v2::HoldsParameterBlocks(TSerializacjaDanych& stream, std::u
 bool TKontrolerZefo_v2::PassOverParameterBlocks(TSerializacjaDanych& stream, std::uint8_t /*generation*/)
 {
     for (const int number : kSettingBlocks) {
-        if (number != kGasLevelSensorKind) {
+        if (number != kGasLevelSensorKindInFile) {
             if (!PassOverParameterBlock(stream))
                 return false;
             continue;
@@ -316,8 +316,8 @@ bool TKontrolerZefo_v2::PassOverParameterBlocks(TSerializacjaDanych& stream, std
 void TKontrolerZefo_v2::WriteParameterBlocks(TSerializacjaDanych& stream)
 {
     for (const int number : kSettingBlocks) {
-        TVirtualZefoHardParameter& parameter = Need(*definition_, number);
-        if (number != kGasLevelSensorKind) {
+        TVirtualZefoHardParameter& parameter = Required(*definition_, number);
+        if (number != kGasLevelSensorKindInFile) {
             parameter.SaveToStream(stream);
             continue;
         }
@@ -374,7 +374,7 @@ std::int32_t TKontrolerZefo_v2::LoadCurrentSettings(TSerializacjaDanych& stream,
     if (!SuitsController(*this, fileModel, fileFirmware) && !settingsConversionAllowed_)
         return kOtherModel;
     settingsConversionAllowed_ = false;
-    Need(*definition_, kRequiredPcVersion).SkipInStream(stream);
+    Required(*definition_, kRequiredPcVersion).SkipInStream(stream);
 
     if (IsLinkUp()) {
         definition_->ReadAllSettingsAndWait();
@@ -402,12 +402,12 @@ void TKontrolerZefo_v2::ReadParameterBlocks(TSerializacjaDanych& stream, std::ui
     const bool takeRpmMap = HasRpmCorrection() || sameType;
     const bool takeTemperatureMap = HasTemperatureCorrection() || sameType;
     for (const int number : kSettingBlocks) {
-        TVirtualZefoHardParameter& parameter = Need(*definition_, number);
+        TVirtualZefoHardParameter& parameter = Required(*definition_, number);
         switch (number) {
-        case kGasLevelSensorKind:
+        case kGasLevelSensorKindInFile:
             ReadGasLevelSensorRecord(stream, parameter);
             break;
-        case kRpmCorrectionMap:
+        case kRpmCorrectionMapInFile:
             takeRpmMap ? parameter.LoadFromStream(stream) : parameter.SkipInStream(stream);
             break;
         case kTemperatureCorrectionMap:

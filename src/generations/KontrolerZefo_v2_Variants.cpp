@@ -1,5 +1,6 @@
 #include "KontrolerZefo_v2.h"
 
+#include "GenerationNumbers.h"
 #include "KontrolerMarkiZefo.h"
 #include "ParameterRules.h"
 #include "VZParBits.h"
@@ -71,7 +72,7 @@ constexpr CylinderOffer kCylindersPerCoil[] = {
 
 // LED thresholds (sensor volts, 150 to 153) by gas-level sensor kind; kinds 2
 // and 3 run the other way.
-constexpr unsigned kLedThresholdNumbers[] = {150, 151, 152, 153};
+using zefo::gen::kLedThresholdNumbers;
 constexpr double kLedThresholds[][4] = {
     {0.6, 1.2, 1.8, 2.4},
     {1, 2, 3, 4},
@@ -106,7 +107,7 @@ constexpr double kZeroInjectionTime = 0.00001;
 // In the order they are set: later rows may overwrite what an earlier row's
 // presets did (160 and 112 preset the LED thresholds and 111, 116, 119, 226).
 // The maps take the value in every element.
-constexpr zefo::rules::Default kDefaults[] = {
+constexpr zefo::rules::Default kV2Defaults[] = {
     // Current errors, then the stored error list.
     {1507, 0}, {1506, 0}, {1505, 0}, {1504, 0}, {1503, 0}, {1502, 0}, {1501, 0}, {1500, 0},
     {1511, 0}, {1510, 0}, {1509, 0}, {1508, 0},
@@ -338,5 +339,5 @@ void TKontrolerZefo_v2::SetDefaults()
 {
     if (!definition_)
         return;
-    zefo::rules::ApplyDefaultsLocally(*definition_, kDefaults);
+    zefo::rules::ApplyDefaultsLocally(*definition_, kV2Defaults);
 }

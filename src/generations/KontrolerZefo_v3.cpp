@@ -1,5 +1,6 @@
 #include "KontrolerZefo_v3.h"
 
+#include "GenerationNumbers.h"
 #include "ParameterRules.h"
 #include "VirtualZefoScalarParam.h"
 #include "Zefo_v2.h"
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr unsigned kInjectorTypeNumber = 112;
+using zefo::gen::kInjectorType;
 constexpr unsigned kPresetNumbers[] = {111, 116, 119, 226};
 
 constexpr TKontrolerZefo_v3::TInjectorPreset kPresets[] = {
@@ -27,7 +28,7 @@ void TKontrolerZefo_v3::OnInjectorTypeChanged()
 void TKontrolerZefo_v3::ApplyInjectorPreset(std::span<const TInjectorPreset> presets)
 {
     TZefo_v2* const definition = GetDefinition();
-    auto* const typeParam = definition ? definition->FindParameter<TVirtualZefoScalarParam>(kInjectorTypeNumber) : nullptr;
+    auto* const typeParam = definition ? definition->FindParameter<TVirtualZefoScalarParam>(kInjectorType) : nullptr;
     // Only a local edit presets; a controller's reading does not.
     if (!typeParam || !typeParam->IsWriteRequested())
         return;

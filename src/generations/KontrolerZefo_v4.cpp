@@ -1,6 +1,7 @@
 #include "KontrolerZefo_v4.h"
 
 #include "CorrectionMapAxes.h"
+#include "GenerationNumbers.h"
 #include "VZAdapterOBDPacket.h"
 #include "VirtualZefoScalarParam.h"
 #include "VirtualZefoTransmissionQueue.h"
@@ -11,7 +12,7 @@ namespace {
 constexpr unsigned kCalibrated = 174;
 constexpr unsigned kInjectionTimeTable = 705;
 constexpr unsigned kRpmTable = 706;
-constexpr unsigned kAdaptationOn = 720;
+using zefo::gen::kAdaptationOn;
 
 // Two trims and the resulting correction they are combined into.
 struct TTrimPair {

@@ -2,6 +2,7 @@
 
 #include "BoundedWait.h"
 #include "CommPort.h"
+#include "GenerationNumbers.h"
 #include "Organised1WireTransmission.h"
 #include "VZAdapterOBDPacket.h"
 #include "VirtualZefoScalarParam.h"
@@ -18,15 +19,15 @@
 namespace {
 
 constexpr unsigned kIgnitionOn = 1300;
-constexpr unsigned kGasValveOpen = 1310;
+using zefo::gen::kGasValveOpen;
 
 constexpr double kModeRetrySeconds = 5.0;
 constexpr double kModeLimitSeconds = 35.0;
 // Pause between emptying the main queue and the upload's own traffic, and
 // after the upload before the queues serve again.
-constexpr std::uint32_t kSettleMs = 500;
-constexpr std::uint32_t kReleaseMs = 100;
-constexpr std::uint32_t kQueueWaitMs = 15000;
+using zefo::gen::kSettleMs;
+using zefo::gen::kReleaseMs;
+using zefo::gen::kQueueWaitMs;
 // The adapter's answer to the update start: ready for the segments.
 constexpr std::uint8_t kReadyForSegments = 3;
 

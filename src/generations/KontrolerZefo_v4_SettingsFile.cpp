@@ -1,6 +1,8 @@
 #include "KontrolerZefo_v4.h"
 
+#include "GenerationNumbers.h"
 #include "SerializacjaDanych.h"
+#include "SettingsFileBlock.h"
 #include "VirtualZefoHardParameter.h"
 #include "Zefo_v4.h"
 
@@ -25,29 +27,29 @@ struct TItem {
     unsigned count; // raw bits or bytes, one file byte each
 };
 
-using K = TItem::Kind;
-constexpr unsigned kHalfSequenceEnleanmentOfGeneration4 = 702;
+using ItemKind = TItem::Kind;
+using zefo::gen::kHalfSequenceEnleanmentOfGeneration4;
 constexpr TItem kItems[] = {
-    {K::Block, 700, 0, 0},
-    {K::Block, 701, 0, 0},
-    {K::AddressTable, 705, 0, 0},
-    {K::Block, 710, 0, 0},
-    {K::Block, 702, 0, 0},
-    {K::Bits, 160, 2, 6}, // bits 0 and 1 are in the generation-2 blocks
-    {K::RpmTable, 706, 0, 61},
-    {K::Bits, 715, 0, 1},
-    {K::Bytes, 723, 0, 1},
-    {K::Bits, 725, 0, 1},
-    {K::Bits, 720, 0, 1},
-    {K::Bits, 2011, 0, 1},
-    {K::Bits, 2012, 0, 1},
-    {K::Bits, 2013, 0, 1},
-    {K::Bits, 2014, 0, 1},
-    {K::Bits, 2015, 0, 1},
-    {K::Bits, 2016, 0, 1},
-    {K::Bits, 2017, 0, 1},
-    {K::Bits, 2018, 0, 1},
-    {K::Bytes, 721, 0, 2},
+    {ItemKind::Block, 700, 0, 0},
+    {ItemKind::Block, 701, 0, 0},
+    {ItemKind::AddressTable, 705, 0, 0},
+    {ItemKind::Block, 710, 0, 0},
+    {ItemKind::Block, 702, 0, 0},
+    {ItemKind::Bits, 160, 2, 6}, // bits 0 and 1 are in the generation-2 blocks
+    {ItemKind::RpmTable, 706, 0, 61},
+    {ItemKind::Bits, 715, 0, 1},
+    {ItemKind::Bytes, 723, 0, 1},
+    {ItemKind::Bits, 725, 0, 1},
+    {ItemKind::Bits, 720, 0, 1},
+    {ItemKind::Bits, 2011, 0, 1},
+    {ItemKind::Bits, 2012, 0, 1},
+    {ItemKind::Bits, 2013, 0, 1},
+    {ItemKind::Bits, 2014, 0, 1},
+    {ItemKind::Bits, 2015, 0, 1},
+    {ItemKind::Bits, 2016, 0, 1},
+    {ItemKind::Bits, 2017, 0, 1},
+    {ItemKind::Bits, 2018, 0, 1},
+    {ItemKind::Bytes, 721, 0, 2},
 };
 
 // The item's parameter; the half-sequence enleanment under the number the
@@ -57,14 +59,9 @@ unsigned NumberOf(const TItem& item, unsigned halfSequenceEnleanment)
     return item.number == kHalfSequenceEnleanmentOfGeneration4 ? halfSequenceEnleanment : item.number;
 }
 
-bool IsBlock(const TItem& item) { return item.kind == K::Block || item.kind == K::AddressTable; }
+bool IsBlock(const TItem& item) { return item.kind == ItemKind::Block || item.kind == ItemKind::AddressTable; }
 
-TVirtualZefoHardParameter& Need(TZefo_v2& definition, unsigned number)
-{
-    if (auto* const parameter = definition.FindParameter<TVirtualZefoHardParameter>(number))
-        return *parameter;
-    throw std::logic_error("Settings file: no parameter " + std::to_string(number));
-}
+using zefo::file::Need;
 
 } // namespace
 
@@ -79,7 +76,7 @@ void TKontrolerZefo_v4::WriteParameterBlocks(TSerializacjaDanych& stream)
             continue;
         }
         for (unsigned i = item.first; i < item.first + item.count; ++i)
-            stream.WriteByte(item.kind == K::Bits ? parameter.GetRawBit(i) : parameter.GetRawByte(i));
+            stream.WriteByte(item.kind == ItemKind::Bits ? parameter.GetRawBit(i) : parameter.GetRawByte(i));
     }
 }
 
@@ -114,18 +111,18 @@ void TKontrolerZefo_v4::ReadParameterBlocks(TSerializacjaDanych& stream, std::ui
     TZefo_v2& definition = *GetDefinition();
     for (const TItem& item : kItems) {
         TVirtualZefoHardParameter& parameter = Need(definition, NumberOf(item, HalfSequenceEnleanmentNumber()));
-        const bool skipped = !takeTables && (item.kind == K::AddressTable || item.kind == K::RpmTable);
+        const bool skipped = !takeTables && (item.kind == ItemKind::AddressTable || item.kind == ItemKind::RpmTable);
         switch (item.kind) {
-        case K::Block:
-        case K::AddressTable:
+        case ItemKind::Block:
+        case ItemKind::AddressTable:
             skipped ? parameter.SkipInStream(stream) : parameter.LoadFromStream(stream);
             break;
-        case K::Bits:
+        case ItemKind::Bits:
             for (unsigned i = item.first; i < item.first + item.count; ++i)
                 parameter.SetRawBitValue(i, stream.ReadByte());
             break;
-        case K::Bytes:
-        case K::RpmTable:
+        case ItemKind::Bytes:
+        case ItemKind::RpmTable:
             if (skipped) {
                 stream.Skip(static_cast<std::int32_t>(item.count));
                 break;

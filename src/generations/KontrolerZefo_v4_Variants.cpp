@@ -1,5 +1,6 @@
 #include "KontrolerZefo_v4.h"
 
+#include "GenerationNumbers.h"
 #include "KontrolerMarkiZefo.h"
 #include "ParameterRules.h"
 #include "VZParBits.h"
@@ -27,7 +28,7 @@ constexpr unsigned kObdParameters[] = {684, 650, 651, 653, 654, 655, 660, 661, 6
 constexpr unsigned kObdParametersOffOrder[] = {650, 651, 653, 654, 655, 660, 661, 665, 666, 680, 681, 682, 683, 684,
                                                720, 750, 751, 800, 801, 803, 804, 2011, 2012, 2013, 2014, 2015, 2016,
                                                2017, 2018, 2100, 2110, 2111, 2112};
-constexpr unsigned kAdaptationOn = 720;
+using zefo::gen::kAdaptationOn;
 constexpr unsigned kFirstBank = 2011;
 constexpr unsigned kLastBank = 2018;
 
@@ -48,7 +49,7 @@ struct TFeatureLimits {
 constexpr TFeatureLimits kEngineLoadLimit{710, 0, 100, 100, 100};
 constexpr unsigned kEngineLoadIndicator = 719;
 constexpr TFeatureLimits kInjectionCutOff{700, 0.0, 5.0, 0.0, 0.0};
-constexpr TFeatureLimits kHalfSequenceEnleanment{702, 0, 50, 0, 0};
+constexpr TFeatureLimits kHalfSequenceEnleanmentLimits{702, 0, 50, 0, 0};
 
 // The gas-level sensor kinds only hardware with a positive-line board reads.
 struct TSensorKind {
@@ -57,8 +58,8 @@ struct TSensorKind {
     const char* name;
 };
 constexpr TSensorKind kBoardDependentKinds[] = {{11, 4.0, "WPG1"}, {16, 5.0, "WPG2"}, {51, 9.0, "WPG 20K"}};
-constexpr unsigned kGasLevelKind = 160;
-constexpr unsigned kBoardVersion = 47;
+using zefo::gen::kGasLevelKind;
+using zefo::gen::kBoardVersion;
 
 bool WithoutBoardDependentKinds(std::uint8_t hardwareType, double boardVersion)
 {
@@ -67,25 +68,25 @@ bool WithoutBoardDependentKinds(std::uint8_t hardwareType, double boardVersion)
 }
 
 // LED thresholds (150 to 153) of the gas-level sensor kinds generation 4 adds.
-constexpr unsigned kLedThresholdNumbers[] = {150, 151, 152, 153};
+using zefo::gen::kLedThresholdNumbers;
 struct TLedPreset {
     double kind;
     double thresholds[std::size(kLedThresholdNumbers)];
 };
-constexpr TLedPreset kLedPresets[] = {
+constexpr TLedPreset kV4LedPresets[] = {
     {4, {4.0, 3.0, 2.0, 1.0}}, {5, {0.6, 1.2, 1.8, 2.4}}, {6, {4.0, 3.0, 2.0, 1.0}},
     {7, {1.0, 2.0, 3.0, 4.0}}, {8, {4.0, 3.0, 2.0, 1.0}}, {9, {4.0, 3.0, 2.0, 1.0}},
 };
 
 // The injector type generation 4 adds.
-constexpr TKontrolerZefo_v3::TInjectorPreset kInjectorPresets[] = {{14, {0.9, 4.5, 50, 2.0}}};
+constexpr TKontrolerZefo_v3::TInjectorPreset kV4InjectorPresets[] = {{14, {0.9, 4.5, 50, 2.0}}};
 
 constexpr unsigned kInjectionTimeAxisPoints = 26;
 constexpr unsigned kRpmAxisPoints = 13;
 constexpr double kRpmAxisStep = 500;
 
 // In the order they are set (715 twice, as the controller's own tool does).
-constexpr zefo::rules::Default kDefaults[] = {
+constexpr zefo::rules::Default kV4Defaults[] = {
     {680, 0}, {681, 0}, {650, 0}, {651, 0}, {653, 0}, {654, 0}, {660, 0}, {661, 0}, {655, 0}, {665, 0},
     {666, 0}, {700, 0}, {701, 0}, {702, 0}, {710, 100}, {715, 0}, {719, 0}, {740, 500}, {741, 6000}, {742, 500},
     {745, 5}, {746, 100}, {747, 5}, {750, 0, true}, {751, 0, true}, {800, 0}, {801, 0}, {803, 0}, {804, 0},
@@ -157,7 +158,7 @@ void TKontrolerZefo_v4::UpdateHalfSequenceEnleanment()
     const auto* const hooks = definition ? dynamic_cast<const TKontrolerMarkiZefo_v4*>(definition->GetMarki()) : nullptr;
     if (!hooks)
         return;
-    ApplyFeature(*definition, kHalfSequenceEnleanment, hooks->HasHalfSequenceEnleanment());
+    ApplyFeature(*definition, kHalfSequenceEnleanmentLimits, hooks->HasHalfSequenceEnleanment());
 }
 
 void TKontrolerZefo_v4::OnGasLevelSensorKindChanged()
@@ -168,7 +169,7 @@ void TKontrolerZefo_v4::OnGasLevelSensorKindChanged()
     if (!kindParam)
         return;
     const double kind = std::trunc(kindParam->GetValue());
-    for (const TLedPreset& preset : kLedPresets) {
+    for (const TLedPreset& preset : kV4LedPresets) {
         if (preset.kind == kind)
             zefo::rules::SetValues(*definition, kLedThresholdNumbers, preset.thresholds);
     }
@@ -177,7 +178,7 @@ void TKontrolerZefo_v4::OnGasLevelSensorKindChanged()
 void TKontrolerZefo_v4::OnInjectorTypeChanged()
 {
     TKontrolerZefo_v3::OnInjectorTypeChanged();
-    ApplyInjectorPreset(kInjectorPresets);
+    ApplyInjectorPreset(kV4InjectorPresets);
 }
 
 void TKontrolerZefo_v4::SetDefaults()
@@ -189,5 +190,5 @@ void TKontrolerZefo_v4::SetDefaults()
     const zefo::rules::QueueAcceptingAsSuccess accepting(definition->GetQueue());
     SetInjectionTimeAxisTable(EvenAxis(kInjectionTimeAxisPoints, 1.0));
     SetRpmAxisTable(EvenAxis(kRpmAxisPoints, kRpmAxisStep));
-    zefo::rules::ApplyDefaults(*definition, kDefaults);
+    zefo::rules::ApplyDefaults(*definition, kV4Defaults);
 }

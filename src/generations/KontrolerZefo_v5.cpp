@@ -1,5 +1,6 @@
 #include "KontrolerZefo_v5.h"
 
+#include "GenerationNumbers.h"
 #include "KontrolerMarkiZefo.h"
 #include "ParameterRules.h"
 #include "SerializacjaDanych.h"
@@ -15,23 +16,23 @@ namespace {
 
 using zefo::rules::SetParameterActive;
 
-constexpr unsigned kOpenLoop = 686;
-constexpr unsigned kAdaptationThreshold = 730;
+using zefo::gen::kOpenLoop;
+using zefo::gen::kAdaptationThreshold;
 constexpr unsigned kAdaptationThresholdStandIn = 731;
 constexpr unsigned kFirmwareMajor = 41;
 constexpr unsigned kFirmwareMinor = 42;
-constexpr unsigned kGasLevelKind = 160;
-constexpr unsigned kLedThresholdNumbers[] = {150, 151, 152, 153};
+using zefo::gen::kGasLevelKind;
+using zefo::gen::kLedThresholdNumbers;
 constexpr double kAdaptationThresholdDefault = 5.0;
-constexpr std::uint8_t kGeneration = 5;
-constexpr TKontrolerZefo_v5::TFileItem kFileItems[] = {{kAdaptationThreshold}};
+constexpr std::uint8_t kGenerationV5 = 5;
+constexpr TKontrolerZefo_v5::TFileItem kV5FileItems[] = {{kAdaptationThreshold}};
 
-constexpr TKontrolerZefo_v5::TInjectorPreset kInjectorPresets[] = {
+constexpr TKontrolerZefo_v5::TInjectorPreset kV5InjectorPresets[] = {
     {15, {0.4, 3.0, 30, 2.0}},
     {16, {0.5, 4.0, 35, 2.4}},
 };
 
-constexpr TKontrolerZefo_v5::TLedPreset kLedPresets[] = {
+constexpr TKontrolerZefo_v5::TLedPreset kV5LedPresets[] = {
     {10, {3.2, 1.7, 0.9, 0.4}},
     {11, {2.8, 1.4, 0.85, 0.4}},
 };
@@ -42,11 +43,7 @@ bool OffersOnlyTheStandIn(double major, double minor)
     return std::trunc(major) == 5 && std::trunc(minor) >= 4;
 }
 
-double ValueOf(const TZefo_v2& definition, unsigned number)
-{
-    const auto* const param = definition.FindParameter<TVirtualZefoScalarParam>(number);
-    return param ? param->GetValue() : 0.0;
-}
+using zefo::rules::ValueOf;
 
 } // namespace
 
@@ -84,13 +81,13 @@ void TKontrolerZefo_v5::ApplyLedPreset(std::span<const TLedPreset> presets)
 void TKontrolerZefo_v5::OnInjectorTypeChanged()
 {
     TKontrolerZefo_v4::OnInjectorTypeChanged();
-    ApplyInjectorPreset(kInjectorPresets);
+    ApplyInjectorPreset(kV5InjectorPresets);
 }
 
 void TKontrolerZefo_v5::OnGasLevelSensorKindChanged()
 {
     TKontrolerZefo_v4::OnGasLevelSensorKindChanged();
-    ApplyLedPreset(kLedPresets);
+    ApplyLedPreset(kV5LedPresets);
 }
 
 void TKontrolerZefo_v5::SetDefaults()
@@ -107,7 +104,7 @@ void TKontrolerZefo_v5::SetDefaults()
 
 std::vector<TKontrolerZefo_v5::TFileItemGroup> TKontrolerZefo_v5::FileItemGroups() const
 {
-    return {{kGeneration, kFileItems}};
+    return {{kGenerationV5, kV5FileItems}};
 }
 
 void TKontrolerZefo_v5::WriteParameterBlocks(TSerializacjaDanych& stream)

@@ -1,5 +1,6 @@
 #include "KontrolerZefo_v6.h"
 
+#include "GenerationNumbers.h"
 #include "ParameterRules.h"
 #include "RawRounding.h"
 #include "VZParBits.h"
@@ -12,17 +13,17 @@ namespace {
 
 using zefo::rules::SetParameterActive;
 
-constexpr unsigned kAdaptationThreshold = 730;
-constexpr unsigned kLambdaEmulationOn = 900;
-constexpr unsigned kLambdaEmulationThreshold = 901;
-constexpr unsigned kLambdaProbeKind = 120;
+using zefo::gen::kAdaptationThreshold;
+using zefo::gen::kLambdaEmulationOn;
+using zefo::gen::kLambdaEmulationThreshold;
+using zefo::gen::kLambdaProbeKind;
 constexpr unsigned kSecondProbeVoltage = 1041;
-constexpr unsigned kGasValveOpen = 1310;
+using zefo::gen::kGasValveOpen;
 constexpr double kSecondProbeStep = 0.0196;
 constexpr double kEmulationThresholdMaximum = 1.25;
 // Hardware without a second lambda probe.
 constexpr std::uint8_t kSingleProbeHardware = 5;
-constexpr std::uint8_t kGeneration = 6;
+constexpr std::uint8_t kGenerationV6 = 6;
 
 // A bank's demanded correction and the ends of its accepted range.
 struct TBank {
@@ -32,7 +33,7 @@ struct TBank {
 };
 constexpr TBank kBanks[] = {{910, 914, 915}, {911, 916, 917}};
 
-constexpr TKontrolerZefo_v5::TInjectorPreset kInjectorPresets[] = {
+constexpr TKontrolerZefo_v5::TInjectorPreset kV6InjectorPresets[] = {
     {17, {0.6, 4.5, 40, 1.0}},
     {18, {0.9, 4.8, 50, 2.0}},
     {19, {1.0, 5.0, 40, 2.0}},
@@ -41,15 +42,15 @@ constexpr TKontrolerZefo_v5::TInjectorPreset kInjectorPresets[] = {
 
 // Kind 12 is not in generation 6's own code table; the preset serves a later
 // definition that offers it.
-constexpr TKontrolerZefo_v5::TLedPreset kLedPresets[] = {
+constexpr TKontrolerZefo_v5::TLedPreset kV6LedPresets[] = {
     {12, {1.3, 2.1, 2.9, 3.7}},
 };
 
-constexpr zefo::rules::Default kDefaults[] = {
+constexpr zefo::rules::Default kV6Defaults[] = {
     {687, 0}, {900, 0}, {901, 0}, {910, 0}, {911, 0}, {914, 0}, {915, 0}, {916, 0}, {917, 0},
 };
 
-constexpr TKontrolerZefo_v5::TFileItem kFileItems[] = {
+constexpr TKontrolerZefo_v5::TFileItem kV6FileItems[] = {
     {kLambdaEmulationOn, true}, {kLambdaEmulationThreshold}, {914}, {915}, {916}, {917}, {910}, {911},
 };
 
@@ -170,13 +171,13 @@ void TKontrolerZefo_v6::HoldLambdaEmulationOff()
 void TKontrolerZefo_v6::OnInjectorTypeChanged()
 {
     TKontrolerZefo_v5::OnInjectorTypeChanged();
-    ApplyInjectorPreset(kInjectorPresets);
+    ApplyInjectorPreset(kV6InjectorPresets);
 }
 
 void TKontrolerZefo_v6::OnGasLevelSensorKindChanged()
 {
     TKontrolerZefo_v5::OnGasLevelSensorKindChanged();
-    ApplyLedPreset(kLedPresets);
+    ApplyLedPreset(kV6LedPresets);
 }
 
 void TKontrolerZefo_v6::SetDefaults()
@@ -185,12 +186,12 @@ void TKontrolerZefo_v6::SetDefaults()
     TZefo_v2* const definition = GetDefinition();
     if (!definition)
         return;
-    zefo::rules::ApplyDefaultsLocally(*definition, kDefaults);
+    zefo::rules::ApplyDefaultsLocally(*definition, kV6Defaults);
 }
 
 std::vector<TKontrolerZefo_v5::TFileItemGroup> TKontrolerZefo_v6::FileItemGroups() const
 {
     std::vector<TFileItemGroup> groups = TKontrolerZefo_v5::FileItemGroups();
-    groups.push_back({kGeneration, kFileItems});
+    groups.push_back({kGenerationV6, kV6FileItems});
     return groups;
 }

@@ -1,5 +1,6 @@
 #include "KontrolerZefo_v7.h"
 
+#include "GenerationNumbers.h"
 #include "VZParMapa3D.h"
 #include "Zefo_v2.h"
 
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr unsigned kPetrolMap3D = 1220;
-constexpr unsigned kGasMap3D = 1221;
+using zefo::gen::kPetrolMap3D;
+using zefo::gen::kGasMap3D;
 constexpr double kTimeStep = 0.1;
 // A map counts as collected with points at this many injection times.
 constexpr int kEnoughTimes = 5;

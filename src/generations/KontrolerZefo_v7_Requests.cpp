@@ -1,5 +1,6 @@
 #include "KontrolerZefo_v7.h"
 
+#include "GenerationNumbers.h"
 #include "VZParMapa3D.h"
 #include "VZTransmissionCombinedPacket_v2.h"
 #include "VirtualZefoScalarParam.h"
@@ -14,21 +15,18 @@
 namespace {
 
 using Request = std::vector<std::uint8_t>;
-constexpr std::uint8_t kLead = TZefo_v2::kLeadByte;
-const Request kClearPetrolMap{kLead, 0x2A, 0x01};
-const Request kClearGasMap{kLead, 0x2A, 0x02};
+using zefo::gen::kLead;
 const Request kResetEmergencyStarts{kLead, 0x6A, 0x01};
 const Request kReadRpmCorrectionMap{kLead, 0x5D};
 const Request kReadAdaptationLimits{kLead, 0x69, 0x00};
-const Request kWritePetrolMap3D{kLead, 0x5B};
 const Request kWriteGasMap3D{kLead, 0x5C};
 // In the order they are read after each settings image.
 const Request kGeneration7Reads[] = {
     {kLead, 0x6B, 0x00}, {kLead, 0x5A, 0x02}, {kLead, 0x5A, 0x01}, kReadAdaptationLimits};
 
-constexpr unsigned kAdaptation3D = 1232;
-constexpr unsigned kPetrolMap3D = 1220;
-constexpr unsigned kGasMap3D = 1221;
+using zefo::gen::kAdaptation3D;
+using zefo::gen::kPetrolMap3D;
+using zefo::gen::kGasMap3D;
 constexpr std::int32_t kPollIntervalMs = 5000;
 
 } // namespace
@@ -42,8 +40,8 @@ TKontrolerZefo_v7::TKontrolerZefo_v7()
 void TKontrolerZefo_v7::HookGeneration7Requests(TZefo_v2& definition)
 {
     const std::pair<const Request*, THandler> sent[] = {
-        {&kClearPetrolMap, static_cast<THandler>(&TKontrolerZefo_v7::OnPetrolMapClearSent)},
-        {&kClearGasMap, static_cast<THandler>(&TKontrolerZefo_v7::OnGasMapClearSent)},
+        {&zefo::request::ClearPetrolMap, static_cast<THandler>(&TKontrolerZefo_v7::OnPetrolMapClearSent)},
+        {&zefo::request::ClearGasMap, static_cast<THandler>(&TKontrolerZefo_v7::OnGasMapClearSent)},
         {&kResetEmergencyStarts, static_cast<THandler>(&TKontrolerZefo_v7::ResetEmergencyStartCount)},
     };
     for (const auto& [request, handler] : sent) {
@@ -151,7 +149,7 @@ void TKontrolerZefo_v7::AfterParametersLoaded()
     if (!IsLinkUp())
         return;
     SendIfPresent(kWriteGasMap3D);
-    TVZTransmissionCombinedPacket_v2* const petrolMap = definition->FindPacket(kWritePetrolMap3D);
+    TVZTransmissionCombinedPacket_v2* const petrolMap = definition->FindPacket(zefo::request::WritePetrolMap3D);
     if (!petrolMap)
         return;
     petrolMap->Send();
@@ -162,7 +160,7 @@ void TKontrolerZefo_v7::AfterParametersLoaded()
 void TKontrolerZefo_v7::OnSettingsWritten()
 {
     TZefo_v2* const definition = GetDefinition();
-    if (TVZTransmissionCombinedPacket_v2* const petrolMap = definition ? definition->FindPacket(kWritePetrolMap3D) : nullptr)
+    if (TVZTransmissionCombinedPacket_v2* const petrolMap = definition ? definition->FindPacket(zefo::request::WritePetrolMap3D) : nullptr)
         Unhook(petrolMap->SuccessEvent, &TKontrolerZefo_v2::OnSettingsWritten);
     TKontrolerZefo_v6::OnSettingsWritten();
 }

@@ -1,7 +1,9 @@
 #include "KontrolerZefo_v7.h"
 
+#include "GenerationNumbers.h"
 #include "VZParByte.h"
 #include "VZParMapa3D.h"
+#include "WireRequests.h"
 #include "Zefo_v2.h"
 
 #include <cmath>
@@ -12,15 +14,13 @@
 
 namespace {
 
-constexpr unsigned kTurbo = 173;
-constexpr unsigned kAdaptation3D = 1232;
+using zefo::gen::kTurbo;
+using zefo::gen::kAdaptation3D;
 constexpr unsigned kAdaptation = 720;
 constexpr unsigned kLowestRpmOnGas = 117;
 constexpr unsigned kObdAdaptationRpm = 1324;
 constexpr double kObdAdaptationRpmMaximum = 2500;
 constexpr unsigned kMaps3D[] = {1220, 1221};
-const std::vector<std::uint8_t> kClearPetrolMap{TZefo_v2::kLeadByte, 0x2A, 0x01};
-const std::vector<std::uint8_t> kClearGasMap{TZefo_v2::kLeadByte, 0x2A, 0x02};
 
 struct TPressureAxis {
     double start;
@@ -75,7 +75,7 @@ void TKontrolerZefo_v7::OnTurboSettingChanged()
     // afresh. Without a link the clears would reach nothing.
     if (!turbo || turbo->GetValue() == turboValue_ || !IsLinkUp())
         return;
-    for (const auto* request : {&kClearPetrolMap, &kClearGasMap}) {
+    for (const auto* request : {&zefo::request::ClearPetrolMap, &zefo::request::ClearGasMap}) {
         if (TVZTransmissionCombinedPacket_v2* const clear = definition->FindPacket(*request))
             clear->Send();
     }

@@ -1,5 +1,6 @@
 #include "KontrolerZefo_v7.h"
 
+#include "GenerationNumbers.h"
 #include "ParameterRules.h"
 #include "VZParDisable.h"
 #include "VirtualZefoScalarParam.h"
@@ -12,17 +13,17 @@
 namespace {
 
 constexpr unsigned kLockMap = 1230;
-constexpr unsigned kPressureRelease = 1320;
+using zefo::gen::kPressureRelease;
 constexpr unsigned kEmergencyStartLimit = 1355;
 constexpr unsigned kEmergencyStartCount = 1356;
 
-constexpr TKontrolerZefo_v5::TInjectorPreset kInjectorPresets[] = {
+constexpr TKontrolerZefo_v5::TInjectorPreset kV7InjectorPresets[] = {
     {21, {0.0, 4.8, 30, 2.0}},
     {22, {0.8, 3.8, 35, 1.0}},
 };
 
 // The release intensity's 0.1 lands on its lowest setting.
-constexpr zefo::rules::Default kDefaults[] = {
+constexpr zefo::rules::Default kV7Defaults[] = {
     {kLockMap, 0, true}, {kPressureRelease, 1.6}, {1330, 0.1}, {1232, 0},
 };
 
@@ -43,7 +44,7 @@ void ZeroEveryValue(TZefo_v2& definition, unsigned number)
 void TKontrolerZefo_v7::OnInjectorTypeChanged()
 {
     TKontrolerZefo_v6::OnInjectorTypeChanged();
-    ApplyInjectorPreset(kInjectorPresets);
+    ApplyInjectorPreset(kV7InjectorPresets);
 }
 
 void TKontrolerZefo_v7::SetDefaults()
@@ -53,7 +54,7 @@ void TKontrolerZefo_v7::SetDefaults()
     if (!definition)
         return;
     const zefo::rules::QueueAcceptingAsSuccess accepting(definition->GetQueue());
-    zefo::rules::ApplyDefaults(*definition, kDefaults);
+    zefo::rules::ApplyDefaults(*definition, kV7Defaults);
     SwitchOff(*definition, kPressureRelease);
     SwitchOff(*definition, kEmergencyStartLimit);
 }

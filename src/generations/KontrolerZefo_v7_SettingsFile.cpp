@@ -1,5 +1,6 @@
 #include "KontrolerZefo_v7.h"
 
+#include "GenerationNumbers.h"
 #include "KontrolerMarkiZefo.h"
 #include "SerializacjaDanych.h"
 #include "SettingsFileBlock.h"
@@ -19,13 +20,13 @@ using zefo::file::TEntry;
 using K = TEntry::Kind;
 using zefo::file::Offered;
 
-constexpr unsigned kTurbo = 173;
+using zefo::gen::kTurbo;
 
-constexpr std::uint8_t kFirstGenerationWithBlock = 7;
+constexpr std::uint8_t kFirstGenerationWithV7Block = 7;
 
 // The VLM2 entries are stored only where the brand offers the adaptation.
-constexpr Offered kVlm2 = Offered::WithVlm2;
-constexpr TEntry kEntries[] = {
+using zefo::file::kVlm2;
+constexpr TEntry kV7Entries[] = {
     {K::Bytes, 1230, 43, kVlm2}, {K::Bit, 1232, 1, kVlm2}, {K::Bytes, 1320, 1},  {K::Bytes, 1220, 257, kVlm2},
     {K::Bytes, 1221, 257, kVlm2}, {K::Zero, 0, 1},         {K::Bytes, 1324, 1},  {K::Bit, 1326, 1},
     {K::Bytes, 1328, 1, kVlm2},  {K::Bytes, 1330, 1},      {K::Bit, 1333, 1},    {K::Bytes, 1334, 1},
@@ -35,7 +36,7 @@ constexpr TEntry kEntries[] = {
 };
 // Read only where the file holds it.
 constexpr TEntry kLastEntry[] = {{K::Bit, 815, 1}};
-static_assert(zefo::file::BlockSize(kEntries) + zefo::file::BlockSize(kLastEntry) == 599);
+static_assert(zefo::file::BlockSize(kV7Entries) + zefo::file::BlockSize(kLastEntry) == 599);
 
 bool EndsBeforeLastEntry(TSerializacjaDanych& stream) { return stream.GetRemaining() == 0; }
 
@@ -44,7 +45,7 @@ bool EndsBeforeLastEntry(TSerializacjaDanych& stream) { return stream.GetRemaini
 void TKontrolerZefo_v7::WriteParameterBlocks(TSerializacjaDanych& stream)
 {
     TKontrolerZefo_v6::WriteParameterBlocks(stream);
-    zefo::file::WriteBlock(*GetDefinition(), kEntries, stream);
+    zefo::file::WriteBlock(*GetDefinition(), kV7Entries, stream);
     zefo::file::WriteBlock(*GetDefinition(), kLastEntry, stream);
 }
 
@@ -52,9 +53,9 @@ bool TKontrolerZefo_v7::PassOverParameterBlocks(TSerializacjaDanych& stream, std
 {
     if (!TKontrolerZefo_v6::PassOverParameterBlocks(stream, generation))
         return false;
-    if (generation < kFirstGenerationWithBlock)
+    if (generation < kFirstGenerationWithV7Block)
         return true;
-    return zefo::file::PassOverBlock(kEntries, stream)
+    return zefo::file::PassOverBlock(kV7Entries, stream)
            && (EndsBeforeLastEntry(stream) || zefo::file::PassOverBlock(kLastEntry, stream));
 }
 
@@ -62,7 +63,7 @@ void TKontrolerZefo_v7::ReadParameterBlocks(TSerializacjaDanych& stream, std::ui
                                             const TInfoOFirmware& fileFirmware)
 {
     TKontrolerZefo_v6::ReadParameterBlocks(stream, generation, fileFirmware);
-    if (generation >= kFirstGenerationWithBlock)
+    if (generation >= kFirstGenerationWithV7Block)
         ReadGeneration7Block(stream);
     // Maps collected on another pressure axis are started afresh; the file's
     // turbo setting is only raw data until decoded.
@@ -77,7 +78,7 @@ void TKontrolerZefo_v7::ReadGeneration7Block(TSerializacjaDanych& stream)
     const auto* const hooks = dynamic_cast<const TKontrolerMarkiZefo_v7*>(definition.GetMarki());
     const bool vlm2 = hooks && hooks->HasVlm2();
     const auto isOffered = [vlm2](Offered offered) { return offered != Offered::WithVlm2 || vlm2; };
-    zefo::file::ReadBlock(definition, kEntries, stream, isOffered);
+    zefo::file::ReadBlock(definition, kV7Entries, stream, isOffered);
     if (!EndsBeforeLastEntry(stream))
         zefo::file::ReadBlock(definition, kLastEntry, stream, isOffered);
 }

@@ -1,6 +1,8 @@
 #include "KontrolerZefo_v7.h"
 
+#include "GenerationNumbers.h"
 #include "ParameterNumbers.h"
+#include "ParameterRules.h"
 #include "VZParMapa3D.h"
 #include "VirtualZefoScalarParam.h"
 #include "Zefo_v2.h"
@@ -13,21 +15,17 @@
 
 namespace {
 
-constexpr unsigned kPetrolMap3D = 1220;
+using zefo::gen::kPetrolMap3D;
 constexpr unsigned kRpm = 1030;
 constexpr unsigned kManifoldPressure = 1051;
-constexpr unsigned kTurbo = 173;
+using zefo::gen::kTurbo;
 constexpr unsigned kPetrolInjectionTime = 1010;
 constexpr unsigned kDeviation = 807;
 constexpr unsigned kDeviationValid = 808;
 // The manifold pressure is in bar, the map's pressure axis in kPa.
 constexpr double kKpaPerBar = 100.0;
 
-double ValueOf(const TZefo_v2& definition, unsigned number)
-{
-    const auto* const param = definition.FindParameter<TVirtualZefoScalarParam>(number);
-    return param ? param->GetValue() : 0.0;
-}
+using zefo::rules::ValueOf;
 
 std::int32_t AxisIndex(double value, double start, double step, int count)
 {

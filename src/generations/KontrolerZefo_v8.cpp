@@ -1,5 +1,6 @@
 #include "KontrolerZefo_v8.h"
 
+#include "GenerationNumbers.h"
 #include "KontrolerMarkiZefo.h"
 #include "ParameterNumbers.h"
 #include "ParameterRules.h"
@@ -7,6 +8,7 @@
 #include "VZParCodeTable.h"
 #include "VZTransmissionCombinedPacket_v2.h"
 #include "VirtualZefoHardParameter.h"
+#include "WireRequests.h"
 #include "Zefo_v8.h"
 
 #include <algorithm>
@@ -19,18 +21,17 @@ namespace {
 
 using zefo::rules::SetParameterActive;
 using Request = std::vector<std::uint8_t>;
-constexpr std::uint8_t kLead = TZefo_v2::kLeadByte;
+using zefo::gen::kLead;
 
 const Request kReadLedThresholds{kLead, 0x6E, 0x00};
-const Request kGasInjectionLimitWrite{kLead, 0x7B};
 
 constexpr unsigned kWorkingPressure = 106;
-constexpr unsigned kLambdaProbeKind = 120;
-constexpr unsigned kInjectorType = 112;
+using zefo::gen::kLambdaProbeKind;
+using zefo::gen::kInjectorType;
 constexpr unsigned kInjectorControlMode = 223;
 constexpr unsigned kFastGasLevelReading = 1091;
 constexpr unsigned kIgnition = 1300;
-constexpr unsigned kPressureRelease = 1320;
+using zefo::gen::kPressureRelease;
 constexpr unsigned kReleaseIntensity = 1330;
 constexpr unsigned kValveOffWhenPetrolQuiet = 2205;
 constexpr unsigned kGasInjectionLimits[] = {2200, 2201, 2202};
@@ -42,11 +43,7 @@ constexpr double kHighestRelease = 2.5;
 // Hardware types whose probe list has the wide-band and the inverted probe.
 constexpr zefo::HardwareTypeSet kWideBandProbeTypes{1, 2, 3, 4, 6, 7, 8};
 
-double ValueOf(const TZefo_v2& definition, unsigned number)
-{
-    const auto* const parameter = definition.FindParameter<TVirtualZefoScalarParam>(number);
-    return parameter ? parameter->GetValue() : 0.0;
-}
+using zefo::rules::ValueOf;
 
 void OfferWideBandProbes(TZefo_v2& definition)
 {
@@ -158,7 +155,7 @@ bool TKontrolerZefo_v8::IsFirmwareAtLeast(int major, int minor) const
 void TKontrolerZefo_v8::LayOutGasInjectionLimit()
 {
     TZefo_v2* const definition = GetDefinition();
-    TVZTransmissionCombinedPacket_v2* const write = definition ? definition->FindPacket(kGasInjectionLimitWrite) : nullptr;
+    TVZTransmissionCombinedPacket_v2* const write = definition ? definition->FindPacket(zefo::request::GasInjectionLimitWrite) : nullptr;
     if (!write)
         return;
     const std::size_t carried = IsFirmwareAtLeast(8, 7) ? 3 : IsFirmwareAtLeast(8, 6) ? 2 : 0;
@@ -166,7 +163,7 @@ void TKontrolerZefo_v8::LayOutGasInjectionLimit()
     if (carried == 0)
         return;
     write->ClearPayload();
-    for (const std::uint8_t byte : kGasInjectionLimitWrite)
+    for (const std::uint8_t byte : zefo::request::GasInjectionLimitWrite)
         write->AddByte(byte);
     for (std::size_t i = 0; i < carried; ++i)
         write->AssignAllBytes(definition->FindParameter<TVirtualZefoHardParameter>(kGasInjectionLimits[i]));

@@ -1,11 +1,13 @@
 #include "KontrolerZefo_v8.h"
 
 #include "DialogBox.h"
+#include "GenerationNumbers.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "MessageBoxPresenter.h"
 #include "VZTransmissionCombinedPacket_v2.h"
 #include "VirtualZefoHardParameter.h"
 #include "VirtualZefoScalarParam.h"
+#include "WireRequests.h"
 #include "Zefo_v2.h"
 
 // What generation 8 reads besides the settings image, the poll of the
@@ -15,19 +17,16 @@
 namespace {
 
 using Request = std::vector<std::uint8_t>;
-constexpr std::uint8_t kLead = TZefo_v2::kLeadByte;
+using zefo::gen::kLead;
 
-const Request kReadAvailableCurves{kLead, 0x76, 0x00};
 const Request kReadAdaptationLocks{kLead, 0x5E};
 const Request kReadOpenLoopCorrectionMap{kLead, 0x6F, 0x00};
 const Request kRequest79{kLead, 0x79, 0x01};
 const Request kReadOptionFlags{kLead, 0x7A, 0x00};
-const Request kClearPetrolMap{kLead, 0x2A, 0x01};
 const Request kAdaptationClear{kLead, 0x4F, 0xFF};
 const Request kWriteOpenLoopCorrectionMap{kLead, 0x78};
-const Request kWritePetrolMap3D{kLead, 0x5B};
 
-constexpr unsigned kAdaptation3D = 1232;
+using zefo::gen::kAdaptation3D;
 constexpr unsigned kPetrolMapInvalid = 831;
 
 constexpr std::uint8_t kQuestion = 3;
@@ -36,7 +35,7 @@ constexpr std::uint8_t kQuestion = 3;
 
 void TKontrolerZefo_v8::RequestGeneration7Blocks()
 {
-    SendIfPresent(kReadAvailableCurves);
+    SendIfPresent(zefo::request::ReadAvailableCurves);
     TKontrolerZefo_v7::RequestGeneration7Blocks();
     if (IsAdaptation3DOn())
         SendIfPresent(kReadAdaptationLocks);
@@ -108,7 +107,7 @@ void TKontrolerZefo_v8::OnPetrolMapInvalidChecked()
     const QString question = _LANG(QStringLiteral("1894"));
     const int answer = DialogBox ? DialogBox->Show(kQuestion, question, zefo::mb::YesNo) : zefo::mb::CautiousAnswer(zefo::mb::YesNo);
     if (answer == zefo::mb::IdYes) {
-        SendIfPresent(kClearPetrolMap);
+        SendIfPresent(zefo::request::ClearPetrolMap);
         Adaptation3DSwitchedEvent.Fire();
         return;
     }
@@ -123,7 +122,7 @@ void TKontrolerZefo_v8::AfterParametersLoaded()
     if (!definition)
         return;
     // The settings count as written after the generation-8 writes instead.
-    if (TVZTransmissionCombinedPacket_v2* const petrolMap = definition->FindPacket(kWritePetrolMap3D))
+    if (TVZTransmissionCombinedPacket_v2* const petrolMap = definition->FindPacket(zefo::request::WritePetrolMap3D))
         Unhook(petrolMap->SuccessEvent, &TKontrolerZefo_v2::OnSettingsWritten);
     if (!IsLinkUp())
         return;

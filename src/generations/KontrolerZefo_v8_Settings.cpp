@@ -1,5 +1,6 @@
 #include "KontrolerZefo_v8.h"
 
+#include "GenerationNumbers.h"
 #include "ParameterRules.h"
 #include "SerializacjaDanych.h"
 #include "SettingsFileBlock.h"
@@ -18,18 +19,18 @@ using zefo::file::Offered;
 using zefo::file::TEntry;
 using K = TEntry::Kind;
 
-constexpr unsigned kInjectorType = 112;
-constexpr unsigned kLambdaProbeKind = 120;
+using zefo::gen::kInjectorType;
+using zefo::gen::kLambdaProbeKind;
 constexpr unsigned kGasInjectionLimit = 2200;
 constexpr double kLowestGasInjectionLimit = 5.0;
 
-constexpr TKontrolerZefo_v5::TInjectorPreset kInjectorPresets[] = {
+constexpr TKontrolerZefo_v5::TInjectorPreset kV8InjectorPresets[] = {
     {23, {0.0, 3.8, 35.0, 1.0}}, {30, {0.0, 3.8, 35.0, 1.0}}, {24, {0.0, 4.5, 30.0, 1.0}},
     {25, {0.9, 4.8, 50.0, 2.0}}, {26, {0.9, 4.8, 50.0, 2.0}}, {27, {0.9, 4.8, 50.0, 2.0}},
     {28, {0.0, 2.5, 25.0, 1.0}}, {29, {0.0, 3.0, 30.0, 1.0}},
 };
 
-constexpr TKontrolerZefo_v5::TLedPreset kLedPresets[] = {{13, {0.0, 0.91, 1.7, 2.89}}};
+constexpr TKontrolerZefo_v5::TLedPreset kV8LedPresets[] = {{13, {0.0, 0.91, 1.7, 2.89}}};
 
 // Injector codes generation 8 no longer lists, and the type each is shown as.
 struct TReplacedCode {
@@ -38,14 +39,14 @@ struct TReplacedCode {
 };
 constexpr TReplacedCode kReplacedInjectorCodes[] = {{2, 0}, {4, 27}, {5, 27}, {10, 27}, {14, 27}};
 
-constexpr std::uint8_t kFirstGenerationWithBlock = 8;
+constexpr std::uint8_t kFirstGenerationWithV8Block = 8;
 // Files of earlier generations knew no probe kind 4.
 constexpr double kProbeKindOfEarlierFiles = 4.0;
 
-constexpr Offered kVlm2 = Offered::WithVlm2;
+using zefo::file::kVlm2;
 constexpr Offered kPressure = Offered::WithPressureCorrection;
 // The pressure-correction map 1216 comes in three parts.
-constexpr TEntry kEntries[] = {
+constexpr TEntry kV8Entries[] = {
     {K::Bytes, 823, 1, kVlm2},          {K::Bytes, 1216, 26, kPressure}, {K::Bytes, 1217, 10, kPressure},
     {K::Bytes, 194, 1},                 {K::Bit, 825, 1},                {K::Bit, 1400, 1},
     {K::Bytes, 1402, 1},                {K::Bit, 1405, 1},               {K::Bytes, 1216, 6, kPressure, 26},
@@ -53,20 +54,20 @@ constexpr TEntry kEntries[] = {
     {K::Bytes, kGasInjectionLimit, 1},  {K::Bytes, 2201, 1},             {K::Bytes, 2202, 1},
     {K::Bit, 2205, 1},
 };
-static_assert(zefo::file::BlockSize(kEntries) == 243);
+static_assert(zefo::file::BlockSize(kV8Entries) == 243);
 
 } // namespace
 
 void TKontrolerZefo_v8::OnInjectorTypeChanged()
 {
     TKontrolerZefo_v7::OnInjectorTypeChanged();
-    ApplyInjectorPreset(kInjectorPresets);
+    ApplyInjectorPreset(kV8InjectorPresets);
 }
 
 void TKontrolerZefo_v8::OnGasLevelSensorKindChanged()
 {
     TKontrolerZefo_v7::OnGasLevelSensorKindChanged();
-    ApplyLedPreset(kLedPresets);
+    ApplyLedPreset(kV8LedPresets);
 }
 
 void TKontrolerZefo_v8::OnInjectorTypeSelected()
@@ -106,21 +107,21 @@ void TKontrolerZefo_v8::SetDefaults()
 void TKontrolerZefo_v8::WriteParameterBlocks(TSerializacjaDanych& stream)
 {
     TKontrolerZefo_v7::WriteParameterBlocks(stream);
-    zefo::file::WriteBlock(*GetDefinition(), kEntries, stream);
+    zefo::file::WriteBlock(*GetDefinition(), kV8Entries, stream);
 }
 
 bool TKontrolerZefo_v8::PassOverParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation)
 {
     if (!TKontrolerZefo_v7::PassOverParameterBlocks(stream, generation))
         return false;
-    return generation < kFirstGenerationWithBlock || zefo::file::PassOverBlock(kEntries, stream);
+    return generation < kFirstGenerationWithV8Block || zefo::file::PassOverBlock(kV8Entries, stream);
 }
 
 void TKontrolerZefo_v8::ReadParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation,
                                             const TInfoOFirmware& fileFirmware)
 {
     TKontrolerZefo_v7::ReadParameterBlocks(stream, generation, fileFirmware);
-    if (generation >= kFirstGenerationWithBlock) {
+    if (generation >= kFirstGenerationWithV8Block) {
         ReadGeneration8Block(stream);
         return;
     }
@@ -132,7 +133,7 @@ void TKontrolerZefo_v8::ReadGeneration8Block(TSerializacjaDanych& stream)
 {
     const bool vlm2 = HasVlm2();
     const bool pressure = HasPressureCorrection();
-    zefo::file::ReadBlock(*GetDefinition(), kEntries, stream, [vlm2, pressure](Offered offered) {
+    zefo::file::ReadBlock(*GetDefinition(), kV8Entries, stream, [vlm2, pressure](Offered offered) {
         return offered == Offered::Always || (offered == Offered::WithVlm2 && vlm2)
             || (offered == Offered::WithPressureCorrection && pressure);
     });

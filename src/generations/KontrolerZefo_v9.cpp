@@ -1,10 +1,12 @@
 #include "KontrolerZefo_v9.h"
 
 #include "BoundedWait.h"
+#include "GenerationNumbers.h"
 #include "ParameterRules.h"
 #include "VZParCodeTable.h"
 #include "VZTransmissionCombinedPacket_v2.h"
 #include "VirtualZefoTransmissionQueue.h"
+#include "WireRequests.h"
 #include "Zefo_v9.h"
 
 #include <algorithm>
@@ -13,13 +15,12 @@
 namespace {
 
 using Request = std::vector<std::uint8_t>;
-const Request kReadMaxInjectorIndex{TZefo_v2::kLeadByte, 0x7D, 0x00};
 
-constexpr unsigned kInjectorType = 112;
-constexpr unsigned kMaxInjectorIndex = 2301;
+using zefo::gen::kInjectorType;
+using zefo::gen::kMaxInjectorIndex;
 constexpr double kUnknownInjectorType = 27.0;
 
-constexpr TKontrolerZefo_v5::TInjectorPreset kInjectorPresets[] = {
+constexpr TKontrolerZefo_v5::TInjectorPreset kV9InjectorPresets[] = {
     {31, {0.0, 2.5, 30.0, 1.0}},
     {32, {0.0, 3.5, 35.0, 1.0}},
     {33, {0.0, 3.5, 35.0, 1.0}},
@@ -27,7 +28,7 @@ constexpr TKontrolerZefo_v5::TInjectorPreset kInjectorPresets[] = {
 };
 
 // Codes 40 to 63 in three more bitmaps.
-constexpr unsigned kFirstAddedBitmap = 2106;
+using zefo::gen::kFirstAddedBitmap;
 constexpr int kFirstAddedIndex = 40;
 constexpr int kIndexes = 64;
 
@@ -52,7 +53,7 @@ void TKontrolerZefo_v9::OnControllerIdentified()
 {
     TKontrolerZefo_v8::OnControllerIdentified();
     TZefo_v2* const definition = GetDefinition();
-    TVZTransmissionCombinedPacket_v2* const read = definition ? definition->FindPacket(kReadMaxInjectorIndex) : nullptr;
+    TVZTransmissionCombinedPacket_v2* const read = definition ? definition->FindPacket(zefo::request::ReadMaxInjectorIndex) : nullptr;
     if (!read || !IsLinkUp())
         return;
     read->Send();
@@ -87,7 +88,7 @@ void TKontrolerZefo_v9::OnMaxInjectorIndexChanged()
 void TKontrolerZefo_v9::OnInjectorTypeChanged()
 {
     TKontrolerZefo_v8::OnInjectorTypeChanged();
-    ApplyInjectorPreset(kInjectorPresets);
+    ApplyInjectorPreset(kV9InjectorPresets);
 }
 
 void TKontrolerZefo_v9::ReadParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation,

@@ -29,6 +29,12 @@ void HoldBitWhileLinked(TZefo_v2& definition, unsigned number, std::int8_t value
         bit->EnableForcedValue(0);
 }
 
+double ValueOf(const TZefo_v2& definition, unsigned number)
+{
+    const auto* const parameter = definition.FindParameter<TVirtualZefoScalarParam>(number);
+    return parameter ? parameter->GetValue() : 0.0;
+}
+
 void SetValues(TZefo_v2& definition, std::span<const unsigned> numbers, std::span<const double> values)
 {
     for (std::size_t i = 0; i < numbers.size() && i < values.size(); ++i)

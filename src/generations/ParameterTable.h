@@ -8,6 +8,7 @@
 #include <span>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TVirtualZefoInternalParam;
@@ -177,6 +178,16 @@ struct ParameterRow {
 };
 
 using ParameterRows = std::vector<ParameterRow>;
+
+// The "No" / "Yes" names of a named bit, shared by every generation's table.
+inline const ValueList kYesNo = NamedKeys({{0, "ParCustom2_No"}, {1, "ParCustom3_Yes"}});
+
+// A named bit with the "No" / "Yes" names.
+inline ParameterRow YesNo(unsigned number, const char* name, std::vector<std::uint8_t> request = {},
+                          std::uint8_t flags = 0)
+{
+    return {number, name, ParameterKind::NamedBit, 0, 0, 0, std::move(request), {.values = &kYesNo, .flags = flags}};
+}
 
 // The parameter groups of a definition, in the order they are built.
 enum class ParameterGroup {

@@ -9,16 +9,12 @@
 
 namespace zefo::file {
 
-namespace {
-
 TVirtualZefoHardParameter& Need(TZefo_v2& definition, unsigned number)
 {
     if (auto* const parameter = definition.FindParameter<TVirtualZefoHardParameter>(number))
         return *parameter;
     throw std::logic_error("Settings file: no parameter " + std::to_string(number));
 }
-
-} // namespace
 
 void WriteBlock(TZefo_v2& definition, std::span<const TEntry> entries, TSerializacjaDanych& stream)
 {

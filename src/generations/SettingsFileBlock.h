@@ -5,6 +5,7 @@
 #include <span>
 
 class TSerializacjaDanych;
+class TVirtualZefoHardParameter;
 class TZefo_v2;
 
 // A generation's block of the controller settings file as a table of
@@ -16,6 +17,7 @@ namespace zefo::file {
 // Where the brand offers the entry's function; an entry not offered is
 // skipped on reading, so the entries after it stay aligned.
 enum class Offered : std::uint8_t { Always, WithVlm2, WithPressureCorrection };
+inline constexpr Offered kVlm2 = Offered::WithVlm2;
 
 struct TEntry {
     enum class Kind : std::uint8_t { Bytes, Bit, Zero };
@@ -34,6 +36,10 @@ constexpr std::int32_t BlockSize(std::span<const TEntry> entries)
         size += static_cast<std::int32_t>(entry.count);
     return size;
 }
+
+// The parameter a settings-file entry names; its absence is a fault of the
+// definition and fails the save or load.
+TVirtualZefoHardParameter& Need(TZefo_v2& definition, unsigned number);
 
 void WriteBlock(TZefo_v2& definition, std::span<const TEntry> entries, TSerializacjaDanych& stream);
 void ReadBlock(TZefo_v2& definition, std::span<const TEntry> entries, TSerializacjaDanych& stream,

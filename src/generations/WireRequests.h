@@ -20,6 +20,13 @@ inline const Request SettingsImagePart1{0xF0, 0x0C, 0x01};
 inline const Request SettingsWrite{0xF0, 0x1A};
 inline const Request AllSettings{0xF0, 0x26};
 inline const Request InformationWrite{0xF0, 0x3B};
+// Clearing the collected petrol and gas maps.
+inline const Request ClearPetrolMap{0xF0, 0x2A, 0x01};
+inline const Request ClearGasMap{0xF0, 0x2A, 0x02};
+inline const Request WritePetrolMap3D{0xF0, 0x5B};
+inline const Request GasInjectionLimitWrite{0xF0, 0x7B};
+inline const Request ReadAvailableCurves{0xF0, 0x76, 0x00};
+inline const Request ReadMaxInjectorIndex{0xF0, 0x7D, 0x00};
 
 // The four reads whose reply is the settings image.
 inline const Request* const ImageReads[] = {&SettingsImage, &SettingsImagePart1, &AllSettings, &CalibrationAbort};

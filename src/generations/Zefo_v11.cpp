@@ -1,5 +1,6 @@
 #include "Zefo_v11.h"
 
+#include "GenerationNumbers.h"
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v11.h"
 #include "PacketTable.h"
@@ -20,7 +21,7 @@ using zefo::ParameterRow;
 using zefo::layout::All;
 using Request = std::vector<std::uint8_t>;
 
-constexpr std::uint8_t kLead = TZefo_v2::kLeadByte;
+using zefo::gen::kLead;
 
 const Request kCurrentErrors{kLead, 0x10, 0x00};
 const Request kHalfSequenceEnleanmentWrite{kLead, 0x4A};
@@ -34,22 +35,22 @@ const Request kLambdaEmulationMapWrite{kLead, 0xB4};
 const Request kLambdaEmulationMapRead{kLead, 0xB5, 0x00};
 const Request kLambdaEmulationSettingsWrite{kLead, 0xB6};
 
-constexpr unsigned kHalfSequenceEnleanmentOfGeneration4 = 702;
-constexpr unsigned kHalfSequenceEnleanment = 703;
-constexpr unsigned kGasOnly = 2206;
-constexpr unsigned kInjectionSequence = 2240;
+using zefo::gen::kHalfSequenceEnleanmentOfGeneration4;
+using zefo::gen::kHalfSequenceEnleanment;
+using zefo::gen::kGasOnly;
+using zefo::gen::kInjectionSequence;
 constexpr unsigned kPetrolAddition = 2999;
-constexpr unsigned kLambdaEmulationMap = 905;
-constexpr unsigned kFirstLambdaEmulationSetting = 2400;
-constexpr unsigned kStoredErrorList = 80;
+using zefo::gen::kLambdaEmulationMap;
+using zefo::gen::kFirstLambdaEmulationSetting;
+using zefo::gen::kStoredErrorList;
 constexpr unsigned kGasLevelSensorKind = 160;
-constexpr unsigned kInjectorType = 112;
+using zefo::gen::kInjectorType;
 constexpr unsigned kCylinderCount = 48;
 
 // The option flags, bit 7 first: generation 8's with the gas-only mode in bit 5.
 constexpr std::array<unsigned, 8> kGeneration11OptionFlags{0, 0, kGasOnly, 2205, 831, 2120, 1400, 825};
 
-const zefo::ValueList kYesNo = zefo::NamedKeys({{0, "ParCustom2_No"}, {1, "ParCustom3_Yes"}});
+using zefo::kYesNo;
 
 ParameterRow CurrentError(unsigned number, const char* name, Request request, const char* nameKey,
                           const char* helpKey)

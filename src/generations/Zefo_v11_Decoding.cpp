@@ -1,5 +1,6 @@
 #include "Zefo_v11.h"
 
+#include "GenerationNumbers.h"
 #include "Zefo_v11_Parameters.h"
 
 #include "VirtualZefoScalarParam.h"
@@ -16,7 +17,7 @@ using zefo::layout::BitRow;
 using zefo::layout::ByteRow;
 using Rows = zefo::layout::DecodeRows;
 
-constexpr std::uint8_t kLead = TZefo_v2::kLeadByte;
+using zefo::gen::kLead;
 
 // Live-frame bytes 46 to 49 of the earlier frames held error bits; from
 // byte 50 on generation 11 sends the same values four bytes earlier.
@@ -24,13 +25,13 @@ constexpr std::size_t kFirstErrorByte = 46;
 constexpr std::size_t kFirstMovedByte = 50;
 constexpr std::size_t kFrameShift = 4;
 
-constexpr unsigned kStoredErrorList = 80;
-constexpr unsigned kRpmCorrectionMap = 1210;
-constexpr unsigned kLambdaEmulationMap = 905;
+using zefo::gen::kStoredErrorList;
+using zefo::gen::kRpmCorrectionMap;
+using zefo::gen::kLambdaEmulationMap;
 constexpr std::size_t kLambdaEmulationRow = 26;
 constexpr unsigned kReserved1 = 2209;
 constexpr unsigned kReserved2 = 2210;
-constexpr unsigned kGasOnly = 2206;
+using zefo::gen::kGasOnly;
 constexpr std::uint8_t kGasOnlyMask = 0x20;
 
 const Rows& ErrorsAndFreezeFrameRows()

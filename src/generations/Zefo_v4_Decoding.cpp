@@ -1,5 +1,6 @@
 #include "Zefo_v4.h"
 
+#include "GenerationNumbers.h"
 #include "VZParVector.h"
 #include "VirtualZefoHardParameter.h"
 #include "WireRequests.h"
@@ -67,19 +68,15 @@ const layout::DecodeRows& ActiveObdRows()
 
 namespace {
 
-constexpr unsigned kObdActive = 680;
+using zefo::gen::kObdActive;
 constexpr unsigned kFaultCount = 651;
 constexpr unsigned kObdEngineSpeed = 655;
 // Trims that read 0 % while the OBD reading is off.
 constexpr unsigned kObdTrims[] = {653, 654, 660, 661, 665, 666};
 constexpr std::uint8_t kZeroTrim = 128;
 
-struct TCombinedTrim {
-    unsigned result;
-    unsigned shortTerm;
-    unsigned longTerm;
-};
-constexpr TCombinedTrim kCombinedTrims[] = {{665, 653, 654}, {666, 660, 661}};
+using zefo::gen4::TCombinedTrim;
+using zefo::gen4::kCombinedTrims;
 
 // The OBD correction-map block's header: lowest, highest and step of the
 // RPM axis, then of the pressure axis.

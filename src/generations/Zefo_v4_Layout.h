@@ -27,4 +27,13 @@ const layout::DecodeRows& LiveDataRows();
 // malfunction lamp, the fault count and the OBD trims and engine speed.
 const layout::DecodeRows& ActiveObdRows();
 
+// A combined fuel trim (665, 666) and the short- and long-term OBD trims it
+// is worked out from.
+struct TCombinedTrim {
+    unsigned result;
+    unsigned shortTerm;
+    unsigned longTerm;
+};
+inline constexpr TCombinedTrim kCombinedTrims[] = {{665, 653, 654}, {666, 660, 661}};
+
 } // namespace zefo::gen4

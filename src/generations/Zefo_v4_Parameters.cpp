@@ -14,7 +14,7 @@ namespace {
 using zefo::ParameterKind;
 using zefo::Units;
 
-const zefo::ValueList kYesNo = zefo::NamedKeys({{0, "ParCustom2_No"}, {1, "ParCustom3_Yes"}});
+using zefo::kYesNo;
 const zefo::ValueList kAdapterKinds = zefo::CodedLiterals({{0, 0, "ZEFO-OBD Adapter"}});
 
 // A fuel trim in percent: raw 128 is 0 %.

@@ -1,5 +1,6 @@
 #include "Zefo_v5.h"
 
+#include "GenerationNumbers.h"
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v5.h"
 #include "PacketTable.h"
@@ -14,9 +15,9 @@ using zefo::ParameterKind;
 
 const std::vector<std::uint8_t> kAdaptationThresholdRequest{TZefo_v2::kLeadByte, 0x55};
 
-constexpr unsigned kOpenLoop = 686;
-constexpr unsigned kAdaptationThreshold = 730;
-constexpr std::size_t kObdFlagsByte = 69;
+using zefo::gen::kOpenLoop;
+using zefo::gen::kAdaptationThreshold;
+using zefo::gen::kObdFlagsByte;
 constexpr std::uint8_t kOpenLoopMask = 0x40;
 
 const zefo::ParameterRow kGeneration5Rows[] = {

@@ -1,5 +1,6 @@
 #include "Zefo_v6.h"
 
+#include "GenerationNumbers.h"
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v6.h"
 #include "PacketTable.h"
@@ -20,13 +21,13 @@ const std::vector<std::uint8_t> kDemandedCorrectionRequest{TZefo_v2::kLeadByte, 
 const std::vector<std::uint8_t> kCalibrationValuesRequest{TZefo_v2::kLeadByte, 0x02};
 
 constexpr unsigned kNoOpenLoopInfo = 687;
-constexpr unsigned kLambdaEmulationOn = 900;
-constexpr unsigned kLambdaEmulationThreshold = 901;
+using zefo::gen::kLambdaEmulationOn;
+using zefo::gen::kLambdaEmulationThreshold;
 constexpr unsigned kDemandedCorrections[] = {910, 911};
-constexpr std::size_t kObdFlagsByte = 69;
+using zefo::gen::kObdFlagsByte;
 constexpr std::uint8_t kNoOpenLoopInfoMask = 0x80;
 
-const zefo::ValueList kYesNo = zefo::NamedKeys({{0, "ParCustom2_No"}, {1, "ParCustom3_Yes"}});
+using zefo::kYesNo;
 // A demanded correction in percent: raw 128 is 0 %.
 const zefo::RowExtras kCorrection{.offset = -99.9936};
 // An end of an accepted range in whole percent: raw 128 is 0 %.

@@ -1,5 +1,6 @@
 #include "Zefo_v7.h"
 
+#include "GenerationNumbers.h"
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v7.h"
 #include "PacketTable.h"
@@ -18,13 +19,13 @@ using zefo::layout::All;
 using zefo::layout::Flags;
 
 using Request = std::vector<std::uint8_t>;
-constexpr std::uint8_t kLead = TZefo_v2::kLeadByte;
+using zefo::gen::kLead;
 
 const Request kAdaptationSwitchRequest{kLead, 0x4D};
 const Request kCurrentErrorsRequest{kLead, 0x10, 0x00};
 
-const zefo::ValueList kYesNo = zefo::NamedKeys({{0, "ParCustom2_No"}, {1, "ParCustom3_Yes"}});
-const zefo::ValueList kEmergencyStart = zefo::NamedKeys({{1, "Par1512_V1"}});
+using zefo::kYesNo;
+const zefo::ValueList kEmergencyStartNames = zefo::NamedKeys({{1, "Par1512_V1"}});
 
 constexpr unsigned kLockMapCells = 338;
 constexpr int kLimitsPerRow = 12;
@@ -34,10 +35,7 @@ zefo::ParameterRow PlainByte(unsigned number, const char* name)
     return {number, name, ParameterKind::ByteWithOffset, 1, 0, 255};
 }
 
-zefo::ParameterRow YesNo(unsigned number, const char* name, Request request, std::uint8_t flags = 0)
-{
-    return {number, name, ParameterKind::NamedBit, 0, 0, 0, std::move(request), {.values = &kYesNo, .flags = flags}};
-}
+using zefo::YesNo;
 
 zefo::ParameterRow PerRow(unsigned number, const char* name, Units units = Units::None)
 {
@@ -84,7 +82,7 @@ const std::vector<zefo::ParameterRow>& Generation7Rows()
         PerRow(1380, "Par_Sterownik_MinCisKolMapa"),
         PerRow(1381, "Par_Sterownik_MaxCisKolMapa"),
         {1512, "Par_Bledy_SamochUruchomionyWTrybieAwaryjnym", ParameterKind::NamedBit, 0, 0, 0, kCurrentErrorsRequest,
-         {.values = &kEmergencyStart}},
+         {.values = &kEmergencyStartNames}},
     };
     return rows;
 }
@@ -94,8 +92,8 @@ constexpr unsigned kMapPointParameters[] = {1200, 1201, 1202, 1203};
 
 // The 3D maps: 12 engine-speed rows by 19 manifold-pressure columns, cells of
 // 0.1 ms, four cells of each map in every live-data frame.
-constexpr unsigned kPetrolMap3D = 1220;
-constexpr unsigned kGasMap3D = 1221;
+using zefo::gen::kPetrolMap3D;
+using zefo::gen::kGasMap3D;
 constexpr int kMapBlockCells = 4;
 constexpr int kMapColumns = 19;
 constexpr int kMapRows = 12;

@@ -1,5 +1,6 @@
 #include "Zefo_v7.h"
 
+#include "GenerationNumbers.h"
 #include "VZParMapa3D.h"
 #include "VirtualZefoHardParameter.h"
 #include "Zefo_v2_Layout.h"
@@ -18,7 +19,7 @@ using zefo::layout::ByteRow;
 using Rows = zefo::layout::DecodeRows;
 using Request = std::vector<std::uint8_t>;
 
-constexpr std::uint8_t kLead = TZefo_v2::kLeadByte;
+using zefo::gen::kLead;
 
 // The generation-2 frame holds the same values up to this byte.
 constexpr std::size_t kMapBlockHeader = 56;
@@ -33,15 +34,11 @@ constexpr int kBlockCells = 4;
 // The OBD values sit two bytes earlier than in the generation-4 frame.
 constexpr std::size_t kObdShift = 2;
 
-constexpr unsigned kObdActive = 680;
+using zefo::gen::kObdActive;
 constexpr unsigned kInverseObdCorrection = 1336;
 
-struct TCombinedTrim {
-    unsigned result;
-    unsigned shortTerm;
-    unsigned longTerm;
-};
-constexpr TCombinedTrim kCombinedTrims[] = {{665, 653, 654}, {666, 660, 661}};
+using zefo::gen4::TCombinedTrim;
+using zefo::gen4::kCombinedTrims;
 
 const Rows& LiveDataRows()
 {

@@ -1,5 +1,6 @@
 #include "Zefo_v8.h"
 
+#include "GenerationNumbers.h"
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v8.h"
 #include "PacketTable.h"
@@ -18,24 +19,20 @@ using zefo::layout::Flags;
 using zefo::layout::LowBit;
 
 using Request = std::vector<std::uint8_t>;
-constexpr std::uint8_t kLead = TZefo_v2::kLeadByte;
+using zefo::gen::kLead;
 
-const Request kGasInjectionLimitWrite{kLead, 0x7B};
 const Request kPressureCorrectionWrite{kLead, 0x73};
 
-const zefo::ValueList kYesNo = zefo::NamedKeys({{0, "ParCustom2_No"}, {1, "ParCustom3_Yes"}});
+using zefo::kYesNo;
 
 constexpr int kPressureCorrectionCells = 126;
 constexpr int kPressureCorrectionAnchors = 10;
 constexpr int kOpenLoopCorrectionCells = 96;
-constexpr unsigned kFirstCurveBitmap = 2101;
-constexpr int kCurveBitmaps = 5;
-constexpr unsigned kInjectorType = 112;
+using zefo::gen::kFirstCurveBitmap;
+constexpr int kV8CurveBitmaps = 5;
+using zefo::gen::kInjectorType;
 
-zefo::ParameterRow YesNo(unsigned number, const char* name, Request request = {})
-{
-    return {number, name, ParameterKind::NamedBit, 0, 0, 0, std::move(request), {.values = &kYesNo}};
-}
+using zefo::YesNo;
 
 zefo::ParameterRow State(unsigned number, const char* name)
 {
@@ -79,11 +76,11 @@ const std::vector<zefo::ParameterRow>& Generation8Rows()
         CurveBitmap(2104, "Par_Wtrysk_DostepneCharakterystykiWtr_24_31"),
         CurveBitmap(2105, "Par_Wtrysk_DostepneCharakterystykiWtr_32_39"),
         {2200, "Par_Sterownik_GasInjTimeLimit", ParameterKind::ByteWithOffsetOff, 0.2, 5.0, 50.0,
-         kGasInjectionLimitWrite},
+         zefo::request::GasInjectionLimitWrite},
         {2201, "Par_Sterownik_TempRed4GasInjTimeLimit", ParameterKind::SignedByteOff, 1, 15, 80,
-         kGasInjectionLimitWrite, {.units = Units::Temperature, .disableCode = 125}},
+         zefo::request::GasInjectionLimitWrite, {.units = Units::Temperature, .disableCode = 125}},
         {2202, "Par_Sterownik_Rpm4GasInjTimeLimit", ParameterKind::ByteWithOffset, 100, 0, 20000,
-         kGasInjectionLimitWrite},
+         zefo::request::GasInjectionLimitWrite},
         YesNo(2205, "Par_ZaworLPG_WylZaworGdyBenzCicha", {kLead, 0x7C}),
     };
     return rows;
@@ -195,13 +192,13 @@ zefo::PacketRows TZefo_v8::PacketRows() const
                          {All(1216, kPressureCorrectionCells), All(1217, kPressureCorrectionAnchors)}, 500),
              WritePacket({kLead, 0x74}, {LowBit(825)}),
              WritePacket({kLead, 0x75}, {LowBit(1400)}),
-             ReadPacket({kLead, 0x76, 0x00}, kCurveBitmaps, Handler(&TZefo_v8::OnAvailableCurvesReply)),
+             ReadPacket({kLead, 0x76, 0x00}, kV8CurveBitmaps, Handler(&TZefo_v8::OnAvailableCurvesReply)),
              WritePacket({kLead, 0x77}, {LowBit(2120)}),
              WritePacket({kLead, 0x78}, {All(828, kOpenLoopCorrectionCells)}),
              ReadPacket({kLead, 0x79, 0x01}, 1),
              ReadPacket({kLead, 0x7A, 0x00}, 1, Handler(&TZefo_v8::OnOptionFlagsReply)),
              // Laid out by firmware version once the controller is identified.
-             WritePacket(kGasInjectionLimitWrite),
+             WritePacket(zefo::request::GasInjectionLimitWrite),
              WritePacket({kLead, 0x7C}, {LowBit(2205)}),
          })
         zefo::PutRow(rows, std::move(row));

@@ -1,5 +1,6 @@
 #include "Zefo_v8.h"
 
+#include "GenerationNumbers.h"
 #include "VirtualZefoScalarParam.h"
 
 // Decoding of the generation-8 live data and reads into the parameters' raw
@@ -11,16 +12,16 @@ using zefo::layout::BitRow;
 using Rows = zefo::layout::DecodeRows;
 using Request = std::vector<std::uint8_t>;
 
-constexpr std::uint8_t kLead = TZefo_v2::kLeadByte;
+using zefo::gen::kLead;
 
 constexpr unsigned kAdaptationAssistant = 813;
 constexpr std::uint8_t kAssistantMask = 0x80;
 constexpr std::uint8_t kBlockBit0 = 0x01;
 constexpr std::uint8_t kBlockBit1 = 0x02;
 
-constexpr unsigned kInjectorType = 112;
-constexpr unsigned kFirstCurveBitmap = 2101;
-constexpr std::size_t kCurveBitmaps = 5;
+using zefo::gen::kInjectorType;
+using zefo::gen::kFirstCurveBitmap;
+constexpr std::size_t kDecodedCurveBitmaps = 5;
 
 } // namespace
 
@@ -53,7 +54,7 @@ void TZefo_v8::OnAvailableCurvesReply()
     if (data.empty())
         return;
     Rows rows;
-    for (std::size_t k = 0; k < kCurveBitmaps; ++k)
+    for (std::size_t k = 0; k < kDecodedCurveBitmaps; ++k)
         zefo::layout::BitsOf(rows, k, kFirstCurveBitmap + static_cast<unsigned>(k));
     zefo::layout::Store(*this, rows, data);
     // The injector-type lists mark the types whose characteristic is held.

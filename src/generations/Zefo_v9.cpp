@@ -1,25 +1,25 @@
 #include "Zefo_v9.h"
 
+#include "GenerationNumbers.h"
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v9.h"
 #include "PacketTable.h"
 #include "VZParCodeTable.h"
 #include "VirtualZefoHardParameter.h"
+#include "WireRequests.h"
 
 namespace {
 
 using zefo::ParameterKind;
 using Request = std::vector<std::uint8_t>;
-constexpr std::uint8_t kLead = TZefo_v2::kLeadByte;
+using zefo::gen::kLead;
 
-const Request kReadAvailableCurves{kLead, 0x76, 0x00};
-const Request kReadMaxInjectorIndex{kLead, 0x7D, 0x00};
 
-constexpr unsigned kInjectorType = 112;
-constexpr unsigned kMaxInjectorIndex = 2301;
-constexpr unsigned kFirstAddedBitmap = 2106;
+using zefo::gen::kInjectorType;
+using zefo::gen::kMaxInjectorIndex;
+using zefo::gen::kFirstAddedBitmap;
 constexpr std::size_t kFirstAddedBitmapByte = 5;
-constexpr int kCurveBitmaps = 8;
+constexpr int kV9CurveBitmaps = 8;
 
 const std::vector<zefo::ParameterRow>& Generation9Rows()
 {
@@ -57,8 +57,8 @@ void TZefo_v9::CreateParameters()
 zefo::PacketRows TZefo_v9::PacketRows() const
 {
     zefo::PacketRows rows = TZefo_v8::PacketRows();
-    zefo::RowOf(rows, kReadAvailableCurves).replyLength = kCurveBitmaps;
-    zefo::PutRow(rows, zefo::ReadPacket(kReadMaxInjectorIndex, 1,
+    zefo::RowOf(rows, zefo::request::ReadAvailableCurves).replyLength = kV9CurveBitmaps;
+    zefo::PutRow(rows, zefo::ReadPacket(zefo::request::ReadMaxInjectorIndex, 1,
                                         static_cast<zefo::PacketRow::Handler>(&TZefo_v9::OnMaxInjectorIndexReply)));
     return rows;
 }
@@ -86,7 +86,7 @@ TKontrolerZefo_v9* TZefo_v9::GetKontrolerV9() const { return dynamic_cast<TKontr
 void TZefo_v9::OnAvailableCurvesReply()
 {
     TZefo_v8::OnAvailableCurvesReply();
-    const Bytes data = CompleteReplyOf(kReadAvailableCurves);
+    const Bytes data = CompleteReplyOf(zefo::request::ReadAvailableCurves);
     if (data.empty())
         return;
     zefo::layout::DecodeRows rows;
@@ -97,7 +97,7 @@ void TZefo_v9::OnAvailableCurvesReply()
 
 void TZefo_v9::OnMaxInjectorIndexReply()
 {
-    const Bytes data = CompleteReplyOf(kReadMaxInjectorIndex);
+    const Bytes data = CompleteReplyOf(zefo::request::ReadMaxInjectorIndex);
     auto* const maximum = FindParameter<TVirtualZefoHardParameter>(kMaxInjectorIndex);
     if (data.empty() || !maximum)
         return;

@@ -15,7 +15,7 @@ namespace {
 
 using zefo::Ftdi;
 
-constexpr auto kCloseSettle = std::chrono::milliseconds(100);
+constexpr auto kAdapterCloseSettle = std::chrono::milliseconds(100);
 constexpr int kMostAdapters = 6;
 constexpr int kStringSize = 64;
 constexpr int kReadTimeoutMs = 1;
@@ -159,7 +159,7 @@ bool TCommPort_FTDI::Close()
         return true;
     TVirtualZefoCommPort::Close();
     Guarded([this] { CloseAdapter(); return true; }, true);
-    std::this_thread::sleep_for(kCloseSettle);
+    std::this_thread::sleep_for(kAdapterCloseSettle);
     return true;
 }
 

@@ -13,7 +13,7 @@
 namespace {
 
 constexpr auto kOpenSettle = std::chrono::milliseconds(50);
-constexpr auto kCloseSettle = std::chrono::milliseconds(500);
+constexpr auto kSerialCloseSettle = std::chrono::milliseconds(500);
 
 bool IsDeviceRate(std::uint32_t baud)
 {
@@ -83,7 +83,7 @@ bool TCommPort_RS232::Close()
     TVirtualZefoCommPort::Close();
     serial_.Close();
     if (wasOpen)
-        std::this_thread::sleep_for(kCloseSettle);
+        std::this_thread::sleep_for(kSerialCloseSettle);
     return true;
 }
 

@@ -13,6 +13,14 @@
 // placeholders, then show a finished text (already looked up with _LANG); the
 // kind picks caption and icon. The box itself comes from the presenter, so
 // tests and headless runs answer without a window.
+// The kinds of a box (caption and icon).
+namespace zefo::box {
+inline constexpr std::uint8_t kWarning = 0;
+inline constexpr std::uint8_t kError = 1;
+inline constexpr std::uint8_t kInformation = 2;
+inline constexpr std::uint8_t kQuestion = 3;
+} // namespace zefo::box
+
 class TDialogBox {
 public:
     // Without a presenter the box answers headless.

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr int DefaultIntervalMs = 1000;
+constexpr int kDefaultTimerIntervalMs = 1000;
 
 class BusyGuard {
 public:
@@ -25,7 +25,7 @@ private:
 TImprovedVCLTimer::TImprovedVCLTimer() : timer(std::make_unique<QTimer>()), lastTick(zefo::TickCount())
 {
     QObject::connect(timer.get(), &QTimer::timeout, [this] { Fire(); });
-    timer->start(DefaultIntervalMs);
+    timer->start(kDefaultTimerIntervalMs);
 }
 
 TImprovedVCLTimer::~TImprovedVCLTimer() = default;

@@ -11,14 +11,14 @@
 
 namespace {
 
-constexpr int DefaultIntervalMs = 1000;
+constexpr int kCountingIntervalMs = 1000;
 
 } // namespace
 
 TVirtualZefoTimeCounter::TVirtualZefoTimeCounter()
     : timer(std::make_unique<QTimer>()), startTick(zefo::TickCount())
 {
-    timer->setInterval(DefaultIntervalMs);
+    timer->setInterval(kCountingIntervalMs);
     QObject::connect(timer.get(), &QTimer::timeout, [this] {
         try {
             Expire();

@@ -2,6 +2,7 @@
 
 #include "ExceptionReport.h"
 #include "FileImage.h"
+#include "OscilloscopeFileFields.h"
 #include "RecordingMessages.h"
 #include "StrukturaPlikuOscyloskopu_ZefoOscV2.h"
 #include "StrukturaPlikuOscyloskopu_v1.h"
@@ -18,7 +19,7 @@ using zefo::recordings::ShowRecordingMessage;
 
 namespace {
 
-constexpr std::uint8_t kMagicWidth = 10;
+using zefo::osc::kMagicWidth;
 constexpr std::uint8_t kErrorKind = 1;
 constexpr std::uint8_t kWarningKind = 0;
 
@@ -64,12 +65,7 @@ const std::array<FileClass, 17>& FileClasses()
     return classes;
 }
 
-std::uint16_t ReadUInt16(TSerializacjaDanych& stream)
-{
-    std::uint16_t value = 0;
-    stream.ReadBuffer(&value, sizeof value);
-    return value;
-}
+using zefo::osc::ReadUInt16;
 
 QString FileDateTime(const QString& fileName)
 {

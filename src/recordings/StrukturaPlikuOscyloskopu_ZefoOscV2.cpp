@@ -1,5 +1,7 @@
 #include "StrukturaPlikuOscyloskopu_ZefoOscV2.h"
 
+#include "OscilloscopeFileFields.h"
+
 #include <algorithm>
 
 using zefo::recordings::FieldType;
@@ -7,15 +9,10 @@ using zefo::recordings::RecordField;
 
 namespace {
 
-constexpr std::uint8_t kMagicWidth = 10;
+using zefo::osc::kMagicWidth;
 constexpr const char* kHeaderError = "error! TStrukturaPlikuOscyloskopu_ZefoOscV2_v2";
 
-std::uint16_t ReadUInt16(TSerializacjaDanych& stream)
-{
-    std::uint16_t value = 0;
-    stream.ReadBuffer(&value, sizeof value);
-    return value;
-}
+using zefo::osc::ReadUInt16;
 
 void WriteUInt16(TSerializacjaDanych& stream, std::uint16_t value) { stream.WriteBuffer(&value, sizeof value); }
 

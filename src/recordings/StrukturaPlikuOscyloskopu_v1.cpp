@@ -1,17 +1,14 @@
 #include "StrukturaPlikuOscyloskopu_v1.h"
 
+#include "OscilloscopeFileFields.h"
+
 using zefo::recordings::FieldType;
 
 namespace {
 
-constexpr std::uint8_t kMagicWidth = 10;
+using zefo::osc::kMagicWidth;
 
-std::uint16_t ReadUInt16(TSerializacjaDanych& stream)
-{
-    std::uint16_t value = 0;
-    stream.ReadBuffer(&value, sizeof value);
-    return value;
-}
+using zefo::osc::ReadUInt16;
 
 } // namespace
 

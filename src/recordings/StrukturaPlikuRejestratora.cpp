@@ -24,7 +24,7 @@ constexpr std::size_t kFrameLengthOffset = 1;
 constexpr std::size_t kReplyHeaderSize = 4;
 constexpr std::size_t kReplyFrameOverhead = kReplyHeaderSize + 1;
 // Records read from the file at a time by VisitRecordData.
-constexpr int kRecordsPerBlock = 4096;
+constexpr int kLoggerRecordsPerBlock = 4096;
 
 } // namespace
 
@@ -160,8 +160,8 @@ void TStrukturaPlikuRejestratora_v1_0::VisitRecordData(int records, const Record
     std::vector<std::uint8_t> block;
     std::vector<const std::uint8_t*> data;
     Source->SetPosition(static_cast<std::int32_t>(DataStart));
-    for (int first = 0; first < records; first += kRecordsPerBlock) {
-        const int count = std::min(kRecordsPerBlock, records - first);
+    for (int first = 0; first < records; first += kLoggerRecordsPerBlock) {
+        const int count = std::min(kLoggerRecordsPerBlock, records - first);
         block.resize(static_cast<std::size_t>(count) * length);
         Source->ReadBuffer(block.data(), static_cast<std::int32_t>(block.size()));
         data.clear();

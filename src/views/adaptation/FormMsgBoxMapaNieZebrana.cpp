@@ -4,6 +4,7 @@
 #include "ControllerParameters.h"
 #include "FrameSetUp.h"
 #include "FrameView.h"
+#include "GenerationNumbers.h"
 #include "IndicatorWidgets.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "QMVirtualZefoSource.h"
@@ -20,9 +21,9 @@ using zefo::maps::ScalarOf;
 
 namespace {
 
-constexpr unsigned kPetrolMap = 1220;
-constexpr unsigned kAdaptation3d = 1232;
-constexpr unsigned kAssistant = 813;
+using zefo::gen::kPetrolMap3D;
+using zefo::gen::kAdaptation3D;
+using zefo::gen::kAdaptationAssistant;
 constexpr int kLinkWidth = 436;
 
 } // namespace
@@ -103,10 +104,10 @@ void TFormMsgBoxMapaNieZebrana::SetVirtualZefo(const std::shared_ptr<TAVirtualZe
     if (!controller_)
         return;
     TAVirtualZefoParamHandler* map = nullptr;
-    if (controller_->GetParamHandler(kPetrolMap, map))
+    if (controller_->GetParamHandler(kPetrolMap3D, map))
         petrolMap_ = dynamic_cast<TVZPar_template3DMap*>(map);
-    adaptation3d_ = ScalarOf(*controller_, kAdaptation3d);
-    assistant_ = ScalarOf(*controller_, kAssistant);
+    adaptation3d_ = ScalarOf(*controller_, kAdaptation3D);
+    assistant_ = ScalarOf(*controller_, kAdaptationAssistant);
     if (petrolMap_)
         petrolMap_->notCollectedEvent.Add(this, &TFormMsgBoxMapaNieZebrana::OnMapBlocksReceived);
 }

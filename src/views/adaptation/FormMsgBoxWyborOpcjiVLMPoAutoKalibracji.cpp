@@ -4,6 +4,7 @@
 #include "FrameAutoKalibracja.h"
 #include "FrameSetUp.h"
 #include "FrameView.h"
+#include "GenerationNumbers.h"
 #include "GuiAutoKalibracja.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "QMVirtualZefoSource.h"
@@ -23,9 +24,9 @@ using zefo::maps::ScalarOf;
 
 namespace {
 
-constexpr unsigned kPetrolMap = 1220;
-constexpr unsigned kAdaptation3d = 1232;
-constexpr unsigned kAssistant = 813;
+using zefo::gen::kPetrolMap3D;
+using zefo::gen::kAdaptation3D;
+using zefo::gen::kAdaptationAssistant;
 
 struct RowNames {
     const char* panel;
@@ -118,12 +119,12 @@ void TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::SetVirtualZefo(const std::shared_
     setWindowTitle(_LANG(QStringLiteral("230")));
     if (calibration_.expired() && GuiAutoKalibracja)
         SetCalibration(GuiAutoKalibracja);
-    adaptation3d_ = controller_ ? ScalarOf(*controller_, kAdaptation3d) : nullptr;
-    assistant_ = controller_ ? ScalarOf(*controller_, kAssistant) : nullptr;
+    adaptation3d_ = controller_ ? ScalarOf(*controller_, kAdaptation3D) : nullptr;
+    assistant_ = controller_ ? ScalarOf(*controller_, kAdaptationAssistant) : nullptr;
     CheckBoxAutoAdaptacja->setToolTip(_LANG(QStringLiteral("1892")));
     petrolMap_ = nullptr;
     TAVirtualZefoParamHandler* map = nullptr;
-    if (controller_ && controller_->GetParamHandler(kPetrolMap, map))
+    if (controller_ && controller_->GetParamHandler(kPetrolMap3D, map))
         petrolMap_ = dynamic_cast<TVZPar_template3DMap*>(map);
 }
 

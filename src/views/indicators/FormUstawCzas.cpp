@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kDistanceLength = 6;
 constexpr int kSpeedLength = 3;
-constexpr std::uint8_t kMetric = 1;
+constexpr std::uint8_t kMetricSystem = 1;
 const QColor kResultColour(0, 128, 0);
 
 QLabel* ResultLabel(QWidget* parent, const char* name, const char* text)
@@ -109,7 +109,7 @@ void TFormUstawCzas::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& contro
     gui_->SetControls(this, ComboBox1, UstawButton, EditKilometry);
     gui_->SetLabels(LabelH, LabelM, LabelS);
     gui_->SetVirtualZefo(controller);
-    const QString unit = TValueUnits::GetGuiUnitSystem() == kMetric ? QStringLiteral("km") : QStringLiteral("miles");
+    const QString unit = TValueUnits::GetGuiUnitSystem() == kMetricSystem ? QStringLiteral("km") : QStringLiteral("miles");
     LabelKilometer1->setText(unit);
     LabelKilometer2->setText(unit);
 }

@@ -2,6 +2,7 @@
 
 #include "FrameSetUp.h"
 #include "FrameView.h"
+#include "GenerationNumbers.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoLangTranslator.h"
 #include "VirtualZefoInterfaces.h"
@@ -11,8 +12,8 @@
 
 namespace {
 
-constexpr unsigned kIgnition = 1300;
-constexpr unsigned kGasValveOpen = 1310;
+using zefo::gen::kIgnition;
+using zefo::gen::kGasValveOpen;
 constexpr zefo::TColor kGrey = 0x808080;
 constexpr zefo::TColor kBlue = 0xFF0000;
 constexpr zefo::TColor kGreen = 0x8000;

@@ -27,7 +27,7 @@ constexpr const char* kTimeFormat = "0.0;-0.0;0.0";
 constexpr zefo::TColor kPetrolColour = 0xFF0000;
 constexpr zefo::TColor kGasColour = 0x008000;
 // Six columns share the narrow side column.
-constexpr int kCaptionPointSize = 8;
+constexpr int kInjectionCaptionPointSize = 8;
 
 TQMZefoCheckBox* MakeColumnBox(QWidget* parent, int cylinder)
 {
@@ -60,7 +60,7 @@ TFrameWskaznikiCzasuWtr::TFrameWskaznikiCzasuWtr(TGuiWskazniki& panel, QWidget* 
     const auto header = [this](const char* name, const char* key, const char* hint, zefo::TColor colour) {
         TQMZefoLabel* label = MakeCaption(GroupBoxPanelWtr, name, key, hint, LangTranslator);
         label->setAlignment(Qt::AlignCenter);
-        MakeBold(label, kCaptionPointSize);
+        MakeBold(label, kInjectionCaptionPointSize);
         SetCaptionColour(label, colour);
         return label;
     };
@@ -83,14 +83,14 @@ TFrameWskaznikiCzasuWtr::TFrameWskaznikiCzasuWtr(TGuiWskazniki& panel, QWidget* 
             TQMZefoLabel* caption = MakeCaption(GroupBoxPanelWtr, labelName.constData(), captionKey.constData(),
                                                 hintKey.constData(), LangTranslator);
             caption->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            MakeBold(caption, kCaptionPointSize);
+            MakeBold(caption, kInjectionCaptionPointSize);
             SetCaptionColour(caption, colour);
             TQMZefoCheckBox* box = MakeColumnBox(GroupBoxPanelWtr, k);
             SetUpChannelBox(box, QStringLiteral("CheckBox%1%2").arg(QLatin1String(fuel)).arg(k), boxHint.constData(),
                             LangTranslator);
             TQMZefoLabelValue* value = MakeValue(GroupBoxPanelWtr, valueName.constData(), parameterFirst + k,
                                                  kTimeFormat, LangTranslator);
-            MakeBold(value, kCaptionPointSize);
+            MakeBold(value, kInjectionCaptionPointSize);
             value->setMinimumWidth(value->fontMetrics().horizontalAdvance(QStringLiteral("00.0")));
             grid->addWidget(caption, k, column);
             grid->addWidget(box, k, column + 1);

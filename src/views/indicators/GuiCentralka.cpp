@@ -1,6 +1,7 @@
 #include "GuiCentralka.h"
 
 #include "ClickWatcher.h"
+#include "GenerationNumbers.h"
 #include "ImprovedVCLTimer.h"
 #include "KoloShape.h"
 #include "KontrolerAplikacjiMarki.h"
@@ -10,8 +11,8 @@
 
 namespace {
 
-constexpr unsigned kIgnition = 1300;
-constexpr unsigned kGasValveOpen = 1310;
+using zefo::gen::kIgnition;
+using zefo::gen::kGasValveOpen;
 constexpr unsigned kAutomatic = 1312;
 // Thresholds that keep every segment dark whatever the level step.
 constexpr double kReserveOff = -99.0;

@@ -1,6 +1,7 @@
 #include "GuiInfoOSter.h"
 
 #include "ColumnShares.h"
+#include "GenerationNumbers.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
 #include "VirtualZefoInterfaces.h"
@@ -17,7 +18,7 @@
 namespace {
 
 constexpr unsigned kSerialNumber = 13;
-constexpr unsigned kServiceTime = 604;
+using zefo::gen::kServiceTime;
 constexpr unsigned kAreaError = 631;
 constexpr unsigned kSerialBytes = 16;
 constexpr double kNoMoreSerial = 255.0;

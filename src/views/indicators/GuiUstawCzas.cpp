@@ -1,6 +1,7 @@
 #include "GuiUstawCzas.h"
 
 #include "DialogBox.h"
+#include "GenerationNumbers.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "ValueUnits.h"
 #include "VirtualZefoInterfaces.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr unsigned kGasRunningTime = 601;
-constexpr unsigned kServiceTime = 604;
+using zefo::gen::kServiceTime;
 constexpr unsigned kReminder = 630;
 constexpr unsigned kHoursElement = 3;
 constexpr unsigned kMinutesElement = 2;

@@ -2,7 +2,9 @@
 
 #include "ClickWatcher.h"
 #include "FrameOscyloskop.h"
+#include "GenerationNumbers.h"
 #include "GuiOscyloskop.h"
+#include "IndicatorWidgets.h"
 #include "IniFile.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
@@ -23,7 +25,7 @@ namespace {
 
 constexpr unsigned kEngineLoad = 719;
 constexpr unsigned kLambdaEmulation = 900;
-constexpr unsigned kGasValveOpen = 1310;
+using zefo::gen::kGasValveOpen;
 constexpr std::uint8_t kHardwareWithoutSecondProbe = 5;
 constexpr int kEmulationCaptionPointSize = 10;
 const QString kSection = QStringLiteral("Indicator");
@@ -33,12 +35,7 @@ zefo::TColor CaptionColour(const QWidget* caption)
     return zefo::FromQColor(caption->palette().color(QPalette::WindowText));
 }
 
-void SetCaptionColour(QWidget* caption, zefo::TColor colour)
-{
-    QPalette palette = caption->palette();
-    palette.setColor(QPalette::WindowText, zefo::ToQColor(colour));
-    caption->setPalette(palette);
-}
+using zefo::indicators::SetCaptionColour;
 
 // The settings store box states as 0 unchecked, 1 checked, 2 grayed.
 int StateNumber(Qt::CheckState state)

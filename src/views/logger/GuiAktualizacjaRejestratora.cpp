@@ -24,18 +24,18 @@
 
 namespace {
 
-constexpr int kColumns = 3;
+constexpr int kImageColumns = 3;
 
-QString Lang(const char* key) { return _LANG(QString::fromLatin1(key)); }
+QString LangText(const char* key) { return _LANG(QString::fromLatin1(key)); }
 
 int Show(std::uint8_t kind, const char* key, std::uint32_t buttons)
 {
-    return DialogBox ? DialogBox->Show(kind, Lang(key), buttons) : zefo::mb::CautiousAnswer(buttons);
+    return DialogBox ? DialogBox->Show(kind, LangText(key), buttons) : zefo::mb::CautiousAnswer(buttons);
 }
 
 void SetRow(QTableWidget& grid, int row, const QStringList& texts)
 {
-    for (int column = 0; column < kColumns; ++column) {
+    for (int column = 0; column < kImageColumns; ++column) {
         auto* item = new QTableWidgetItem(texts.value(column));
         item->setTextAlignment(Qt::AlignCenter);
         grid.setItem(row, column, item);
@@ -56,7 +56,7 @@ TGuiAktualizacjaRejestratora::TGuiAktualizacjaRejestratora(TFrameRejestrator& fr
 {
     ChooseArchive = [this] {
         const QString folder = QFileInfo(firmwareFolder).isDir() ? firmwareFolder : QString();
-        return QFileDialog::getOpenFileName(form_, QString(), folder, Lang("555_1") + QStringLiteral(";;*.fpg"));
+        return QFileDialog::getOpenFileName(form_, QString(), folder, LangText("555_1") + QStringLiteral(";;*.fpg"));
     };
     progressTimer_->setInterval(kProgressIntervalMs);
     QObject::connect(progressTimer_.get(), &QTimer::timeout, [this] { OnUpdateTimer(); });
@@ -75,7 +75,7 @@ void TGuiAktualizacjaRejestratora::SetGrids(QTableWidget* current, QTableWidget*
     current_ = current;
     images_ = images;
     for (QTableWidget* grid : {current, images}) {
-        grid->setColumnCount(kColumns);
+        grid->setColumnCount(kImageColumns);
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         grid->setSelectionMode(QAbstractItemView::SingleSelection);
         grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -105,7 +105,7 @@ void TGuiAktualizacjaRejestratora::SetProgressGauge(QProgressBar* gauge)
 void TGuiAktualizacjaRejestratora::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller)
 {
     controller_ = controller;
-    const QStringList headers{Lang("1010_1"), Lang("1010_3"), Lang("1010_4")};
+    const QStringList headers{LangText("1010_1"), LangText("1010_3"), LangText("1010_4")};
     for (QTableWidget* grid : {current_.data(), images_.data()})
         if (grid)
             grid->setHorizontalHeaderLabels(headers);
@@ -123,7 +123,7 @@ void TGuiAktualizacjaRejestratora::Process()
 void TGuiAktualizacjaRejestratora::RefreshImageList()
 {
     if (current_)
-        SetRow(*current_, 0, {Lang("550"), QStringLiteral("-"), frame_.GetFirmwareVersionText()});
+        SetRow(*current_, 0, {LangText("550"), QStringLiteral("-"), frame_.GetFirmwareVersionText()});
     reader_.SetMask(QStringLiteral("*.fpg"));
     reader_.ScanDirectory(firmwareFolder);
     reader_.ProcessAll(controller_.get());
@@ -135,7 +135,7 @@ void TGuiAktualizacjaRejestratora::RefreshImageList()
         for (int i = 0; i < count; ++i) {
             const auto n = static_cast<std::size_t>(i);
             const QDateTime date = reader_.GetImageDate(n);
-            SetRow(*images_, i, {Lang("550"), date.isValid() ? locale.toString(date, QLocale::ShortFormat) : QString(), reader_.GetVersionText(n)});
+            SetRow(*images_, i, {LangText("550"), date.isValid() ? locale.toString(date, QLocale::ShortFormat) : QString(), reader_.GetVersionText(n)});
         }
     }
     if (count == 0)
@@ -264,11 +264,11 @@ TFormAktualizacjaRejestratora::~TFormAktualizacjaRejestratora() = default;
 
 void TFormAktualizacjaRejestratora::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller)
 {
-    setWindowTitle(Lang("555"));
-    findChild<QGroupBox*>(QStringLiteral("QMZefoGroupBox1"))->setTitle(Lang("550"));
-    findChild<QGroupBox*>(QStringLiteral("QMZefoGroupBox2"))->setTitle(Lang("1020"));
-    findChild<QPushButton*>(QStringLiteral("ButtonWczytajAkt"))->setText(Lang("1030"));
-    findChild<QPushButton*>(QStringLiteral("ButtonAktualizuj"))->setText(Lang("1031"));
+    setWindowTitle(LangText("555"));
+    findChild<QGroupBox*>(QStringLiteral("QMZefoGroupBox1"))->setTitle(LangText("550"));
+    findChild<QGroupBox*>(QStringLiteral("QMZefoGroupBox2"))->setTitle(LangText("1020"));
+    findChild<QPushButton*>(QStringLiteral("ButtonWczytajAkt"))->setText(LangText("1030"));
+    findChild<QPushButton*>(QStringLiteral("ButtonAktualizuj"))->setText(LangText("1031"));
     gui_->SetVirtualZefo(controller);
 }
 

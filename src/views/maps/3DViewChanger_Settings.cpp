@@ -5,6 +5,7 @@
 #include "IniFile.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "MapChart.h"
+#include "MapChartConstants.h"
 #include "QMZefoBitBtn.h"
 #include "VirtualZefoInterfaces.h"
 
@@ -17,9 +18,9 @@ namespace {
 
 constexpr double kLowestAngle = 270;
 constexpr double kHighestAngle = 360;
-constexpr zefo::TColor kBlack = 0x000000;
+using zefo::maps::shared::kBlack;
 constexpr zefo::TColor kBlue = 0xFF0000;
-constexpr zefo::TColor kOrange = 0x0080FF;
+using zefo::maps::shared::kOrange;
 constexpr double kMultiplierMax = 2.55;
 constexpr double kTimeMax = 25.5;
 constexpr double kLowestPressureKPa = 10;
@@ -27,7 +28,7 @@ constexpr double kTurboPressureKPa = 255;
 constexpr double kPressureKPa = 100;
 const QString kSection = QStringLiteral("Map3D");
 
-int Rounded(double value) { return static_cast<int>(std::lround(value)); }
+int RoundedValue(double value) { return static_cast<int>(std::lround(value)); }
 
 } // namespace
 
@@ -181,15 +182,15 @@ void T3DViewChanger::SaveSettings(zefo::IniFile& ini) const
 {
     const bool userAngles = is3D && !IsStateView();
     ini.WriteInteger(kSection, QStringLiteral("Elevation3D"),
-                     userAngles ? gui->ChartMap->Elevation() : Rounded(elevation3D));
+                     userAngles ? gui->ChartMap->Elevation() : RoundedValue(elevation3D));
     ini.WriteInteger(kSection, QStringLiteral("Rotation3D"),
-                     userAngles ? gui->ChartMap->Rotation() : Rounded(rotation3D));
+                     userAngles ? gui->ChartMap->Rotation() : RoundedValue(rotation3D));
 }
 
 void T3DViewChanger::LoadSettings(zefo::IniFile& ini)
 {
     const auto angle = [&ini](const QString& key, double current) {
-        return std::clamp<double>(ini.ReadInteger(kSection, key, Rounded(current)), kLowestAngle, kHighestAngle);
+        return std::clamp<double>(ini.ReadInteger(kSection, key, RoundedValue(current)), kLowestAngle, kHighestAngle);
     };
     elevation3D = angle(QStringLiteral("Elevation3D"), elevation3D);
     rotation3D = angle(QStringLiteral("Rotation3D"), rotation3D);
@@ -257,8 +258,8 @@ void T3DViewChanger::OnRotateKeyDown(int key)
 
 void T3DViewChanger::ApplyMouseRotation()
 {
-    gui->ChartMap->SetRotation(Rounded(targetRotation));
-    gui->ChartMap->SetElevation(Rounded(targetElevation));
+    gui->ChartMap->SetRotation(RoundedValue(targetRotation));
+    gui->ChartMap->SetElevation(RoundedValue(targetElevation));
     rotationTimer.SetEnabled(false);
 }
 

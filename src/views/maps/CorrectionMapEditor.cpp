@@ -2,6 +2,7 @@
 
 #include "ControllerParameters.h"
 #include "EditableMapPoint.h"
+#include "GenerationNumbers.h"
 #include "KontrolerZefo_v4.h"
 #include "LibLinia.h"
 #include "VirtualZefoInterfaces.h"
@@ -17,8 +18,8 @@ namespace {
 constexpr unsigned kRpmCorrectionMap = 1210;
 constexpr unsigned kCorrectionTimeAxis = 705;
 constexpr unsigned kCorrectionRpmAxis = 706;
-constexpr unsigned kPetrolTime = 1001;
-constexpr unsigned kRpm = 1030;
+constexpr unsigned kCylinderPetrolTime = 1001;
+using zefo::gen::kRpm;
 constexpr double kLastColumnTime = 25.0;
 constexpr double kLastRowRpm = 6000.0;
 constexpr double kRowRpmStep = 500.0;
@@ -86,7 +87,7 @@ TCorrectionMapEditor::~TCorrectionMapEditor() = default;
 void TCorrectionMapEditor::Bind(TAVirtualZefo& newController)
 {
     controller = &newController;
-    parCorrectionPetrolTime = ScalarOf(newController, kPetrolTime);
+    parCorrectionPetrolTime = ScalarOf(newController, kCylinderPetrolTime);
     parCorrectionRpm = ScalarOf(newController, kRpm);
     parCorrectionTimeAxis = ScalarOf(newController, kCorrectionTimeAxis);
     parCorrectionRpmAxis = ScalarOf(newController, kCorrectionRpmAxis);

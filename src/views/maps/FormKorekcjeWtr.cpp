@@ -28,7 +28,7 @@ const QRect kGroupBox1(10, 10, 176, 266);
 const QRect kGroupBox2(195, 10, 120, 266);
 const QSize kInjectorPicture(15, 30);
 
-QFont Bold(QFont font)
+QFont Emboldened(QFont font)
 {
     font.setBold(true);
     return font;
@@ -85,7 +85,7 @@ void TFormKorekcjeWtr::BuildCorrections()
     QMZefoGroupBox1 = new TQMZefoGroupBox(this);
     QMZefoGroupBox1->setObjectName(QStringLiteral("QMZefoGroupBox1"));
     QMZefoGroupBox1->setGeometry(kGroupBox1);
-    QMZefoGroupBox1->setFont(Bold(QMZefoGroupBox1->font()));
+    QMZefoGroupBox1->setFont(Emboldened(QMZefoGroupBox1->font()));
     QMZefoGroupBox1->SetCaptionTranslate(QStringLiteral("72"));
     QMZefoGroupBox1->SetHintTranslate(QStringLiteral("70_H"));
     for (int n = 1; n <= kInjectors; ++n) {
@@ -98,12 +98,12 @@ void TFormKorekcjeWtr::BuildCorrections()
         row.label->setObjectName(QStringLiteral("QMZefoLabel%1").arg(n));
         row.label->move(15, 5);
         row.label->setText(QStringLiteral("W%1").arg(n));
-        row.label->setFont(Bold(row.label->font()));
+        row.label->setFont(Emboldened(row.label->font()));
         row.label->SetCaptionTranslate(QStringLiteral("73_V%1").arg(n));
         row.edit = new TQMZefoRXSpinEdit(panel);
         row.edit->setObjectName(QStringLiteral("QMZefoRXSpinEdit%1").arg(n));
         row.edit->setGeometry(60, 0, 60, 21);
-        row.edit->setFont(Bold(row.edit->font()));
+        row.edit->setFont(Emboldened(row.edit->font()));
         SetPalette(*row.edit, QPalette::Text, QColor(0, 0, 128));
         row.edit->SetMinValue(-25);
         row.edit->SetMaxValue(25);
@@ -113,7 +113,7 @@ void TFormKorekcjeWtr::BuildCorrections()
         row.percent = new QLabel(QStringLiteral("[%]"), panel);
         row.percent->setObjectName(QStringLiteral("LabelProcent%1").arg(n));
         row.percent->move(125, 3);
-        row.percent->setFont(Bold(row.percent->font()));
+        row.percent->setFont(Emboldened(row.percent->font()));
     }
 }
 
@@ -129,7 +129,7 @@ void TFormKorekcjeWtr::BuildBanks()
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(5, 0, 110, 13);
     Label1->setAlignment(Qt::AlignCenter);
-    Label1->setFont(Bold(Label1->font()));
+    Label1->setFont(Emboldened(Label1->font()));
     const QPixmap coloured = InjectorPicture(true);
     const QPixmap grey = InjectorPicture(false);
     for (int n = 1; n <= kInjectors; ++n) {

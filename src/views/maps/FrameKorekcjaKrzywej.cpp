@@ -22,7 +22,7 @@ constexpr int kReadoutHeight = 25;
 // How near to an anchor, in pixels, a press counts as a press on it.
 constexpr double kAnchorHitDistance = 6.0;
 const QColor kNavy(0, 0, 128);
-const QColor kGreen(0, 128, 0);
+const QColor kCurveGreen(0, 128, 0);
 
 QCPGraph* AddGraph(QCustomPlot& chart, const char* name)
 {
@@ -113,15 +113,15 @@ QWidget* TFrameKorekcjaKrzywej::BuildReadout()
     auto* row = new QHBoxLayout(panel);
     row->setContentsMargins(4, 0, 4, 0);
     row->addStretch(1);
-    LebelPozycjaWskX = ReadoutLabel(panel, "LebelPozycjaWskX", QString(), kGreen);
-    UnitLabel = ReadoutLabel(panel, texts_.unitLabelName, QString(), kGreen);
-    LebelPozycjaWskY = ReadoutLabel(panel, "LebelPozycjaWskY", QString(), kGreen);
+    LebelPozycjaWskX = ReadoutLabel(panel, "LebelPozycjaWskX", QString(), kCurveGreen);
+    UnitLabel = ReadoutLabel(panel, texts_.unitLabelName, QString(), kCurveGreen);
+    LebelPozycjaWskY = ReadoutLabel(panel, "LebelPozycjaWskY", QString(), kCurveGreen);
     row->addWidget(ReadoutLabel(panel, "LabelX", QStringLiteral("X:"), kNavy));
     row->addWidget(LebelPozycjaWskX);
     row->addWidget(UnitLabel);
     row->addWidget(ReadoutLabel(panel, "LabelY", QStringLiteral("Y:"), kNavy));
     row->addWidget(LebelPozycjaWskY);
-    row->addWidget(ReadoutLabel(panel, "LabelPercent", QStringLiteral("[%]"), kGreen));
+    row->addWidget(ReadoutLabel(panel, "LabelPercent", QStringLiteral("[%]"), kCurveGreen));
     return panel;
 }
 

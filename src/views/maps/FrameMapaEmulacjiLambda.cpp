@@ -22,7 +22,7 @@ public:
 
 namespace {
 
-constexpr int kStripHeight = 30;
+constexpr int kLambdaStripHeight = 30;
 
 } // namespace
 
@@ -44,7 +44,7 @@ TFrameMapaEmulacjiLambda::TFrameMapaEmulacjiLambda(QWidget* owner)
 
     strip = new QWidget(this);
     strip->setObjectName(QStringLiteral("Panel2"));
-    strip->setFixedHeight(kStripHeight);
+    strip->setFixedHeight(kLambdaStripHeight);
     strip->hide();
     changeNeighbours = new QCheckBox(strip);
     changeNeighbours->setObjectName(QStringLiteral("CheckBoxZmieniajSasiednie"));
@@ -95,7 +95,7 @@ bool TFrameMapaEmulacjiLambda::SmallHeaderFont() const
 void TFrameMapaEmulacjiLambda::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
-    const int gridHeight = strip->isHidden() ? height() : height() - kStripHeight;
+    const int gridHeight = strip->isHidden() ? height() : height() - kLambdaStripHeight;
     LayOutCorrectionGrid(*grid, *delegate, width(), gridHeight);
     Repaint();
 }

@@ -4,6 +4,7 @@
 #include "FrameView.h"
 #include "GuiWykresMap.h"
 #include "MapChart.h"
+#include "MapChartConstants.h"
 #include "MapKeyCatcher.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoBitBtn.h"
@@ -43,10 +44,10 @@ struct SeriesRow {
     int pointerSize;
 };
 
-constexpr zefo::TColor kBlack = 0x000000;
-constexpr zefo::TColor kYellow = 0x00FFFF;
-constexpr zefo::TColor kRed = 0x0000FF;
-constexpr zefo::TColor kGreen = 0x008000;
+using zefo::maps::shared::kBlack;
+using zefo::maps::shared::kYellow;
+using zefo::maps::shared::kRed;
+using zefo::maps::shared::kGreen;
 constexpr auto L = ESeriesAxis::Left;
 constexpr auto R = ESeriesAxis::Right;
 constexpr auto Rect = EPointerStyle::Rectangle;

@@ -13,7 +13,7 @@ namespace {
 // One level per whole percent: the axis and the readout show whole percent,
 // and the temperature curve is stored in whole percent.
 constexpr std::int32_t kLevels = 101;
-constexpr std::uint32_t kShiftSteps = 3;
+constexpr std::uint32_t kCurveShiftSteps = 3;
 
 } // namespace
 
@@ -207,7 +207,7 @@ void TGuiKorekcjaKrzywej::AttachNearest(double x)
 
 void TGuiKorekcjaKrzywej::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    const std::uint32_t n = modifiers.testFlag(Qt::ShiftModifier) ? kShiftSteps : 1;
+    const std::uint32_t n = modifiers.testFlag(Qt::ShiftModifier) ? kCurveShiftSteps : 1;
     TLibPunktNaLinii* const active = activePoint;
     if (modifiers.testFlag(Qt::ControlModifier)) {
         if (key == Qt::Key_Left)

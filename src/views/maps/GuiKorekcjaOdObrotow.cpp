@@ -3,6 +3,7 @@
 #include "ControllerParameters.h"
 #include "CorrectionGrid.h"
 #include "EditableMap_v2.h"
+#include "GenerationNumbers.h"
 #include "KontrolerZefo_v4.h"
 #include "TColor.h"
 #include "Zefo_v2.h"
@@ -15,8 +16,8 @@ namespace zefo::maps {
 
 namespace {
 
-constexpr unsigned kPetrolTime = 1010;
-constexpr unsigned kRpm = 1030;
+using zefo::gen::kPetrolTimeGeneral;
+using zefo::gen::kRpm;
 constexpr unsigned kInjectionTimeAxisTable = 705;
 constexpr unsigned kRpmAxisTable = 706;
 constexpr unsigned kAdaptationLocks = 1230;
@@ -88,7 +89,7 @@ void TGuiKorekcjaOdObrotow::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>&
     const bool sameController = controller && newController == controller;
     controller = newController;
     const auto scalar = [this](unsigned number) { return controller ? ScalarOf(*controller, number) : nullptr; };
-    petrolTimeParam = scalar(kPetrolTime);
+    petrolTimeParam = scalar(kPetrolTimeGeneral);
     rpmParam = scalar(kRpm);
     injectionTimeAxisTableParam = scalar(kInjectionTimeAxisTable);
     rpmAxisTableParam = scalar(kRpmAxisTable);

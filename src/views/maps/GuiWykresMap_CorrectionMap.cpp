@@ -25,7 +25,7 @@ using zefo::maps::TCorrectionMapEditor;
 
 namespace {
 
-constexpr std::uint8_t kQuestion = 3;
+using zefo::box::kQuestion;
 // The marker of the working point on a 3D map view sits at the pressure in
 // hundreds of the axis' unit.
 constexpr double kPressureScale = 100.0;

@@ -3,6 +3,7 @@
 #include "3DViewChanger.h"
 #include "MapCanvas3D.h"
 #include "MapChart.h"
+#include "MapChartConstants.h"
 #include "VZParMapa3D.h"
 
 #include <cmath>
@@ -10,9 +11,9 @@
 namespace {
 
 constexpr int kFrontRotation = 344;
-constexpr zefo::TColor kYellow = 0x00FFFF;
-constexpr zefo::TColor kRed = 0x0000FF;
-constexpr zefo::TColor kBlack = 0x000000;
+using zefo::maps::shared::kYellow;
+using zefo::maps::shared::kRed;
+using zefo::maps::shared::kBlack;
 
 // Z position of the first point of a surface row.
 int RowZ(const TSurfaceSeries& surface, int row)

@@ -5,6 +5,7 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
 #include "MapChart.h"
+#include "MapChartConstants.h"
 #include "MapKeyCatcher.h"
 #include "QMZefoBitBtn.h"
 #include "RecordingMaps.h"
@@ -17,15 +18,15 @@
 
 namespace {
 
-constexpr std::uint8_t kQuestion = 3;
+using zefo::box::kQuestion;
 constexpr unsigned kClearPetrolMap = 1204;
 constexpr unsigned kClearGasMap = 1205;
 const TZefo_v2::Bytes kClearGasMapRequest {0xF0, 0x2A, 0x02};
 constexpr unsigned kAdaptMinPressure = 1360;
 constexpr unsigned kAdaptMaxPressure = 1361;
 constexpr unsigned kAdaptFillRow = 1362;
-constexpr double kTurboPressure = 255.0;
-constexpr double kPressure = 100.0;
+using zefo::maps::shared::kTurboPressure;
+using zefo::maps::shared::kPressure;
 constexpr double kDeviationAxisLimit = 30.0;
 constexpr double kDeviationAxisStep = 5.0;
 constexpr double kLastTime = 25.5;

@@ -4,6 +4,7 @@
 
 #include "3DViewChanger.h"
 #include "ControllerParameters.h"
+#include "GenerationNumbers.h"
 #include "MapChart.h"
 #include "MapKeyCatcher.h"
 
@@ -11,7 +12,7 @@
 
 namespace {
 
-constexpr unsigned kPetrolTimeGeneral = 1010;
+using zefo::gen::kPetrolTimeGeneral;
 constexpr unsigned kManifoldPressure = 1051;
 // Where the anchor series parks a point that is not to be seen.
 constexpr double kOffChart = -1.0;

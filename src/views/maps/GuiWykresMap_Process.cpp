@@ -3,6 +3,7 @@
 #include "3DViewChanger.h"
 #include "KontrolerZefo_v2.h"
 #include "MapChart.h"
+#include "MapChartConstants.h"
 #include "MapSeriesLine.h"
 #include "MapSurfaces.h"
 #include "VZParMapa3D.h"
@@ -19,9 +20,9 @@ namespace {
 constexpr zefo::TColor kGasGreen = 0x008000;
 constexpr zefo::TColor kPetrolBlue = 0xFF0000;
 constexpr zefo::TColor kWhite = 0xFFFFFF;
-constexpr zefo::TColor kOrange = 0x0080FF;
-constexpr double kTurboPressure = 255.0;
-constexpr double kPressure = 100.0;
+using zefo::maps::shared::kOrange;
+using zefo::maps::shared::kTurboPressure;
+using zefo::maps::shared::kPressure;
 constexpr double kBelowTheTop = 0.000001;
 constexpr double kSameValue = 0.001;
 constexpr int kMarkerSize = 6;

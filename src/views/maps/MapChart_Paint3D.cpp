@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kTicksOnAxis = 5;
 
-QColor Colour(zefo::TColor colour) { return zefo::ToQColor(colour); }
 
 // One piece of a series to paint in painter's order.
 struct Piece {
@@ -32,7 +31,7 @@ struct BoxPoint {
 void AddSurfacePieces(const TSurfaceSeries& surface, const TMapProjection& projection, std::vector<Piece>& pieces)
 {
     const TSurfaceSeries::Grid grid = surface.BuildGrid();
-    QPen pen = surface.PenVisible ? QPen(Colour(surface.PenColor)) : QPen(Qt::NoPen);
+    QPen pen = surface.PenVisible ? QPen(zefo::ToQColor(surface.PenColor)) : QPen(Qt::NoPen);
     for (std::size_t row = 0; row + 1 < grid.zs.size(); ++row)
         for (std::size_t column = 0; column + 1 < grid.xs.size(); ++column) {
             const std::array<int, 4> corners{grid.PointAt(column, row), grid.PointAt(column + 1, row),
@@ -51,7 +50,7 @@ void AddSurfacePieces(const TSurfaceSeries& surface, const TMapProjection& proje
                 outline << projection.ToScreen(p.x, p.y, p.z);
                 depth += projection.Depth(p.x, p.y, p.z) / 4;
             }
-            const QBrush brush = surface.BrushClear ? QBrush(Qt::NoBrush) : QBrush(Colour(colour));
+            const QBrush brush = surface.BrushClear ? QBrush(Qt::NoBrush) : QBrush(zefo::ToQColor(colour));
             pieces.push_back({depth, [outline, brush, pen](QPainter& painter) {
                                   painter.setPen(pen);
                                   painter.setBrush(brush);
@@ -67,7 +66,7 @@ void AddPointPieces(const TPoint3DSeries& series, const TMapProjection& projecti
     };
     const TPoint3DSeries::Pen& line = series.LinePen();
     if (line.visible) {
-        QPen pen(Colour(line.colour));
+        QPen pen(zefo::ToQColor(line.colour));
         pen.setWidth(line.width);
         for (int i = 0; i + 1 < series.Count(); ++i) {
             if (series.IsNull(i) || series.IsNull(i + 1))
@@ -90,7 +89,7 @@ void AddPointPieces(const TPoint3DSeries& series, const TMapProjection& projecti
         const zefo::TColor own = series.GetValueColor(i);
         if (series.IsNull(i) || own == clNone)
             continue;
-        const QColor colour = Colour(own == clTeeColor ? series.SeriesColor() : own);
+        const QColor colour = zefo::ToQColor(own == clTeeColor ? series.SeriesColor() : own);
         const BoxPoint p = box(i);
         const QPointF centre = projection.ToScreen(p.x, p.y, p.z);
         const QRectF marker(centre.x() - pointer.width / 2.0, centre.y() - pointer.height / 2.0, pointer.width,
@@ -109,7 +108,7 @@ void AddPointPieces(const TPoint3DSeries& series, const TMapProjection& projecti
 
 void DrawMarks(QPainter& painter, const TChartSeries& series, const TMapProjection& projection)
 {
-    painter.setPen(Colour(series.MarksColor));
+    painter.setPen(zefo::ToQColor(series.MarksColor));
     for (int i = 0; i < series.Count(); ++i) {
         if (series.IsNull(i))
             continue;
@@ -122,14 +121,14 @@ void DrawMarks(QPainter& painter, const TChartSeries& series, const TMapProjecti
 
 void TMapChart::Paint3D(QPainter& painter)
 {
-    painter.fillRect(rect(), Colour(BackColor));
+    painter.fillRect(rect(), zefo::ToQColor(BackColor));
     const TChartAxis& bottom = BottomAxis();
     const TChartAxis& left = LeftAxis();
     const TChartAxis& depth = DepthAxis();
     const auto at = [&](int x, int y, int z) { return projection_.ToScreen(x, y, z); };
     // The back, floor and left walls with their grid.
-    painter.setPen(Colour(GridColor));
-    painter.setBrush(Colour(WallColor));
+    painter.setPen(zefo::ToQColor(GridColor));
+    painter.setBrush(zefo::ToQColor(WallColor));
     painter.drawPolygon(QPolygonF{at(bottom.IStartPos, left.IStartPos, depth.IEndPos),
                                   at(bottom.IEndPos, left.IStartPos, depth.IEndPos),
                                   at(bottom.IEndPos, left.IEndPos, depth.IEndPos),
@@ -150,7 +149,7 @@ void TMapChart::Paint3D(QPainter& painter)
     const auto labels = [&](const TChartAxis& axis, const std::function<QPointF(int)>& place) {
         if (!axis.Visible || !axis.LabelsVisible)
             return;
-        painter.setPen(Colour(axis.LabelsColor));
+        painter.setPen(zefo::ToQColor(axis.LabelsColor));
         for (int tick = 0; tick <= kTicksOnAxis; ++tick) {
             const double value = axis.Minimum + (axis.Maximum - axis.Minimum) * tick / kTicksOnAxis;
             painter.drawText(place(axis.CalcPosValue(value)), locale().toString(value, 'g', 4));

@@ -1,6 +1,7 @@
 #include "MultiplierLineEditor.h"
 
 #include "ControllerParameters.h"
+#include "GenerationNumbers.h"
 
 namespace zefo::maps {
 
@@ -8,7 +9,7 @@ namespace {
 
 constexpr unsigned kMultiplierMap = 405;
 constexpr unsigned kFirstMultiplierPoint = 450;
-constexpr unsigned kPetrolTimeGeneral = 1010;
+using zefo::gen::kPetrolTimeGeneral;
 constexpr int kGridPoints = 256;
 constexpr double kFirstX = 0.0;
 constexpr double kLastX = 25.5;
@@ -19,7 +20,7 @@ constexpr double kMaximumValue = 2.55;
 constexpr double kDetachedPosition = -10.0;
 constexpr double kMiddleX = 12.5;
 constexpr double kInsertDistance = 1.0;
-constexpr std::uint32_t kShiftSteps = 10;
+constexpr std::uint32_t kLineShiftSteps = 10;
 
 } // namespace
 
@@ -160,7 +161,7 @@ double TMultiplierLineEditor::WorkingPointX() const
 
 bool TMultiplierLineEditor::OnKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
-    const std::uint32_t n = modifiers.testFlag(Qt::ShiftModifier) ? kShiftSteps : 1;
+    const std::uint32_t n = modifiers.testFlag(Qt::ShiftModifier) ? kLineShiftSteps : 1;
     TLibPunktNaLinii* const active = activeAnchor;
     if (key == Qt::Key_Space) {
         Select(line->GetNearestPoint(WorkingPointX()));

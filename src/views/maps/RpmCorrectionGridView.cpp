@@ -26,7 +26,7 @@ namespace {
 
 const QColor kMarkerColour(0, 0, 255);
 const QColor kLockedText(192, 192, 192);
-constexpr int kGridLineWidth = 1;
+constexpr int kCellLineWidth = 1;
 
 } // namespace
 
@@ -132,8 +132,8 @@ void LayOutCorrectionGrid(QTableView& grid, TRpmCorrectionDelegate& delegate, in
     const int columns = grid.model()->columnCount();
     const int rows = grid.model()->rowCount();
     height = std::max(0, height);
-    const auto widths = GridTrackSizes(width, std::max(60, width / columns * 3), columns, kGridLineWidth);
-    const auto heights = GridTrackSizes(height, std::max(15, height / rows), rows, kGridLineWidth);
+    const auto widths = GridTrackSizes(width, std::max(60, width / columns * 3), columns, kCellLineWidth);
+    const auto heights = GridTrackSizes(height, std::max(15, height / rows), rows, kCellLineWidth);
     for (int c = 0; c < columns; ++c)
         grid.setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
     for (int r = 0; r < rows; ++r)
@@ -141,9 +141,9 @@ void LayOutCorrectionGrid(QTableView& grid, TRpmCorrectionDelegate& delegate, in
 
     QFont font = delegate.cellFont;
     font.setFamily(QStringLiteral("Arial"));
-    font.setPointSize(FittedCellFontSize(font, widths[1], heights[1], kGridLineWidth));
+    font.setPointSize(FittedCellFontSize(font, widths[1], heights[1], kCellLineWidth));
     delegate.cellFont = font;
-    delegate.smallHeaderFont = NeedsSmallHeaderFont(font, widths[1], kGridLineWidth);
+    delegate.smallHeaderFont = NeedsSmallHeaderFont(font, widths[1], kCellLineWidth);
 }
 
 std::optional<TGridSelection> SelectedCells(const QTableView& grid)

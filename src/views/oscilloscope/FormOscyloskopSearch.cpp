@@ -37,7 +37,7 @@ constexpr double kStartIncrement = 0.1;
 constexpr int kChannelsShown = 40;
 constexpr int kDroppedListMargin = 30;
 constexpr int kResultsWidth = 160;
-constexpr QSize kButtonSize(46, 46);
+constexpr QSize kSearchButtonSize(46, 46);
 constexpr QSize kButtonIconSize(32, 32);
 constexpr std::uint32_t kProgressRepaintMs = 50;
 constexpr int kRowHeight = 23;
@@ -204,7 +204,7 @@ void TFormOscyloskopSearch::BuildControls()
     const auto button = [group, top](const char* icon) {
         auto* made = new QToolButton(group);
         made->setIcon(QIcon(QStringLiteral(":/icons/%1.svg").arg(QLatin1String(icon))));
-        made->setFixedSize(kButtonSize);
+        made->setFixedSize(kSearchButtonSize);
         made->setIconSize(kButtonIconSize);
         made->setFocusPolicy(Qt::NoFocus);
         top->addWidget(made);

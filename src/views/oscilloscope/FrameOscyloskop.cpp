@@ -20,8 +20,8 @@ constexpr QSize kButtonSize(24, 25);
 constexpr QSize kIconSize(16, 16);
 constexpr int kButtonRowIndent = 39;
 constexpr int kSearchButtonsGap = 18;
-constexpr int kScrollLargeChange = 20;
-constexpr int kScrollSmallChange = 10;
+constexpr int kFrameScrollLargeChange = 20;
+constexpr int kFrameScrollSmallChange = 10;
 } // namespace
 
 TFrameOscyloskop::TFrameOscyloskop(QWidget* owner) : QWidget(owner)
@@ -36,8 +36,8 @@ TFrameOscyloskop::TFrameOscyloskop(QWidget* owner) : QWidget(owner)
     column->addWidget(ChartOscyloskop, 1);
     ScrollBar = new QScrollBar(Qt::Horizontal, this);
     ScrollBar->setObjectName(QStringLiteral("ScrollBar"));
-    ScrollBar->setPageStep(kScrollLargeChange);
-    ScrollBar->setSingleStep(kScrollSmallChange);
+    ScrollBar->setPageStep(kFrameScrollLargeChange);
+    ScrollBar->setSingleStep(kFrameScrollSmallChange);
     ScrollBar->hide();
     column->addWidget(ScrollBar);
 

@@ -13,7 +13,7 @@
 #include <cmath>
 
 namespace {
-constexpr double kLeftAxisMax = 5.0;
+constexpr double kWindowLeftAxisMax = 5.0;
 constexpr int kDefaultWindow = 200;
 constexpr int kWindowStep = 100;
 // The right autoscroll zone: this share of the chart's width at its right edge, in per cent.
@@ -119,7 +119,7 @@ void TGuiOscyloskop::ChartOscyloskopUndoZoom()
     } else {
         Zoomed = false;
         BottomAxis()->setRange(0.0, WindowSize);
-        LeftAxis()->setRange(0.0, kLeftAxisMax);
+        LeftAxis()->setRange(0.0, kWindowLeftAxisMax);
         UpdateScrollMaximum();
         SetScrollPosition(0);
         StoreView();
@@ -136,7 +136,7 @@ void TGuiOscyloskop::ResetView()
     if (!ChartOscyloskop)
         return;
     BottomAxis()->setRange(0.0, WindowSize);
-    LeftAxis()->setRange(0.0, kLeftAxisMax);
+    LeftAxis()->setRange(0.0, kWindowLeftAxisMax);
     SetScrollPosition(0);
     StoreView();
     RefreshChart();
@@ -147,7 +147,7 @@ void TGuiOscyloskop::ShowWindowFromStart()
     Zoomed = false;
     if (ChartOscyloskop) {
         BottomAxis()->setRange(0.0, WindowSize);
-        LeftAxis()->setRange(0.0, kLeftAxisMax);
+        LeftAxis()->setRange(0.0, kWindowLeftAxisMax);
     }
     UpdateScrollMaximum();
     SetScrollPosition(0);

@@ -42,8 +42,8 @@ constexpr unsigned kAccelEnleanment = 2208;
 
 constexpr std::uint8_t kEmergencyStartsCommand = 0x6A;
 constexpr std::uint8_t kResetEmergencyStarts = 0x01;
-constexpr std::uint8_t kWarning = 0;
-constexpr std::uint8_t kQuestion = 3;
+using zefo::box::kWarning;
+using zefo::box::kQuestion;
 
 constexpr int kAccelMiddle = 65;
 constexpr int kAccelLeft = 1;

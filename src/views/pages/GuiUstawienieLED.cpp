@@ -22,7 +22,7 @@ constexpr unsigned kFirstThreshold = 150;
 constexpr unsigned kSensorKind = 160;
 constexpr unsigned kFastReading = 1091;
 constexpr unsigned kLevelStep = 1100;
-constexpr std::uint8_t kWarning = 0;
+using zefo::box::kWarning;
 // Bit of the sensor-kind code: the LED above a threshold lights below it.
 constexpr int kFallingSensorBit = 0x02;
 
