@@ -7,19 +7,11 @@
 #include "GenerationRegistry.h"
 #include "Zefo_v2.h"
 
-#include <QCoreApplication>
-
 #include <cstdint>
 #include <map>
 #include <memory>
 
 namespace fuzz {
-
-// The generations' definitions own timers, which want an application.
-inline void MakeApplication(int* argc, char*** argv)
-{
-    static QCoreApplication application(*argc, *argv);
-}
 
 inline std::uint32_t GenerationFrom(std::uint8_t byte)
 {
@@ -32,6 +24,7 @@ inline TZefo_v2& DefinitionOf(std::uint32_t generation)
     static std::map<std::uint32_t, std::unique_ptr<TZefo_v2>> definitions;
     std::unique_ptr<TZefo_v2>& definition = definitions[generation];
     if (!definition) {
+        RequireApplication();
         definition = zefo::GenerationRegistry::BuiltIn().Construct(generation, {});
         Check(definition != nullptr);
         definition->Setup(nullptr);

@@ -6,7 +6,6 @@
 #include "FuzzDefinition.h"
 #include "LoggerRecordings.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -17,7 +16,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QCoreApplication application(*argc, *argv);
+    fuzz::MakeApplication(argc, argv);
     return 0;
 }
 

@@ -9,17 +9,15 @@
 #include "RecogniserServices.h"
 #include "RecordingMessages.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
 #include <cstddef>
 #include <cstdint>
 
-// The definitions the recordings build own timers, which want an application.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    static QCoreApplication application(*argc, *argv);
+    fuzz::MakeApplication(argc, argv);
     return 0;
 }
 

@@ -19,6 +19,13 @@ constexpr qsizetype kGenerationOffset = 11;
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzz::MakeApplication(argc, argv);
+    fuzz::Definition();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)

@@ -10,6 +10,13 @@
 #include <cstdint>
 #include <exception>
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzz::MakeApplication(argc, argv);
+    fuzz::Definition();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     TZefo_v2& definition = fuzz::Definition();

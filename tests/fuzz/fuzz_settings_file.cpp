@@ -21,6 +21,13 @@ std::int32_t Load(TKontrolerZefo_v2& kontroler, TSerializacjaDanych& stream)
 
 } // namespace
 
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzz::MakeApplication(argc, argv);
+    fuzz::Definition();
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     if (size == 0)
