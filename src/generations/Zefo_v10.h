@@ -28,7 +28,7 @@ protected:
     zefo::PacketRows PacketRows() const override;
     // The image reads take 1568 bytes and the settings write ends with a
     // 0x00; done for the first image of 1568 bytes.
-    virtual void ConfigureSettingsPackets();
+    void ConfigureSettingsPackets() override;
 
 private:
     bool longImage_ = false;

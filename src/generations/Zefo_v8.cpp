@@ -28,7 +28,6 @@ using zefo::kYesNo;
 constexpr int kPressureCorrectionCells = 126;
 constexpr int kPressureCorrectionAnchors = 10;
 constexpr int kOpenLoopCorrectionCells = 96;
-using zefo::gen::kFirstCurveBitmap;
 constexpr int kV8CurveBitmaps = 5;
 using zefo::gen::kInjectorType;
 
