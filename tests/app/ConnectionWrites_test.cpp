@@ -120,7 +120,7 @@ std::string NameOf(const ::testing::TestParamInfo<Case>& info)
 
 // The served brand under a name of its own: tests in other processes start
 // the program beside this one.
-class UniqueBrand : public brandtest::Brand {
+class ConnectionWritesBrand : public brandtest::Brand {
 public:
     using Brand::Brand;
     QString GetProductName() override
@@ -186,8 +186,8 @@ protected:
     // menu as a fitter connects.
     void StartAndConnect()
     {
-        auto ownedBrand = std::make_unique<UniqueBrand>(programFolder);
-        UniqueBrand& brand = *ownedBrand;
+        auto ownedBrand = std::make_unique<ConnectionWritesBrand>(programFolder);
+        ConnectionWritesBrand& brand = *ownedBrand;
         KontrolerAplikacjiMarki = std::move(ownedBrand);
         RecordBoxes();
         KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>(false);

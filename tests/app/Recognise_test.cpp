@@ -33,6 +33,7 @@
 
 using apptest::Bytes;
 using apptest::Flags;
+using apptest::kMajorVersion;
 using apptest::StrandInBootloader;
 using apptest::ValueOf;
 
@@ -42,7 +43,6 @@ const Bytes kProbe9600First {0xF0, 0x0C, 0x00, 0xFC};
 const Bytes kProbe9600Second {0xAA, 0x0C, 0x00, 0xB6};
 const Bytes kProbe57600 {0xAC, 0x00, 0x00, 0x04, 0x00, 0x00, 0xAB, 0x5B};
 
-constexpr unsigned kMajorVersion = 41;
 constexpr unsigned kMinorVersion = 42;
 constexpr unsigned kBootloaderMajorVersion = 56;
 

@@ -19,9 +19,8 @@
 namespace {
 
 using apptest::Flags;
+using apptest::kMajorVersion;
 using apptest::ValueOf;
-
-constexpr unsigned kMajorVersion = 41;
 
 // The raw byte a simulated controller keeps in the last setting its
 // generation adds to the image.

@@ -12,9 +12,8 @@
 namespace {
 
 using apptest::Flags;
+using apptest::kMajorVersion;
 using apptest::ValueOf;
-
-constexpr unsigned kMajorVersion = 41;
 
 TEST(RecogniseLaterGenerations, ControllersOfGenerations8To10AreRecognisedAndReadWhole)
 {

@@ -19,6 +19,9 @@ namespace apptest {
 
 using Bytes = std::vector<std::uint8_t>;
 
+// The parameter a recognised definition names its generation in.
+inline constexpr unsigned kMajorVersion = 41;
+
 // The value a definition's parameter holds now; NaN when it has none.
 inline double ValueOf(TZefo_v2& zefo, unsigned number)
 {

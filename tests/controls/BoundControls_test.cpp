@@ -1,4 +1,5 @@
 #include "Gen2FormFixture.h"
+#include "Gen2ParameterNumbers.h"
 
 #include "QMZefoBitBtn.h"
 #include "QMZefoCheckBox.h"
@@ -28,14 +29,14 @@ using gen2form::Picture;
 namespace {
 
 // Generation-2 parameters the tests bind to.
-constexpr unsigned kCylinders = 102;   // coded names, values 1..4 (codes 0..3)
-constexpr unsigned kReducerTemp = 105; // signed byte, degrees Celsius, 15..100
-constexpr unsigned kSwitchOffTime = 108; // byte, step 10, 0..1500
-constexpr unsigned kOpenTime = 111;    // byte, step 0.1, 0..25.5
-constexpr unsigned kLambdaType = 120;  // coded names Par120_V1.., values 0..2
-constexpr unsigned kSynchronous = 172; // one bit
-constexpr unsigned kCalibrationStart = 185; // command
-constexpr unsigned kNotInGeneration2 = 2000;
+using gen2form::kCylinders;
+using gen2form::kReducerTemp;
+using gen2form::kSwitchOffTime;
+using gen2form::kOpenTime;
+using gen2form::kLambdaType;
+using gen2form::kSynchronous;
+using gen2form::kCalibrationStart;
+using gen2form::kNotInGeneration2;
 
 void Click(QWidget& widget)
 {

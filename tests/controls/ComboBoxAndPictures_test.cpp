@@ -1,4 +1,5 @@
 #include "Gen2FormFixture.h"
+#include "Gen2ParameterNumbers.h"
 
 #include "QMZefoBitBtn.h"
 #include "QMZefoComboBox_2wer.h"
@@ -16,13 +17,13 @@ using gen2form::Gen2Form;
 using gen2form::Picture;
 
 namespace {
-constexpr unsigned kCylinders = 102;       // values 1..4
-constexpr unsigned kSwitchOffTime = 108;   // byte, no value names
-constexpr unsigned kOpenTime = 111;        // byte, step 0.1
+using gen2form::kCylinders;
+using gen2form::kSwitchOffTime;
+using gen2form::kOpenTime;
 constexpr unsigned kReducerSensor = 161;   // literal names, keeps its value for unknown codes
-constexpr unsigned kSynchronous = 172;     // one bit
-constexpr unsigned kCalibrationStart = 185; // command
-constexpr unsigned kNotInGeneration2 = 2000;
+using gen2form::kSynchronous;
+using gen2form::kCalibrationStart;
+using gen2form::kNotInGeneration2;
 } // namespace
 
 TEST(ComboBoxDropDown, WidthFollowsTheWidestTextPlusRoomForTheScrollBar)

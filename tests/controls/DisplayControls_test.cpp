@@ -1,4 +1,5 @@
 #include "Gen2FormFixture.h"
+#include "Gen2ParameterNumbers.h"
 
 #include "QMZefoComboBox_2wer.h"
 #include "QMZefoGroupBox.h"
@@ -14,10 +15,10 @@ using gen2form::Gen2Form;
 using gen2form::UnitSystemGuard;
 
 namespace {
-constexpr unsigned kCylinders = 102;
-constexpr unsigned kReducerTemp = 105; // degrees Celsius, signed byte, 15..100
-constexpr unsigned kLambdaType = 120;
-constexpr unsigned kNotInGeneration2 = 2000;
+using gen2form::kCylinders;
+using gen2form::kReducerTemp;
+using gen2form::kLambdaType;
+using gen2form::kNotInGeneration2;
 
 QStringList Items(const QComboBox& box)
 {

@@ -1,4 +1,5 @@
 #include "Gen2FormFixture.h"
+#include "Gen2ParameterNumbers.h"
 
 #include "QMZefoCheckBox.h"
 #include "QMZefoRXSpinEdit.h"
@@ -13,10 +14,10 @@
 using gen2form::Gen2Form;
 
 namespace {
-constexpr unsigned kReducerTemp = 105;   // signed byte, step 1, 15..100
-constexpr unsigned kSwitchOffTime = 108; // byte, step 10, 0..1500
-constexpr unsigned kCylinders = 102;     // values 1..4
-constexpr unsigned kSynchronous = 172;   // one bit
+using gen2form::kReducerTemp;
+using gen2form::kSwitchOffTime;
+using gen2form::kCylinders;
+using gen2form::kSynchronous;
 
 void Key(QWidget& widget, int key, const QString& text = {})
 {

@@ -2,6 +2,7 @@
 // controls already made at a language change, and taken when typed.
 
 #include "Gen2FormFixture.h"
+#include "Gen2ParameterNumbers.h"
 
 #include "LanguageLocale.h"
 #include "NumberSpinBox.h"
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr unsigned kReducerTemp = 105; // whole degrees
+using gen2form::kReducerTemp;
 
 // The number formats the language table gives the shipped languages.
 struct Language {

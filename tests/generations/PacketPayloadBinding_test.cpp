@@ -58,7 +58,7 @@ GenerationCase Case(const char* name, bool variant = false)
             [](const TZefo_v2& zefo) { return dynamic_cast<const Tabled<Z>&>(zefo).PacketRows(); }};
 }
 
-std::vector<GenerationCase> Generations()
+std::vector<GenerationCase> GenerationCases()
 {
     return {Case<TZefo_v2>("2"),   Case<TZefo_v3>("3"),   Case<TZefo_v4>("4"),
             Case<TZefo_v5>("5"),   Case<TZefo_v6>("6"),   Case<TZefo_v7>("7"),
@@ -137,7 +137,7 @@ TVZTransmissionCombinedPacket_v2& PacketOf(const TZefo_v2& zefo, const zefo::Pac
 
 TEST(PayloadBinding, EveryFrameCarriesTheRawDataOfItsParametersAtTheirPlaces)
 {
-    for (const GenerationCase& generation : Generations()) {
+    for (const GenerationCase& generation : GenerationCases()) {
         SCOPED_TRACE("generation " + std::string(generation.name));
         const std::unique_ptr<TZefo_v2> zefo = generation.make();
         const zefo::PacketRows rows = generation.rows(*zefo);

@@ -222,7 +222,7 @@ std::vector<TCarried> CarriedBy(int generation)
 
 // The parameter; generation 11 keeps the half-sequence enleanment under a
 // number of its own.
-TVirtualZefoHardParameter& Hard(const TZefo_v2& zefo, unsigned number)
+TVirtualZefoHardParameter& HardOf(const TZefo_v2& zefo, unsigned number)
 {
     if (number == kHalfSequenceEnleanment && !zefo.FindParameter<TVirtualZefoHardParameter>(number))
         number = kHalfSequenceEnleanmentOfGeneration11;
@@ -240,7 +240,7 @@ std::vector<TRawPlace> PlacesOf(const TZefo_v2& zefo, const TCarried& item)
 {
     std::vector<TRawPlace> places;
     if (item.kind == K::Record) {
-        const TVirtualZefoHardParameter& parameter = Hard(zefo, item.number);
+        const TVirtualZefoHardParameter& parameter = HardOf(zefo, item.number);
         for (int i = 0; i < parameter.GetRawBitCount(); ++i)
             places.push_back({item.number, true, static_cast<unsigned>(i)});
         for (int i = 0; i < parameter.GetRawByteCount(); ++i)
@@ -254,7 +254,7 @@ std::vector<TRawPlace> PlacesOf(const TZefo_v2& zefo, const TCarried& item)
 
 std::uint8_t RawAt(const TZefo_v2& zefo, const TRawPlace& place)
 {
-    const TVirtualZefoHardParameter& parameter = Hard(zefo, place.number);
+    const TVirtualZefoHardParameter& parameter = HardOf(zefo, place.number);
     return place.bit ? parameter.GetRawBit(place.index) : parameter.GetRawByte(place.index);
 }
 
@@ -310,7 +310,7 @@ void GiveDistinctValues(TZefo_v2& writer, const TZefo_v2& fresh, int generation,
     others.insert(others.begin(), {&writer, &fresh});
     for (const TCarried& item : CarriedBy(generation)) {
         for (const TRawPlace& place : PlacesOf(writer, item)) {
-            TVirtualZefoHardParameter& parameter = Hard(writer, place.number);
+            TVirtualZefoHardParameter& parameter = HardOf(writer, place.number);
             const std::uint8_t unlike = RawAt(fresh, place);
             if (place.bit)
                 parameter.SetRawBitValue(place.index, unlike ? 0 : 1);
@@ -339,14 +339,14 @@ std::unique_ptr<TZefo_v2> WithDefaults(const TGeneration& generation)
     return zefo;
 }
 
-QByteArray Save(TZefo_v2& zefo)
+QByteArray SavedFile(TZefo_v2& zefo)
 {
     TSerializacjaDanych stream;
     zefo.GetKontrolerZefo()->SaveSettings(stream);
     return stream.GetBytes();
 }
 
-std::int32_t Load(TZefo_v2& zefo, const QByteArray& file)
+std::int32_t LoadAnyModel(TZefo_v2& zefo, const QByteArray& file)
 {
     TSerializacjaDanych stream;
     stream.SetBytes(file);
@@ -358,7 +358,7 @@ std::int32_t Load(TZefo_v2& zefo, const QByteArray& file)
 }
 
 // Every parameter's raw data: equal snapshots mean nothing changed.
-QByteArray Snapshot(TZefo_v2& zefo)
+QByteArray ParameterSnapshot(TZefo_v2& zefo)
 {
     TSerializacjaDanych stream;
     zefo.SaveParameters(stream);
@@ -374,8 +374,8 @@ void ExpectCarriedEqual(const TZefo_v2& source, const TZefo_v2& zefo, int genera
     for (const TCarried& item : CarriedBy(generation)) {
         if (std::find(convertedOnReading.begin(), convertedOnReading.end(), item.number) != convertedOnReading.end())
             continue;
-        const TVirtualZefoHardParameter& a = Hard(source, item.number);
-        const TVirtualZefoHardParameter& b = Hard(zefo, item.number);
+        const TVirtualZefoHardParameter& a = HardOf(source, item.number);
+        const TVirtualZefoHardParameter& b = HardOf(zefo, item.number);
         const bool sameSize = a.GetRawBitCount() == b.GetRawBitCount() && a.GetRawByteCount() == b.GetRawByteCount();
         if (item.kind == K::Record && !sameSize)
             continue;
@@ -416,7 +416,7 @@ TEST(SettingsFileGenerations, EachGenerationAddsExactlyItsOwnBlocksToTheFileOfTh
     for (const TGeneration& generation : Generations()) {
         SCOPED_TRACE("generation " + std::to_string(generation.number));
         const std::unique_ptr<TZefo_v2> zefo = generation.make();
-        const qsizetype size = Save(*zefo).size();
+        const qsizetype size = SavedFile(*zefo).size();
         EXPECT_EQ(size - before, generation.addedBytes);
         before = size;
     }
@@ -428,13 +428,13 @@ TEST(SettingsFileGenerations, EverySettingAFileCarriesComesBackIntoAFreshDefinit
         SCOPED_TRACE("generation " + std::to_string(generation.number));
         const std::unique_ptr<TZefo_v2> writer = generation.make();
         GiveDistinctValues(*writer, *WithDefaults(generation), generation.number);
-        const QByteArray file = Save(*writer);
+        const QByteArray file = SavedFile(*writer);
 
         const std::unique_ptr<TZefo_v2> reader = generation.make();
         ReportReservedSlots(*reader);
-        ASSERT_EQ(Load(*reader, file), 0);
+        ASSERT_EQ(LoadAnyModel(*reader, file), 0);
         ExpectCarriedEqual(*writer, *reader, generation.number, "loaded");
-        EXPECT_EQ(Save(*reader), file) << "saved again";
+        EXPECT_EQ(SavedFile(*reader), file) << "saved again";
     }
 }
 
@@ -458,7 +458,7 @@ TEST(SettingsFileGenerations, AFileOfAnotherGenerationIsReadInLineBothWays)
             // nothing of the newer generation's own.
             const std::unique_ptr<TZefo_v2> later = newer.make();
             ReportReservedSlots(*later);
-            ASSERT_EQ(Load(*later, Save(*writer)), 0);
+            ASSERT_EQ(LoadAnyModel(*later, SavedFile(*writer)), 0);
             ExpectCarriedEqual(*writer, *later, older.number, "older file in the newer controller", converted);
             // The accepted correction ranges follow the adaptation threshold
             // a generation-5 file brings.
@@ -468,7 +468,7 @@ TEST(SettingsFileGenerations, AFileOfAnotherGenerationIsReadInLineBothWays)
 
             // And back: the newer file in an older controller.
             const std::unique_ptr<TZefo_v2> back = older.make();
-            ASSERT_EQ(Load(*back, Save(*later)), 0);
+            ASSERT_EQ(LoadAnyModel(*back, SavedFile(*later)), 0);
             ExpectCarriedEqual(*writer, *back, older.number, "newer file in the older controller", converted);
         }
     }
@@ -480,15 +480,15 @@ TEST(SettingsFileGenerations, AFileCutAnywhereIsRefusedWholeAndChangesNothing)
         SCOPED_TRACE("generation " + std::to_string(generation.number));
         const std::unique_ptr<TZefo_v2> writer = generation.make();
         GiveDistinctValues(*writer, *WithDefaults(generation), generation.number);
-        const QByteArray file = Save(*writer);
+        const QByteArray file = SavedFile(*writer);
 
         const std::unique_ptr<TZefo_v2> reader = generation.make();
-        const QByteArray before = Snapshot(*reader);
+        const QByteArray before = ParameterSnapshot(*reader);
         // A generation-7 file may lack its last byte (see below).
         const qsizetype whole = generation.number == 7 ? file.size() - 1 : file.size();
         for (qsizetype size = 0; size < whole; ++size)
-            ASSERT_EQ(Load(*reader, file.left(size)), 1) << "cut to " << size << " of " << file.size();
-        EXPECT_EQ(Snapshot(*reader), before);
+            ASSERT_EQ(LoadAnyModel(*reader, file.left(size)), 1) << "cut to " << size << " of " << file.size();
+        EXPECT_EQ(ParameterSnapshot(*reader), before);
     }
 }
 
@@ -508,24 +508,24 @@ TEST(SettingsFileGenerations, AGeneration7FileMayLackOnlyItsLast815)
         const std::unique_ptr<TZefo_v2> fresh = WithDefaults(generation);
         const std::unique_ptr<TZefo_v2> writer = seventh.make();
         GiveDistinctValues(*writer, *WithDefaults(seventh), 7, {fresh.get()});
-        const QByteArray file = Save(*writer);
-        const std::uint8_t inFile = Hard(*writer, kAdaptationLedOff).GetRawBit(0);
+        const QByteArray file = SavedFile(*writer);
+        const std::uint8_t inFile = HardOf(*writer, kAdaptationLedOff).GetRawBit(0);
         ASSERT_EQ(static_cast<std::uint8_t>(file.back()), inFile) << "815 is the file's last byte";
 
         const std::unique_ptr<TZefo_v2> reader = generation.make();
         ReportReservedSlots(*reader);
-        Hard(*reader, kAdaptationLedOff).SetRawBitValue(0, inFile ? 0 : 1);
+        HardOf(*reader, kAdaptationLedOff).SetRawBitValue(0, inFile ? 0 : 1);
         reader->Refresh();
-        ASSERT_EQ(Load(*reader, file.left(file.size() - 1)), 0);
-        EXPECT_EQ(Hard(*reader, kAdaptationLedOff).GetRawBit(0), inFile ? 0 : 1) << "815 kept";
+        ASSERT_EQ(LoadAnyModel(*reader, file.left(file.size() - 1)), 0);
+        EXPECT_EQ(HardOf(*reader, kAdaptationLedOff).GetRawBit(0), inFile ? 0 : 1) << "815 kept";
         std::vector<unsigned> notFromTheFile{kAdaptationLedOff};
         if (generation.number >= 8)
             notFromTheFile.push_back(kLambdaProbeKind);
         ExpectCarriedEqual(*writer, *reader, 7, "without 815", notFromTheFile);
 
         const std::unique_ptr<TZefo_v2> untouched = generation.make();
-        const QByteArray before = Snapshot(*untouched);
-        EXPECT_EQ(Load(*untouched, file.left(file.size() - 2)), 1) << "without 813 and 815";
-        EXPECT_EQ(Snapshot(*untouched), before);
+        const QByteArray before = ParameterSnapshot(*untouched);
+        EXPECT_EQ(LoadAnyModel(*untouched, file.left(file.size() - 2)), 1) << "without 813 and 815";
+        EXPECT_EQ(ParameterSnapshot(*untouched), before);
     }
 }

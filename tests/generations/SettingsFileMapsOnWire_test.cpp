@@ -71,8 +71,8 @@ protected:
 
 using Gen7 = gentest::OnWire<WithVlm2<TZefo_v7, TKontrolerMarkiZefo_v7>, zefo::Gen7Controller>;
 using Gen11 = gentest::OnWire<WithVlm2<TZefo_v11, TKontrolerMarkiZefo_v11>, zefo::Gen11Controller>;
-using Generations = ::testing::Types<Gen7, Gen11>;
-TYPED_TEST_SUITE(MapsOfALoadedFile, Generations);
+using MapGenerations = ::testing::Types<Gen7, Gen11>;
+TYPED_TEST_SUITE(MapsOfALoadedFile, MapGenerations);
 
 TYPED_TEST(MapsOfALoadedFile, TheControllersMapsAreTheFilesAfterTheLoad)
 {

@@ -12,13 +12,11 @@
 namespace {
 
 using tabletest::ExpectedRow;
+using tabletest::Kind;
+using tabletest::kByte;
+using tabletest::kTwoByte;
 using tabletest::PortlessZefo;
 using tabletest::Receive;
-
-std::type_index Kind(const std::type_info& type) { return std::type_index(type); }
-
-const std::type_index kByte = Kind(typeid(TVZPar_template1ByteParam));
-const std::type_index kTwoByte = Kind(typeid(TVZPar_template2ByteParam));
 
 // The identity group as the controller documentation lists it; none has a packet.
 const std::vector<ExpectedRow> kIdentity = {

@@ -16,16 +16,15 @@ namespace {
 using tabletest::Bytes;
 using tabletest::ExpectedRow;
 using tabletest::Key;
+using tabletest::Kind;
+using tabletest::kByte;
+using tabletest::kTwoByte;
 using tabletest::Literal;
 using tabletest::NameList;
 using tabletest::PortlessZefo;
 using tabletest::Receive;
 
-std::type_index Kind(const std::type_info& type) { return std::type_index(type); }
-
-const std::type_index kByte = Kind(typeid(TVZPar_template1ByteParam));
 const std::type_index kSigned = Kind(typeid(TVZPar_template1ByteZnakParam));
-const std::type_index kTwoByte = Kind(typeid(TVZPar_template2ByteParam));
 const std::type_index kRpm = Kind(typeid(TVZPar_template2ByteBCDParam));
 const std::type_index kCode = Kind(typeid(TVZPar_template1ByteCustomStringParam));
 const std::type_index kBitCode = Kind(typeid(TVZPar_templateMultiBitStringParam));

@@ -5,6 +5,7 @@
 #include "LanguageFile.h"
 #include "VirtualZefoHardParameter.h"
 #include "VirtualZefoScalarParam.h"
+#include "VZParByte.h"
 #include "VirtualZefoTransmissionQueue.h"
 #include "Zefo_v2.h"
 
@@ -25,6 +26,11 @@
 namespace tabletest {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// The class a row expects, and the two most rows name.
+inline std::type_index Kind(const std::type_info& type) { return std::type_index(type); }
+inline const std::type_index kByte = Kind(typeid(TVZPar_template1ByteParam));
+inline const std::type_index kTwoByte = Kind(typeid(TVZPar_template2ByteParam));
 
 // An application side that gives the definition no identity and applies none
 // of the rules between parameters (activity and lists by hardware type,

@@ -14,9 +14,6 @@ using Fault = zefo::ControllerSimulator::Fault;
 
 namespace {
 
-const Bytes kLiveRequest = WithChecksum({0xF0, 0x01, 0x01});
-const Bytes kLiveHeader = {0xF0, 0x00, 0x49, 0x01};
-
 class RS232Test : public LinkTest {
 protected:
     void SetUp() override

@@ -17,9 +17,6 @@ using Fault = zefo::ControllerSimulator::Fault;
 
 namespace {
 
-// Live data: request F0 01 01 F2, 68 data bytes in a 73-byte reply.
-const Bytes kLiveRequest = WithChecksum({0xF0, 0x01, 0x01});
-const Bytes kLiveHeader = {0xF0, 0x00, 0x49, 0x01};
 const Bytes kLiveData = Filled(68, 0x10);
 
 class EngineTest : public LinkTest {

@@ -3,6 +3,7 @@
 #include "Clock.h"
 #include "CommPortRS232.h"
 #include "ControllerSimulator.h"
+#include "FrameChecksum.h"
 #include "LinkTestQueue.h"
 
 #include <gtest/gtest.h>
@@ -16,11 +17,9 @@ namespace linktest {
 
 using zefo::Bytes;
 
-inline Bytes WithChecksum(Bytes frame)
-{
-    frame.push_back(zefo::ControllerSimulator::Checksum(frame, frame.size()));
-    return frame;
-}
+// Live data of generation 2: request F0 01 01 F2, 68 data bytes in a 73-byte reply.
+inline const Bytes kLiveRequest = WithChecksum({0xF0, 0x01, 0x01});
+inline const Bytes kLiveHeader = {0xF0, 0x00, 0x49, 0x01};
 
 inline Bytes Filled(std::size_t count, std::uint8_t first)
 {

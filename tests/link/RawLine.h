@@ -4,6 +4,7 @@
 // tests of the simulated devices themselves.
 
 #include "ControllerSimulator.h"
+#include "FrameChecksum.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,7 @@ namespace simtest {
 
 using zefo::Bytes;
 using zefo::ControllerSimulator;
-
-inline Bytes WithChecksum(Bytes frame)
-{
-    frame.push_back(ControllerSimulator::Checksum(frame, frame.size()));
-    return frame;
-}
+using linktest::WithChecksum;
 
 inline bool ChecksumHolds(const Bytes& frame)
 {

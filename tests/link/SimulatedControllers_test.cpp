@@ -157,8 +157,8 @@ TEST_F(Gen4WireTest, FullSettingsWriteFillsTheWholeSettingsSection)
 }
 
 // An adapter request: header, payload; Send appends the checksum.
-Bytes AdapterFrame(std::uint8_t subCommand, std::uint8_t flag = 0, const Bytes& payload = {},
-                   std::uint8_t command = 0x00, std::uint16_t timeout = 800, std::uint8_t second = 0x01)
+Bytes AdapterRequest(std::uint8_t subCommand, std::uint8_t flag = 0, const Bytes& payload = {},
+                     std::uint8_t command = 0x00, std::uint16_t timeout = 800, std::uint8_t second = 0x01)
 {
     const auto length = static_cast<std::uint16_t>(payload.size() + 6);
     const Bytes header = {0xF0,    0x52,   static_cast<std::uint8_t>(length & 0xFF), static_cast<std::uint8_t>(length >> 8),
@@ -179,16 +179,16 @@ TEST_F(Gen4WireTest, AdapterEchoesTheSubCommandAndAnswersEach)
         Bytes reply;
     };
     const Case cases[] = {
-        {AdapterFrame(ObdAdapter::kVersion), WithChecksum({0xF0, 0x00, 0x0A, 0x52, 0x00, 0xFD, 2, 15, 3})},
-        {AdapterFrame(ObdAdapter::kSession, 1), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0xC0})},
-        {AdapterFrame(ObdAdapter::kUpdateMode), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0xFE})},
-        {AdapterFrame(4), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0x84})},
-        {AdapterFrame(3), WithChecksum({0xF0, 0x00, 0x0B, 0x52, 0x00, 0x83, 0x01, 0x71, 0x01, 0x72})},
-        {AdapterFrame(7), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0x87})},
-        {AdapterFrame(49), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0xB1})},
-        {AdapterFrame(ObdAdapter::kUpdate, 0, kStartData, 0x00, 24000),
+        {AdapterRequest(ObdAdapter::kVersion), WithChecksum({0xF0, 0x00, 0x0A, 0x52, 0x00, 0xFD, 2, 15, 3})},
+        {AdapterRequest(ObdAdapter::kSession, 1), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0xC0})},
+        {AdapterRequest(ObdAdapter::kUpdateMode), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0xFE})},
+        {AdapterRequest(4), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0x84})},
+        {AdapterRequest(3), WithChecksum({0xF0, 0x00, 0x0B, 0x52, 0x00, 0x83, 0x01, 0x71, 0x01, 0x72})},
+        {AdapterRequest(7), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0x87})},
+        {AdapterRequest(49), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0xB1})},
+        {AdapterRequest(ObdAdapter::kUpdate, 0, kStartData, 0x00, 24000),
          WithChecksum({0xF0, 0x00, 0x08, 0x52, 0x00, 0xFF, 0x03})},
-        {AdapterFrame(ObdAdapter::kSession, 0), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0xC0})},
+        {AdapterRequest(ObdAdapter::kSession, 0), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0xC0})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.request[9]));
@@ -198,19 +198,19 @@ TEST_F(Gen4WireTest, AdapterEchoesTheSubCommandAndAnswersEach)
     EXPECT_EQ(controller_.Adapter().Requests()[7].payload, kStartData);
     EXPECT_EQ(controller_.Adapter().BadHeaders(), 0);
     // The frames the program builds with its defaults, as bytes.
-    EXPECT_EQ(WithChecksum(AdapterFrame(0x7D)), (Bytes {0xF0, 0x52, 0x06, 0x00, 0x00, 0x01, 0x20, 0x03, 0x00, 0x7D, 0xE9}));
+    EXPECT_EQ(WithChecksum(AdapterRequest(0x7D)), (Bytes {0xF0, 0x52, 0x06, 0x00, 0x00, 0x01, 0x20, 0x03, 0x00, 0x7D, 0xE9}));
 }
 
 TEST_F(Gen4WireTest, AdapterTakesNoRequestWithABrokenHeader)
 {
     const Bytes broken[] = {
-        AdapterFrame(ObdAdapter::kVersion, 0, {}, 0x00, 800, 0x02),          // second command byte not 1
-        AdapterFrame(ObdAdapter::kVersion, 2),                                // flag neither 0 nor 1
-        AdapterFrame(ObdAdapter::kVersion, 0, {}, 0x00, 0),                   // no time for the adapter
-        AdapterFrame(ObdAdapter::kVersion, 0, {}, 0x05),                      // unknown command
-        AdapterFrame(0x55),                                                   // unknown sub-command
-        AdapterFrame(ObdAdapter::kUpdateMode, 0, Bytes(272, 0), 0x11),        // a segment needs 127
-        AdapterFrame(ObdAdapter::kUpdate, 0, Bytes(271, 0), 0x11),            // a segment is 272 bytes
+        AdapterRequest(ObdAdapter::kVersion, 0, {}, 0x00, 800, 0x02),          // second command byte not 1
+        AdapterRequest(ObdAdapter::kVersion, 2),                                // flag neither 0 nor 1
+        AdapterRequest(ObdAdapter::kVersion, 0, {}, 0x00, 0),                   // no time for the adapter
+        AdapterRequest(ObdAdapter::kVersion, 0, {}, 0x05),                      // unknown command
+        AdapterRequest(0x55),                                                   // unknown sub-command
+        AdapterRequest(ObdAdapter::kUpdateMode, 0, Bytes(272, 0), 0x11),        // a segment needs 127
+        AdapterRequest(ObdAdapter::kUpdate, 0, Bytes(271, 0), 0x11),            // a segment is 272 bytes
         {0xF0, 0x52, 0x03, 0x00, 0x00, 0x01, 0x20},                           // shorter than a header
     };
     for (const Bytes& frame : broken)
@@ -226,34 +226,34 @@ TEST_F(Gen4WireTest, AdapterTakesNoRequestWithABrokenHeader)
     EXPECT_EQ(controller_.Simulator().TakeReports(), reports);
     EXPECT_TRUE(controller_.Adapter().Requests().empty());
     // A good request after them is answered.
-    EXPECT_EQ(Exchange(AdapterFrame(ObdAdapter::kVersion)).size(), 10u);
+    EXPECT_EQ(Exchange(AdapterRequest(ObdAdapter::kVersion)).size(), 10u);
 }
 
 TEST_F(Gen4WireTest, AdapterFaultsSpoilTheNextAnswersOnly)
 {
     ObdAdapter& adapter = controller_.Adapter();
     adapter.InjectFault(ObdAdapter::kUpdateMode, Fault::Error81);
-    EXPECT_EQ(Exchange(AdapterFrame(ObdAdapter::kUpdateMode)), WithChecksum({0xF0, 0x00, 0x08, 0x52, 0x00, 0xFE, 0x81}));
+    EXPECT_EQ(Exchange(AdapterRequest(ObdAdapter::kUpdateMode)), WithChecksum({0xF0, 0x00, 0x08, 0x52, 0x00, 0xFE, 0x81}));
     EXPECT_FALSE(adapter.IsInUpdateMode());
-    EXPECT_EQ(Exchange(AdapterFrame(ObdAdapter::kUpdateMode)), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0xFE}));
+    EXPECT_EQ(Exchange(AdapterRequest(ObdAdapter::kUpdateMode)), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0xFE}));
     EXPECT_TRUE(adapter.IsInUpdateMode());
 
     adapter.InjectFault(ObdAdapter::kVersion, Fault::Error83, 2);
     for (int i = 0; i < 2; ++i)
-        EXPECT_EQ(Exchange(AdapterFrame(ObdAdapter::kVersion)), WithChecksum({0xF0, 0x00, 0x08, 0x52, 0x00, 0xFD, 0x83}));
+        EXPECT_EQ(Exchange(AdapterRequest(ObdAdapter::kVersion)), WithChecksum({0xF0, 0x00, 0x08, 0x52, 0x00, 0xFD, 0x83}));
     adapter.InjectFault(ObdAdapter::kVersion, Fault::Refuse);
-    EXPECT_EQ(Exchange(AdapterFrame(ObdAdapter::kVersion)), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0x7D}));
+    EXPECT_EQ(Exchange(AdapterRequest(ObdAdapter::kVersion)), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0x7D}));
     adapter.InjectFault(ObdAdapter::kVersion, Fault::Silent, ObdAdapter::kAlways);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(Exchange(AdapterFrame(ObdAdapter::kVersion)), Bytes {});
+        EXPECT_EQ(Exchange(AdapterRequest(ObdAdapter::kVersion)), Bytes {});
     adapter.ClearFaults();
-    EXPECT_EQ(Exchange(AdapterFrame(ObdAdapter::kVersion)).size(), 10u);
+    EXPECT_EQ(Exchange(AdapterRequest(ObdAdapter::kVersion)).size(), 10u);
 }
 
 Bytes SegmentFrame(const Bytes& image, std::size_t index)
 {
     const auto from = image.begin() + static_cast<std::ptrdiff_t>(index * ObdAdapter::kSegmentSize);
-    return AdapterFrame(ObdAdapter::kUpdate, 0, Bytes(from, from + ObdAdapter::kSegmentSize), 0x11);
+    return AdapterRequest(ObdAdapter::kUpdate, 0, Bytes(from, from + ObdAdapter::kSegmentSize), 0x11);
 }
 
 const Bytes kSegmentAck = {0xF0, 0x00, 0x08, 0x52, 0x00, 0xFF, 0x80, 0xC9};
@@ -271,9 +271,9 @@ TEST_F(Gen4WireTest, AdapterTakesFirmwareSegmentsOnlyAfterAStartAnswered3)
     // Not updating: the adapter answers its error and keeps nothing.
     EXPECT_EQ(Exchange(first), WithChecksum({0xF0, 0x00, 0x08, 0x52, 0x00, 0xFF, 0x81}));
 
-    for (const Bytes& request : {AdapterFrame(ObdAdapter::kSession, 1), AdapterFrame(ObdAdapter::kUpdateMode, 0, {}, 0, 200),
-                                 AdapterFrame(ObdAdapter::kUpdateMode, 0, {}, 0, 200),
-                                 AdapterFrame(ObdAdapter::kUpdate, 0, kStartData, 0x00, 24000)})
+    for (const Bytes& request : {AdapterRequest(ObdAdapter::kSession, 1), AdapterRequest(ObdAdapter::kUpdateMode, 0, {}, 0, 200),
+                                 AdapterRequest(ObdAdapter::kUpdateMode, 0, {}, 0, 200),
+                                 AdapterRequest(ObdAdapter::kUpdate, 0, kStartData, 0x00, 24000)})
         EXPECT_FALSE(Exchange(request).empty());
     EXPECT_TRUE(adapter.IsUpdating());
     EXPECT_EQ(Exchange(SegmentFrame(image, 0)), kSegmentAck);
@@ -288,13 +288,13 @@ TEST_F(Gen4WireTest, AdapterTakesFirmwareSegmentsOnlyAfterAStartAnswered3)
     EXPECT_EQ(Exchange(SegmentFrame(image, 0)), WithChecksum({0xF0, 0x00, 0x09, 0x52, 0x00, 0xFF, 0x80, 0x00}));
     adapter.SetSegmentAnswer({});
     EXPECT_EQ(Exchange(SegmentFrame(image, 0)), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0xFF}));
-    EXPECT_EQ(Exchange(AdapterFrame(ObdAdapter::kSession, 0)).size(), 7u);
+    EXPECT_EQ(Exchange(AdapterRequest(ObdAdapter::kSession, 0)).size(), 7u);
     EXPECT_FALSE(adapter.IsUpdating());
     EXPECT_FALSE(adapter.IsSessionOpen());
 
     // A start answered otherwise arms nothing.
     adapter.SetAnswer(ObdAdapter::kUpdate, {0x02});
-    EXPECT_EQ(Exchange(AdapterFrame(ObdAdapter::kUpdate, 0, kStartData, 0x00, 24000)),
+    EXPECT_EQ(Exchange(AdapterRequest(ObdAdapter::kUpdate, 0, kStartData, 0x00, 24000)),
               WithChecksum({0xF0, 0x00, 0x08, 0x52, 0x00, 0xFF, 0x02}));
     EXPECT_FALSE(adapter.IsUpdating());
 }
@@ -305,7 +305,7 @@ TEST_F(Gen4WireTest, AdapterRequestLeavesAnUntouchedBootloader)
 {
     EXPECT_EQ(Exchange({0xF0, 0x08, 0x08}).size(), 20u);
     ASSERT_TRUE(controller_.Bootloader().IsActive());
-    EXPECT_EQ(Exchange(AdapterFrame(ObdAdapter::kVersion)), WithChecksum({0xF0, 0x00, 0x0A, 0x52, 0x00, 0xFD, 2, 15, 3}));
+    EXPECT_EQ(Exchange(AdapterRequest(ObdAdapter::kVersion)), WithChecksum({0xF0, 0x00, 0x0A, 0x52, 0x00, 0xFD, 2, 15, 3}));
     EXPECT_FALSE(controller_.Bootloader().IsActive());
     EXPECT_EQ(controller_.Bootloader().SegmentsReceived(), 0u);
 }

@@ -1,4 +1,5 @@
 #include "SerializacjaDanychZPlikuZip.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -31,12 +32,7 @@ QByteArray RunTool(const QString& dir, const QString& tool, const QStringList& a
     return out;
 }
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using modeltest::WriteFile;
 
 QByteArray ReadFile(const QString& path)
 {

@@ -1,6 +1,6 @@
+#include "TestFiles.h"
 #include "VirtZefoLangTranslator.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -11,12 +11,7 @@ namespace {
 
 const QString kFixture = QStringLiteral(ZEFO_TEST_DATA_DIR "/translator.lng");
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
+using modeltest::WriteFile;
 
 QString Miss(const QString& key) { return key + " -Err in transl."; }
 

@@ -1,7 +1,7 @@
+#include "TestFiles.h"
 #include "VirtZefoLangTranslator.h"
 #include "VirtualZefoParamWithString.h"
 
-#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -10,12 +10,7 @@ namespace {
 
 const QString kNoName = "TVirtualZefoParamWithString(): No translation for ";
 
-void WriteFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
+using modeltest::WriteFile;
 
 struct Names {
     std::vector<double> values;

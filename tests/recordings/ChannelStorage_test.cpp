@@ -65,7 +65,7 @@ QByteArray RandomBytes(std::size_t count, std::uint32_t seed)
     return bytes;
 }
 
-const std::uint8_t* Bytes(const QByteArray& bytes) { return reinterpret_cast<const std::uint8_t*>(bytes.constData()); }
+const std::uint8_t* BytesOf(const QByteArray& bytes) { return reinterpret_cast<const std::uint8_t*>(bytes.constData()); }
 
 struct FieldCase {
     FieldType type;
@@ -93,7 +93,7 @@ TEST(ChannelSamples, EveryFieldTypeReadsItsBytesInPlaceCopiedAndWidened)
 
     for (const FieldCase& c : kFieldCases) {
         SCOPED_TRACE(::testing::Message() << "type " << static_cast<int>(c.type) << " scale " << c.scale);
-        const std::uint8_t* first = Bytes(records) + kOffset;
+        const std::uint8_t* first = BytesOf(records) + kOffset;
         ChannelSamples inPlace;
         inPlace.ReferDecoded(image, c.type, c.scale, first, kStride, kRecords);
         ChannelSamples copied;
@@ -124,13 +124,13 @@ TEST(ChannelSamples, AppendedDoublesStayAsGivenAndDecodedSamplesFollowThem)
     const QByteArray record = QByteArray::fromHex("3412");
     ChannelSamples channel;
     channel.push_back(12.35);
-    channel.AppendDecoded(FieldType::UInt16, 0.01, Bytes(record), 2, 1);
+    channel.AppendDecoded(FieldType::UInt16, 0.01, BytesOf(record), 2, 1);
     channel.Set(0, 1.5);
     EXPECT_EQ(channel.ToVector(), (std::vector<double> {1.5, 0x1234 * 0.01}));
 
     const QByteArray bytes = QByteArray::fromHex("00017f80ff");
     ChannelSamples byteChannel;
-    byteChannel.AppendDecoded(FieldType::Byte, 1.0, Bytes(bytes), 1, 5);
+    byteChannel.AppendDecoded(FieldType::Byte, 1.0, BytesOf(bytes), 1, 5);
     EXPECT_EQ(byteChannel.ToBytes(), (std::vector<std::uint8_t> {0, 1, 0x7f, 0x80, 0xff}));
     byteChannel.push_back(300.0);
     EXPECT_EQ(byteChannel.ToBytes().back(), 255);
@@ -225,7 +225,7 @@ std::vector<std::size_t> ExpectRecordsRead(const VersionCase& version, const TSt
         const bool inCutRecord = count * recordSize + offset + size <= static_cast<std::size_t>(records.size());
         EXPECT_TRUE(length == count || (length == count + 1 && inCutRecord)) << "field " << f << ": " << length;
         for (std::size_t r = 0; r < std::min(length, count + 1); ++r) {
-            const std::uint8_t* bytes = Bytes(records) + r * recordSize + offset;
+            const std::uint8_t* bytes = BytesOf(records) + r * recordSize + offset;
             EXPECT_TRUE(SameValue((*field.values)[r], ExpectedValue(field.type, field.scale, bytes)))
                 << "field " << f << ", record " << r;
         }

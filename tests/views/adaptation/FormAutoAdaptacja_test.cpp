@@ -1,6 +1,7 @@
 // The auto-adaptation window and its logic on controllers of several
 // generations and on a stub controller whose parameters a test reports.
 
+#include "Borrowed.h"
 #include "BrandTestSupport.h"
 #include "MapZefo.h"
 #include "RecordingPresenter.h"
@@ -39,12 +40,7 @@
 
 namespace {
 
-// A controller the test owns, handed over without giving it away.
-template <typename Z>
-std::shared_ptr<TAVirtualZefo> Borrowed(Z& zefo)
-{
-    return std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &zefo);
-}
+using adaptationtest::Borrowed;
 
 class AdaptationWindow : public ::testing::Test {
 protected:

@@ -3,6 +3,7 @@
 // tab on a driving engine; a stopped one does not; only the apply button
 // writes the two settings.
 
+#include "Borrowed.h"
 #include "CalibrationOnWireTestSupport.h"
 #include "MapZefo.h"
 #include "StubZefo.h"
@@ -28,11 +29,7 @@ constexpr unsigned kAssistant = 813;
 constexpr std::size_t kModelByte = 12 + 9; // in the boot loader's identity
 constexpr std::size_t kControllerTypeByte = 12 + 10;
 
-template <typename T>
-std::shared_ptr<T> Borrowed(T& object)
-{
-    return std::shared_ptr<T>(std::shared_ptr<void>(), &object);
-}
+using adaptationtest::Borrowed;
 
 class OptionBoxAfterCalibration
     : public calibrationtest::CalibrationOnWire<TZefo_v11, zefo::Gen11Controller> {

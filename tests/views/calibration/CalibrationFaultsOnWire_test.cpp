@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr std::uint8_t kEnd = 0x02;
-constexpr std::uint8_t kAbort = 0x05;
+using calibrationtest::kAbort;
+using calibrationtest::kEnd;
 constexpr std::int32_t kFirstFit = 7;
 
 class CalibrationFaults : public calibrationtest::CalibrationOnWire<TZefo_v2, zefo::Gen2Controller> {

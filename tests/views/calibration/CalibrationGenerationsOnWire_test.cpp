@@ -20,8 +20,8 @@
 
 namespace {
 
-constexpr std::uint8_t kEnd = 0x02;
-constexpr std::uint8_t kAbort = 0x05;
+using calibrationtest::kAbort;
+using calibrationtest::kEnd;
 constexpr std::uint8_t kAdaptationLocks = 0x5E;
 constexpr std::uint8_t kLambdaThreshold = 0x71;
 constexpr int kPetrolTime = 34;  // 3.4 ms

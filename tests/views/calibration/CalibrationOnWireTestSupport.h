@@ -20,9 +20,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 
 namespace calibrationtest {
+
+// Calibration commands of the controller that end a run: done, or broken off.
+inline constexpr std::uint8_t kEnd = 0x02;
+inline constexpr std::uint8_t kAbort = 0x05;
 
 // The key a text shown in a box was looked up with.
 inline QString KeyOf(const QString& text) { return text.section(QLatin1Char(' '), 0, 0); }

@@ -13,8 +13,8 @@ namespace {
 
 constexpr std::uint8_t kStart = 0x25;
 constexpr std::uint8_t kValues = 0x19;
-constexpr std::uint8_t kEnd = 0x02;
-constexpr std::uint8_t kAbort = 0x05;
+using calibrationtest::kAbort;
+using calibrationtest::kEnd;
 constexpr std::uint8_t kGasValve = 0x03;
 
 class CalibrationRun : public calibrationtest::CalibrationOnWire<TZefo_v2, zefo::Gen2Controller> {

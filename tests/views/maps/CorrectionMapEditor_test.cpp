@@ -15,7 +15,7 @@ using zefo::maps::TCorrectionMapEditor;
 
 namespace {
 
-constexpr unsigned kMap = 1210;
+constexpr unsigned kCorrectionMap = 1210;
 constexpr int kColumns = TCorrectionMapEditor::kColumns;
 
 class CorrectionMapEditorTest : public maptest::PortlessControllerTest {
@@ -43,7 +43,7 @@ protected:
         }
     }
     // The controller reports every cell at `raw` (0.78125 % per step from -99.955).
-    void ReportMap(std::uint8_t raw) { Report(kMap, std::vector<std::uint8_t>(338, raw)); }
+    void ReportMap(std::uint8_t raw) { Report(kCorrectionMap, std::vector<std::uint8_t>(338, raw)); }
 
     TLibLinia line_;
     TCorrectionMapEditor editor_;
@@ -160,7 +160,7 @@ TEST_F(CorrectionMapEditorTest, AReportWhileAnEditWaitsReplacesItAndCancelsTheWr
     Map().SetCursor(4, 4);
     Key(Qt::Key_Up, Qt::ControlModifier);
     Run(500);
-    NewCycle({kMap});
+    NewCycle({kCorrectionMap});
     ReportMap(140);
     EXPECT_TRUE(editor_.Refresh().reloaded);
     EXPECT_NEAR(Y(4, 4), 9.42, 1e-9);
@@ -177,8 +177,8 @@ TEST_F(CorrectionMapEditorTest, TheOwnWriteComesBackAsAnEchoThatShowsTheStepTheC
     ASSERT_TRUE(editor_.IsWritePending());
     // The next cycle decodes what was sent: 10 % lies between two steps and
     // goes as raw 141.
-    NewCycle({kMap});
-    Scalar(kMap).DecodeRawData();
+    NewCycle({kCorrectionMap});
+    Scalar(kCorrectionMap).DecodeRawData();
     EXPECT_TRUE(editor_.Refresh().reloaded);
     EXPECT_FALSE(editor_.IsWritePending());
     EXPECT_NEAR(Y(4, 4), 141 * 0.78125 - 99.955, 1e-9);
@@ -194,7 +194,7 @@ TEST_F(CorrectionMapEditorTest, AnAttachDropsAnEditNotYetWritten)
     editor_.Bind(other);
     Run(3000);
     EXPECT_FALSE(editor_.IsWritePending());
-    EXPECT_FALSE(other.Scalar(kMap).IsWriteRequested());
+    EXPECT_FALSE(other.Scalar(kCorrectionMap).IsWriteRequested());
 }
 
 TEST(CorrectionMapEditorAxes, AGeneration4MapStandsOnTheControllersAxesAlsoAfterAReload)
@@ -212,7 +212,7 @@ TEST(CorrectionMapEditorAxes, AGeneration4MapStandsOnTheControllersAxesAlsoAfter
     EXPECT_EQ(editor.Axes().rows, rpm);
     EXPECT_DOUBLE_EQ(editor.Map().GetPoint(0, 1)->GetZ(), 800.0);
 
-    auto& map = gentest::ParameterOf<TVirtualZefoScalarParam>(zefo, kMap);
+    auto& map = gentest::ParameterOf<TVirtualZefoScalarParam>(zefo, kCorrectionMap);
     map.SetRawByte(0, 150);
     map.DecodeRawData();
     ASSERT_TRUE(editor.Refresh().reloaded);

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr zefo::TColor kRed = 0x0000FF;
+constexpr zefo::TColor kRedTColor = 0x0000FF;
 constexpr zefo::TColor kBlue = 0xFF0000;
 constexpr zefo::TColor kGreen = 0x00FF00;
 
@@ -260,12 +260,12 @@ TEST_F(SurfaceChart, TheNearerOfTwoOverlappingPiecesIsDrawnLastWhateverTheSeries
     surface.SetActive(false);
     for (int row = 0; row < 2; ++row)
         for (int column = 0; column < 2; ++column) {
-            higher.AddXYZ(column, 0.9, row, kRed);
+            higher.AddXYZ(column, 0.9, row, kRedTColor);
             lower.AddXYZ(column, 0.1, row, kBlue);
         }
     ASSERT_LT(chart.SeriesIndex(&higher), chart.SeriesIndex(&lower));
 
-    EXPECT_EQ(Drawn().pixelColor(CellCentre(0, 0)), zefo::ToQColor(kRed));
+    EXPECT_EQ(Drawn().pixelColor(CellCentre(0, 0)), zefo::ToQColor(kRedTColor));
     EXPECT_EQ(chart.FindCellAt(higher, CellCentre(0, 0)), 0);
 }
 

@@ -6,6 +6,7 @@
 #include "GuiOscyloskop.h"
 #include "OscilloscopeChart.h"
 #include "QMZefoBitBtn.h"
+#include "SeriesColours.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,8 @@
 using zefo::TColor;
 
 namespace {
-constexpr TColor kGreen = 0x00008000u;
-constexpr TColor kBlue = 0x00FF0000u;
+using osctest::kBlue;
+using osctest::kGreen;
 } // namespace
 
 TEST(GuiOscyloskop, FreshViewHoldsTheKeepersInListOrderWithTheirStartingFlags)

@@ -9,6 +9,7 @@
 #include "FrameOscyloskop.h"
 #include "GuiOscyloskop.h"
 #include "InicjalizatorWersji.h"
+#include "LiveRecordingSizes.h"
 #include "StrukturaPlikuOscyloskopu_ZefoOscV2.h"
 
 #include <gtest/gtest.h>
@@ -21,8 +22,8 @@
 
 namespace {
 
-constexpr std::int64_t kHeaderBytes = 527;
-constexpr std::int64_t kRecordBytes = 185;
+using osctest::kHeaderBytes;
+using osctest::kRecordBytes;
 
 class LiveSamplingOnWire : public gentest::OnWire<TZefo_v2, zefo::Gen2Controller> {
 protected:

@@ -3,14 +3,15 @@
 #include "ChartSeries.h"
 #include "FakeController.h"
 #include "GuiOscyloskop.h"
+#include "LiveRecordingSizes.h"
 #include "StrukturaPlikuOscyloskopu_ZefoOscV2.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-constexpr std::int64_t kHeaderBytes = 527;
-constexpr std::int64_t kRecordBytes = 185;
+using osctest::kHeaderBytes;
+using osctest::kRecordBytes;
 
 struct Live {
     Live()

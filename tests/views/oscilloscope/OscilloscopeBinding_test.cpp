@@ -6,6 +6,7 @@
 #include "GuiOscyloskop.h"
 #include "OscilloscopeChart.h"
 #include "QMZefoBitBtn.h"
+#include "SeriesColours.h"
 
 #include <gtest/gtest.h>
 
@@ -14,8 +15,8 @@
 
 namespace {
 
-constexpr zefo::TColor kGreen = 0x00008000u;
-constexpr zefo::TColor kBlue = 0x00FF0000u;
+using osctest::kBlue;
+using osctest::kGreen;
 
 struct GuiSystem {
     explicit GuiSystem(bool imperial)
