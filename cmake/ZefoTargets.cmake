@@ -8,6 +8,51 @@ set(CMAKE_AUTOMOC ON)
 add_library(zefo_warnings INTERFACE)
 target_compile_options(zefo_warnings INTERFACE -Wall -Wextra -Wpedantic)
 
+# Most of a build's time went to parsing and compiling the same Qt, standard
+# and GoogleTest headers once per source. The headers of each kind (Core,
+# Widgets, TestCore, TestWidgets in cmake/precompiled/) are compiled once for
+# the whole build, by a small target of their own whose flags every target of
+# that kind shares, and each target compiles its sources in batches of
+# ZEFO_UNITY_BATCH_SIZE.
+set(ZEFO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources compiled together in one unit (1: each on its own)")
+set(zefo_precompiled_dir ${CMAKE_CURRENT_LIST_DIR}/precompiled)
+
+# The target that compiles the headers of <kind> once. A precompiled header
+# is used only where it was made with the same code model and the same
+# predefined macros, so the tests' is made by an executable (position
+# independent executables) and each links what its users link.
+function(zefo_precompiled_headers kind)
+    set(maker zefo_precompiled_${kind})
+    if(TARGET ${maker})
+        return()
+    endif()
+    if(kind MATCHES "^Test")
+        add_executable(${maker} EXCLUDE_FROM_ALL ${zefo_precompiled_dir}/MakerMain.cpp)
+        target_link_libraries(${maker} PRIVATE GTest::gtest)
+    else()
+        add_library(${maker} STATIC EXCLUDE_FROM_ALL ${zefo_precompiled_dir}/Maker.cpp)
+    endif()
+    if(kind MATCHES "Widgets$")
+        target_link_libraries(${maker} PRIVATE Qt6::Widgets)
+    else()
+        target_link_libraries(${maker} PRIVATE Qt6::Core)
+    endif()
+    target_link_libraries(${maker} PRIVATE zefo_warnings)
+    target_precompile_headers(${maker} PRIVATE ${zefo_precompiled_dir}/${kind}.h)
+    set_target_properties(${maker} PROPERTIES AUTOMOC OFF)
+endfunction()
+
+# zefo_compile_quickly(<target> <kind>): the target takes the precompiled
+# headers of <kind> and is built in unity batches.
+function(zefo_compile_quickly target kind)
+    zefo_precompiled_headers(${kind})
+    target_precompile_headers(${target} REUSE_FROM zefo_precompiled_${kind})
+    target_compile_options(${target} PRIVATE -Winvalid-pch)
+    if(ZEFO_UNITY_BATCH_SIZE GREATER 1)
+        set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZEFO_UNITY_BATCH_SIZE})
+    endif()
+endfunction()
+
 function(zefo_library name)
     cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS
@@ -15,20 +60,47 @@ function(zefo_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE zefo_warnings)
+    if("Qt6::Widgets" IN_LIST ARG_DEPS)
+        zefo_compile_quickly(${name} Widgets)
+    else()
+        zefo_compile_quickly(${name} Core)
+    endif()
 endfunction()
 
 find_package(GTest QUIET)
+
+# The shared main of the test executables, compiled once for the widget
+# tests (a QApplication) and once for the others (a QCoreApplication).
+function(zefo_test_main kind)
+    set(main zefo_test_main_${kind})
+    if(TARGET ${main})
+        return()
+    endif()
+    add_library(${main} STATIC ${PROJECT_SOURCE_DIR}/tests/common/test_main.cpp)
+    target_link_libraries(${main} PRIVATE GTest::gtest zefo_warnings)
+    if(kind STREQUAL "gui")
+        target_compile_definitions(${main} PRIVATE ZEFO_TEST_GUI)
+        target_link_libraries(${main} PRIVATE Qt6::Widgets)
+    else()
+        target_link_libraries(${main} PRIVATE Qt6::Core)
+    endif()
+endfunction()
 
 # zefo_test_folder(name [GUI] DEPS ...): GUI tests get a QApplication.
 function(zefo_test_folder name)
     cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS
         ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
-    add_executable(${name} ${sources} ${PROJECT_SOURCE_DIR}/tests/common/test_main.cpp)
+    add_executable(${name} ${sources})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Core GTest::gtest GTest::gmock zefo_warnings)
     if(ARG_GUI)
-        target_compile_definitions(${name} PRIVATE ZEFO_TEST_GUI)
-        target_link_libraries(${name} PRIVATE Qt6::Widgets)
+        zefo_test_main(gui)
+        target_link_libraries(${name} PRIVATE zefo_test_main_gui Qt6::Widgets)
+        zefo_compile_quickly(${name} TestWidgets)
+    else()
+        zefo_test_main(core)
+        target_link_libraries(${name} PRIVATE zefo_test_main_core)
+        zefo_compile_quickly(${name} TestCore)
     endif()
     target_compile_definitions(${name} PRIVATE ZEFO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
     include(GoogleTest)
