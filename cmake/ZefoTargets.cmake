@@ -50,6 +50,10 @@ function(zefo_compile_quickly target kind)
     target_compile_options(${target} PRIVATE -Winvalid-pch)
     if(ZEFO_UNITY_BATCH_SIZE GREATER 1)
         set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${ZEFO_UNITY_BATCH_SIZE})
+        # GCC takes a class in an unnamed namespace of an included source (a
+        # test's fixture, say) for one that may be defined twice; in a batch
+        # every source is included, and the warning says nothing.
+        target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
     endif()
 endfunction()
 
@@ -103,6 +107,9 @@ function(zefo_test_folder name)
         zefo_compile_quickly(${name} TestCore)
     endif()
     target_compile_definitions(${name} PRIVATE ZEFO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
+    if("zefo_sim" IN_LIST ARG_DEPS OR "zefo_whole_program" IN_LIST ARG_DEPS)
+        set_property(GLOBAL APPEND PROPERTY ZEFO_SIMULATOR_TEST_EXECUTABLES ${name})
+    endif()
     include(GoogleTest)
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
