@@ -29,7 +29,11 @@ function(zefo_library_on_first_use target prefix library)
     string(MAKE_C_IDENTIFIER ${upper} upper)
     add_library(${target} INTERFACE)
     target_include_directories(${target} SYSTEM INTERFACE ${${prefix}_INCLUDE_DIRS})
-    target_compile_options(${target} INTERFACE ${${prefix}_CFLAGS_OTHER})
+    # _REENTRANT means nothing to glibc any more, and a macro that some
+    # targets define and others not keeps them from sharing precompiled headers.
+    set(flags ${${prefix}_CFLAGS_OTHER})
+    list(FILTER flags EXCLUDE REGEX "^-D_REENTRANT$")
+    target_compile_options(${target} INTERFACE ${flags})
     target_link_libraries(${target} INTERFACE ${CMAKE_DL_LIBS})
     set_target_properties(${target} PROPERTIES ZEFO_SONAME_DEFINITION "ZEFO_SONAME_${upper}=\"${soname}\"")
 endfunction()

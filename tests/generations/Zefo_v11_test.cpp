@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <numeric>
 
 namespace {
@@ -31,9 +32,15 @@ std::unique_ptr<TZefo_v11> SetUpGeneration11(bool variant)
 Bytes ReplyFrame(const Bytes& request, const Bytes& data)
 {
     const std::size_t length = data.size() + 5;
-    Bytes frame{request[0], static_cast<std::uint8_t>(length >> 8), static_cast<std::uint8_t>(length), request[1]};
-    frame.insert(frame.end(), data.begin(), data.end());
-    frame.push_back(static_cast<std::uint8_t>(std::accumulate(frame.begin(), frame.end(), 0)));
+    // Made at its full length: GCC 12 warns of a bound it invents when a
+    // short vector grows by an insert.
+    Bytes frame(length);
+    frame[0] = request[0];
+    frame[1] = static_cast<std::uint8_t>(length >> 8);
+    frame[2] = static_cast<std::uint8_t>(length);
+    frame[3] = request[1];
+    std::copy(data.begin(), data.end(), frame.begin() + 4);
+    frame.back() = static_cast<std::uint8_t>(std::accumulate(frame.begin(), frame.end() - 1, 0));
     return frame;
 }
 
