@@ -109,17 +109,6 @@ void ShowMessage(std::uint8_t kind, const char* textId)
         DialogBox->Show(kind, _LANG(QString::fromLatin1(textId)), zefo::mb::Ok);
 }
 
-// A sub-tab caption broken at the blank nearest its middle, so that the five
-// sub-tabs fit the height of the map panel; one without a blank stays whole.
-QString OnTwoLines(const QString& caption)
-{
-    qsizetype best = -1;
-    for (qsizetype at = caption.indexOf(u' '); at >= 0; at = caption.indexOf(u' ', at + 1))
-        if (best < 0 || std::abs(at - caption.size() / 2) < std::abs(best - caption.size() / 2))
-            best = at;
-    return best < 0 ? caption : caption.left(best) + u'\n' + caption.mid(best + 1);
-}
-
 int Scaled(int pixels, double dpi)
 {
     return static_cast<int>(std::lround(pixels * dpi / 96.0));
@@ -468,14 +457,16 @@ QWidget* TFormMain::BuildMapPanel()
     TabBarMapy->setObjectName(QStringLiteral("TabBarMapy"));
     TabBarMapy->setFont(BoldFont(*TabBarMapy));
     tabRow->addWidget(Panel6, 1);
-    tabRow->addWidget(TabBarMapy, 0, Qt::AlignTop);
+    // The whole height of the panel: the bar lays its tabs in as many
+    // columns as that needs.
+    tabRow->addWidget(TabBarMapy);
     EdgeToEdge<QVBoxLayout>(Panel6);
     // Every edit on the map chart runs one application tick at once.
     TGuiWykresMap::ApplicationProcess = [] {
         if (KontrolerAplikacji)
             KontrolerAplikacji->Process();
     };
-    connect(TabBarMapy, &QTabBar::currentChanged, this, [this](int) { TabControlMapyChange(); });
+    connect(TabBarMapy, &SideTabBar::currentChanged, this, [this](int) { TabControlMapyChange(); });
 
     Panel9 = Panel("Panel9", SplitterMapyIOsc);
     // The splitter keeps 100 pixels below the sub-tabs, its own handle included.
@@ -832,27 +823,20 @@ void TFormMain::RebuildMapTabs()
         kept = 0;
 
     const QSignalBlocker quiet(TabBarMapy);
-    while (TabBarMapy->count() > 0)
-        TabBarMapy->removeTab(0);
+    TabBarMapy->clear();
     mapTabTypes_.clear();
     for (const MapTab& tab : kMapTabs) {
         if (!HasMapTab(tab.type))
             continue;
-        TabBarMapy->addTab(OnTwoLines(_LANG(QString::fromLatin1(tab.captionKey))));
+        TabBarMapy->addTab(_LANG(QString::fromLatin1(tab.captionKey)));
         mapTabTypes_.push_back(tab.type);
     }
     TabBarMapy->setCurrentIndex(kept < TabBarMapy->count() ? std::max(kept, 0) : 0);
-    // A tab bar that is not on screen does not tell its layout that its tabs
-    // changed, and the layout would keep the width of a bar without tabs.
-    TabBarMapy->updateGeometry();
     TabControlMapyChange();
 }
 
-
-
 void TFormMain::TabControlMapyChange()
 {
-    // A bar longer than the panel scrolls its tabs.
     TabControlMapy->setMinimumHeight(kMapTabsMinimumHeightShown);
     const int index = TabBarMapy->currentIndex();
     if (index < 0 || static_cast<std::size_t>(index) >= mapTabTypes_.size())

@@ -20,9 +20,9 @@ class QLayout;
 class QLabel;
 class QMenu;
 class QSplitter;
-class QTabBar;
 class QTabWidget;
 class QUrl;
+class SideTabBar;
 class TAVirtualZefo;
 class TKontrolerAplikacji;
 class TQMVirtualZefoSource;
@@ -143,7 +143,7 @@ public:
     QWidget* Panel5 = nullptr;
     QSplitter* SplitterMapyIOsc = nullptr;
     QWidget* TabControlMapy = nullptr;
-    QTabBar* TabBarMapy = nullptr;
+    SideTabBar* TabBarMapy = nullptr;
     QWidget* Panel6 = nullptr;
     QWidget* Panel9 = nullptr;
     // The one oscilloscope frame: without a host until one of its tabs is first shown, then in the

@@ -29,6 +29,7 @@
 #include "QMZefoCheckBox.h"
 #include "QMZefoLangTranslator.h"
 #include "QMZefoComboBox_2wer.h"
+#include "SideTabBar.h"
 #include "VZParBladAktualny.h"
 #include "VirtualZefoHardParameter.h"
 #include "Zefo_v11.h"
@@ -55,7 +56,6 @@
 #include <QTabWidget>
 #include <QThread>
 #include <QTimer>
-#include <QToolButton>
 #include <QUrl>
 
 #include <chrono>
@@ -794,41 +794,26 @@ QString ShippedText(const char* language, const char* key)
     return text;
 }
 
-// A sub-tab lies wholly where the bar is in sight.
-bool InSight(const QTabBar& tabs, int index)
+// A sub-tab lies wholly inside its bar where the bar is in sight: no
+// scrolling is needed to reach it.
+template <typename Bar>
+bool InSight(const Bar& tabs, int index)
 {
-    return QRegion(tabs.tabRect(index)).subtracted(tabs.visibleRegion()).isEmpty();
+    const QRect tab = tabs.tabRect(index);
+    return tabs.rect().contains(tab) && QRegion(tab).subtracted(tabs.visibleRegion()).isEmpty();
 }
 
-// The bar's arrow pointing up or down, shown or not.
-QToolButton* BarArrow(const QTabBar& tabs, Qt::ArrowType direction)
+// What a fitter does: a click on the sub-tab.
+template <typename Bar>
+void Click(Bar& tabs, int index)
 {
-    for (QToolButton* arrow : tabs.findChildren<QToolButton*>()) {
-        if (arrow->arrowType() == direction)
-            return arrow;
-    }
-    return nullptr;
-}
-
-// What a fitter does: the bar's arrows until the sub-tab is in sight, then a click on it.
-void ReachAndClick(QTabBar& tabs, int index)
-{
-    for (int press = 0; press < tabs.count() && !InSight(tabs, index); ++press) {
-        const bool above = tabs.tabRect(index).top() < tabs.visibleRegion().boundingRect().top();
-        QToolButton* const arrow = BarArrow(tabs, above ? Qt::UpArrow : Qt::DownArrow);
-        ASSERT_NE(arrow, nullptr);
-        ASSERT_TRUE(arrow->isVisible()) << "sub-tab " << index << " is out of sight with no arrow to reach it";
-        arrow->click();
-        QApplication::processEvents();
-    }
-    ASSERT_TRUE(InSight(tabs, index)) << "sub-tab " << index << " is never in sight";
     const QPoint centre = tabs.tabRect(index).center();
     QMouseEvent press(QEvent::MouseButtonPress, centre, tabs.mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
                       Qt::NoModifier);
     QApplication::sendEvent(&tabs, &press);
 }
 
-TEST_F(MainWindow, EveryMapSubTabCanBeReachedAndReadInTheDesignSizedWindowInEachLanguage)
+TEST_F(MainWindow, EveryMapSubTabIsInSightAndShowsItsFrameInTheDesignSizedWindowInEachLanguage)
 {
     Brand& brand = MakeBrand();
     TFormMain window;
@@ -842,7 +827,7 @@ TEST_F(MainWindow, EveryMapSubTabCanBeReachedAndReadInTheDesignSizedWindowInEach
     ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::Mapa)));
     QApplication::processEvents();
 
-    QTabBar& tabs = *window.TabBarMapy;
+    auto& tabs = *window.TabBarMapy;
     ASSERT_EQ(tabs.count(), 5);
     const char* const languages[] = {"English.lng", "Russian.lng", "Polish.lng", "English.lng"};
     for (std::size_t round = 0; round < std::size(languages); ++round) {
@@ -855,19 +840,17 @@ TEST_F(MainWindow, EveryMapSubTabCanBeReachedAndReadInTheDesignSizedWindowInEach
             QApplication::processEvents();
         }
         EXPECT_GE(tabs.width(), tabs.sizeHint().width());
-        for (int index = 0; index < tabs.count(); ++index) {
-            const char* const keys[] = {"410", "440", "470", "480", "475"};
-            // Every caption is shown whole, the long ones on two lines, each tab as thick as its lines.
+        const char* const keys[] = {"410", "440", "470", "480", "475"};
+        for (int index = 0; index < tabs.count(); ++index)
             EXPECT_EQ(tabs.tabText(index).replace(u'\n', u' '), ShippedText(language, keys[index])) << index;
-            const QSize lines = tabs.fontMetrics().size(0, tabs.tabText(index));
-            EXPECT_GE(tabs.tabRect(index).width(), lines.height()) << "sub-tab " << index << " cuts its lines";
-            EXPECT_GE(tabs.tabRect(index).height(), lines.width()) << "sub-tab " << index << " cuts its caption";
-        }
-        // Each sub-tab, wherever it lies, is reached and shows its frame.
+        // Each sub-tab, in sight as it is, is clicked and shows its frame; every other stays in sight.
         const std::pair<int, const char*> frames[] = {{4, "FrameKorekcjaOdCisnienia"}, {0, "FrameWykresMap"},
                                                       {3, "FrameKorekcjaOdObrotow"}, {2, "FrameKorekcjaOdTemperatury"}};
         for (const auto& [index, name] : frames) {
-            ReachAndClick(tabs, index);
+            for (int other = 0; other < tabs.count(); ++other)
+                EXPECT_TRUE(InSight(tabs, other)) << "sub-tab " << other << " out of sight before " << name;
+            Click(tabs, index);
+            QApplication::processEvents();
             EXPECT_EQ(tabs.currentIndex(), index) << name;
             QWidget* const shown = ShownInMapPanel(window);
             ASSERT_NE(shown, nullptr) << name;

@@ -1,6 +1,7 @@
 #include "ScreenCheck.h"
 
 #include "LanguageFile.h"
+#include "SideTabBar.h"
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -126,6 +127,8 @@ public:
             Label(*label);
         else if (const auto* tabs = qobject_cast<const QTabBar*>(&widget))
             Tabs(*tabs);
+        else if (const auto* sideTabs = qobject_cast<const SideTabBar*>(&widget))
+            SideTabs(*sideTabs);
         else if (const auto* combo = qobject_cast<const QComboBox*>(&widget))
             Combo(*combo);
         else if (qobject_cast<const QAbstractSpinBox*>(&widget) || qobject_cast<const QLineEdit*>(&widget))
@@ -280,6 +283,48 @@ private:
             const int across = sideways ? rect.width() : rect.height();
             if (lines > across)
                 Fault(tabs, QStringLiteral("cut text \"%1\" (%2 px of lines in a %3 px tab)").arg(text).arg(lines).arg(across));
+        }
+    }
+
+    // Side tabs laid in columns scroll nowhere: each tab lies inside the bar,
+    // in sight and clear of the others, with its whole caption in the lines
+    // drawn along it.
+    void SideTabs(const SideTabBar& tabs)
+    {
+        const QRegion inSight = tabs.visibleRegion();
+        const QFontMetrics metrics = tabs.fontMetrics();
+        // The style's tab padding is about a quarter of the text height on each side.
+        const int padding = metrics.height() / 2;
+        for (int i = 0; i < tabs.count(); ++i) {
+            const QString text = Shown(tabs.tabText(i));
+            Marker(tabs, QStringLiteral("tab"), tabs.tabText(i));
+            if (text.trimmed().isEmpty())
+                continue;
+            const QRect rect = tabs.tabRect(i);
+            if (!tabs.rect().contains(rect))
+                Fault(tabs, QStringLiteral("tab \"%1\" outside the bar (%2,%3 %4x%5 in %6x%7)")
+                                .arg(text)
+                                .arg(rect.x())
+                                .arg(rect.y())
+                                .arg(rect.width())
+                                .arg(rect.height())
+                                .arg(tabs.width())
+                                .arg(tabs.height()));
+            else if (!QRegion(rect).subtracted(inSight).isEmpty())
+                Fault(tabs, QStringLiteral("tab \"%1\" out of sight").arg(text));
+            for (int other = 0; other < i; ++other) {
+                if (rect.intersects(tabs.tabRect(other)))
+                    Fault(tabs, QStringLiteral("tab \"%1\" over tab \"%2\"").arg(text, Shown(tabs.tabText(other))));
+            }
+            const QString drawn = Shown(tabs.tabLines(i).join(QLatin1Char('\n')));
+            if (QString(drawn).replace(QLatin1Char('\n'), QLatin1Char(' ')) != text.simplified())
+                Fault(tabs, QStringLiteral("cut text \"%1\" (drawn \"%2\")").arg(text, drawn));
+            const int along = WidestLine(metrics, drawn) + padding;
+            if (along > rect.height())
+                Fault(tabs, QStringLiteral("cut text \"%1\" (%2 px in a %3 px tab)").arg(text).arg(along).arg(rect.height()));
+            const int lines = metrics.size(0, drawn).height();
+            if (lines > rect.width())
+                Fault(tabs, QStringLiteral("cut text \"%1\" (%2 px of lines in a %3 px tab)").arg(text).arg(lines).arg(rect.width()));
         }
     }
 

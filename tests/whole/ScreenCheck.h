@@ -16,6 +16,8 @@ namespace whole {
 //   than its lines, a tab beyond its bar's ends, a tab thinner than the lines
 //   of its caption, a tab out of sight on a bar that shows no scroll arrows,
 //   a column heading wider than its column;
+// - a visible side tab bar's tab outside the bar, out of sight or over
+//   another tab, or whose caption is not drawn whole along and across it;
 // - a button, spin box or edit partly outside what its ancestors show, where
 //   no scroll bar can bring it into view;
 // - a row of an item view below the view's bottom, or a column past its

@@ -21,6 +21,7 @@
 #include "ProgramControllers.h"
 #include "ProgramWindows.h"
 #include "QMZefoBitBtn.h"
+#include "SideTabBar.h"
 #include "SteppedProgramTime.h"
 #include "Zefo_v2.h"
 
@@ -144,6 +145,35 @@ W* FindWindow(QWidget& main)
             return found;
     }
     return nullptr;
+}
+
+bool Selectable(const QTabBar& bar, int index)
+{
+    return bar.isTabVisible(index) && bar.isTabEnabled(index);
+}
+
+bool Selectable(const SideTabBar& /*bar*/, int /*index*/)
+{
+    return true;
+}
+
+// Each sub-tab of a shown bar of several tabs but the one shown, then that
+// one again.
+template <typename Bar>
+void TourSubTabs(Bar& bar, const QString& tabName, QWidget& window, const WholeProgram::Visitor& visit)
+{
+    if (!bar.isVisible() || bar.count() < 2)
+        return;
+    const int shown = bar.currentIndex();
+    for (int sub = 0; sub < bar.count(); ++sub) {
+        if (sub == shown || !Selectable(bar, sub))
+            continue;
+        bar.setCurrentIndex(sub);
+        WholeProgram::Pump(kScreenSettleMs);
+        visit(QStringLiteral("%1-%2-%3").arg(tabName, FileNamePart(NameOf(bar))).arg(sub), window);
+    }
+    bar.setCurrentIndex(shown);
+    WholeProgram::Pump(kScreenSettleMs);
 }
 
 void ProcessTicks(int ticks)
@@ -275,27 +305,11 @@ void WholeProgram::TourTabs(const Visitor& visit)
         WaitForBlinkingStatus(*page);
         const QString tabName = TabPictureName(*tabs, *page);
         visit(tabName, window);
-        // The sub-tabs this tab shows: its tab widgets' pages and its bare tab bars.
-        std::vector<QTabBar*> bars;
-        for (QTabBar* bar : page->findChildren<QTabBar*>()) {
-            if (bar->isVisible() && bar->count() > 1)
-                bars.push_back(bar);
-        }
-        if (window.TabBarMapy && window.TabBarMapy->isVisible() && window.TabBarMapy->count() > 1
-            && std::find(bars.begin(), bars.end(), window.TabBarMapy) == bars.end())
-            bars.push_back(window.TabBarMapy);
-        for (QTabBar* bar : bars) {
-            const int shown = bar->currentIndex();
-            for (int sub = 0; sub < bar->count(); ++sub) {
-                if (sub == shown || !bar->isTabVisible(sub) || !bar->isTabEnabled(sub))
-                    continue;
-                bar->setCurrentIndex(sub);
-                Pump(kScreenSettleMs);
-                visit(QStringLiteral("%1-%2-%3").arg(tabName, FileNamePart(NameOf(*bar))).arg(sub), window);
-            }
-            bar->setCurrentIndex(shown);
-            Pump(kScreenSettleMs);
-        }
+        // The sub-tabs this tab shows: its tab widgets' pages, its bare tab bars and its side tabs.
+        for (QTabBar* bar : page->findChildren<QTabBar*>())
+            TourSubTabs(*bar, tabName, window, visit);
+        for (SideTabBar* bar : page->findChildren<SideTabBar*>())
+            TourSubTabs(*bar, tabName, window, visit);
     }
 }
 
