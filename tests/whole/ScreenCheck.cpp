@@ -244,11 +244,14 @@ private:
 
     void Tabs(const QTabBar& tabs)
     {
-        const bool scrolls = std::any_of(tabs.children().cbegin(), tabs.children().cend(), [](const QObject* child) {
+        // A tab behind the bar's scroll arrows, beyond its ends or hidden by
+        // its ancestors is not read whole: arrows show the tabs only in turns.
+        QRegion inSight = tabs.visibleRegion();
+        for (const QObject* child : tabs.children()) {
             const auto* arrow = qobject_cast<const QToolButton*>(child);
-            return arrow && arrow->isVisible();
-        });
-        const QRegion inSight = tabs.visibleRegion();
+            if (arrow && arrow->isVisible())
+                inSight -= arrow->geometry();
+        }
         for (int i = 0; i < tabs.count(); ++i) {
             if (!tabs.isTabVisible(i))
                 continue;
@@ -264,8 +267,7 @@ private:
             const bool sideways = shape == QTabBar::RoundedEast || shape == QTabBar::RoundedWest
                 || shape == QTabBar::TriangularEast || shape == QTabBar::TriangularWest;
             const QRect rect = tabs.tabRect(i);
-            // A tab beyond the bar's ends is reached only by its scroll arrows.
-            if (!scrolls && !tabs.rect().contains(rect))
+            if (!tabs.rect().contains(rect))
                 Fault(tabs, QStringLiteral("tab \"%1\" outside the bar (%2,%3 %4x%5 in %6x%7)")
                                 .arg(text)
                                 .arg(rect.x())
@@ -274,9 +276,8 @@ private:
                                 .arg(rect.height())
                                 .arg(tabs.width())
                                 .arg(tabs.height()));
-            // Nor is one that the bar's ancestors hide.
-            else if (!scrolls && !QRegion(rect).subtracted(inSight).isEmpty())
-                Fault(tabs, QStringLiteral("tab \"%1\" out of sight with no scroll arrows").arg(text));
+            else if (!QRegion(rect).subtracted(inSight).isEmpty())
+                Fault(tabs, QStringLiteral("tab \"%1\" out of sight").arg(text));
             Cut(tabs, text, WidestLine(tabs.fontMetrics(), text) + padding, sideways ? rect.height() : rect.width());
             // Across the tab, every line of its caption.
             const int lines = tabs.fontMetrics().size(0, text).height();

@@ -13,9 +13,9 @@ namespace whole {
 // - a visible push or tool button with neither text nor icon;
 // - a visible tab bar, button, label or combo box narrower than its text, or
 //   one whose text its ancestors cut at the bottom, a wrapped label shorter
-//   than its lines, a tab beyond its bar's ends, a tab thinner than the lines
-//   of its caption, a tab out of sight on a bar that shows no scroll arrows,
-//   a column heading wider than its column;
+//   than its lines, a tab beyond its bar's ends, behind its scroll arrows or
+//   otherwise out of sight, a tab thinner than the lines of its caption, a
+//   column heading wider than its column;
 // - a visible side tab bar's tab outside the bar, out of sight or over
 //   another tab, or whose caption is not drawn whole along and across it;
 // - a button, spin box or edit partly outside what its ancestors show, where

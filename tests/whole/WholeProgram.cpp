@@ -21,10 +21,12 @@
 #include "ProgramControllers.h"
 #include "ProgramWindows.h"
 #include "QMZefoBitBtn.h"
+#include "QMZefoLangTranslator.h"
 #include "SideTabBar.h"
 #include "SteppedProgramTime.h"
 #include "Zefo_v2.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDialog>
 #include <QDir>
@@ -147,6 +149,12 @@ W* FindWindow(QWidget& main)
     return nullptr;
 }
 
+// The language file of the built program, by its name without ".lng".
+QString LanguageFile(const QString& programFolder, const QString& language)
+{
+    return programFolder + QStringLiteral("/Lang/") + language + QStringLiteral(".lng");
+}
+
 bool Selectable(const QTabBar& bar, int index)
 {
     return bar.isTabVisible(index) && bar.isTabEnabled(index);
@@ -198,6 +206,7 @@ WholeProgram::WholeProgram(const ProgramSetup& setup)
     QDir(folders_.path()).mkdir(QStringLiteral("XDG_RUNTIME_DIR"));
     QFile::setPermissions(folders_.path() + QStringLiteral("/XDG_RUNTIME_DIR"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    programFolder_ = setup.programFolder;
     Start(setup);
     if (failure_.isEmpty())
         ChooseLanguage(setup);
@@ -250,7 +259,7 @@ void WholeProgram::Start(const ProgramSetup& setup)
 
 void WholeProgram::ChooseLanguage(const ProgramSetup& setup)
 {
-    const QString file = setup.programFolder + QStringLiteral("/Lang/") + setup.language + QStringLiteral(".lng");
+    const QString file = LanguageFile(setup.programFolder, setup.language);
     if (!QFileInfo::exists(file)) {
         failure_ = QStringLiteral("no language file ") + file;
         return;
@@ -259,6 +268,22 @@ void WholeProgram::ChooseLanguage(const ProgramSetup& setup)
     KontrolerAplikacji->SetLanguageFileName(file);
     KontrolerAplikacji->AttachVirtualZefo();
     KontrolerAplikacji->RefreshViews();
+}
+
+bool WholeProgram::SwitchLanguage(const QString& language)
+{
+    const QString file = LanguageFile(programFolder_, language);
+    TQMZefoLangTranslator translator;
+    translator.SetLanguageFileName(file);
+    const QString name = translator.Translate(QStringLiteral("Language"));
+    for (QAction* entry : MainWindow().MainMenuJezyk->actions()) {
+        if (QString(entry->text()).remove(QLatin1Char('&')) != name)
+            continue;
+        entry->trigger();
+        ProcessTicks(kSettleTicks);
+        return QFileInfo(KontrolerAplikacji->GetLanguageFileName()) == QFileInfo(file);
+    }
+    return false;
 }
 
 void WholeProgram::Connect(int generation, bool obd)

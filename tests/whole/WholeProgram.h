@@ -61,6 +61,14 @@ public:
     // controller, the calibration tab after a whole run with the box it opens.
     using Visitor = std::function<void(const QString& name, QWidget& shown)>;
     void Tour(const Visitor& visit);
+    // The main tabs and their sub-tabs alone, as Tour brings them up.
+    void TourTabs(const Visitor& visit);
+
+    // What the fitter does with the language menu while the program runs:
+    // the entry of the language file ("English", "Polish", "Russian") is
+    // chosen. False when the menu has no such entry or the language did not
+    // change to it.
+    bool SwitchLanguage(const QString& language);
 
     // Lets queued events and timers run for the time.
     static void Pump(int milliseconds);
@@ -81,7 +89,6 @@ private:
     void Start(const ProgramSetup& setup);
     void ChooseLanguage(const ProgramSetup& setup);
     void Connect(int generation, bool obd);
-    void TourTabs(const Visitor& visit);
     void TourWindows(const Visitor& visit);
     void TourLoggerRecordings(const Visitor& visit);
     void TourCalibrationRun(const Visitor& visit);
@@ -91,6 +98,7 @@ private:
     void LeavePlayback();
 
     QTemporaryDir folders_;
+    QString programFolder_;
     // The drive of the logger the tour lists; kept while the frame looks at it.
     std::unique_ptr<zefo::LoggerSimulator> logger_;
     std::unique_ptr<zefo::SimulatedController> controller_;

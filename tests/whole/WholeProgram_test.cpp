@@ -9,6 +9,7 @@
 
 #include "FormMain.h"
 #include "PageControl.h"
+#include "SideTabBar.h"
 
 #include <QComboBox>
 #include <QSize>
@@ -175,6 +176,78 @@ TEST_P(SmallestWindow, KeepsTheMainTabsAndTheIndicatorColumnWhole)
 INSTANTIATE_TEST_SUITE_P(Screens, SmallestWindow,
                          ::testing::Combine(::testing::Values(11), ::testing::Values("English", "Polish", "Russian"),
                                             ::testing::Values(QSize(800, 590))),
+                         CaseName);
+
+} // namespace
+
+namespace {
+
+// Every tab caption of the main window whole, the map tab's side tabs
+// included, at a laptop's screen size and at 800x600: after a start in a
+// language and after switching to each other language while connected. The
+// side tabs take their room from the map page beside them, which stays
+// whole too.
+class TabCaptions : public ::testing::TestWithParam<Case> {};
+
+// The faults on the shown tab bars of the main window.
+QStringList TabFaults(QWidget& window)
+{
+    QStringList faults;
+    for (QTabBar* bar : window.findChildren<QTabBar*>()) {
+        if (bar->isVisible())
+            faults += whole::FaultsOn(*bar);
+    }
+    for (SideTabBar* bar : window.findChildren<SideTabBar*>()) {
+        if (bar->isVisible())
+            faults += whole::FaultsOn(*bar);
+    }
+    return faults;
+}
+
+TEST_P(TabCaptions, AreWholeAfterAStartInTheLanguageAndAfterSwitchingLanguage)
+{
+    const auto [generation, language, window] = GetParam();
+    whole::ProgramSetup setup;
+    setup.window = window;
+    setup.generation = generation;
+    setup.language = QString::fromLatin1(language);
+    setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
+    whole::WholeProgram program(setup);
+    ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
+
+    QStringList faults;
+    int mapSideTabScreens = 0;
+    const auto check = [&](const QString& shownLanguage) {
+        program.TourTabs([&](const QString& name, QWidget& shown) {
+            if (name.contains(QStringLiteral("TabBarMapy")))
+                ++mapSideTabScreens;
+            QStringList found = TabFaults(shown);
+            if (QWidget* const mapPanel = program.MainWindow().TabControlMapy; mapPanel->isVisible())
+                found += whole::FaultsOn(*mapPanel);
+            for (const QString& fault : found) {
+                const QString line = shownLanguage + QStringLiteral(", ") + name + QStringLiteral(": ") + fault;
+                if (!faults.contains(line))
+                    faults.append(line);
+            }
+        });
+    };
+    check(setup.language);
+    for (const char* other : {"English", "Polish", "Russian"}) {
+        if (QLatin1String(other) == setup.language)
+            continue;
+        ASSERT_TRUE(program.SwitchLanguage(QString::fromLatin1(other))) << other;
+        ASSERT_EQ(program.MainWindow().size(), window);
+        check(QString::fromLatin1(other));
+    }
+    // The map tab's sub-tabs but the first, in each of the three languages.
+    EXPECT_EQ(mapSideTabScreens, 3 * (static_cast<int>(program.MainWindow().GetMapTabTypes().size()) - 1));
+    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, TabCaptions,
+                         ::testing::Combine(::testing::Values(2, 7, 11),
+                                            ::testing::Values("English", "Polish", "Russian"),
+                                            ::testing::Values(QSize(1366, 768), QSize(800, 600))),
                          CaseName);
 
 } // namespace
