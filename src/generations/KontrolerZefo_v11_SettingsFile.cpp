@@ -9,7 +9,6 @@
 
 #include <array>
 #include <string>
-#include <vector>
 
 // The generation-11 block of the controller settings file, behind generation
 // 8's: 191 bytes. A file carries it when its generation number is 11 or
@@ -47,24 +46,6 @@ void WriteBytes(TSerializacjaDanych& stream, const TVirtualZefoHardParameter& pa
 {
     for (int i = 0; i < count; ++i)
         stream.WriteByte(parameter.GetRawByte(static_cast<unsigned>(i)));
-}
-
-// The sequence a file holds, taken only when it names every position once:
-// its bytes would otherwise reach the controller with the next write.
-void ReadSequence(TVZPar_SekwencjaWtrysku& sequence, TSerializacjaDanych& stream)
-{
-    std::array<std::uint8_t, kSequenceBytes> raw{};
-    stream.ReadBuffer(raw.data(), kSequenceBytes);
-    const std::uint32_t word = raw[0] | (std::uint32_t{raw[1]} << 8) | (std::uint32_t{raw[2]} << 16);
-    std::vector<double> positions;
-    for (unsigned i = 0; i < TVZPar_SekwencjaWtrysku::kPositions; ++i)
-        positions.push_back((word >> (3 * i)) & 7u);
-    // A sequence the editor could not have set (equal neighbours, a cylinder
-    // left without injection) is not taken from a file either.
-    if (!sequence.IsAcceptable(positions))
-        return;
-    for (unsigned i = 0; i < raw.size(); ++i)
-        sequence.SetRawByte(i, raw[i]);
 }
 
 } // namespace
@@ -113,7 +94,7 @@ void TKontrolerZefo_v11::ReadGeneration11Block(TSerializacjaDanych& stream)
     Need(definition, kAccelerationEnleanment).SetRawByte(0, stream.ReadByte());
     for (const unsigned number : kReservedSlots)
         NeedAs<TVZPar_reserverd1ByteForParam>(definition, number).ReadFromSettings(stream);
-    ReadSequence(NeedAs<TVZPar_SekwencjaWtrysku>(definition, kInjectionSequence), stream);
+    NeedAs<TVZPar_SekwencjaWtrysku>(definition, kInjectionSequence).ReadFromSettings(stream);
     for (int i = 0; i < TZefo_v11::kLambdaEmulationSettings; ++i)
         Need(definition, kFirstLambdaEmulationSetting + static_cast<unsigned>(i)).SetRawByte(0, stream.ReadByte());
     auto& map = Need(definition, kLambdaEmulationMap);

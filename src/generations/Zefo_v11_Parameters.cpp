@@ -5,12 +5,27 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
+#include <span>
 
 namespace {
 
 constexpr std::uint8_t kIdentitySequenceBytes[] = {0x88, 0xC6, 0xFA};
+constexpr std::size_t kSequenceBytes = std::size(kIdentitySequenceBytes);
 constexpr unsigned kBitsPerPosition = 3;
 constexpr std::uint32_t kPositionMask = 7;
+
+// The number each position of the three raw bytes carries.
+std::vector<double> PositionsOf(std::span<const std::uint8_t, kSequenceBytes> raw)
+{
+    std::uint32_t word = raw[0] | (std::uint32_t{raw[1]} << 8) | (std::uint32_t{raw[2]} << 16);
+    std::vector<double> positions(TVZPar_SekwencjaWtrysku::kPositions);
+    for (double& position : positions) {
+        position = word & kPositionMask;
+        word >>= kBitsPerPosition;
+    }
+    return positions;
+}
 
 // The integer part of a sequence number, held within 0 to 7.
 int PositionNumber(double value)
@@ -43,15 +58,29 @@ bool TVZPar_SekwencjaWtrysku::IsAcceptable(const std::vector<double>& sequence) 
     // A number twice among the cylinders' positions would leave a cylinder
     // without injection; the positions beyond them are encoded as their own
     // numbers whatever they hold.
-    const auto cylinders = static_cast<std::size_t>(std::clamp(CylinderCount(), 0, static_cast<int>(kPositions)));
-    std::array<bool, kPositions> used{};
-    for (std::size_t i = 0; i < cylinders; ++i) {
-        bool& seen = used[static_cast<unsigned>(PositionNumber(sequence[i]))];
-        if (seen)
-            return false;
-        seen = true;
+    const std::vector<int> numbers = CylinderPositionNumbers(sequence);
+    return std::adjacent_find(numbers.begin(), numbers.end()) == numbers.end();
+}
+
+bool TVZPar_SekwencjaWtrysku::LeavesACylinderWithoutInjection(const std::vector<double>& sequence) const
+{
+    const std::vector<int> numbers = CylinderPositionNumbers(sequence);
+    for (std::size_t cylinder = 0; cylinder < numbers.size(); ++cylinder) {
+        if (numbers[cylinder] != static_cast<int>(cylinder))
+            return true;
     }
-    return true;
+    return false;
+}
+
+std::vector<int> TVZPar_SekwencjaWtrysku::CylinderPositionNumbers(const std::vector<double>& sequence) const
+{
+    const auto engine = static_cast<std::size_t>(std::clamp(CylinderCount(), 0, static_cast<int>(kPositions)));
+    const std::size_t cylinders = std::min(engine, sequence.size());
+    std::vector<int> numbers;
+    for (std::size_t i = 0; i < cylinders; ++i)
+        numbers.push_back(PositionNumber(sequence[i]));
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
 }
 
 bool TVZPar_SekwencjaWtrysku::SetSequence(std::vector<double> sequence)
@@ -60,21 +89,24 @@ bool TVZPar_SekwencjaWtrysku::SetSequence(std::vector<double> sequence)
         return false;
     values = std::move(sequence);
     BeginEdit();
-    const bool encodeWasDue = MustEncode();
-    SetMustEncode(true);
-    EncodeRawData();
-    SetMustEncode(encodeWasDue);
+    EncodeValues();
     Send();
     return true;
 }
 
+void TVZPar_SekwencjaWtrysku::ReadFromSettings(TSerializacjaDanych& stream)
+{
+    std::array<std::uint8_t, kSequenceBytes> raw{};
+    stream.ReadBuffer(raw.data(), static_cast<std::int32_t>(raw.size()));
+    if (LeavesACylinderWithoutInjection(PositionsOf(raw)))
+        return;
+    for (unsigned i = 0; i < raw.size(); ++i)
+        SetRawByte(i, raw[i]);
+}
+
 void TVZPar_SekwencjaWtrysku::DecodeValues()
 {
-    std::uint32_t word = rawBytes.at(0) | (std::uint32_t{rawBytes.at(1)} << 8) | (std::uint32_t{rawBytes.at(2)} << 16);
-    for (double& value : values) {
-        value = word & kPositionMask;
-        word >>= kBitsPerPosition;
-    }
+    values = PositionsOf(std::span<const std::uint8_t, kSequenceBytes>(rawBytes.data(), kSequenceBytes));
 }
 
 void TVZPar_SekwencjaWtrysku::EncodeValues()

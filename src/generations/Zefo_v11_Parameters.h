@@ -10,9 +10,11 @@ class TSerializacjaDanych;
 
 // The injection sequence: which number (0 to 7) each of the eight sequence
 // positions carries, three bits per position in a 24-bit little-endian word.
-// It changes only as a whole, through SetSequence; the scalar setters are
-// accepted and ignored so that a bound control cannot break the sequence.
-// Positions beyond the engine's cylinder count always carry their own number.
+// It changes only as a whole: through SetSequence, which encodes the
+// positions beyond the engine's cylinder count as their own numbers, or as
+// raw bytes from the controller or a settings file, which may hold any
+// numbers there. The scalar setters are accepted and ignored so that a bound
+// control cannot break the sequence.
 class TVZPar_SekwencjaWtrysku : public TVirtualZefoScalarParam {
 public:
     static constexpr unsigned kPositions = 8;
@@ -33,15 +35,28 @@ public:
     bool SetSequence(std::vector<double> sequence);
     std::vector<double> GetSequence() const { return values; }
 
-    // Whether SetSequence would take the sequence, for the cylinder count the
-    // controller reports now.
-    bool IsAcceptable(const std::vector<double>& sequence) const;
+    // The sequence's entry of a settings file: its three raw bytes, taken as
+    // the controller keeps them and sent on as they are, unless they would
+    // leave one of the engine's cylinders without injection.
+    void ReadFromSettings(TSerializacjaDanych& stream);
+
+    // The raw bytes follow the values already: decoded values come from them
+    // and SetSequence encodes what it takes. Encoding them again before a
+    // packet goes out would put the positions past the cylinders of a
+    // sequence the controller or a file holds back in their own order.
+    void EncodeRawData() override { SetMustEncode(false); }
 
 protected:
     void DecodeValues() override;
     void EncodeValues() override;
 
 private:
+    bool IsAcceptable(const std::vector<double>& sequence) const;
+    // Whether the positions of the engine's cylinders (the cylinder count the
+    // controller reports now) fail to name each of them once.
+    bool LeavesACylinderWithoutInjection(const std::vector<double>& sequence) const;
+    // The numbers at the positions of the engine's cylinders, in ascending order.
+    std::vector<int> CylinderPositionNumbers(const std::vector<double>& sequence) const;
     int CylinderCount() const;
 
     TVirtualZefoScalarParam* cylinderCount_;

@@ -287,3 +287,45 @@ TEST(Generation11SettingsFile, ASequenceRepeatingNumbersPastTheCylindersIsTaken)
             EXPECT_EQ(RawOf(target, 2240, i), expected[i]) << i;
     }
 }
+
+// A file's sequence, saved from a controller holding it, in a controller of
+// four or eight cylinders: taken as its three bytes and carried so by the
+// settings write that follows a load, unless the cylinders' positions leave
+// one of the engine's cylinders without injection; then nothing changes.
+TEST(Generation11SettingsFile, ASequenceIsTakenAsSavedUnlessACylinderWouldGetNoInjection)
+{
+    const Bytes held = {0x53, 0xC0, 0xFA}; // 3, 2, 1, 0, 4, 5, 6, 7 from the controller
+    const struct {
+        const char* name;
+        std::uint8_t cylinders;
+        Bytes saved;
+        bool taken;
+    } cases[] = {
+        {"1, 0, 2, 3, 4, 4, 5, 6 on four cylinders", 4, {0x81, 0x46, 0xD6}, true},
+        {"1, 0, 2, 3, 4, 4, 5, 6 on eight: cylinder 8 never", 8, {0x81, 0x46, 0xD6}, false},
+        {"0, 1, 0, 3, 4, 5, 6, 7 on four: cylinder 3 never", 4, {0x08, 0xC6, 0xFA}, false},
+        {"4, 0, 1, 2, 3, 5, 6, 7 on four: cylinder 4 never", 4, {0x44, 0xB4, 0xFA}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Zefo_v11ForTests source;
+        for (unsigned i = 0; i < c.saved.size(); ++i)
+            gentest::ParameterOf<TVirtualZefoHardParameter>(source, 2240).SetRawByte(i, c.saved[i]);
+        Zefo_v11ForTests target;
+        gentest::ParameterOf<TVirtualZefoHardParameter>(target, 48).SetRawByte(0, c.cylinders);
+        for (unsigned i = 0; i < held.size(); ++i)
+            gentest::ParameterOf<TVirtualZefoHardParameter>(target, 2240).SetRawByte(i, held[i]);
+        Transfer(source, target, 11);
+        // As a load ends; then the settings write goes out.
+        target.Refresh();
+        auto& write = target.Packet(zefo::request::SettingsWrite);
+        write.Transmit(nullptr);
+        const Bytes& frame = write.GetRequest();
+
+        const Bytes& expected = c.taken ? c.saved : held;
+        for (unsigned i = 0; i < expected.size(); ++i) {
+            EXPECT_EQ(RawOf(target, 2240, i), expected[i]) << i;
+            EXPECT_EQ(frame.at(1233 + i), expected[i]) << "in the settings write: " << i;
+        }
+    }
+}

@@ -318,12 +318,14 @@ void GiveDistinctValues(TZefo_v2& writer, const TZefo_v2& fresh, int generation,
                 parameter.SetRawByte(place.index, DistinctByte(others, place, unlike));
         }
     }
-    // The injection sequence is taken only as a whole sequence: positions
-    // in reverse order.
+    // The injection sequence is taken only when it injects every cylinder
+    // of the engine (four in a definition without a controller): the four
+    // cylinders' positions in reverse order, and the four past them too.
     if (auto* sequence = writer.FindParameter<TVZPar_SekwencjaWtrysku>(2240)) {
+        constexpr std::uint32_t kReversedInHalves[] = {3, 2, 1, 0, 7, 6, 5, 4};
         std::uint32_t word = 0;
         for (unsigned i = 0; i < TVZPar_SekwencjaWtrysku::kPositions; ++i)
-            word |= (TVZPar_SekwencjaWtrysku::kPositions - 1 - i) << (3 * i);
+            word |= kReversedInHalves[i] << (3 * i);
         for (unsigned i = 0; i < 3; ++i)
             sequence->SetRawByte(i, static_cast<std::uint8_t>(word >> (8 * i)));
     }

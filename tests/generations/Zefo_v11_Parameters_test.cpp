@@ -100,6 +100,17 @@ TEST(InjectionSequence, RefusesOutOfRangeNumbersEqualNeighboursAndACylinderNamed
     }
 }
 
+// Bytes the controller sent keep their positions past the cylinders when a
+// packet encodes its parameters before it goes out, as it does after any
+// change of received data: the controller gets its own sequence back.
+TEST(InjectionSequence, ReceivedBytesGoOutAsTheyCame)
+{
+    SequenceFixture f(4);
+    Receive(f.sequence, {0x81, 0x46, 0xD6}); // 1, 0, 2, 3, 4, 4, 5, 6
+    f.sequence.EncodeRawData();
+    EXPECT_EQ(RawOf(f.sequence), (Bytes{0x81, 0x46, 0xD6}));
+}
+
 TEST(InjectionSequence, ScalarSettersChangeNothing)
 {
     SequenceFixture f(8);

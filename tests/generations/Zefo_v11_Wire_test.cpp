@@ -1,13 +1,20 @@
 // Generation 11 against its simulated controller over a pseudo-terminal: the
-// full read of either variant, the generation-11 reads and writes, and the
-// error read the controller asks for in its live data.
+// full read of either variant, the generation-11 reads and writes, the error
+// read the controller asks for in its live data and the injection sequence of
+// a loaded settings file.
 
 #include "DefinitionOnWireTestSupport.h"
 
+#include "ControllerIdentity.h"
 #include "Gen11Controller.h"
+#include "InfoOFirmware.h"
 #include "KontrolerZefo_v11.h"
+#include "SerializacjaDanych.h"
+#include "VirtualZefoHardParameter.h"
 #include "Zefo_v11.h"
 #include "Zefo_v11_Parameters.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -30,6 +37,77 @@ protected:
 
 using Gen11Wire = Gen11WireOf<zefo::Gen11Controller, false>;
 using Gen11VariantWire = Gen11WireOf<Gen11VariantController, true>;
+
+// The controller as the simulator program plays it: the brand's
+// four-cylinder model, whose hardware has the half-sequence enleanment, on
+// the variant's board.
+class Gen11VelmorWire : public Gen11VariantWire {
+protected:
+    void SetUp() override
+    {
+        controller_.SetIdentity(zefo::IdentityOf(11, zefo::SimulatedHardware::Velmor));
+        Gen11VariantWire::SetUp();
+    }
+};
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr unsigned kInjectionSequence = 2240;
+// Where the settings write carries the sequence: frame bytes 1233 to 1235.
+constexpr std::size_t kSequenceInSettingsWrite = 1233;
+
+class Gen11SettingsFileOnWire : public Gen11VelmorWire {
+protected:
+    void SetControllerSequence(const Bytes& raw)
+    {
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            controller_.SetSetting(kInjectionSequence, raw[i], i);
+    }
+    Bytes ControllerSequence()
+    {
+        return {controller_.Setting(kInjectionSequence, 0), controller_.Setting(kInjectionSequence, 1),
+                controller_.Setting(kInjectionSequence, 2)};
+    }
+    Bytes ProgramSequence()
+    {
+        auto& sequence = *zefo_.FindParameter<TVirtualZefoHardParameter>(kInjectionSequence);
+        return {sequence.GetRawByte(0), sequence.GetRawByte(1), sequence.GetRawByte(2)};
+    }
+    // The sequence the last settings write from request `from` on carried.
+    Bytes SequenceInLastSettingsWrite(std::size_t from)
+    {
+        const auto requests = controller_.Simulator().Requests();
+        for (std::size_t i = requests.size(); i-- > from;) {
+            const Bytes& request = requests[i];
+            if (request.size() > kSequenceInSettingsWrite + 3 && request[0] == 0xF0 && request[1] == 0x1A) {
+                const auto sequence = request.begin() + kSequenceInSettingsWrite;
+                return Bytes(sequence, sequence + 3);
+            }
+        }
+        return {};
+    }
+    TKontrolerZefo_v2& Kontroler() { return *zefo_.GetKontrolerZefo(); }
+    void Save(const QString& path)
+    {
+        TSerializacjaDanych file;
+        Kontroler().SaveSettings(file);
+        ASSERT_TRUE(file.SaveToFile(path));
+        ASSERT_TRUE(RunUntilIdle());
+        RunOnce();
+    }
+    void Load(const QString& path)
+    {
+        TSerializacjaDanych file;
+        ASSERT_TRUE(file.LoadFromFile(path));
+        file.SetPosition(0);
+        std::int32_t formatVersion = 0;
+        TInfoOFirmware fileFirmware;
+        ASSERT_EQ(Kontroler().LoadSettings(file, formatVersion, fileFirmware), 0);
+        ASSERT_TRUE(RunUntilIdle());
+        RunOnce();
+        ASSERT_TRUE(RunUntilIdle());
+    }
+};
 
 } // namespace
 
@@ -83,4 +161,44 @@ TEST_F(Gen11Wire, TheControllersRequestForAnErrorReadIsServed)
     ASSERT_TRUE(RunUntil([&] { return controller_.ErrorReads() > before; }));
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(controller_.ErrorReads(), before + 1);
+}
+
+// A settings file saved from this four-cylinder controller, loaded after the
+// controller took another sequence: the load's settings write gives the
+// controller the file's three bytes as saved, unless they would leave one of
+// the engine's cylinders without injection; then the program and the
+// controller keep the sequence the controller held.
+TEST_F(Gen11SettingsFileOnWire, TheFilesSequenceIsWrittenUnlessACylinderWouldGetNoInjection)
+{
+    const Bytes held = {0x53, 0xC0, 0xFA}; // 3, 2, 1, 0, 4, 5, 6, 7
+    const struct {
+        const char* name;
+        Bytes saved;
+        bool taken;
+    } cases[] = {
+        {"1, 0, 2, 3, 4, 4, 5, 6: equal numbers past the cylinders", {0x81, 0x46, 0xD6}, true},
+        {"0, 1, 0, 3, 4, 5, 6, 7: cylinder 1 twice, cylinder 3 never", {0x08, 0xC6, 0xFA}, false},
+        {"4, 0, 1, 2, 3, 5, 6, 7: a fifth cylinder, cylinder 4 never", {0x44, 0xB4, 0xFA}, false},
+    };
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    controller_.StartThread();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.filePath(QStringLiteral("car.ust"));
+        SetControllerSequence(c.saved);
+        ASSERT_TRUE(zefo_.ReadAllSettingsAndWait());
+        RunOnce();
+        ASSERT_EQ(Value(48), 4.0);
+        ASSERT_EQ(ProgramSequence(), c.saved);
+        ASSERT_NO_FATAL_FAILURE(Save(path));
+
+        SetControllerSequence(held);
+        const std::size_t before = RequestCount();
+        ASSERT_NO_FATAL_FAILURE(Load(path));
+        const Bytes expected = c.taken ? c.saved : held;
+        EXPECT_EQ(ProgramSequence(), expected);
+        EXPECT_EQ(SequenceInLastSettingsWrite(before), expected);
+        EXPECT_EQ(ControllerSequence(), expected);
+    }
 }
