@@ -1,7 +1,7 @@
 // Generation 11 against its simulated controller over a pseudo-terminal: the
 // full read of either variant, the generation-11 reads and writes, the error
-// read the controller asks for in its live data and the injection sequence of
-// a loaded settings file.
+// read the controller asks for in its live data, the general petrol time and
+// the injection sequence of a loaded settings file.
 
 #include "DefinitionOnWireTestSupport.h"
 
@@ -161,6 +161,33 @@ TEST_F(Gen11Wire, TheControllersRequestForAnErrorReadIsServed)
     ASSERT_TRUE(RunUntil([&] { return controller_.ErrorReads() > before; }));
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(controller_.ErrorReads(), before + 1);
+}
+
+// With the half-sequence enleanment on (as this controller holds it) the
+// general petrol time is the Mazda-type signal's, which follows cylinder 1:
+// 8 + 6/10 of the manifold pressure in 0.1 ms, the pressure 35 + 60/4000 of
+// the speed above 800 rpm in kPa (54 at 2100 rpm, 86 at 4200 rpm).
+TEST_F(Gen11VelmorWire, WithTheHalfSequenceEnleanmentOnTheGeneralPetrolTimeFollowsCylinder1)
+{
+    controller_.StartThread();
+    ASSERT_TRUE(zefo_.ReadAllSettingsAndWait());
+    RunOnce();
+    ASSERT_TRUE(zefo_.HasParameter(703));
+    ASSERT_EQ(Value(703), 1.0);
+    const struct {
+        int rpm;
+        double ms;
+    } points[] = {{2100, 4.0}, {4200, 5.9}};
+    for (const auto& point : points) {
+        SCOPED_TRACE(point.rpm);
+        controller_.SetRpm(point.rpm);
+        ASSERT_TRUE(Exchange(*zefo_.GetLiveDataPacket()));
+        RunOnce();
+        RunOnce();
+        EXPECT_NEAR(Value(1001), point.ms, 1e-9);
+        EXPECT_NEAR(Value(1601), point.ms, 1e-9);
+        EXPECT_NEAR(Value(1010), point.ms, 1e-9);
+    }
 }
 
 // A settings file saved from this four-cylinder controller, loaded after the

@@ -2,6 +2,8 @@
 
 #include "Gen2LiveFrame.h"
 
+#include <algorithm>
+
 namespace zefo {
 
 namespace {
@@ -93,9 +95,9 @@ Bytes Gen11Controller::BuildLiveFrame() const
     Bytes frame = Gen9Controller::BuildLiveFrame();
     const auto dropped = frame.begin() + static_cast<std::ptrdiff_t>(Gen11LiveFrame::kDroppedFrom);
     frame.erase(dropped, dropped + static_cast<std::ptrdiff_t>(Gen11LiveFrame::kDropped));
-    frame.resize(Gen11LiveFrame::kMazdaPetrolTime);
-    frame.push_back(static_cast<std::uint8_t>(mazdaPetrolTime_ & 0xFF));
-    frame.push_back(static_cast<std::uint8_t>(mazdaPetrolTime_ >> 8));
+    frame.resize(Gen11LiveFrame::kSize);
+    const int firstCylinder = std::clamp(ReportedState().petrolTime[0], 0, 0xFFFF);
+    PutLittleEndian(frame, Gen11LiveFrame::kMazdaPetrolTime, static_cast<std::uint32_t>(firstCylinder), 2);
     std::uint8_t& flags = frame[Gen11LiveFrame::kErrorSyncByte];
     flags = static_cast<std::uint8_t>(errorSync_ ? (flags | Gen11LiveFrame::kErrorSyncMask)
                                                  : (flags & ~Gen11LiveFrame::kErrorSyncMask));
@@ -170,12 +172,6 @@ void Gen11Controller::SetReservedFlags(std::uint8_t flags)
 {
     std::lock_guard lock(Mutex());
     reservedFlags_ = flags;
-}
-
-void Gen11Controller::SetMazdaPetrolTime(std::uint16_t raw)
-{
-    std::lock_guard lock(Mutex());
-    mazdaPetrolTime_ = raw;
 }
 
 int Gen11Controller::ErrorReads() const

@@ -12,7 +12,8 @@ namespace zefo {
 // Where a generation-11 live-data frame differs from generation 8's: the
 // error bytes 46 to 49 are gone (the rest moves four bytes up), byte 1 bit 6
 // asks the program to read the errors, and bytes 76, 77 carry the petrol
-// time of the Mazda-type signal.
+// time of the Mazda-type signal (0.1 ms, low byte first), which on a running
+// engine follows cylinder 1's.
 struct Gen11LiveFrame {
     static constexpr std::size_t kSize = 78;
     static constexpr std::size_t kErrorSyncByte = 1;
@@ -64,7 +65,6 @@ public:
     // Nothing: the freeze frame is reported not valid.
     void SetFreezeFrame(std::optional<Gen11FreezeFrame> frame);
     void SetReservedFlags(std::uint8_t flags);
-    void SetMazdaPetrolTime(std::uint16_t raw);
     int ErrorReads() const;
 
 protected:
@@ -82,7 +82,6 @@ private:
     Bytes storedErrors_;
     std::optional<Gen11FreezeFrame> freezeFrame_;
     std::uint8_t reservedFlags_ = 0x01;
-    std::uint16_t mazdaPetrolTime_ = 0;
     int errorReads_ = 0;
 };
 

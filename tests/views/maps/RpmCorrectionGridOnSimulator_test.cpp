@@ -1,11 +1,13 @@
 // The RPM correction table of generations 4, 7 and 11 against their simulated
 // controllers over a pseudo-terminal, on a clock the test steps, fed by the
 // map chart's correction-map editor as in the program: the axes a controller
-// holds from the factory, and cells that show after an edit what the
-// controller holds.
+// holds from the factory, cells that show after an edit what the controller
+// holds, and the working point's cell following the engine.
 
 #include "FrameKorekcjaOdObrotow.h"
 
+#include "CorrectionGridModel.h"
+#include "ControllerIdentity.h"
 #include "CorrectionMapEditor.h"
 #include "DefinitionOnWireTestSupport.h"
 #include "Gen11Controller.h"
@@ -21,6 +23,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QStringList>
 #include <QTableView>
@@ -29,6 +32,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 using zefo::maps::TCorrectionMapEditor;
@@ -37,10 +41,27 @@ using zefo::maps::TGuiKorekcjaOdObrotow;
 
 namespace {
 
-template <typename Z, typename C>
+template <typename Z, typename C, int number>
 struct Generation {
     using Definition = Z;
     using Controller = C;
+    static constexpr int kNumber = number;
+};
+
+// Generation 11 on the board the simulator program gives the brand's model:
+// the variant, whose settings the program reads one byte shorter.
+class Gen11VariantController : public zefo::Gen11Controller {
+public:
+    Gen11VariantController() : Gen11Controller(1, true) {}
+};
+
+class Zefo_v11Variant : public TZefo_v11 {
+public:
+    template <typename Port>
+    Zefo_v11Variant(Port port, const QString& languageFile) : TZefo_v11(std::move(port), languageFile)
+    {
+        SetVariantFlag(true);
+    }
 };
 
 template <typename T>
@@ -60,6 +81,8 @@ protected:
     void SetUp() override
     {
         gentest::OnWire<Definition, typename G::Controller>::SetUp();
+        // The brand's model, as the simulator program plays it.
+        this->controller_.SetIdentity(zefo::IdentityOf(G::kNumber, zefo::SimulatedHardware::Velmor));
         this->controller_.StartThread();
         frame_.SetMap(&editor_.Map());
         frame_.resize(599, 393);
@@ -127,6 +150,24 @@ protected:
                 cells << Shown(column, row);
         return cells;
     }
+    // The data cells the table marks as the working point.
+    std::vector<std::pair<int, int>> MarkedCells() const
+    {
+        std::vector<std::pair<int, int>> marked;
+        const QAbstractItemModel* const model = frame_.StringGrid()->model();
+        for (int row = 1; row <= TGuiKorekcjaOdObrotow::kRows; ++row)
+            for (int column = 1; column <= TGuiKorekcjaOdObrotow::kColumns; ++column)
+                if (model->index(row, column).data(zefo::maps::TCorrectionGridModel::MarkerRole).toBool())
+                    marked.emplace_back(column, row);
+        return marked;
+    }
+    // The colour at the middle of grid cell (column, row), as drawn.
+    QColor DrawnCentre(int column, int row) const
+    {
+        QTableView* const grid = frame_.StringGrid();
+        const QImage image = grid->viewport()->grab().toImage();
+        return image.pixelColor(grid->visualRect(grid->model()->index(row, column)).center());
+    }
     void PressOnGrid(int key, Qt::KeyboardModifiers modifiers)
     {
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
@@ -148,9 +189,9 @@ protected:
     TFrameKorekcjaOdObrotow frame_;
 };
 
-using Generations = ::testing::Types<Generation<TZefo_v4, zefo::Gen4Controller>,
-                                     Generation<TZefo_v7, zefo::Gen7Controller>,
-                                     Generation<TZefo_v11, zefo::Gen11Controller>>;
+using Generations = ::testing::Types<Generation<TZefo_v4, zefo::Gen4Controller, 4>,
+                                     Generation<TZefo_v7, zefo::Gen7Controller, 7>,
+                                     Generation<Zefo_v11Variant, Gen11VariantController, 11>>;
 TYPED_TEST_SUITE(RpmGridOnSimulator, Generations);
 
 } // namespace
@@ -195,4 +236,30 @@ TYPED_TEST(RpmGridOnSimulator, AfterAFeatheredEditEveryCellShowsWhatANewConnecti
         EXPECT_EQ(edited[i].toStdString(), read[i].toStdString())
             << "grid cell (" << i % TGuiKorekcjaOdObrotow::kColumns + 1 << ", " << i / TGuiKorekcjaOdObrotow::kColumns + 1
             << ")";
+}
+
+// The working point's cell is marked blue where the engine runs: cylinder 1's
+// petrol time picks the column (a breakpoint every millisecond), the engine
+// speed the row (every 500 rpm). The simulated engine's petrol time is
+// 8 + 6/10 of its manifold pressure in 0.1 ms, the pressure 35 + 60/4000 of
+// the speed above 800 rpm in kPa: 4.0 ms at 2100 rpm, 5.9 ms at 4200 rpm.
+TYPED_TEST(RpmGridOnSimulator, TheWorkingPointIsMarkedWhereTheEngineRuns)
+{
+    this->frame_.CheckBoxWyswietlWartosci()->setChecked(false); // no text over the pixel looked at
+    const struct {
+        int rpm;
+        int column;
+        int row;
+    } points[] = {
+        {2100, 5, 9}, // 4 ms, 2000 rpm
+        {4200, 6, 5}, // 5 ms, 4000 rpm
+    };
+    for (const auto& point : points) {
+        SCOPED_TRACE(point.rpm);
+        this->controller_.SetRpm(point.rpm);
+        ASSERT_TRUE(this->current_->RequestLiveData());
+        this->Settle();
+        EXPECT_EQ(this->MarkedCells(), (std::vector<std::pair<int, int>>{{point.column, point.row}}));
+        EXPECT_EQ(this->DrawnCentre(point.column, point.row).name().toStdString(), "#0000ff") << "pure blue";
+    }
 }
