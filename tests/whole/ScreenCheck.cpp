@@ -242,6 +242,22 @@ private:
         Cut(label, text, WidestLine(label.fontMetrics(), text), room);
     }
 
+    // A tab lies inside its bar and in sight.
+    void InsideAndInSight(const QWidget& bar, const QString& text, const QRect& rect, const QRegion& inSight)
+    {
+        if (!bar.rect().contains(rect))
+            Fault(bar, QStringLiteral("tab \"%1\" outside the bar (%2,%3 %4x%5 in %6x%7)")
+                           .arg(text)
+                           .arg(rect.x())
+                           .arg(rect.y())
+                           .arg(rect.width())
+                           .arg(rect.height())
+                           .arg(bar.width())
+                           .arg(bar.height()));
+        else if (!QRegion(rect).subtracted(inSight).isEmpty())
+            Fault(bar, QStringLiteral("tab \"%1\" out of sight").arg(text));
+    }
+
     void Tabs(const QTabBar& tabs)
     {
         // A tab behind the bar's scroll arrows, beyond its ends or hidden by
@@ -267,17 +283,7 @@ private:
             const bool sideways = shape == QTabBar::RoundedEast || shape == QTabBar::RoundedWest
                 || shape == QTabBar::TriangularEast || shape == QTabBar::TriangularWest;
             const QRect rect = tabs.tabRect(i);
-            if (!tabs.rect().contains(rect))
-                Fault(tabs, QStringLiteral("tab \"%1\" outside the bar (%2,%3 %4x%5 in %6x%7)")
-                                .arg(text)
-                                .arg(rect.x())
-                                .arg(rect.y())
-                                .arg(rect.width())
-                                .arg(rect.height())
-                                .arg(tabs.width())
-                                .arg(tabs.height()));
-            else if (!QRegion(rect).subtracted(inSight).isEmpty())
-                Fault(tabs, QStringLiteral("tab \"%1\" out of sight").arg(text));
+            InsideAndInSight(tabs, text, rect, inSight);
             Cut(tabs, text, WidestLine(tabs.fontMetrics(), text) + padding, sideways ? rect.height() : rect.width());
             // Across the tab, every line of its caption.
             const int lines = tabs.fontMetrics().size(0, text).height();
@@ -302,17 +308,7 @@ private:
             if (text.trimmed().isEmpty())
                 continue;
             const QRect rect = tabs.tabRect(i);
-            if (!tabs.rect().contains(rect))
-                Fault(tabs, QStringLiteral("tab \"%1\" outside the bar (%2,%3 %4x%5 in %6x%7)")
-                                .arg(text)
-                                .arg(rect.x())
-                                .arg(rect.y())
-                                .arg(rect.width())
-                                .arg(rect.height())
-                                .arg(tabs.width())
-                                .arg(tabs.height()));
-            else if (!QRegion(rect).subtracted(inSight).isEmpty())
-                Fault(tabs, QStringLiteral("tab \"%1\" out of sight").arg(text));
+            InsideAndInSight(tabs, text, rect, inSight);
             for (int other = 0; other < i; ++other) {
                 if (rect.intersects(tabs.tabRect(other)))
                     Fault(tabs, QStringLiteral("tab \"%1\" over tab \"%2\"").arg(text, Shown(tabs.tabText(other))));

@@ -30,18 +30,24 @@ namespace {
 // window at a common laptop screen's size.
 using Case = std::tuple<int, const char*, QSize>;
 
-class WholeProgramCheck : public ::testing::TestWithParam<Case> {};
-
-TEST_P(WholeProgramCheck, EveryScreenIsReadable)
+// The program set up for a case: 0 stands for no controller connected.
+whole::ProgramSetup SetupOf(int generation, const char* language, QSize window)
 {
-    const auto [generation, language, window] = GetParam();
     whole::ProgramSetup setup;
     setup.window = window;
     if (generation != 0)
         setup.generation = generation;
     setup.language = QString::fromLatin1(language);
     setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
-    whole::WholeProgram program(setup);
+    return setup;
+}
+
+class WholeProgramCheck : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WholeProgramCheck, EveryScreenIsReadable)
+{
+    const auto [generation, language, window] = GetParam();
+    whole::WholeProgram program(SetupOf(generation, language, window));
     ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
 
     // Each fault once.
@@ -95,13 +101,7 @@ class DefaultWindowCheck : public ::testing::TestWithParam<Case> {};
 TEST_P(DefaultWindowCheck, ParameterPagesAndLoggerStatusFit)
 {
     const auto [generation, language, window] = GetParam();
-    whole::ProgramSetup setup;
-    if (generation != 0)
-        setup.generation = generation;
-    setup.language = QString::fromLatin1(language);
-    setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
-    setup.window = window;
-    whole::WholeProgram program(setup);
+    whole::WholeProgram program(SetupOf(generation, language, window));
     ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
 
     QStringList faults;
@@ -159,12 +159,7 @@ class SmallestWindow : public ::testing::TestWithParam<Case> {};
 TEST_P(SmallestWindow, KeepsTheMainTabsAndTheIndicatorColumnWhole)
 {
     const auto [generation, language, window] = GetParam();
-    whole::ProgramSetup setup;
-    setup.window = window;
-    setup.generation = generation;
-    setup.language = QString::fromLatin1(language);
-    setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
-    whole::WholeProgram program(setup);
+    whole::WholeProgram program(SetupOf(generation, language, window));
     ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
     TFormMain& main = program.MainWindow();
     ASSERT_EQ(main.size(), window);
@@ -207,12 +202,7 @@ QStringList TabFaults(QWidget& window)
 TEST_P(TabCaptions, AreWholeAfterAStartInTheLanguageAndAfterSwitchingLanguage)
 {
     const auto [generation, language, window] = GetParam();
-    whole::ProgramSetup setup;
-    setup.window = window;
-    setup.generation = generation;
-    setup.language = QString::fromLatin1(language);
-    setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
-    whole::WholeProgram program(setup);
+    whole::WholeProgram program(SetupOf(generation, language, window));
     ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
 
     QStringList faults;
@@ -231,9 +221,9 @@ TEST_P(TabCaptions, AreWholeAfterAStartInTheLanguageAndAfterSwitchingLanguage)
             }
         });
     };
-    check(setup.language);
+    check(QString::fromLatin1(language));
     for (const char* other : {"English", "Polish", "Russian"}) {
-        if (QLatin1String(other) == setup.language)
+        if (QLatin1String(other) == QLatin1String(language))
             continue;
         ASSERT_TRUE(program.SwitchLanguage(QString::fromLatin1(other))) << other;
         ASSERT_EQ(program.MainWindow().size(), window);
