@@ -1,6 +1,6 @@
-// Headers that most sources of a Qt Core target include, compiled once per
-// target. Nothing here is needed to compile any one source: each source
-// still includes what it uses.
+// Headers that most sources of a Qt Core target include, compiled once for
+// the whole build. Nothing here is needed to compile any one source: each
+// source still includes what it uses.
 #pragma once
 
 #include <algorithm>

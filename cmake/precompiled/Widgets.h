@@ -1,5 +1,5 @@
 // Headers that most sources of a Qt Widgets target include, compiled once
-// per target.
+// for the whole build.
 #pragma once
 
 #include "Core.h"

@@ -1,5 +1,6 @@
 #include "KontrolerMarkiZefo.h"
 
+#include "GenerationNumbers.h"
 #include "KontrolerZefo_v2.h"
 #include "ParameterNumbers.h"
 #include "VZParCodeTable.h"
@@ -15,7 +16,7 @@ using zefo::HardwareTypeSet;
 using Change = BrandInjectorType::Change;
 
 constexpr std::uint8_t kNoHardwareType = 0xFF;
-constexpr unsigned kInjectorTypeOfBrand = zefo::par::Wtrysk_RodzajWtr;
+using zefo::gen::kInjectorType;
 constexpr unsigned kCylinderVariantNumber = zefo::par::InfoOBootloader_WykonanieIloscCylindrow;
 
 // Hardware types the brand serves and offers each feature for.
@@ -103,7 +104,7 @@ std::uint8_t TKontrolerMarkiZefo_v2::CurrentHardwareType() const
 void TKontrolerMarkiZefo_v2::ApplyBrandInjectorTypes(std::span<const BrandInjectorType> changes)
 {
     auto* const list
-        = definition_ ? definition_->FindParameter<TVZPar_template1ByteCustomStringParam>(kInjectorTypeOfBrand) : nullptr;
+        = definition_ ? definition_->FindParameter<TVZPar_template1ByteCustomStringParam>(kInjectorType) : nullptr;
     if (!list)
         return;
     const std::uint8_t type = CurrentHardwareType();

@@ -9,10 +9,6 @@
 #include <variant>
 #include <vector>
 
-// The program's one message box. Callers register the values of named
-// placeholders, then show a finished text (already looked up with _LANG); the
-// kind picks caption and icon. The box itself comes from the presenter, so
-// tests and headless runs answer without a window.
 // The kinds of a box (caption and icon).
 namespace zefo::box {
 inline constexpr std::uint8_t kWarning = 0;
@@ -21,6 +17,10 @@ inline constexpr std::uint8_t kInformation = 2;
 inline constexpr std::uint8_t kQuestion = 3;
 } // namespace zefo::box
 
+// The program's one message box. Callers register the values of named
+// placeholders, then show a finished text (already looked up with _LANG); the
+// kind picks caption and icon. The box itself comes from the presenter, so
+// tests and headless runs answer without a window.
 class TDialogBox {
 public:
     // Without a presenter the box answers headless.
