@@ -1,5 +1,6 @@
 #include "CzytnikPlikuOscyloskopu.h"
 
+#include "DateTimeText.h"
 #include "ExceptionReport.h"
 #include "FileImage.h"
 #include "OscilloscopeFileFields.h"
@@ -8,7 +9,6 @@
 #include "StrukturaPlikuOscyloskopu_v1.h"
 
 #include <QFileInfo>
-#include <QLocale>
 
 #include <array>
 #include <exception>
@@ -69,7 +69,7 @@ using zefo::osc::ReadUInt16;
 
 QString FileDateTime(const QString& fileName)
 {
-    return QLocale().toString(QFileInfo(fileName).lastModified(), QLocale::ShortFormat);
+    return zefo::DateTimeText(QFileInfo(fileName).lastModified());
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 #include "StrukturaPlikuOscyloskopu_ZefoOscV2.h"
 #include "StrukturaPlikuOscyloskopu_v1.h"
 
+#include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -102,15 +104,31 @@ TEST_F(FileOpener, BuildsTheClassOfEveryVersion)
     EXPECT_TRUE(shown.messages.empty());
 }
 
-TEST_F(FileOpener, DescriptionNamesTheFileAndItsDate)
+// The file's name, two blanks and its modification date and time, seconds
+// included, in the short date of the language's locale.
+TEST_F(FileOpener, DescriptionNamesTheFileAndItsDateAndTimeToTheSecond)
 {
     const QString path = File(HeaderStart("ZefoOscV2", 14, 11) + QByteArray(512 + 185, '\0'), "drive.osc");
-    ASSERT_TRUE(opener.Open(path));
-    const auto* structure = dynamic_cast<TStrukturaPlikuOscyloskopu_ZefoOscV2_v14*>(opener.GetStructure());
-    ASSERT_NE(structure, nullptr);
-    EXPECT_EQ(structure->RPM.size(), 1u);
-    const QString date = QLocale().toString(QFileInfo(path).lastModified(), QLocale::ShortFormat);
-    EXPECT_EQ(structure->Description, "drive.osc  (" + date + ")");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2023, 3, 4), QTime(9, 26, 53)), QFileDevice::FileModificationTime));
+    }
+    struct Case {
+        const char* locale;
+        const char* description;
+    };
+    const QLocale before;
+    for (const Case c : {Case{"en_GB", "drive.osc  (04/03/2023 09:26:53)"}, Case{"pl_PL", "drive.osc  (4.03.2023 09:26:53)"},
+                         Case{"ru_RU", "drive.osc  (04.03.2023 09:26:53)"}}) {
+        QLocale::setDefault(QLocale(QString::fromLatin1(c.locale)));
+        ASSERT_TRUE(opener.Open(path)) << c.locale;
+        const auto* structure = dynamic_cast<TStrukturaPlikuOscyloskopu_ZefoOscV2_v14*>(opener.GetStructure());
+        ASSERT_NE(structure, nullptr);
+        EXPECT_EQ(structure->RPM.size(), 1u);
+        EXPECT_EQ(structure->Description, QString::fromUtf8(c.description)) << c.locale;
+    }
+    QLocale::setDefault(before);
 }
 
 TEST_F(FileOpener, SaveNamesTheFullPathAndReportsARefusal)

@@ -21,6 +21,7 @@
 #include <QImage>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -175,6 +176,23 @@ TEST_F(Playback, RecSavesTheDriveAndEjectReplaysItWithTheValuesUnderTheCursor)
     EXPECT_EQ(ChartPoints(), 0);
     EXPECT_EQ(log.events, (std::vector<std::string>{"started", "ended"}));
     EXPECT_EQ(mapsLeft, 1);
+}
+
+// The title names the file and its modification date and time to the second.
+TEST_F(Playback, TheTitleNamesTheFileAndWhenItWasLastWrittenToTheSecond)
+{
+    const QString path = SavedDrive(20, QStringLiteral("drive.osc"));
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.setFileTime(QDateTime(QDate(2024, 11, 7), QTime(18, 5, 7)), QFileDevice::FileModificationTime));
+    }
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("en_GB")));
+    const bool opened = View().OpenFile(path);
+    QLocale::setDefault(before);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(View().ChartOscyloskop->Title(), QStringLiteral("drive.osc  (07/11/2024 18:05:07)"));
 }
 
 TEST_F(Playback, AFileThatCannotBeOpenedLeavesThePlaybackShownAndItsViewsInPlayback)

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+namespace zefo {
+
+// A moment as the program shows it: the current locale's short date, a blank
+// and the time with its seconds ("04/03/2023 09:26:53" in English).
+QString DateTimeText(const QDateTime& moment);
+
+} // namespace zefo
