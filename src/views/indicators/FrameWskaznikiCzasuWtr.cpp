@@ -126,8 +126,8 @@ void TFrameWskaznikiCzasuWtr::SetOscilloscope(const zefo::OscilloscopePlayback& 
 void TFrameWskaznikiCzasuWtr::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller)
 {
     live_ = controller;
-    if (!playback_)
-        Bind(controller);
+    // While a recording is replayed the values stay the recording's; the texts follow the language.
+    Bind(playback_ ? bound_ : controller);
 }
 
 void TFrameWskaznikiCzasuWtr::Bind(const std::shared_ptr<TAVirtualZefo>& controller)
