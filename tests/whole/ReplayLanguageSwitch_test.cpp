@@ -8,11 +8,15 @@
 #include "FrameWskazniki.h"
 #include "FrameWskaznikiCzasuWtr.h"
 #include "GuiOscyloskop.h"
+#include "KontrolerAplikacji.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoGroupBox.h"
 #include "QMZefoLabelValue.h"
+#include "ValueUnits.h"
 #include "Zefo_v2.h"
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -64,10 +68,39 @@ InjectionTimeTexts TextsOf(const TFrameWskaznikiCzasuWtr& frame)
             columnHint(*gas, frame.LabelValueGaz), petrolBox->toolTip()};
 }
 
+// The built program's language files, and beside them a USA one: the
+// English texts under a language name of their own. Choosing it turns the
+// program's units imperial.
+class ProgramFolderWithUsa {
+public:
+    ProgramFolderWithUsa()
+    {
+        const QDir built(QStringLiteral(ZEFO_PROGRAM_DIR "/Lang"));
+        QDir(folder_.path()).mkdir(QStringLiteral("Lang"));
+        for (const QString& name : built.entryList({QStringLiteral("*.lng")}, QDir::Files))
+            QFile::copy(built.filePath(name), Lang(name));
+        QFile english(built.filePath(QStringLiteral("English.lng")));
+        QFile usa(Lang(QStringLiteral("USA.lng")));
+        ready_ = english.open(QIODevice::ReadOnly) && usa.open(QIODevice::WriteOnly)
+                 && usa.write(english.readAll().replace("Language=English\r\n", "Language=USA\r\n")) > 0;
+    }
+
+    bool Ready() const { return ready_; }
+    QString Path() const { return folder_.path(); }
+
+private:
+    QString Lang(const QString& name) const { return folder_.filePath(QStringLiteral("Lang/") + name); }
+
+    QTemporaryDir folder_;
+    bool ready_ = false;
+};
+
 // The program connected to a generation-7 controller, in English, replaying
 // the drive it has recorded since the connection as Eject does.
 class ReplayLanguageSwitch : public ::testing::Test {
 protected:
+    ~ReplayLanguageSwitch() override { TValueUnits::SetGuiUnitSystemMetric(); }
+
     void StartReplaying(const QString& programFolder)
     {
         program.emplace(Generation7InEnglish(programFolder));
@@ -80,6 +113,8 @@ protected:
     TGuiOscyloskop& View() const { return program->MainWindow().FrameOscyloskop->Gui(); }
 
     QTemporaryDir drives;
+    // Outlives the program that reads its language files.
+    std::optional<ProgramFolderWithUsa> usaFolder;
     std::optional<whole::WholeProgram> program;
     TFrameWskazniki* gauges = nullptr;
 };
@@ -117,4 +152,32 @@ TEST_F(ReplayLanguageSwitch, TheInjectionTimeCaptionsAndHintsFollowTheLanguageAt
         EXPECT_TRUE(frame->IsBoundToPlayback()) << c.language;
         EXPECT_EQ(frame->QMVirtualZefoSource1->GetVirtualZefo(), view.PlaybackVirtualZefo.get()) << c.language;
     }
+}
+
+// The replayed drive was drawn, and is read back under the cursor, in the
+// units it was opened in. Imperial units end the replay, also when the
+// fitter keeps the drive recorded since the connection (the cautious answer
+// to whether it may be discarded); the gauges go back to the live controller.
+TEST_F(ReplayLanguageSwitch, OtherUnitsEndTheReplayWhenTheUnsavedDriveIsKept)
+{
+    ASSERT_TRUE(usaFolder.emplace().Ready());
+    ASSERT_NO_FATAL_FAILURE(StartReplaying(usaFolder->Path()));
+    TGuiOscyloskop& view = View();
+    const int unsaved = view.UnsavedSamples;
+    ASSERT_GT(unsaved, 0);
+    ASSERT_TRUE(program->SwitchLanguage(QStringLiteral("Polish")));
+    ASSERT_TRUE(view.IsPlayback()) << "the units did not change";
+    ASSERT_TRUE(gauges->IsBoundToPlayback());
+
+    ASSERT_TRUE(program->SwitchLanguage(QStringLiteral("USA")));
+    ASSERT_EQ(TValueUnits::GetGuiUnitSystem(), TValueUnits::Imperial);
+    EXPECT_FALSE(view.IsPlayback());
+    EXPECT_EQ(view.PlaybackVirtualZefo, nullptr);
+    EXPECT_GE(view.UnsavedSamples, unsaved) << "the drive is kept";
+    const std::shared_ptr<TZefo_v2> live = KontrolerAplikacji->GetVirtualZefo();
+    EXPECT_EQ(view.VirtualZefo, live);
+    EXPECT_FALSE(gauges->IsBoundToPlayback());
+    EXPECT_EQ(gauges->BoundController(), live.get());
+    EXPECT_FALSE(gauges->CzasyWtrysku().IsBoundToPlayback());
+    EXPECT_EQ(gauges->CzasyWtrysku().QMVirtualZefoSource1->GetVirtualZefo(), live.get());
 }

@@ -182,10 +182,9 @@ void TGuiOscyloskop::SetVirtualZefo(std::shared_ptr<TAVirtualZefo> controller)
     // The form is bound to the replayed recording, or to nothing while live.
     if (BindSearchForm)
         BindSearchForm(PlaybackVirtualZefo);
-    // A replayed file was scaled in the former units: leave its playback as
-    // Play does, asking first when a drive is unsaved.
+    // The replayed values were drawn and are read back in the former units.
     if (IsPlayback() && TValueUnits::GetGuiUnitSystem() != UnitSystem)
-        ButtonPlayClick();
+        LeavePlaybackForOtherUnits();
     UnitSystem = TValueUnits::GetGuiUnitSystem();
 }
 

@@ -197,6 +197,11 @@ private:
     void ShowSearchButtons(bool shown);
     void SaveLiveRecording(const QString& fileName);
     bool MayDropUnsavedSamples();
+    void RestartRecording();
+    void LeavePlaybackAndSearch();
+    // Ends the playback after the GUI unit system has changed; an unsaved drive is dropped only
+    // when the fitter agrees.
+    void LeavePlaybackForOtherUnits();
     void BindKeepers(std::uint8_t unitSystem);
     void RecordSample();
     void SetSeries(EKanal channel, bool visible, zefo::TColor colour);

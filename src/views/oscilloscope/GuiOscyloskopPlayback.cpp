@@ -306,16 +306,35 @@ bool TGuiOscyloskop::MayDropUnsavedSamples()
            zefo::mb::IdYes;
 }
 
+void TGuiOscyloskop::RestartRecording()
+{
+    Recording.RestartRecording();
+    UnsavedSamples = 0;
+}
+
+void TGuiOscyloskop::LeavePlaybackAndSearch()
+{
+    ExitPlayback();
+    if (CloseSearchForm)
+        CloseSearchForm();
+}
+
+void TGuiOscyloskop::LeavePlaybackForOtherUnits()
+{
+    // No recording is shown on the wrong scale, so the playback ends whatever the answer; the
+    // answer decides only whether the unsaved drive goes too.
+    if (MayDropUnsavedSamples())
+        RestartRecording();
+    LeavePlaybackAndSearch();
+}
+
 void TGuiOscyloskop::ButtonPlayClick()
 {
     if (!MayDropUnsavedSamples())
         return;
-    Recording.RestartRecording();
-    UnsavedSamples = 0;
+    RestartRecording();
     if (Playback) {
-        ExitPlayback();
-        if (CloseSearchForm)
-            CloseSearchForm();
+        LeavePlaybackAndSearch();
         return;
     }
     Running = true;

@@ -265,41 +265,6 @@ TEST_F(Playback, PlayAsksBeforeDroppingAnUnsavedDrive)
     EXPECT_EQ(presenter->asked, 2);
 }
 
-TEST_F(Playback, ABindingInOtherUnitsLeavesThePlaybackAsPlayDoes)
-{
-    const QString drive = SavedDrive(30, QStringLiteral("drive.osc"));
-    Drive(5); // not saved
-    ASSERT_TRUE(View().OpenFile(drive));
-    ASSERT_TRUE(View().IsPlayback());
-
-    // The language changed, the units did not: the playback goes on.
-    View().SetVirtualZefo(live);
-    EXPECT_TRUE(View().IsPlayback());
-    EXPECT_EQ(presenter->asked, 0);
-
-    struct Restore {
-        ~Restore() { TValueUnits::SetGuiUnitSystemMetric(); }
-    } restore;
-    const struct {
-        void (*units)();
-        int answer;
-        bool playback;
-    } cases[] = {
-        {&TValueUnits::SetGuiUnitSystemImperial, zefo::mb::IdNo, true},
-        {&TValueUnits::SetGuiUnitSystemMetric, zefo::mb::IdYes, false},
-    };
-    int asked = 0;
-    for (const auto& c : cases) {
-        c.units();
-        presenter->answer = c.answer;
-        View().SetVirtualZefo(live);
-        EXPECT_EQ(presenter->asked, ++asked) << "the unsaved drive is asked about";
-        EXPECT_EQ(View().IsPlayback(), c.playback);
-    }
-    EXPECT_EQ(log.events.back(), "ended");
-    EXPECT_EQ(View().UnsavedSamples, 0);
-}
-
 TEST_F(Playback, TheChartClickShowsTheSearchButtonsOnlyInPlayback)
 {
     const auto shown = [this](TQMZefoBitBtn* button) { return !button->isHidden(); };
@@ -512,6 +477,59 @@ TEST_F(Search, GoingBackToLiveDataTakesTheShadingOfTheResultsAway)
         // A reconnection binds the live view again; the shading does not come back with it.
         View().SetVirtualZefo(live);
         EXPECT_TRUE(View().ChartOscyloskop->HighlightBand()->data()->isEmpty()) << way.name;
+    }
+}
+
+// The replayed values were drawn, and are read back under the cursor, on the scale of the units
+// the recording was applied in: a change of units ends the playback whatever the fitter answers
+// about the unsaved drive, and the answer decides only whether that drive is dropped. A binding
+// in the same units (a language change alone) leaves the playback on.
+TEST_F(Search, AChangeOfUnitsEndsThePlaybackAndTheAnswerKeepsOrDropsTheUnsavedDrive)
+{
+    struct Restore {
+        ~Restore() { TValueUnits::SetGuiUnitSystemMetric(); }
+    } restore;
+    const QString drive = SavedDrive(30, QStringLiteral("drive.osc"));
+    struct Case {
+        void (*units)();
+        int answer;
+        int unsavedAfter;
+        double pressureScale;
+    };
+    int asked = 0;
+    for (const Case c : {Case{&TValueUnits::SetGuiUnitSystemImperial, zefo::mb::IdNo, 5, 0.1},
+                         Case{&TValueUnits::SetGuiUnitSystemMetric, zefo::mb::IdYes, 0, 1.0}}) {
+        Drive(5); // not saved
+        ASSERT_TRUE(View().OpenFile(drive));
+        View().ButtonLupkaClick();
+        ASSERT_TRUE(Form().isVisible());
+        View().SetVirtualZefo(live);
+        ASSERT_TRUE(View().IsPlayback()) << "same units";
+        ASSERT_EQ(presenter->asked, asked);
+        log.events.clear();
+
+        c.units();
+        presenter->answer = c.answer;
+        View().SetVirtualZefo(live);
+        EXPECT_EQ(presenter->asked, ++asked) << "the unsaved drive is asked about";
+        EXPECT_FALSE(View().IsPlayback()) << c.answer;
+        EXPECT_TRUE(View().Running);
+        EXPECT_EQ(View().PlaybackVirtualZefo, nullptr);
+        EXPECT_EQ(View().VirtualZefo, live);
+        EXPECT_TRUE(View().ChartOscyloskop->Title().isEmpty());
+        EXPECT_FALSE(View().ChartOscyloskop->CursorActive());
+        EXPECT_EQ(log.events, (std::vector<std::string>{"ended"}));
+        EXPECT_FALSE(Form().isVisible());
+        EXPECT_EQ(Form().VirtualZefo, nullptr) << "the search is bound to nothing";
+        EXPECT_EQ(View().UnsavedSamples, c.unsavedAfter);
+        EXPECT_EQ(View().UnitSystem, TValueUnits::GetGuiUnitSystem());
+        EXPECT_DOUBLE_EQ(View().Keeper(EKanal::CisnGazu).Scale, c.pressureScale);
+        // Only units that change again end a playback.
+        ASSERT_TRUE(View().OpenFile(drive));
+        View().SetVirtualZefo(live);
+        EXPECT_TRUE(View().IsPlayback());
+        EXPECT_EQ(presenter->asked, asked);
+        View().ExitPlayback();
     }
 }
 
