@@ -24,6 +24,9 @@ protected:
     }
     ~UnboundMapFrame() override
     {
+        // The shown frame is the active window: its key catcher loses the
+        // focus as it hides, and tells the chart's logic, which must still be there.
+        frame.hide();
         GuiWykresMap.reset();
         zefo::ResetClock();
     }
