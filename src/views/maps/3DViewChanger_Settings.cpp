@@ -166,7 +166,7 @@ void T3DViewChanger::SetShowMouseCursor(bool show)
     if (!gui)
         return;
     gui->showMouseCursor = show;
-    gui->DrawMouseReadout(gui->lastMouseX, gui->lastMouseY - gui->mouseReadoutOffset, true);
+    gui->DrawMouseReadout(gui->lastMouseX, gui->lastMouseY - gui->mouseReadoutOffset);
 }
 
 void T3DViewChanger::SetShowLegend(bool show)

@@ -5,7 +5,6 @@
 #include "MapKeyCatcher.h"
 #include "QMZefoBitBtn.h"
 
-#include <QImage>
 #include <QToolButton>
 
 #include <array>
@@ -65,7 +64,6 @@ TGuiWykresMap::TGuiWykresMap(std::uint8_t loadTemplates)
     selectionRedrawTimer.OnRefresh.Add(this, &TGuiWykresMap::DrawCorrectionSelection);
 
     correctionPalette.assign(kCorrectionPalette.begin(), kCorrectionPalette.end());
-    mouseReadoutBitmap = std::make_unique<QImage>();
     pressureUnits.SetUnits(TValueUnits::KPa, TValueUnits::Psi);
     pressureUnits.SetSystem(TValueUnits::Metric);
 }
@@ -164,6 +162,7 @@ void TGuiWykresMap::WireChartEvents()
         OnChartMouseUp(button, shift, x, y);
     };
     ChartMap->OnExit = [this] { OnChartExit(); };
+    ChartMap->OnMouseLeave = [this] { OnChartMouseLeave(); };
     ChartMap->OnBeforeDrawSeries = [this] { OnChartBeforeDrawSeries(); };
     ChartMap->OnAfterDraw = [this] { OnChartAfterDraw(); };
 

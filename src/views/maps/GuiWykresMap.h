@@ -14,6 +14,7 @@
 #include "TColor.h"
 #include "ValueUnits.h"
 
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -21,7 +22,6 @@
 #include <memory>
 #include <vector>
 
-class QImage;
 class QLabel;
 class QToolButton;
 class QWidget;
@@ -29,6 +29,7 @@ class T3DViewChanger;
 class TAVirtualZefo;
 class TAVirtualZefoScalarParam;
 class TFrameWykresMap;
+class TMapCanvas3D;
 class TMapChart;
 class TMapKeyCatcher;
 class TQMZefoBitBtn;
@@ -109,7 +110,11 @@ public:
     void UpdateCorrectionWorkingPoint();
     std::int32_t CorrectionColourLevel(double value, double maximum, double minimum) const;
     std::int32_t FindSurfaceCellAt(int x, int y) const;
-    void DrawMouseReadout(int x, int y, bool keepBackground);
+    // The mouse readout: the cell under the pointer at (x, y) written in a box
+    // below it, or no box where there is none to write. The chart paints the
+    // box after its own drawing; a change repaints only the old and the new box.
+    void DrawMouseReadout(int x, int y);
+    void PaintMouseReadout(TMapCanvas3D& canvas) const;
     TEditableMap_v2* GetCorrectionMap() { return &correctionEditor.Map(); }
     void OnCorrectionKeyDown(int key, Qt::KeyboardModifiers shift);
     void OnCorrectionKeysEnter();
@@ -126,6 +131,7 @@ public:
     void OnChartMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void OnChartMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void OnChartExit();
+    void OnChartMouseLeave();
     QString CorrectionWorkingPointMarkText(int valueIndex);
     QString CorrectionSelectionMarkText(int valueIndex);
     QString DepthLabelMarkText(int valueIndex);
@@ -241,9 +247,11 @@ public:
     T3DChartSeriesObiektSzarujacyPrzezValueColor greyingCorrectionMap;
     bool showMouseCursor = true;
     std::int32_t mouseReadoutOffset = 20;
-    std::int32_t lastMouseX = 0;
-    std::int32_t lastMouseY = 0;
-    std::unique_ptr<QImage> mouseReadoutBitmap;
+    // The top-left corner of the mouse readout's box on show, -1 and -1 when
+    // none, and its text.
+    std::int32_t lastMouseX = -1;
+    std::int32_t lastMouseY = -1;
+    QString mouseReadoutText;
     std::vector<QWidget*> mapPanelControls;
     std::int32_t viewButtonWidth = 0;
     TVZPar_template3DMap* parPetrolMap3D = nullptr;
@@ -305,6 +313,10 @@ private:
     void SizeLegend();
     void CheckViewForController();
     void SubscribeClearPetrolMap();
+    std::int32_t MouseReadoutCell(int x, int y) const;
+    QString MouseReadoutText(std::int32_t cell) const;
+    QRect MouseReadoutBox() const;
+    void PlaceMouseReadout(std::int32_t left, std::int32_t top, const QString& text);
 
     std::int32_t legendWidth = 150;
 };

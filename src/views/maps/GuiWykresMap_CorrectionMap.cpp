@@ -7,12 +7,15 @@
 #include "EditableMapPoint.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
+#include "MapCanvas3D.h"
 #include "MapChart.h"
+#include "MapChartConstants.h"
 #include "MapKeyCatcher.h"
 #include "MapSeriesLine.h"
 #include "Zefo_v2.h"
 
 #include <QCursor>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QToolButton>
 
@@ -26,6 +29,7 @@ using zefo::maps::TCorrectionMapEditor;
 namespace {
 
 using zefo::box::kQuestion;
+using zefo::maps::shared::kBlack;
 // The marker of the working point on a 3D map view sits at the pressure in
 // hundreds of the axis' unit.
 constexpr double kPressureScale = 100.0;
@@ -46,6 +50,19 @@ void ShowIndicator(QLabel* indicator, bool visible)
 {
     if (indicator)
         indicator->setVisible(visible);
+}
+
+// The mouse readout is written in the chart's marks font at 10 points, 5
+// pixels in from the box's left and 3 down from its top, with as much room
+// right and below.
+constexpr int kReadoutPointSize = 10;
+constexpr QPoint kReadoutMargin(5, 3);
+
+QFont ReadoutFont(const TMapChart& chart)
+{
+    QFont font = chart.font();
+    font.setPointSize(kReadoutPointSize);
+    return font;
 }
 
 QString TimeAndRpm(double time, double rpm)
@@ -212,22 +229,66 @@ std::int32_t TGuiWykresMap::FindSurfaceCellAt(int x, int y) const
     return nearest;
 }
 
-void TGuiWykresMap::DrawMouseReadout(int x, int y, bool)
+std::int32_t TGuiWykresMap::MouseReadoutCell(int x, int y) const
 {
-    // The readout follows the pointer only while it is over the chart.
-    if (!ChartMap || !ChartMap->rect().contains(ChartMap->mapFromGlobal(QCursor::pos())))
+    // The readout follows the pointer only while it is over the chart and
+    // the correction surface is on show.
+    if (!showMouseCursor || x <= 0 || y <= 0 || !ChartMap || !viewChanger->IsCorrectionMapActive()
+        || !ChartMap->rect().contains(ChartMap->mapFromGlobal(QCursor::pos())))
+        return -1;
+    return FindSurfaceCellAt(x, y);
+}
+
+QString TGuiWykresMap::MouseReadoutText(std::int32_t cell) const
+{
+    const TEditableMapPoint* const point = correctionEditor.Map().GetPoint(cell % TCorrectionMapEditor::kColumns,
+                                                                            cell / TCorrectionMapEditor::kColumns);
+    return TimeAndRpm(Wykres3DMapaKorekcji->XValue(cell), Wykres3DMapaKorekcji->ZValue(cell)) + QStringLiteral(" ")
+         + QString::number(static_cast<int>(std::trunc(point->GetY()))) + QStringLiteral("[%]");
+}
+
+QRect TGuiWykresMap::MouseReadoutBox() const
+{
+    if (lastMouseX < 0 || !ChartMap)
+        return {};
+    const QFontMetrics metrics(ReadoutFont(*ChartMap), ChartMap);
+    return {lastMouseX, lastMouseY, metrics.horizontalAdvance(mouseReadoutText) + 2 * kReadoutMargin.x(),
+            metrics.height() + 2 * kReadoutMargin.y()};
+}
+
+void TGuiWykresMap::PlaceMouseReadout(std::int32_t left, std::int32_t top, const QString& text)
+{
+    if (left == lastMouseX && top == lastMouseY && text == mouseReadoutText)
         return;
-    const std::int32_t n = x > 0 && y > 0 && viewChanger->IsCorrectionMapActive() ? FindSurfaceCellAt(x, y) : -1;
-    if (n < 0 || !showMouseCursor) {
-        ChartMap->setToolTip(QString());
-        lastMouseX = lastMouseY = -1;
-        return;
+    const QRect old = MouseReadoutBox();
+    lastMouseX = left;
+    lastMouseY = top;
+    mouseReadoutText = text;
+    if (ChartMap) {
+        ChartMap->update(old);
+        ChartMap->update(MouseReadoutBox());
     }
-    const TEditableMapPoint* point = correctionEditor.Map().GetPoint(n % TCorrectionMapEditor::kColumns, n / TCorrectionMapEditor::kColumns);
-    ChartMap->setToolTip(TimeAndRpm(point->GetX(), point->GetZ()) + QStringLiteral(" ")
-                         + QString::number(static_cast<int>(std::trunc(point->GetY()))) + QStringLiteral("[%]"));
-    lastMouseX = x;
-    lastMouseY = y + mouseReadoutOffset;
+}
+
+void TGuiWykresMap::DrawMouseReadout(int x, int y)
+{
+    const std::int32_t n = MouseReadoutCell(x, y);
+    if (n < 0)
+        PlaceMouseReadout(-1, -1, QString());
+    else
+        PlaceMouseReadout(x, y + mouseReadoutOffset, MouseReadoutText(n));
+}
+
+void TGuiWykresMap::PaintMouseReadout(TMapCanvas3D& canvas) const
+{
+    const QRect box = MouseReadoutBox();
+    if (box.isEmpty() || !Wykres3DWskaznik)
+        return;
+    canvas.Pen = {kBlack, 1, true};
+    canvas.Brush = {Wykres3DWskaznik->MarksBackColor, EBrushStyle::Solid};
+    canvas.Rectangle(box);
+    canvas.Font = {Wykres3DWskaznik->MarksColor, kReadoutPointSize};
+    canvas.TextOut(box.left() + kReadoutMargin.x(), box.top() + kReadoutMargin.y(), mouseReadoutText);
 }
 
 void TGuiWykresMap::OnCorrectionKeyDown(int key, Qt::KeyboardModifiers shift)
@@ -322,7 +383,7 @@ void TGuiWykresMap::OnChartMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModif
         }
     }
     viewChanger->OnChartMouseMove(buttons, x, y);
-    DrawMouseReadout(x, y, false);
+    DrawMouseReadout(x, y);
 }
 
 void TGuiWykresMap::OnChartMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers, int, int)
@@ -340,7 +401,9 @@ void TGuiWykresMap::OnChartMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, 
     correctionEditor.Map().EndExtendSelection();
 }
 
-void TGuiWykresMap::OnChartExit() { DrawMouseReadout(lastMouseX, lastMouseY - mouseReadoutOffset, true); }
+void TGuiWykresMap::OnChartExit() { DrawMouseReadout(lastMouseX, lastMouseY - mouseReadoutOffset); }
+
+void TGuiWykresMap::OnChartMouseLeave() { PlaceMouseReadout(-1, -1, QString()); }
 
 QString TGuiWykresMap::CorrectionWorkingPointMarkText(int valueIndex)
 {

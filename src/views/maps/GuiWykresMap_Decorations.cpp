@@ -46,8 +46,12 @@ void TGuiWykresMap::OnChartBeforeDrawSeries()
 
 void TGuiWykresMap::OnChartAfterDraw()
 {
-    DrawMouseReadout(lastMouseX, lastMouseY - mouseReadoutOffset, true);
     TMapCanvas3D* canvas = ChartMap->Canvas();
+    // What lies under the readout may have changed with the drawing: the
+    // box is made again at its place before it is painted over the chart.
+    DrawMouseReadout(lastMouseX, lastMouseY - mouseReadoutOffset);
+    if (canvas)
+        PaintMouseReadout(*canvas);
     const TSurfaceSeries* lower = WykresMapaWarunkowZebraniaBottom_3Dsurface;
     if (!canvas || !viewChanger->IsStateView() || !parPetrolMap3D || !lower || lower->Count() < 2)
         return;

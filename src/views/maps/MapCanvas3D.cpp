@@ -85,6 +85,15 @@ void TMapCanvas3D::LineTo(int x, int y)
     MoveTo(x, y);
 }
 
+void TMapCanvas3D::Rectangle(const QRect& box)
+{
+    ApplyPen();
+    ApplyBrush();
+    // A one-pixel outline is drawn on the right of and below the rectangle's
+    // own edges; one pixel less keeps it inside the box.
+    painter_.drawRect(box.adjusted(0, 0, -1, -1));
+}
+
 void TMapCanvas3D::TextOut(int x, int y, const QString& text)
 {
     ApplyFont();

@@ -2,6 +2,7 @@
 
 #include "TColor.h"
 
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -12,8 +13,8 @@ class TMapProjection;
 enum class EBrushStyle : std::uint8_t { Solid, Clear, DiagonalCross };
 
 // The drawing calls the map chart's paint handlers use in its 3D view. Box
-// coordinates (see TMapProjection) are projected here; MoveTo, LineTo and
-// TextOut take widget pixels. Valid only while the chart paints.
+// coordinates (see TMapProjection) are projected here; MoveTo, LineTo,
+// Rectangle and TextOut take widget pixels. Valid only while the chart paints.
 class TMapCanvas3D {
 public:
     TMapCanvas3D(QPainter& painter, const TMapProjection& projection);
@@ -43,6 +44,8 @@ public:
     void ZLine3D(int x, int y, int z0, int z1);
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
+    // Filled with the brush and outlined with the pen, covering exactly `box`.
+    void Rectangle(const QRect& box);
     void TextOut(int x, int y, const QString& text);
     int TextWidth(const QString& text) const;
 

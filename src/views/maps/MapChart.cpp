@@ -533,6 +533,13 @@ void TMapChart::mousePressEvent(QMouseEvent* event) { HandlePress(event); }
 void TMapChart::mouseMoveEvent(QMouseEvent* event) { HandleMove(event); }
 void TMapChart::mouseReleaseEvent(QMouseEvent* event) { HandleRelease(event); }
 
+void TMapChart::leaveEvent(QEvent* event)
+{
+    QWidget::leaveEvent(event);
+    if (OnMouseLeave)
+        OnMouseLeave();
+}
+
 void TMapChart::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);

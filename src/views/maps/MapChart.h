@@ -133,8 +133,11 @@ public:
     std::function<void(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y)> OnMouseMove;
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseDown;
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseUp;
+    // OnEnter and OnExit: the keyboard focus comes and goes; OnMouseLeave: the
+    // pointer has left the chart.
     std::function<void()> OnEnter;
     std::function<void()> OnExit;
+    std::function<void()> OnMouseLeave;
     std::function<void()> OnResize;
     std::function<void()> OnBeforeDrawSeries;
     std::function<void()> OnAfterDraw;
@@ -151,6 +154,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
 

@@ -73,9 +73,13 @@ public:
     int CalcZPos(int index) const;
 
     // Marks: a text beside each point; the handler, when set, gives the text
-    // of a point (the default is its y).
+    // of a point (the default is its y). MarksColor is the colour of the
+    // text; a mark written in a box (the correction map's mouse readout) has
+    // the box filled with MarksBackColor, by default the pale yellow of a
+    // hint window.
     bool MarksVisible = false;
     zefo::TColor MarksColor = 0x000000;
+    zefo::TColor MarksBackColor = 0xE1FFFF;
     std::function<QString(int index)> OnGetMarkText;
     QString MarkText(int index) const;
 
