@@ -77,7 +77,7 @@ void FittedFont::Fit(QAbstractButton& button, qreal smallestPointSize)
 }
 
 FittedFont::FittedFont(QWidget& widget, qreal smallestPointSize)
-    : QObject(&widget), widget_(widget), designed_(widget.font()), smallest_(smallestPointSize)
+    : QObject(&widget), widget_(widget), own_(widget.font()), smallest_(smallestPointSize)
 {
 }
 
@@ -87,6 +87,27 @@ void FittedFont::Fit(QTabBar& bar, qreal smallestPointSize)
     bar.installEventFilter(fitter);
     if (bar.parentWidget())
         bar.parentWidget()->installEventFilter(fitter);
+}
+
+FittedFont* FittedFont::Of(const QWidget& widget)
+{
+    for (QObject* const child : widget.children())
+        if (auto* const fitter = dynamic_cast<FittedFont*>(child))
+            return fitter;
+    return nullptr;
+}
+
+void FittedFont::SetFont(QWidget& widget, const QFont& font)
+{
+    if (FittedFont* const fitter = Of(widget))
+        fitter->own_ = font;
+    widget.setFont(font);
+}
+
+QFont FittedFont::OwnFont(const QWidget& widget)
+{
+    const FittedFont* const fitter = Of(widget);
+    return fitter ? fitter->own_ : widget.font();
 }
 
 // One step smaller: half a point, or a pixel for a font sized in pixels.
@@ -108,7 +129,7 @@ bool FittedFont::AtSmallest(const QFont& font) const
 
 QFont FittedFont::FontFor(const QString& text, int width) const
 {
-    QFont font = designed_;
+    QFont font = own_;
     while (QFontMetrics(font).horizontalAdvance(text) > width && !AtSmallest(font))
         font = Smaller(font);
     return font;
@@ -139,7 +160,7 @@ QFont FittedFont::FontForTabs(const QTabBar& bar) const
             sum += WidestLine(metrics, text);
         return sum;
     };
-    QFont font = designed_;
+    QFont font = own_;
     while (needed(font) > room && !AtSmallest(font))
         font = Smaller(font);
     return font;

@@ -1,6 +1,7 @@
 #include "GuiWskazniki.h"
 
 #include "ClickWatcher.h"
+#include "FittedFont.h"
 #include "FrameOscyloskop.h"
 #include "GenerationNumbers.h"
 #include "GuiOscyloskop.h"
@@ -35,6 +36,7 @@ zefo::TColor CaptionColour(const QWidget* caption)
     return zefo::FromQColor(caption->palette().color(QPalette::WindowText));
 }
 
+using zefo::indicators::FittedFont;
 using zefo::indicators::SetCaptionColour;
 
 // The settings store box states as 0 unchecked, 1 checked, 2 grayed.
@@ -210,7 +212,8 @@ void TGuiWskazniki::ShowLambda2Caption()
 {
     if (!LabelNapiecieLambda2)
         return;
-    QFont font = LabelNapiecieLambda2->font();
+    // The caption's own size, not the smaller one it may be fitted to.
+    QFont font = FittedFont::OwnFont(*LabelNapiecieLambda2);
     rememberedFontSize_ = std::max(rememberedFontSize_, font.pointSize());
     if (emulation_ != nullptr) {
         LabelNapiecieLambda2->setText(_LANG(QStringLiteral("631")) + QStringLiteral("/E"));
@@ -223,7 +226,7 @@ void TGuiWskazniki::ShowLambda2Caption()
             font.setPointSize(rememberedFontSize_);
         LabelNapiecieLambda2->setText(_LANG(QStringLiteral("632")));
     }
-    LabelNapiecieLambda2->setFont(font);
+    FittedFont::SetFont(*LabelNapiecieLambda2, font);
 }
 
 void TGuiWskazniki::EnableLambda2(bool enabled)

@@ -73,6 +73,33 @@ TEST_F(FittedLabel, ANarrowerLabelFitsItsTextAgainOnTheResize)
     EXPECT_LE(TextWidth(), label.contentsRect().width());
 }
 
+// A font the caption is given later is the largest it is drawn at: it keeps
+// it where the text fits and shrinks from it where not.
+TEST_F(FittedLabel, AFontGivenLaterIsTheLargestTheCaptionIsDrawnAt)
+{
+    QFont given = designed;
+    given.setPointSize(10);
+    label.setText(QStringLiteral("gas"));
+    FittedFont::SetFont(label, given);
+    label.repaint();
+    Settle();
+    EXPECT_EQ(label.font(), given);
+    EXPECT_EQ(FittedFont::OwnFont(label), given);
+
+    label.setText(QStringLiteral("pressures"));
+    label.repaint();
+    Settle();
+    EXPECT_LT(label.font().pointSizeF(), 10.0);
+    EXPECT_LE(TextWidth(), label.contentsRect().width());
+    EXPECT_EQ(FittedFont::OwnFont(label), given) << "the fitted font is not the caption's own";
+
+    FittedFont::SetFont(label, designed);
+    label.setText(QStringLiteral("gas"));
+    label.repaint();
+    Settle();
+    EXPECT_EQ(label.font(), designed);
+}
+
 } // namespace
 
 namespace {

@@ -20,7 +20,12 @@
 #include "QMZefoPanel.h"
 #include "ZmienionyCheckBox.h"
 
+#include <QApplication>
+#include <QImage>
+#include <QLabel>
 #include <QTemporaryDir>
+
+#include <array>
 
 #include <gtest/gtest.h>
 
@@ -266,6 +271,59 @@ TEST_F(IndicatorColumn, LambdaTwoLineFollowsTheEmulationAndReturnsToItsDesignedS
     EXPECT_EQ(Panel().LabelNapiecieLambda2->text(), _LANG("632"));
     EXPECT_EQ(Panel().LabelNapiecieLambda2->font().pointSize(), designedSize);
     EXPECT_TRUE(Panel().LabelNapiecieLambda2->isEnabled());
+}
+
+// Left, top, width and height of what a caption's text covers on a picture of it.
+using InkBox = std::array<int, 4>;
+
+InkBox Ink(QWidget& caption)
+{
+    const QImage picture = caption.grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRgb background = picture.pixel(0, 0);
+    QRect ink;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) != background)
+                ink |= QRect(x, y, 1, 1);
+    return {ink.left(), ink.top(), ink.width(), ink.height()};
+}
+
+// The same text in the same place drawn by a plain label at a given size.
+InkBox InkAt(const QLabel& caption, int pointSize)
+{
+    QLabel plain(caption.text());
+    QFont font = caption.font();
+    font.setPointSize(pointSize);
+    plain.setFont(font);
+    plain.setPalette(caption.palette());
+    plain.setAlignment(caption.alignment());
+    plain.setEnabled(caption.isEnabled());
+    plain.resize(caption.size());
+    return Ink(plain);
+}
+
+TEST_F(IndicatorColumn, TheLambdaTwoCaptionIsPaintedAtTheSizeTheEmulationGivesIt)
+{
+    frame.resize(300, 900);
+    frame.show();
+    QApplication::processEvents();
+    QLabel& caption = *Panel().LabelNapiecieLambda2;
+    auto emulating = std::make_shared<StubZefo>();
+    emulating->Add(900, 0.0);
+    emulating->Add(1310, 0.0);
+    const struct {
+        const char* what;
+        std::shared_ptr<StubZefo> controller;
+        int pointSize;
+    } cases[] = {{"no emulation", live, 13}, {"emulation", emulating, 10}, {"no emulation again", live, 13}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame.SetVirtualZefo(c.controller);
+        const InkBox painted = Ink(caption);
+        ASSERT_NE(InkAt(caption, 10), InkAt(caption, 13)) << "the two sizes tell apart";
+        EXPECT_EQ(painted, InkAt(caption, c.pointSize));
+        EXPECT_EQ(caption.font().pointSizeF(), c.pointSize) << "the font the caption was painted in";
+    }
 }
 
 TEST_F(IndicatorColumn, LoadGaugeFollowsTheEngineLoadAndHidesWithoutIt)
