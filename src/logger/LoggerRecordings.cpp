@@ -1,6 +1,7 @@
 #include "LoggerRecordings.h"
 
 #include "AtomicFile.h"
+#include "DateTimeText.h"
 #include "ExceptionReport.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "LoggerDetection.h"
@@ -8,7 +9,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 
 #include <algorithm>
 #include <limits>
@@ -76,7 +76,7 @@ void AddLogEvents(std::vector<std::shared_ptr<TRekordRejestratora>>& recordings,
         event.kind = record->kind;
         event.line = index;
         event.value = record->value;
-        event.dateText = DateText(record->date);
+        event.dateText = zefo::DateTimeText(record->date);
         (*owner)->events.push_back(event);
     }
 }
@@ -180,13 +180,6 @@ QString EventText(const TZdarzenieRekordu& event)
 
 } // namespace
 
-QString DateText(const QDateTime& date)
-{
-    if (!date.isValid())
-        return {};
-    return QLocale().toString(date.date(), QLocale::ShortFormat) + QLatin1Char(' ') + date.time().toString(QStringLiteral("HH:mm:ss"));
-}
-
 void CompleteRecording(TRekordRejestratora& recording)
 {
     if (recording.events.empty()) {
@@ -194,7 +187,7 @@ void CompleteRecording(TRekordRejestratora& recording)
         const QDateTime modified = QFileInfo(recording.path).lastModified();
         if (modified.isValid()) {
             event.date = modified;
-            event.dateText = DateText(modified);
+            event.dateText = zefo::DateTimeText(modified);
         }
         recording.events.push_back(event);
     }

@@ -64,7 +64,6 @@ std::optional<InfoLogRecord> ParseInfoLogLine(const QString& line);
 // The part of a file name before its first blank, upper case.
 QString RecordingName(const QString& fileName);
 QString GetEventKindText(const TZdarzenieRekordu& event);
-QString DateText(const QDateTime& date);
 
 struct RecordingList {
     std::vector<std::shared_ptr<TRekordRejestratora>> recordings;

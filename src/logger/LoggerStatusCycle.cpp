@@ -1,12 +1,12 @@
 #include "LoggerStatusCycle.h"
 
+#include "DateTimeText.h"
 #include "DialogBox.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "LoggerFiles.h"
 #include "MessageBoxPresenter.h"
 
 #include <QDir>
-#include <QLocale>
 
 #include <algorithm>
 #include <cmath>
@@ -97,8 +97,7 @@ void TLoggerStatusCycle::SetLoggerClock()
         dateText_ = kNone;
         return;
     }
-    const QLocale locale;
-    dateText_ = locale.toString(now.date(), QLocale::ShortFormat) + QLatin1Char(' ') + now.time().toString(QStringLiteral("HH:mm:ss"));
+    dateText_ = zefo::DateTimeText(now);
 }
 
 void TLoggerStatusCycle::AskStatus()

@@ -6,7 +6,8 @@
 namespace zefo {
 
 // A moment as the program shows it: the current locale's short date, a blank
-// and the time with its seconds ("04/03/2023 09:26:53" in English).
+// and the time with its seconds ("04/03/2023 09:26:53" in English); empty for
+// an invalid moment.
 QString DateTimeText(const QDateTime& moment);
 
 } // namespace zefo

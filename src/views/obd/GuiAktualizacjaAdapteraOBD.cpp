@@ -1,5 +1,6 @@
 #include "GuiAktualizacjaAdapteraOBD.h"
 
+#include "DateTimeText.h"
 #include "DialogBox.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v4.h"
@@ -248,7 +249,7 @@ void TGuiAktualizacjaAdapteraOBD::FillImageRows()
     for (int i = 0; i < count; ++i)
         zefo::updates::SetRow(*imageGrid_, i,
                               {deviceTypeNames_ ? deviceTypeNames_->GetValueName(reader_->GetModelCode(i)) : QString(),
-                               reader_->GetIdentityText(i), zefo::updates::DateText(reader_->GetImageDate(i)),
+                               reader_->GetIdentityText(i), zefo::DateTimeText(reader_->GetImageDate(i)),
                                reader_->GetVersionText(i)});
 }
 

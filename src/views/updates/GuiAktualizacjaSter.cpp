@@ -1,6 +1,7 @@
 #include "GuiAktualizacjaSter.h"
 
 #include "ColumnShares.h"
+#include "DateTimeText.h"
 #include "DialogBox.h"
 #include "ExceptionReport.h"
 #include "KontrolerAplikacjiMarki.h"
@@ -15,7 +16,6 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -26,7 +26,6 @@
 
 namespace {
 
-using zefo::updates::DateText;
 using zefo::updates::SetRow;
 
 constexpr const char* kHeaderKeys[] = {"1010_1", "1010_2", "1010_3", "1010_4"};
@@ -196,7 +195,7 @@ void TGuiAktualizacjaSter::FillControllerRow()
     const QString version = QStringLiteral("%1.%2").arg(Whole(majorParam_)).arg(Whole(minorParam_));
     SetRow(*controllerGrid_, 0,
            {Kontroler() ? Kontroler()->GetFullModelName() : QString(), identity,
-            firmwareDate_.isValid() ? DateText(firmwareDate_) : QString(), version});
+            zefo::DateTimeText(firmwareDate_), version});
 }
 
 void TGuiAktualizacjaSter::FillImageRows()
@@ -213,7 +212,7 @@ void TGuiAktualizacjaSter::FillImageRows()
     for (int i = 0; i < count; ++i) {
         const QString model = modelNames ? modelNames->GetValueName(reader_.GetModelCode(i)) : QString();
         SetRow(*imageGrid_, i,
-               {model, reader_.GetIdentityText(i), DateText(reader_.GetImageDate(i)), reader_.GetVersionText(i)});
+               {model, reader_.GetIdentityText(i), zefo::DateTimeText(reader_.GetImageDate(i)), reader_.GetVersionText(i)});
     }
     if (count == 0)
         SetRow(*imageGrid_, 0, {QString(), QString(), QString(), QString()});

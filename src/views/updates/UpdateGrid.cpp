@@ -1,15 +1,8 @@
 #include "UpdateGrid.h"
 
-#include <QLocale>
 #include <QTableWidget>
 
 namespace zefo::updates {
-
-QString DateText(const QDateTime& moment)
-{
-    return QLocale().toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ') +
-           moment.time().toString(QStringLiteral("HH:mm:ss"));
-}
 
 void SetRow(QTableWidget& grid, int row, const QStringList& texts)
 {
