@@ -45,7 +45,17 @@ void ExpectSameMap(const TVZPar_template3DMap& map, const zefo::Gen7Map& device)
     }
 }
 
-TEST_F(Gen7Wire, AFullReadClearsTheMapsWhichTheLiveDataBringBackWhole)
+// The engine runs at two working points on petrol, then on gas at the second.
+void DriveOverTwoWorkingPoints(zefo::Gen7Controller& controller)
+{
+    controller.SetRpm(1000);
+    controller.Advance(1000);
+    controller.SetRpm(2600);
+    controller.SetReducerTemperature(70);
+    controller.Advance(31000);
+}
+
+TEST_F(Gen7Wire, AFullReadClearsTheMapsWhichTheLiveDataBringBackAsTheEngineFillsThem)
 {
     controller_.StartThread();
     ASSERT_TRUE(zefo_.ReadAllSettingsAndWait());
@@ -54,24 +64,28 @@ TEST_F(Gen7Wire, AFullReadClearsTheMapsWhichTheLiveDataBringBackWhole)
     EXPECT_DOUBLE_EQ(Value(41), 7);
     EXPECT_NEAR(Value(1320), 1.6, 1e-9);
 
+    DriveOverTwoWorkingPoints(controller_);
     for (std::size_t frame = 0; frame < zefo::Gen7Map::kBlocks; ++frame) {
         ASSERT_TRUE(Exchange(zefo_.Packet({0xF0, 0x01, 0x01}))) << frame;
         RunOnce();
     }
     const zefo::Gen7Map petrol = controller_.PetrolMap();
-    ASSERT_TRUE(petrol.IsComplete()) << "the device's map is filled again, not empty";
+    ASSERT_EQ(petrol.collected.count(), 2u) << "the device's map is filled again, not empty";
+    ASSERT_EQ(controller_.GasMap().collected.count(), 1u);
     ExpectSameMap(zefo_.GetPetrolMap3D(), petrol);
     ExpectSameMap(zefo_.GetGasMap3D(), controller_.GasMap());
 }
 
 TEST_F(Gen7Wire, TheMapReadsBringTheWholeMapsAndASettingHasItsOwnWrite)
 {
+    DriveOverTwoWorkingPoints(controller_);
     controller_.StartThread();
     ASSERT_TRUE(Exchange(zefo_.Packet({0xF0, 0x5A, 0x01})));
     ASSERT_TRUE(Exchange(zefo_.Packet({0xF0, 0x5A, 0x02})));
     RunOnce();
-    ExpectSameMap(zefo_.GetPetrolMap3D(), zefo::Gen7Controller::CarPetrolMap());
-    ExpectSameMap(zefo_.GetGasMap3D(), zefo::Gen7Controller::CarGasMap());
+    ExpectSameMap(zefo_.GetPetrolMap3D(), controller_.PetrolMap());
+    ExpectSameMap(zefo_.GetGasMap3D(), controller_.GasMap());
+    EXPECT_TRUE(zefo_.GetGasMap3D().IsCellFilled(10 + 19 * 4)) << "2600 rpm at about 62 kPa";
 
     ASSERT_TRUE(Exchange(zefo_.Packet({0xF0, 0x69, 0x00})));
     RunOnce();
@@ -105,6 +119,7 @@ TEST_F(Gen7Wire, TurboSetByTheUserClearsBothMapsAndWidensThePressureAxis)
 TEST_F(Gen7Wire, EachSettingsImageIsFollowedByTheStartCountTheMapsAndTheLimits)
 {
     controller_.SetStartsInEmergency(4);
+    DriveOverTwoWorkingPoints(controller_);
     controller_.StartThread();
     const std::size_t before = controller_.Simulator().Requests().size();
     ASSERT_TRUE(Exchange(zefo_.Packet({0xF0, 0x0C, 0x00})));
@@ -113,7 +128,7 @@ TEST_F(Gen7Wire, EachSettingsImageIsFollowedByTheStartCountTheMapsAndTheLimits)
     EXPECT_EQ(RequestHeads(before, 3),
               (Heads{{0xF0, 0x0C, 0x00}, {0xF0, 0x6B, 0x00}, {0xF0, 0x5A, 0x02}, {0xF0, 0x5A, 0x01}, {0xF0, 0x69, 0x00}}));
     EXPECT_DOUBLE_EQ(Value(1356), 4);
-    ExpectSameMap(zefo_.GetPetrolMap3D(), zefo::Gen7Controller::CarPetrolMap());
+    ExpectSameMap(zefo_.GetPetrolMap3D(), controller_.PetrolMap());
 }
 
 TEST_F(Gen7Wire, ThePollReadsTheLimitsAndWithThe3DAdaptationTheRpmCorrectionsInTurn)

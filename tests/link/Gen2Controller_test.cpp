@@ -178,6 +178,57 @@ TEST_F(Gen2WireTest, LiveFrameFollowsTheEngine)
     EXPECT_EQ(live[22] + 256 * live[23], 0);
 }
 
+// The maps are learned at the pressures the engine runs at (about 38 kPa at
+// 1000 rpm, 62 kPa at 2600 rpm, within 1 kPa), each cell holding the time
+// the engine needs there: on petrol 0.8 ms + 0.06 ms per kPa, on gas that
+// by the multiplier (1.10 + 0.30 x time / 25.5 ms) plus 1.5 ms for the
+// injector to open. The live data sweep both maps five cells a frame from
+// cell 1 to cell 250.
+TEST_F(Gen2WireTest, TheMapsAreLearnedWhereTheEngineRunsAndSweptFiveCellsAFrame)
+{
+    controller_.SetRpm(1000);
+    controller_.Advance(5000);
+    zefo::Gen2CollectedMaps maps = controller_.CollectedMaps();
+    const auto learned = [](const zefo::Gen2CollectedMaps::Cells& cells) {
+        std::vector<std::pair<std::size_t, int>> found;
+        for (std::size_t kPa = 0; kPa < cells.size(); ++kPa)
+            if (cells[kPa] != 0)
+                found.emplace_back(kPa, cells[kPa]);
+        return found;
+    };
+    using Learned = std::vector<std::pair<std::size_t, int>>;
+    EXPECT_EQ(learned(maps.Petrol()), (Learned {{37, 30}, {38, 30}, {39, 31}}));
+    EXPECT_EQ(learned(maps.Gas()), Learned {}) << "a cold engine runs on petrol";
+    for (std::size_t frame = 0; frame <= zefo::Gen2CollectedMaps::kSweep; ++frame) {
+        SCOPED_TRACE(frame);
+        const Bytes live = DataOf(Exchange({0xF0, 0x01, 0x01}));
+        const std::size_t start = 1 + 5 * (frame % 50);
+        ASSERT_EQ(live[56], start);
+        EXPECT_TRUE(std::equal(live.begin() + 57, live.begin() + 62, maps.Petrol().begin() + start));
+        EXPECT_EQ(live[67], 0x00) << "three cells are too few to approximate";
+    }
+
+    // On to cruise, and past the switch delay with a warm reducer on gas.
+    controller_.SetRpm(2600);
+    controller_.SetReducerTemperature(70);
+    controller_.Advance(30000);
+    ASSERT_TRUE(controller_.Live().valveOpen);
+    controller_.Advance(5000);
+    maps = controller_.CollectedMaps();
+    EXPECT_EQ(learned(maps.Petrol()), (Learned {{37, 30}, {38, 30}, {39, 31}, {61, 44}, {62, 45}, {63, 45}}));
+    EXPECT_EQ(learned(maps.Gas()), (Learned {{61, 66}, {62, 67}, {63, 67}}));
+    // The frame of cells 61 to 65.
+    Bytes live;
+    while ((live = DataOf(Exchange({0xF0, 0x01, 0x01})))[56] != 61)
+        ASSERT_EQ(live.size(), 68u);
+    EXPECT_EQ(Bytes(live.begin() + 57, live.begin() + 68), (Bytes {44, 45, 45, 0, 0, 66, 67, 67, 0, 0, 0x01}))
+        << "six petrol cells can be approximated";
+
+    EXPECT_EQ(Exchange({0xF0, 0x2A, 0x02}).size(), 5u);
+    EXPECT_EQ(learned(controller_.CollectedMaps().Gas()), Learned {}) << "the gas map cleared";
+    EXPECT_EQ(learned(controller_.CollectedMaps().Petrol()).size(), 6u);
+}
+
 // Left to itself the engine drives; while its controller calibrates, the
 // fitter lets it idle, and after the end or the abort it idles on a while.
 TEST_F(Gen2WireTest, TheEngineIdlesWhileTheControllerCalibratesAndAWhileAfter)

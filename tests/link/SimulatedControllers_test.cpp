@@ -93,7 +93,11 @@ TEST_F(Gen4WireTest, AnswersTheLongerImageAndLiveData)
     controller_.SetObd(obd);
     const Bytes live = DataOf(Exchange({0xF0, 0x01, 0x01}));
     ASSERT_EQ(live.size(), 81u);
-    EXPECT_EQ(Bytes(live.begin(), live.begin() + 68), zefo::Gen2LiveFrame::Build(controller_.Live(), live[0]));
+    // The maps' sweep starts at cell 1; the engine has not run yet, so nothing is learned.
+    zefo::Gen2MapPoints sweepStart;
+    sweepStart.start = 1;
+    EXPECT_EQ(Bytes(live.begin(), live.begin() + 68),
+              zefo::Gen2LiveFrame::Build(controller_.Live(), sweepStart, live[0]));
     EXPECT_EQ(Bytes(live.begin() + 68, live.end()),
               (Bytes {55, 0x01, 0x85, 160, 144, 100, 128, 0x80, 0x0C, 1, 2, 3, 4}));
 

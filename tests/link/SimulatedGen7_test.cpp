@@ -1,6 +1,7 @@
 // The generation-7 device of the simulator on the line: its image, the
-// 80-byte live frames walking through the blocks of its 3D maps, the map and
-// other reads, the clears and its writes.
+// 80-byte live frames walking through the blocks of its 3D maps, the maps
+// collected as the engine runs, the map and other reads, the clears and its
+// writes.
 
 #include "Gen7Controller.h"
 #include "RawLine.h"
@@ -24,33 +25,83 @@ TEST_F(Gen7WireTest, TheImageEndsWithTheGeneration7Settings)
 
 TEST_F(Gen7WireTest, LiveFramesWalkTheBlocksAndFlagTheCompleteMaps)
 {
+    // A petrol map collected whole, a gas map with one cell of the first block.
+    zefo::Gen7Map petrol;
+    for (std::size_t k = 0; k < zefo::Gen7Map::kCells; ++k)
+        petrol.Collect(k, static_cast<std::uint8_t>(20 + k));
+    zefo::Gen7Map gas;
+    gas.Collect(3, 77);
+    controller_.SetMaps(petrol, gas);
     for (std::size_t block = 0; block < 3; ++block) {
         const Bytes live = DataOf(Exchange({0xF0, 0x01, 0x01}));
         ASSERT_EQ(live.size(), 80u);
         EXPECT_EQ(live[56] & 0x3F, block);
-        EXPECT_EQ(live[56] & 0xC0, 0xC0) << "both maps complete";
-        EXPECT_EQ(live[57], zefo::Gen7Controller::CarPetrolMap().cells[4 * block]);
-        EXPECT_EQ(live[61 + 3], zefo::Gen7Controller::CarGasMap().cells[4 * block + 3]);
-        EXPECT_EQ(live[65], 0xFF);
+        EXPECT_EQ(live[56] & 0xC0, 0x40) << "only the petrol map complete";
+        EXPECT_EQ(live[57], 20 + 4 * block);
+        EXPECT_EQ(live[61 + 3], block == 0 ? 77 : 0);
+        EXPECT_EQ(live[65], block == 0 ? 0xD5 : 0x55) << "petrol cells in the even bits, gas cell 3 in bit 7";
     }
 }
 
-TEST_F(Gen7WireTest, AClearEmptiesAMapThatTheLiveFramesFillAgain)
+// Both maps start empty; the running engine collects the cell of its working
+// point (rows of 500 rpm from 500, columns of 5 kPa from 10, or of 10 kPa
+// from 20 on a turbocharged engine) with the time it needs at the cell's
+// pressure: the petrol time 0.8 ms + 0.06 ms per kPa on petrol, and on gas
+// that time by the multiplier, plus 1.5 ms for the injector to open.
+TEST_F(Gen7WireTest, TheRunningEngineCollectsTheCellOfItsWorkingPointOnTheMapOfItsFuel)
 {
+    const struct {
+        int rpm;
+        bool turbo;
+        std::size_t cell;
+        std::uint8_t petrol;
+        std::uint8_t gas;
+    } cases[] = {
+        // 1000 rpm, about 38 kPa: row 1, the column of 35 kPa: 2.9 ms.
+        {1000, false, 5 + 19 * 1, 29, 0},
+        // 2600 rpm, about 62 kPa: row 4, the column of 60 kPa: 4.4 ms, on
+        // gas 4.4 x 1.15 + 1.5 = 6.6 ms.
+        {2600, false, 10 + 19 * 4, 44, 66},
+        {2600, true, 4 + 19 * 4, 44, 66},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rpm);
+        zefo::Gen7Controller controller(3);
+        controller.SetSettingBit(173, c.turbo);
+        controller.SetRpm(c.rpm);
+        controller.Advance(1000);
+        EXPECT_EQ(controller.GasMap().collected.count(), 0u) << "a cold engine runs on petrol";
+        if (c.gas != 0) {
+            controller.SetReducerTemperature(70);
+            controller.Advance(30000);
+            ASSERT_TRUE(controller.Live().valveOpen);
+        }
+        for (const auto& [map, tenths] : {std::pair {controller.PetrolMap(), c.petrol}, {controller.GasMap(), c.gas}}) {
+            EXPECT_EQ(map.collected.count(), tenths == 0 ? 0u : 1u);
+            EXPECT_EQ(map.collected[c.cell], tenths != 0);
+            EXPECT_EQ(map.cells[c.cell], tenths);
+        }
+    }
+}
+
+TEST_F(Gen7WireTest, AClearEmptiesAMapThatTheRunningEngineFillsAgain)
+{
+    controller_.SetRpm(1000);
+    controller_.Advance(1000);
     Bytes map = DataOf(Exchange({0xF0, 0x5A, 0x01}));
     ASSERT_EQ(map.size(), 257u);
-    EXPECT_EQ(map[0], 0xFF);
-    EXPECT_EQ(map[29], zefo::Gen7Controller::CarPetrolMap().cells[0]);
+    const std::size_t cell = 5 + 19;
+    EXPECT_EQ(map[cell / 8], 1u << (cell % 8));
+    EXPECT_EQ(map[29 + cell], 29);
 
     EXPECT_EQ(Exchange({0xF0, 0x2A, 0x01}).size(), 5u);
     EXPECT_EQ(controller_.MapClears(), 1);
     map = DataOf(Exchange({0xF0, 0x5A, 0x01}));
     EXPECT_EQ(Bytes(map.begin(), map.end()), Bytes(257, 0));
-    EXPECT_EQ(DataOf(Exchange({0xF0, 0x5A, 0x02}))[0], 0xFF) << "the gas map stays";
-
-    const Bytes live = DataOf(Exchange({0xF0, 0x01, 0x01}));
-    EXPECT_EQ(live[56], 0x80) << "block 0, the petrol map not complete";
-    EXPECT_EQ(controller_.PetrolMap().collected.count(), 4u);
+    controller_.SetRpm(2600);
+    controller_.Advance(1000);
+    EXPECT_EQ(controller_.PetrolMap().collected.count(), 1u);
+    EXPECT_TRUE(controller_.PetrolMap().collected[10 + 19 * 4]);
 }
 
 TEST_F(Gen7WireTest, WritesAreStoredAndReadsAnswerFromTheState)

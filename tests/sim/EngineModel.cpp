@@ -12,7 +12,6 @@ constexpr int kIdleRpm = 800;
 constexpr int kHighRpm = 3000;
 constexpr std::uint64_t kIdleAfterStartMs = 40000;
 constexpr std::uint64_t kCycleMs = 20000;
-constexpr std::uint64_t kMapLearnMs = 30000;
 constexpr int kAtmosphere = 100; // 0.01 bar
 
 std::uint64_t Mix(std::uint64_t x)
@@ -46,16 +45,25 @@ void EngineModel::SetSettings(const EngineSettings& settings)
     UpdateValve();
 }
 
-void EngineModel::Advance(std::uint32_t ms)
+void EngineModel::Advance(std::uint32_t ms, const Sampler& sample)
+{
+    while (ms > 0) {
+        const std::uint32_t step = std::min(ms, kSampleMs);
+        Step(step);
+        ms -= step;
+        const int rpm = CurrentRpm();
+        if (sample && rpm > 0)
+            sample({rpm, ReportedManifoldPressure(rpm), valveOpen_});
+    }
+}
+
+void EngineModel::Step(std::uint32_t ms)
 {
     nowMs_ += ms;
     if (ignition_) {
         runningMs_ += ms;
         if (!idleHeld_)
             drivingMs_ += ms;
-        petrolMapMs_ += ms;
-        if (valveOpen_)
-            gasMapMs_ += ms;
     }
     const double target = ignition_ ? (valveOpen_ ? 70.0 : 60.0) : ambientTemperature_;
     const double tau = ignition_ ? 90000.0 : 600000.0;
@@ -123,10 +131,6 @@ void EngineModel::ClearErrors()
     injectorErrors_ = 0;
 }
 
-void EngineModel::ClearPetrolMap() { petrolMapMs_ = 0; }
-
-void EngineModel::ClearGasMap() { gasMapMs_ = 0; }
-
 int EngineModel::Noise(std::uint64_t slot, int salt, int spread) const
 {
     const std::uint64_t h = Mix(Mix(seed_) ^ Mix(slot * 16 + static_cast<std::uint64_t>(salt)));
@@ -153,21 +157,37 @@ int EngineModel::CurrentRpm() const
     return kIdleRpm + wobble;
 }
 
+int EngineModel::ReportedManifoldPressure(int rpm) const
+{
+    return ManifoldPressure(rpm) + Noise(nowMs_ / 100, 2, 1);
+}
+
+int EngineModel::PetrolTimeAt(int manifoldPressure) const { return 8 + manifoldPressure * 6 / 10; }
+
 int EngineModel::PetrolTime(int rpm, int cylinder) const
 {
     if (!ignition_ || rpm <= 0 || cylinder >= settings_.cylinders)
         return 0;
-    return 8 + ManifoldPressure(rpm) * 6 / 10 + cylinder % 2;
+    return PetrolTimeAt(ManifoldPressure(rpm)) + cylinder % 2;
 }
 
-int EngineModel::GasTime(int petrolTime, int cylinder) const
+int EngineModel::GasTimeFor(int petrolTime) const { return GasDose(petrolTime, 0); }
+
+int EngineModel::GasDose(int petrolTime, int cylinder) const
 {
-    if (!valveOpen_ || petrolTime <= 0 || (injectorActivity_ & (1u << cylinder)) == 0)
+    if (petrolTime <= 0)
         return 0;
     const int multiplier = settings_.multipliers[static_cast<std::size_t>(std::min(petrolTime, 255))];
     const double correction = (settings_.corrections[static_cast<std::size_t>(cylinder)] - 128) * 0.787;
     const double gas = petrolTime * multiplier / 100.0 * (1.0 + correction / 100.0);
     return static_cast<int>(std::lround(gas)) + settings_.injectorOpenTime;
+}
+
+int EngineModel::GasTime(int petrolTime, int cylinder) const
+{
+    if (!valveOpen_ || (injectorActivity_ & (1u << cylinder)) == 0)
+        return 0;
+    return GasDose(petrolTime, cylinder);
 }
 
 void EngineModel::UpdateValve()
@@ -197,7 +217,7 @@ EngineState EngineModel::State() const
         s.petrolTime[static_cast<std::size_t>(c)] = PetrolTime(s.rpm, c);
         s.gasTime[static_cast<std::size_t>(c)] = GasTime(s.petrolTime[static_cast<std::size_t>(c)], c);
     }
-    s.manifoldPressure = s.running ? ManifoldPressure(s.rpm) + Noise(slot, 2, 1) : kAtmosphere;
+    s.manifoldPressure = s.running ? ReportedManifoldPressure(s.rpm) : kAtmosphere;
     s.gasPressure = valveOpen_ ? settings_.workingPressure + Noise(slot, 3, 2) : 0;
     s.reducerTemperature = static_cast<int>(std::lround(reducerTemperature_));
     s.gasTemperature =
@@ -213,19 +233,9 @@ EngineState EngineModel::State() const
         s.lambda1 = static_cast<int>(std::lround(24 + 19 * std::sin(phase))) + Noise(slot, 4, 2);
         s.lambda2 = static_cast<int>(std::lround(24 + 19 * std::sin(phase + 1.0))) + Noise(slot, 5, 2);
         s.multiplier = settings_.multipliers[static_cast<std::size_t>(std::min(s.petrolTime[0], 255))];
-        const int start = std::clamp(s.petrolTime[0] / 10 - 2, 0, 250);
-        s.petrolMap.start = static_cast<std::uint8_t>(start);
-        s.gasMap.start = s.petrolMap.start;
-        for (std::size_t k = 0; k < 5; ++k) {
-            const int petrol = std::min(255, (start + static_cast<int>(k)) * 10);
-            s.petrolMap.values[k] = static_cast<std::uint8_t>(petrol);
-            s.gasMap.values[k] = static_cast<std::uint8_t>(std::min(255, GasTime(petrol, 0)));
-        }
     } else {
         s.lambda1 = s.lambda2 = 23;
     }
-    s.petrolMapReady = petrolMapMs_ >= kMapLearnMs;
-    s.gasMapReady = gasMapMs_ >= kMapLearnMs;
     return s;
 }
 

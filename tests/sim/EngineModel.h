@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace zefo {
@@ -21,11 +22,13 @@ struct EngineSettings {
     int heatingTimeMs = 0;
 };
 
-// Map points reported while the controller learns its maps: the index of
-// the first point, then five values in 0.1 ms. start > 250: no points.
-struct EngineMapPoints {
-    std::uint8_t start = 255;
-    std::array<std::uint8_t, 5> values {};
+// Where the engine runs at one moment, as a controller learning its maps
+// samples it: engine speed and manifold pressure as the live data report
+// them, and whether it runs on gas.
+struct WorkingPoint {
+    int rpm = 0;
+    int manifoldPressure = 0; // 0.01 bar
+    bool onGas = false;
 };
 
 // One moment of the engine, in the units the controller reports.
@@ -52,10 +55,6 @@ struct EngineState {
     int lambda1 = 0;                  // 0.0196 V
     int lambda2 = 0;
     int multiplier = 0;               // 0.01
-    EngineMapPoints petrolMap;
-    EngineMapPoints gasMap;
-    bool petrolMapReady = false;
-    bool gasMapReady = false;
 };
 
 // A small petrol engine with a sequential gas installation. Time moves only
@@ -74,7 +73,11 @@ public:
     void SetSettings(const EngineSettings& settings);
     const EngineSettings& Settings() const { return settings_; }
 
-    void Advance(std::uint32_t ms);
+    static constexpr std::uint32_t kSampleMs = 100;
+    using Sampler = std::function<void(const WorkingPoint&)>;
+    // Moves time on in steps of at most kSampleMs; after each step on a
+    // running engine `sample` (when given) sees where it runs.
+    void Advance(std::uint32_t ms, const Sampler& sample = {});
     std::uint64_t NowMs() const { return nowMs_; }
 
     void SetIgnition(bool on);               // on also starts the engine
@@ -88,14 +91,21 @@ public:
     void SetError(int index, bool present);  // index 0..11 = 1500..1511
     void SetInjectorError(int cylinder, bool present); // 1..8
     void ClearErrors();
-    void ClearPetrolMap();
-    void ClearGasMap();
 
     EngineState State() const;
 
+    // The petrol time (0.1 ms) the first cylinder needs at a manifold
+    // pressure (0.01 bar), and the gas time (0.1 ms) the installation gives
+    // it for a petrol time on gas, whether or not the valve is open now.
+    int PetrolTimeAt(int manifoldPressure) const;
+    int GasTimeFor(int petrolTime) const;
+
 private:
+    void Step(std::uint32_t ms);
     int CurrentRpm() const;
+    int ReportedManifoldPressure(int rpm) const;
     int PetrolTime(int rpm, int cylinder) const;
+    int GasDose(int petrolTime, int cylinder) const;
     int GasTime(int petrolTime, int cylinder) const;
     int Noise(std::uint64_t slot, int salt, int spread) const;
     void UpdateValve();
@@ -105,8 +115,6 @@ private:
     std::uint64_t nowMs_ = 0;
     std::uint64_t runningMs_ = 0;
     std::uint64_t drivingMs_ = 0; // into the drive cycle, its first idle included
-    std::uint64_t petrolMapMs_ = 0;
-    std::uint64_t gasMapMs_ = 0;
     bool ignition_ = true;
     bool gasRequested_ = true;
     bool valveOpen_ = false;

@@ -154,8 +154,11 @@ std::optional<Bytes> Gen2Controller::Answer(const DevicePacket& packet, const By
         return Bytes {};
     case DeviceReply::Image:
         return BuildImage();
-    case DeviceReply::Live:
-        return BuildLiveFrame();
+    case DeviceReply::Live: {
+        Bytes frame = BuildLiveFrame();
+        OnLiveFrameSent();
+        return frame;
+    }
     case DeviceReply::Bootloader:
         bootloader_.Enter();
         return memory_.BootloaderReply();
@@ -196,9 +199,9 @@ void Gen2Controller::Act(DeviceAction action, const Bytes& request)
         break;
     case DeviceAction::ClearMap:
         if (request.at(2) == 0x01)
-            engine_.ClearPetrolMap();
+            maps_.ClearPetrol();
         else
-            engine_.ClearGasMap();
+            maps_.ClearGas();
         break;
     case DeviceAction::WriteInformationArea: {
         const ImageSections& at = memory_.Layout().sections;
@@ -329,7 +332,7 @@ void Gen2Controller::Advance(std::uint32_t ms)
 {
     std::lock_guard lock(mutex_);
     const EngineState before = engine_.State();
-    engine_.Advance(ms);
+    engine_.Advance(ms, [this](const WorkingPoint& point) { LearnAt(point); });
     calibration_.Advance(ms, memory_.RawBit(1310));
     if (!before.running)
         return;
@@ -447,12 +450,23 @@ Bytes Gen2Controller::LiveFrame() const
     return BuildLiveFrame();
 }
 
+Gen2CollectedMaps Gen2Controller::CollectedMaps() const
+{
+    std::lock_guard lock(mutex_);
+    return maps_;
+}
+
 Bytes Gen2Controller::BuildImage() const { return memory_.Image(); }
 
 Bytes Gen2Controller::BuildLiveFrame() const
 {
-    return Gen2LiveFrame::Build(ReportedState(), memory_.At(memory_.Layout().sections.startConnectionCode));
+    return Gen2LiveFrame::Build(ReportedState(), maps_.Points(),
+                                memory_.At(memory_.Layout().sections.startConnectionCode));
 }
+
+void Gen2Controller::OnLiveFrameSent() { maps_.MoveSweepOn(); }
+
+void Gen2Controller::LearnAt(const WorkingPoint& point) { maps_.Learn(engine_, point); }
 
 bool Gen2Controller::IsCalibrating() const
 {

@@ -6,6 +6,7 @@
 #include "ControllerTables.h"
 #include "EngineModel.h"
 #include "Gen2Bootloader.h"
+#include "Gen2CollectedMaps.h"
 #include "Gen2SettingsImage.h"
 #include "SimulatedController.h"
 
@@ -37,6 +38,8 @@ namespace zefo {
 //   returns the new values; settings that steer the engine take effect at
 //   once. Commands (calibration start/finish/abort, clearing errors and
 //   maps) act on the engine and are acknowledged.
+// - While the engine runs it collects its petrol and gas maps
+//   (Gen2CollectedMaps), which the live data carry five cells at a time.
 // - The recogniser's probe is answered like any settings-image request; the
 //   other family's and the 57600 Bd probe frames are not this controller's
 //   and get no answer.
@@ -121,6 +124,8 @@ public:
     void SetWorkingTime(int counter, std::uint32_t seconds);
     // The data bytes the next live-data reply carries.
     Bytes LiveFrame() const;
+    // The maps collected so far.
+    Gen2CollectedMaps CollectedMaps() const;
 
     bool IsCalibrating() const;
     // The calibration mode of the engine: its multiplier, values a test
@@ -147,6 +152,11 @@ protected:
 
     // The data bytes of a live-data reply. Called with the lock held.
     virtual Bytes BuildLiveFrame() const;
+    // After a live-data reply went out. Called with the lock held.
+    virtual void OnLiveFrameSent();
+    // The engine ran at `point` for a moment: the maps learn from it. Called
+    // with the lock held.
+    virtual void LearnAt(const WorkingPoint& point);
     // After the engine's current errors were cleared by a request, for the
     // errors a later generation keeps itself. Called with the lock held.
     virtual void OnErrorsCleared() {}
@@ -183,6 +193,7 @@ private:
     Gen2Bootloader bootloader_ {[this](const Bytes& head) { return RequestFrameLength(head); }};
     std::vector<std::pair<std::uint8_t, ControllerSimulator::FrameLength>> extraRequests_;
     std::map<LiveFlag, bool> reported_;
+    Gen2CollectedMaps maps_;
     bool detached_ = false;
     CalibrationEngine calibration_;
     std::optional<FirmwareRestart> restart_;

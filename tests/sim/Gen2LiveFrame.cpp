@@ -36,7 +36,7 @@ std::array<std::uint8_t, 2> Gen2LiveFrame::EncodeEngineSpeed(int rpm)
 
 int Gen2LiveFrame::DecodeEngineSpeed(std::uint8_t first, std::uint8_t second) { return first * 100 + second; }
 
-Bytes Gen2LiveFrame::Build(const EngineState& s, std::uint8_t connectionCode)
+Bytes Gen2LiveFrame::Build(const EngineState& s, const Gen2MapPoints& maps, std::uint8_t connectionCode)
 {
     Bytes frame(kSize, 0);
     frame[kConnectionCode] = connectionCode;
@@ -65,10 +65,10 @@ Bytes Gen2LiveFrame::Build(const EngineState& s, std::uint8_t connectionCode)
     frame[kLambda1] = Byte(s.lambda1);
     frame[kLambda2] = Byte(s.lambda2);
     frame[kMultiplier] = Byte(s.multiplier);
-    frame[kMapStart] = s.petrolMap.start;
-    std::copy(s.petrolMap.values.begin(), s.petrolMap.values.end(), frame.begin() + kPetrolMap);
-    std::copy(s.gasMap.values.begin(), s.gasMap.values.end(), frame.begin() + kGasMap);
-    frame[kMapsReady] = Flag(s.gasMapReady, 0x02) | Flag(s.petrolMapReady, 0x01);
+    frame[kMapStart] = maps.start;
+    std::copy(maps.petrol.begin(), maps.petrol.end(), frame.begin() + kPetrolMap);
+    std::copy(maps.gas.begin(), maps.gas.end(), frame.begin() + kGasMap);
+    frame[kMapsReady] = Flag(maps.gasReady, 0x02) | Flag(maps.petrolReady, 0x01);
     return frame;
 }
 

@@ -2,6 +2,7 @@
 
 #include "ControllerSimulator.h"
 #include "EngineModel.h"
+#include "Gen2CollectedMaps.h"
 
 #include <array>
 #include <cstddef>
@@ -47,7 +48,7 @@ struct Gen2LiveFrame {
     static std::array<std::uint8_t, 2> EncodeEngineSpeed(int rpm);
     static int DecodeEngineSpeed(std::uint8_t first, std::uint8_t second);
 
-    static Bytes Build(const EngineState& state, std::uint8_t connectionCode);
+    static Bytes Build(const EngineState& state, const Gen2MapPoints& maps, std::uint8_t connectionCode);
 };
 
 } // namespace zefo

@@ -26,7 +26,7 @@ constexpr std::uint8_t kGas = 0x02;
 
 constexpr std::size_t kCorrectionMapCells = 338;
 constexpr std::size_t kLockBytes = 43;
-constexpr std::size_t kRows = 12;
+constexpr std::size_t kRows = Gen7Map::kRows;
 constexpr std::uint8_t kVlm2Trim = 131;
 
 // The adaptation's pressure window of each engine-speed row (kPa), then the
@@ -35,21 +35,45 @@ constexpr std::array<std::uint8_t, kRows> kMinimumPressures {20, 22, 24, 26, 28,
 constexpr std::array<std::uint8_t, kRows> kMaximumPressures {60, 64, 68, 72, 76, 80, 84, 88, 92, 96, 98, 100};
 constexpr std::uint8_t kRowsToFill = 5;
 
-// A map the car fills: each cell's time grows with the row and the column,
-// `base` tenths of a millisecond at the first.
-Gen7Map CarMap(int base)
+constexpr int kTurbo = 173;
+
+// The axes of the 3D maps: engine speed, and manifold pressure (0.01 bar)
+// with and without a turbocharger.
+constexpr int kFirstRpm = 500;
+constexpr int kRpmStep = 500;
+struct PressureAxis {
+    int first;
+    int step;
+};
+constexpr PressureAxis kPressureAxis {10, 5};
+constexpr PressureAxis kTurboPressureAxis {20, 10};
+
+// The step of an axis a value lies in, the first or last beyond the axis.
+std::size_t StepOf(int value, int first, int step, std::size_t count)
 {
-    Gen7Map map;
-    for (std::size_t k = 0; k < Gen7Map::kCells; ++k) {
-        const int row = static_cast<int>(k / 19);
-        const int column = static_cast<int>(k % 19);
-        map.cells[k] = static_cast<std::uint8_t>(std::min(255, base + 6 * row + 3 * column));
-    }
-    map.collected.set();
-    return map;
+    return static_cast<std::size_t>(std::clamp((value - first) / step, 0, static_cast<int>(count) - 1));
 }
 
 } // namespace
+
+std::size_t Gen7Map::CellAt(int rpm, int manifoldPressure, bool turbo)
+{
+    const PressureAxis axis = turbo ? kTurboPressureAxis : kPressureAxis;
+    return StepOf(manifoldPressure, axis.first, axis.step, kColumns) +
+           kColumns * StepOf(rpm, kFirstRpm, kRpmStep, kRows);
+}
+
+int Gen7Map::PressureOf(std::size_t cell, bool turbo)
+{
+    const PressureAxis axis = turbo ? kTurboPressureAxis : kPressureAxis;
+    return axis.first + axis.step * static_cast<int>(cell % kColumns);
+}
+
+void Gen7Map::Collect(std::size_t cell, std::uint8_t tenths)
+{
+    cells.at(cell) = tenths;
+    collected.set(cell);
+}
 
 Bytes Gen7Map::Image() const
 {
@@ -90,25 +114,8 @@ Gen7Controller::Gen7Controller(const ControllerTables& tables, ControllerSimulat
 
 Gen7Controller::~Gen7Controller() { Detach(); }
 
-const Gen7Map& Gen7Controller::CarPetrolMap()
-{
-    static const Gen7Map map = CarMap(20);
-    return map;
-}
-
-const Gen7Map& Gen7Controller::CarGasMap()
-{
-    static const Gen7Map map = CarMap(26);
-    return map;
-}
-
 void Gen7Controller::RegisterGeneration7()
 {
-    {
-        std::lock_guard lock(Mutex());
-        petrol_ = CarPetrolMap();
-        gas_ = CarGasMap();
-    }
     OnRequest(kClearMap, Fixed(4), [this](const Bytes& request) { return ClearMap(request); });
     OnRequest(kReadMap, Fixed(4), [this](const Bytes& request) { return ReadMap(request); });
     const std::size_t mapWrite = 2 + Gen7Map::kFlagBytes + Gen7Map::kCells + 1;
@@ -195,15 +202,9 @@ Bytes Gen7Controller::BuildLiveFrame() const
         frame[Gen2LiveFrame::kValveFlags] |= Gen7LiveFrame::kStartedInEmergency;
 
     const std::size_t block = nextBlock_;
-    nextBlock_ = (nextBlock_ + 1) % Gen7Map::kBlocks;
     std::uint8_t flags = 0;
     for (std::size_t i = 0; i < Gen7Map::kBlockCells; ++i) {
         const std::size_t k = block * Gen7Map::kBlockCells + i;
-        // The car runs over the block: what was emptied is collected again.
-        for (auto [map, car] : {std::pair {&petrol_, &carPetrol_}, std::pair {&gas_, &carGas_}}) {
-            map->cells[k] = car->cells[k];
-            map->collected[k] = car->collected[k];
-        }
         frame[Gen7LiveFrame::kPetrolCells + i] = petrol_.cells[k];
         frame[Gen7LiveFrame::kGasCells + i] = gas_.cells[k];
         flags = static_cast<std::uint8_t>(flags | (petrol_.collected[k] ? 1u << (2 * i) : 0u) |
@@ -221,11 +222,24 @@ Bytes Gen7Controller::BuildLiveFrame() const
     return frame;
 }
 
-void Gen7Controller::SetCar(const Gen7Map& petrol, const Gen7Map& gas)
+void Gen7Controller::OnLiveFrameSent()
+{
+    Gen5Controller::OnLiveFrameSent();
+    nextBlock_ = (nextBlock_ + 1) % Gen7Map::kBlocks;
+}
+
+void Gen7Controller::LearnAt(const WorkingPoint& point)
+{
+    const bool turbo = Memory().RawBit(kTurbo);
+    const std::size_t cell = Gen7Map::CellAt(point.rpm, point.manifoldPressure, turbo);
+    const int petrol = Engine().PetrolTimeAt(Gen7Map::PressureOf(cell, turbo));
+    Gen7Map& map = point.onGas ? gas_ : petrol_;
+    map.Collect(cell, LearnedTenths(point.onGas ? Engine().GasTimeFor(petrol) : petrol));
+}
+
+void Gen7Controller::SetMaps(const Gen7Map& petrol, const Gen7Map& gas)
 {
     std::lock_guard lock(Mutex());
-    carPetrol_ = petrol;
-    carGas_ = gas;
     petrol_ = petrol;
     gas_ = gas;
 }

@@ -34,10 +34,14 @@ struct Gen7LiveFrame {
     static constexpr std::uint8_t kStartedInEmergency = 0x08;
 };
 
-// One 3D map as the controller collects it: 12 engine-speed rows by 19
-// manifold-pressure columns of 0.1 ms, and a collected flag per cell.
+// One 3D map as the controller collects it: 12 engine-speed rows (500 to
+// 6000 rpm) by 19 manifold-pressure columns (10 to 100 kPa, or 20 to 200 on
+// a turbocharged engine) of 0.1 ms, and a collected flag per cell; cell
+// k = column + 19 x row.
 struct Gen7Map {
-    static constexpr std::size_t kCells = 228;
+    static constexpr std::size_t kColumns = 19;
+    static constexpr std::size_t kRows = 12;
+    static constexpr std::size_t kCells = kColumns * kRows;
     static constexpr std::size_t kFlagBytes = 29;
     static constexpr std::size_t kBlockCells = 4;
     static constexpr std::size_t kBlocks = kCells / kBlockCells;
@@ -45,9 +49,16 @@ struct Gen7Map {
     std::array<std::uint8_t, kCells> cells {};
     std::bitset<kCells> collected;
 
+    // The cell a working point falls in (rpm, 0.01 bar): the row and the
+    // column whose step it lies in, the first or last beyond the axes.
+    static std::size_t CellAt(int rpm, int manifoldPressure, bool turbo);
+    // The manifold pressure (0.01 bar) of a cell's column.
+    static int PressureOf(std::size_t cell, bool turbo);
+
     // 29 flag bytes (cell k in bit k mod 8 of byte k div 8), then the cells.
     Bytes Image() const;
     void SetImage(const Bytes& image);
+    void Collect(std::size_t cell, std::uint8_t tenths);
     bool IsComplete() const { return collected.all(); }
 };
 
@@ -60,22 +71,18 @@ struct Gen7Map {
 // the reads 0x5D, 0x5E, 0x69 0x00, 0x6B 0x00 and 0x6E 0x00, and the limit of
 // emergency starts written by 0x6A 0x00 or by 0x6A 0x01, which also clears
 // the count of starts made.
-// 0xF0 0x2A 0x01 / 0x02 empty a map; it fills again from the car, block by
-// block, as the live-data frames pass over it.
+// Both maps start empty. While the engine runs, the cell of its working
+// point is collected with the time the engine needs at the cell's pressure:
+// on the petrol map while it runs on petrol, on the gas map while it runs on
+// gas. 0xF0 0x2A 0x01 / 0x02 empty a map.
 class Gen7Controller : public Gen5Controller {
 public:
     explicit Gen7Controller(std::uint32_t seed = 1);
     explicit Gen7Controller(ControllerSimulator& simulator, std::uint32_t seed = 1);
     ~Gen7Controller() override;
 
-    // What the car gives each cell (a full map), from the simulator's own table.
-    static const Gen7Map& CarPetrolMap();
-    static const Gen7Map& CarGasMap();
-
-    // The car this controller sits in from now on: both maps start over as
-    // the car gives them, and only the car's collected cells come back after
-    // a clear.
-    void SetCar(const Gen7Map& petrol, const Gen7Map& gas);
+    // The maps this controller holds from now on, as if written.
+    void SetMaps(const Gen7Map& petrol, const Gen7Map& gas);
 
     Gen7Map PetrolMap() const;
     Gen7Map GasMap() const;
@@ -92,6 +99,8 @@ protected:
     Gen7Controller(const ControllerTables& tables, ControllerSimulator* simulator, std::uint32_t seed);
 
     Bytes BuildLiveFrame() const override;
+    void OnLiveFrameSent() override;
+    void LearnAt(const WorkingPoint& point) override;
 
 private:
     void RegisterGeneration7();
@@ -100,13 +109,10 @@ private:
     std::optional<Bytes> WriteMap(Gen7Map& map, const Bytes& request);
     Bytes SettingBytes(int number, std::size_t count) const;
 
-    // Sending a live-data frame collects its block from the car, so the
-    // maps and the walk change in the (const) frame builder.
-    mutable Gen7Map petrol_;
-    mutable Gen7Map gas_;
-    Gen7Map carPetrol_ = CarPetrolMap();
-    Gen7Map carGas_ = CarGasMap();
-    mutable std::size_t nextBlock_ = 0;
+    Gen7Map petrol_;
+    Gen7Map gas_;
+    // The block the next live-data frame carries.
+    std::size_t nextBlock_ = 0;
     int mapClears_ = 0;
     int startsInEmergency_ = 3;
     bool pressureRelease_ = false;
