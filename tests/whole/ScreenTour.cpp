@@ -2,9 +2,11 @@
 // the whole-program check brings them up (also with a logger's recordings
 // and after a whole calibration), for each generation, language and screen
 // size, into the folder given:
-//   screen-tour FOLDER [--generation 0|2|7|11] [--language NAME] [--size WxH] [--obd]
+//   screen-tour FOLDER [--generation 0|2|7|11] [--language NAME] [--size WxH] [--obd] [--drive SECONDS]
 // Generation 0 is the program at start-up, before a controller is connected;
-// --obd connects the controller model with the OBD adapter behind it.
+// --obd connects the controller model with the OBD adapter behind it;
+// --drive lets its engine run so long before the pictures, so that the
+// screens show what the controller gathered meanwhile.
 
 #include "WholeProgram.h"
 
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QWidget>
 
+#include <cstdint>
 #include <cstdio>
 #include <vector>
 
@@ -24,11 +27,13 @@ struct TourChoice {
     QStringList languages {QStringLiteral("English"), QStringLiteral("Polish"), QStringLiteral("Russian")};
     std::vector<QSize> sizes {{800, 590}, {1366, 768}, {1920, 1080}};
     bool obd = false;
+    std::uint32_t driveMs = 0;
 };
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: screen-tour FOLDER [--generation 0|2|7|11] [--language NAME] [--size WxH] [--obd]\n");
+    std::fprintf(stderr, "usage: screen-tour FOLDER [--generation 0|2|7|11] [--language NAME] [--size WxH] [--obd]"
+                         " [--drive SECONDS]\n");
     return 2;
 }
 
@@ -57,6 +62,8 @@ int main(int argc, char** argv)
             choice.generations = {value.toInt()};
         else if (option == QStringLiteral("--language"))
             choice.languages = {value};
+        else if (option == QStringLiteral("--drive"))
+            choice.driveMs = value.toUInt() * 1000;
         else if (option == QStringLiteral("--size"))
             choice.sizes = {QSize(value.section(QLatin1Char('x'), 0, 0).toInt(), value.section(QLatin1Char('x'), 1).toInt())};
         else
@@ -71,6 +78,7 @@ int main(int argc, char** argv)
                 if (generation != 0)
                     setup.generation = generation;
                 setup.obd = choice.obd;
+                setup.driveMs = choice.driveMs;
                 setup.language = language;
                 setup.window = size;
                 setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);

@@ -88,6 +88,8 @@ constexpr int kMaxCyclesOffIdle = 200;
 // A run lasts about a minute and a half.
 constexpr int kMaxCalibrationCycles = 4000;
 constexpr std::uint32_t kAfterCalibrationMs = 1000;
+// The engine drives in steps of a live-data period.
+constexpr std::uint32_t kDriveStepMs = 100;
 
 // The data logger's status blinks while no logger is found: 0.3 s shown,
 // 0.3 s hidden. A picture waits for its shown half.
@@ -212,6 +214,8 @@ WholeProgram::WholeProgram(const ProgramSetup& setup)
         ChooseLanguage(setup);
     if (failure_.isEmpty() && setup.generation)
         Connect(*setup.generation, setup.obd);
+    if (failure_.isEmpty() && setup.driveMs > 0 && !Drive(setup.driveMs))
+        failure_ = QStringLiteral("the engine did not drive");
     if (failure_.isEmpty()) {
         MainWindow().showNormal();
         MainWindow().resize(setup.window);
@@ -488,6 +492,19 @@ void WholeProgram::TourLoggerRecordings(const Visitor& visit)
     }
     LeavePlayback();
     Pump(kScreenSettleMs);
+}
+
+bool WholeProgram::Drive(std::uint32_t ms)
+{
+    const std::shared_ptr<TZefo_v2> zefo = KontrolerAplikacji->GetVirtualZefo();
+    if (!controller_ || !zefo || !zefo->IsPortOpen())
+        return false;
+    SteppedProgramTime time;
+    for (std::uint32_t driven = 0; driven < ms; driven += kDriveStepMs) {
+        if (!time.Run(*zefo, *controller_, std::min(kDriveStepMs, ms - driven)))
+            return false;
+    }
+    return true;
 }
 
 // The adaptation option box that the end of a whole calibration opens, and

@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -33,6 +34,9 @@ struct ProgramSetup {
     // The language file's name without ".lng": "English", "Polish", "Russian".
     QString language;
     QSize window {1366, 768};
+    // Program time the simulated engine runs, left to itself, once the
+    // program is connected and before it is handed over.
+    std::uint32_t driveMs = 0;
     // The folder of the built program, with its Lang/ folder.
     QString programFolder;
 };
@@ -72,6 +76,11 @@ public:
 
     // Lets queued events and timers run for the time.
     static void Pump(int milliseconds);
+
+    // Lets the simulated engine run, left to itself, for `ms` of program
+    // time while the program refreshes as its timers would; false without a
+    // connected controller or when the line stayed busy.
+    bool Drive(std::uint32_t ms);
 
     // The data-logger tab's frame, shown; null where the program shows no
     // logger tab.
