@@ -94,6 +94,14 @@ bool TVZPar_SekwencjaWtrysku::SetSequence(std::vector<double> sequence)
     return true;
 }
 
+void TVZPar_SekwencjaWtrysku::EncodeRawData()
+{
+    const std::vector<std::uint8_t> before = rawBytes;
+    TVirtualZefoScalarParam::EncodeRawData();
+    if (rawBytes != before)
+        SetNewData(true);
+}
+
 void TVZPar_SekwencjaWtrysku::ReadFromSettings(TSerializacjaDanych& stream)
 {
     std::array<std::uint8_t, kSequenceBytes> raw{};

@@ -10,11 +10,12 @@ class TSerializacjaDanych;
 
 // The injection sequence: which number (0 to 7) each of the eight sequence
 // positions carries, three bits per position in a 24-bit little-endian word.
-// It changes only as a whole: through SetSequence, which encodes the
-// positions beyond the engine's cylinder count as their own numbers, or as
-// raw bytes from the controller or a settings file, which may hold any
-// numbers there. The scalar setters are accepted and ignored so that a bound
-// control cannot break the sequence.
+// It changes only as a whole: through SetSequence, or as raw bytes from the
+// controller or a settings file. Every encoding, SetSequence's and the one a
+// packet asks for after such bytes arrived, puts the positions beyond the
+// engine's cylinder count back at their own numbers, and replaces a sequence
+// naming a cylinder the engine lacks by the identity. The scalar setters are
+// accepted and ignored so that a bound control cannot break the sequence.
 class TVZPar_SekwencjaWtrysku : public TVirtualZefoScalarParam {
 public:
     static constexpr unsigned kPositions = 8;
@@ -35,16 +36,14 @@ public:
     bool SetSequence(std::vector<double> sequence);
     std::vector<double> GetSequence() const { return values; }
 
-    // The sequence's entry of a settings file: its three raw bytes, taken as
-    // the controller keeps them and sent on as they are, unless they would
-    // leave one of the engine's cylinders without injection.
+    // The sequence's entry of a settings file: its three raw bytes, taken
+    // unless they would leave one of the engine's cylinders without
+    // injection.
     void ReadFromSettings(TSerializacjaDanych& stream);
 
-    // The raw bytes follow the values already: decoded values come from them
-    // and SetSequence encodes what it takes. Encoding them again before a
-    // packet goes out would put the positions past the cylinders of a
-    // sequence the controller or a file holds back in their own order.
-    void EncodeRawData() override { SetMustEncode(false); }
+    // An encoding that rewrote the bytes marks them as new data, so that the
+    // next cycle decodes them and shows the sequence the controller gets.
+    void EncodeRawData() override;
 
 protected:
     void DecodeValues() override;

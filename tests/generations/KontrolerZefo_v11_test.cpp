@@ -289,9 +289,10 @@ TEST(Generation11SettingsFile, ASequenceRepeatingNumbersPastTheCylindersIsTaken)
 }
 
 // A file's sequence, saved from a controller holding it, in a controller of
-// four or eight cylinders: taken as its three bytes and carried so by the
-// settings write that follows a load, unless the cylinders' positions leave
-// one of the engine's cylinders without injection; then nothing changes.
+// four or eight cylinders: taken as its three bytes unless the cylinders'
+// positions leave one of the engine's cylinders without injection (then
+// nothing changes), and carried by the settings write that follows a load
+// with the positions past the cylinders at their own numbers.
 TEST(Generation11SettingsFile, ASequenceIsTakenAsSavedUnlessACylinderWouldGetNoInjection)
 {
     const Bytes held = {0x53, 0xC0, 0xFA}; // 3, 2, 1, 0, 4, 5, 6, 7 from the controller
@@ -300,11 +301,12 @@ TEST(Generation11SettingsFile, ASequenceIsTakenAsSavedUnlessACylinderWouldGetNoI
         std::uint8_t cylinders;
         Bytes saved;
         bool taken;
+        Bytes written;
     } cases[] = {
-        {"1, 0, 2, 3, 4, 4, 5, 6 on four cylinders", 4, {0x81, 0x46, 0xD6}, true},
-        {"1, 0, 2, 3, 4, 4, 5, 6 on eight: cylinder 8 never", 8, {0x81, 0x46, 0xD6}, false},
-        {"0, 1, 0, 3, 4, 5, 6, 7 on four: cylinder 3 never", 4, {0x08, 0xC6, 0xFA}, false},
-        {"4, 0, 1, 2, 3, 5, 6, 7 on four: cylinder 4 never", 4, {0x44, 0xB4, 0xFA}, false},
+        {"1, 0, 2, 3, 4, 4, 5, 6 on four cylinders", 4, {0x81, 0x46, 0xD6}, true, {0x81, 0xC6, 0xFA}},
+        {"1, 0, 2, 3, 4, 4, 5, 6 on eight: cylinder 8 never", 8, {0x81, 0x46, 0xD6}, false, held},
+        {"0, 1, 0, 3, 4, 5, 6, 7 on four: cylinder 3 never", 4, {0x08, 0xC6, 0xFA}, false, held},
+        {"4, 0, 1, 2, 3, 5, 6, 7 on four: cylinder 4 never", 4, {0x44, 0xB4, 0xFA}, false, held},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -316,16 +318,17 @@ TEST(Generation11SettingsFile, ASequenceIsTakenAsSavedUnlessACylinderWouldGetNoI
         for (unsigned i = 0; i < held.size(); ++i)
             gentest::ParameterOf<TVirtualZefoHardParameter>(target, 2240).SetRawByte(i, held[i]);
         Transfer(source, target, 11);
+        const Bytes& loaded = c.taken ? c.saved : held;
+        for (unsigned i = 0; i < loaded.size(); ++i)
+            EXPECT_EQ(RawOf(target, 2240, i), loaded[i]) << "as loaded: " << i;
         // As a load ends; then the settings write goes out.
         target.Refresh();
         auto& write = target.Packet(zefo::request::SettingsWrite);
         write.Transmit(nullptr);
         const Bytes& frame = write.GetRequest();
-
-        const Bytes& expected = c.taken ? c.saved : held;
-        for (unsigned i = 0; i < expected.size(); ++i) {
-            EXPECT_EQ(RawOf(target, 2240, i), expected[i]) << i;
-            EXPECT_EQ(frame.at(1233 + i), expected[i]) << "in the settings write: " << i;
+        for (unsigned i = 0; i < c.written.size(); ++i) {
+            EXPECT_EQ(RawOf(target, 2240, i), c.written[i]) << i;
+            EXPECT_EQ(frame.at(1233 + i), c.written[i]) << "in the settings write: " << i;
         }
     }
 }

@@ -100,15 +100,42 @@ TEST(InjectionSequence, RefusesOutOfRangeNumbersEqualNeighboursAndACylinderNamed
     }
 }
 
-// Bytes the controller sent keep their positions past the cylinders when a
-// packet encodes its parameters before it goes out, as it does after any
-// change of received data: the controller gets its own sequence back.
-TEST(InjectionSequence, ReceivedBytesGoOutAsTheyCame)
+// Bytes received from the controller or a settings file raise the encode
+// flag; the encoding a packet asks for before it goes out then puts the
+// positions past the cylinders back at their own numbers, or gives the
+// identity when a cylinder's position names one the engine lacks. The
+// rewritten bytes are decoded again in the next cycle, so that what is shown
+// is what the controller gets.
+TEST(InjectionSequence, ReceivedBytesAreTidiedByTheEncodingBeforeTheyGoOut)
 {
-    SequenceFixture f(4);
-    Receive(f.sequence, {0x81, 0x46, 0xD6}); // 1, 0, 2, 3, 4, 4, 5, 6
-    f.sequence.EncodeRawData();
-    EXPECT_EQ(RawOf(f.sequence), (Bytes{0x81, 0x46, 0xD6}));
+    const struct {
+        const char* name;
+        int cylinders;
+        Bytes received;
+        Bytes sent;
+        Sequence shown;
+    } cases[] = {
+        {"1, 0, 2, 3, 4, 4, 5, 6 on four", 4, {0x81, 0x46, 0xD6}, {0x81, 0xC6, 0xFA}, {1, 0, 2, 3, 4, 5, 6, 7}},
+        {"4, 0, 1, 2, 3, 5, 6, 7 on four: a fifth cylinder", 4, {0x44, 0xB4, 0xFA}, {0x88, 0xC6, 0xFA}, kIdentity},
+        {"3, 2, 1, 0, 4, 5, 6, 7 on four, tidy already", 4, {0x53, 0xC0, 0xFA}, {0x53, 0xC0, 0xFA},
+         {3, 2, 1, 0, 4, 5, 6, 7}},
+        {"1, 0, 2, 3, 4, 4, 5, 6 on eight: every position a cylinder's", 8, {0x81, 0x46, 0xD6},
+         {0x81, 0x46, 0xD6}, {1, 0, 2, 3, 4, 4, 5, 6}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SequenceFixture f(c.cylinders);
+        f.sequence.EncodeRawData(); // the flag raised by the construction
+        Receive(f.sequence, c.received);
+        f.sequence.LatchChangeFlags();
+        f.sequence.EncodeRawData();
+        EXPECT_EQ(RawOf(f.sequence), c.sent);
+        EXPECT_EQ(f.sequence.GetSequence(), c.shown);
+        f.sequence.DecodeRawData();
+        EXPECT_EQ(f.sequence.IsChanged(), c.sent != c.received) << "decoded again only when rewritten";
+        EXPECT_EQ(f.sequence.GetSequence(), c.shown);
+        EXPECT_EQ(f.packet.sends, 0);
+    }
 }
 
 TEST(InjectionSequence, ScalarSettersChangeNothing)

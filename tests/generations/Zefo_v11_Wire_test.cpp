@@ -1,16 +1,17 @@
 // Generation 11 against its simulated controller over a pseudo-terminal: the
 // full read of either variant, the generation-11 reads and writes, the error
 // read the controller asks for in its live data, the general petrol time and
-// the injection sequence of a loaded settings file.
+// the injection sequence of a loaded settings file or of the controller's
+// image as the next settings write carries it.
 
 #include "DefinitionOnWireTestSupport.h"
 
 #include "ControllerIdentity.h"
 #include "Gen11Controller.h"
-#include "InfoOFirmware.h"
 #include "KontrolerZefo_v11.h"
 #include "SerializacjaDanych.h"
 #include "VirtualZefoHardParameter.h"
+#include "WireRequests.h"
 #include "Zefo_v11.h"
 #include "Zefo_v11_Parameters.h"
 
@@ -76,15 +77,10 @@ protected:
     // The sequence the last settings write from request `from` on carried.
     Bytes SequenceInLastSettingsWrite(std::size_t from)
     {
-        const auto requests = controller_.Simulator().Requests();
-        for (std::size_t i = requests.size(); i-- > from;) {
-            const Bytes& request = requests[i];
-            if (request.size() > kSequenceInSettingsWrite + 3 && request[0] == 0xF0 && request[1] == 0x1A) {
-                const auto sequence = request.begin() + kSequenceInSettingsWrite;
-                return Bytes(sequence, sequence + 3);
-            }
-        }
-        return {};
+        const Bytes write = LastRequest(0x1A, from);
+        if (write.size() < kSequenceInSettingsWrite + 3)
+            return {};
+        return Bytes(write.begin() + kSequenceInSettingsWrite, write.begin() + kSequenceInSettingsWrite + 3);
     }
     TKontrolerZefo_v2& Kontroler() { return *zefo_.GetKontrolerZefo(); }
     void Save(const QString& path)
@@ -99,12 +95,7 @@ protected:
     {
         TSerializacjaDanych file;
         ASSERT_TRUE(file.LoadFromFile(path));
-        file.SetPosition(0);
-        std::int32_t formatVersion = 0;
-        TInfoOFirmware fileFirmware;
-        ASSERT_EQ(Kontroler().LoadSettings(file, formatVersion, fileFirmware), 0);
-        ASSERT_TRUE(RunUntilIdle());
-        RunOnce();
+        ASSERT_NO_FATAL_FAILURE(LoadSettingsFile(file));
         ASSERT_TRUE(RunUntilIdle());
     }
 };
@@ -191,21 +182,22 @@ TEST_F(Gen11VelmorWire, WithTheHalfSequenceEnleanmentOnTheGeneralPetrolTimeFollo
 }
 
 // A settings file saved from this four-cylinder controller, loaded after the
-// controller took another sequence: the load's settings write gives the
-// controller the file's three bytes as saved, unless they would leave one of
-// the engine's cylinders without injection; then the program and the
-// controller keep the sequence the controller held.
+// controller took another sequence: the file's three bytes are taken unless
+// they would leave one of the engine's cylinders without injection (then the
+// program and the controller keep the sequence the controller held), and the
+// load's settings write gives them to the controller with the positions past
+// the cylinders at their own numbers.
 TEST_F(Gen11SettingsFileOnWire, TheFilesSequenceIsWrittenUnlessACylinderWouldGetNoInjection)
 {
     const Bytes held = {0x53, 0xC0, 0xFA}; // 3, 2, 1, 0, 4, 5, 6, 7
     const struct {
         const char* name;
         Bytes saved;
-        bool taken;
+        Bytes written;
     } cases[] = {
-        {"1, 0, 2, 3, 4, 4, 5, 6: equal numbers past the cylinders", {0x81, 0x46, 0xD6}, true},
-        {"0, 1, 0, 3, 4, 5, 6, 7: cylinder 1 twice, cylinder 3 never", {0x08, 0xC6, 0xFA}, false},
-        {"4, 0, 1, 2, 3, 5, 6, 7: a fifth cylinder, cylinder 4 never", {0x44, 0xB4, 0xFA}, false},
+        {"1, 0, 2, 3, 4, 4, 5, 6: equal numbers past the cylinders", {0x81, 0x46, 0xD6}, {0x81, 0xC6, 0xFA}},
+        {"0, 1, 0, 3, 4, 5, 6, 7: cylinder 1 twice, cylinder 3 never", {0x08, 0xC6, 0xFA}, held},
+        {"4, 0, 1, 2, 3, 5, 6, 7: a fifth cylinder, cylinder 4 never", {0x44, 0xB4, 0xFA}, held},
     };
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -223,9 +215,38 @@ TEST_F(Gen11SettingsFileOnWire, TheFilesSequenceIsWrittenUnlessACylinderWouldGet
         SetControllerSequence(held);
         const std::size_t before = RequestCount();
         ASSERT_NO_FATAL_FAILURE(Load(path));
-        const Bytes expected = c.taken ? c.saved : held;
-        EXPECT_EQ(ProgramSequence(), expected);
-        EXPECT_EQ(SequenceInLastSettingsWrite(before), expected);
-        EXPECT_EQ(ControllerSequence(), expected);
+        EXPECT_EQ(SequenceInLastSettingsWrite(before), c.written);
+        EXPECT_EQ(ControllerSequence(), c.written);
+        EXPECT_EQ(ProgramSequence(), c.written);
+    }
+}
+
+// The sequence a four-cylinder controller sends goes back to it with the next
+// settings write with the positions past the cylinders at their own numbers,
+// or as the identity when a cylinder's position names one the engine lacks.
+TEST_F(Gen11SettingsFileOnWire, TheControllersSequenceGoesOutTidiedWithTheNextSettingsWrite)
+{
+    const struct {
+        const char* name;
+        Bytes held;
+        Bytes written;
+    } cases[] = {
+        {"1, 0, 2, 3, 4, 4, 5, 6", {0x81, 0x46, 0xD6}, {0x81, 0xC6, 0xFA}},
+        {"4, 0, 1, 2, 3, 5, 6, 7: a fifth cylinder", {0x44, 0xB4, 0xFA}, {0x88, 0xC6, 0xFA}},
+        {"3, 2, 1, 0, 4, 5, 6, 7: tidy already", {0x53, 0xC0, 0xFA}, {0x53, 0xC0, 0xFA}},
+    };
+    controller_.StartThread();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetControllerSequence(c.held);
+        ASSERT_TRUE(zefo_.ReadAllSettingsAndWait());
+        RunOnce();
+        ASSERT_EQ(ProgramSequence(), c.held);
+        const std::size_t before = RequestCount();
+        ASSERT_TRUE(Exchange(zefo_.Packet(zefo::request::SettingsWrite)));
+        RunOnce();
+        EXPECT_EQ(SequenceInLastSettingsWrite(before), c.written);
+        EXPECT_EQ(ControllerSequence(), c.written);
+        EXPECT_EQ(ProgramSequence(), c.written);
     }
 }

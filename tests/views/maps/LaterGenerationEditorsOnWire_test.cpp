@@ -9,6 +9,7 @@
 #include "DefinitionOnWireTestSupport.h"
 #include "Gen11Controller.h"
 #include "Gen8Controller.h"
+#include "SerializacjaDanych.h"
 #include "SteppedWireTestSupport.h"
 #include "WireRequests.h"
 #include "Zefo_v11.h"
@@ -64,13 +65,6 @@ protected:
     }
     // Runs past the one-second write delay.
     void Settle() { Run(1100); }
-    std::size_t Requests(std::uint8_t command)
-    {
-        const auto requests = this->controller_.Simulator().Requests();
-        return static_cast<std::size_t>(std::count_if(requests.begin(), requests.end(), [command](const auto& request) {
-            return request.size() > 2 && request[0] == 0xF0 && request[1] == command;
-        }));
-    }
 
     Editor editor_;
 };
@@ -207,7 +201,32 @@ constexpr unsigned kSequence = 2240;
 constexpr unsigned kCylinderCount = 48;
 constexpr std::uint8_t kSequenceWrite = 0x81;
 
-class SequenceOnWire : public EditorOnWire<TZefo_v11, zefo::Gen11Controller, TFrameSekwencjaWtrysku> {
+// The sequence editor's cells and the sequence the simulated controller
+// holds, over a fixture with `controller_` and `editor_`.
+template <typename Fixture>
+class SequenceEditorSteps : public Fixture {
+protected:
+    void Click(int column, int row) { this->editor_.Cell(column, row)->click(); }
+    std::vector<int> StoredSequence()
+    {
+        return {this->controller_.Setting(kSequence, 0), this->controller_.Setting(kSequence, 1),
+                this->controller_.Setting(kSequence, 2)};
+    }
+    void StoreSequence(const std::array<std::uint8_t, 3>& raw)
+    {
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            this->controller_.SetSetting(kSequence, raw[i], i);
+    }
+    bool ShowsChecked(const std::vector<std::pair<int, int>>& cells)
+    {
+        return std::all_of(cells.begin(), cells.end(), [this](const auto& cell) {
+            return this->editor_.Cell(cell.first, cell.second)->IsChecked();
+        });
+    }
+};
+
+class SequenceOnWire
+    : public SequenceEditorSteps<EditorOnWire<TZefo_v11, zefo::Gen11Controller, TFrameSekwencjaWtrysku>> {
 protected:
     void SetUp() override
     {
@@ -222,7 +241,6 @@ protected:
     }
     // Eight cylinders; the sequence in force is the simulator's identity.
     virtual void PrepareController() { controller_.SetSetting(kCylinderCount, 8); }
-    void Click(int column, int row) { editor_.Cell(column, row)->click(); }
     // Moves the checks of rows 1 and 2 from the diagonal to each other's
     // column: cylinders 1 and 2 swap places in the sequence.
     void SwapTheFirstTwoCylinders()
@@ -232,21 +250,6 @@ protected:
         Click(2, 1);
         Click(1, 2);
         Settle();
-    }
-    std::vector<int> StoredSequence()
-    {
-        return {controller_.Setting(kSequence, 0), controller_.Setting(kSequence, 1),
-                controller_.Setting(kSequence, 2)};
-    }
-    void StoreSequence(const std::array<std::uint8_t, 3>& raw)
-    {
-        for (std::size_t i = 0; i < raw.size(); ++i)
-            controller_.SetSetting(kSequence, raw[i], i);
-    }
-    bool ShowsChecked(const std::vector<std::pair<int, int>>& cells)
-    {
-        return std::all_of(cells.begin(), cells.end(),
-                           [this](const auto& cell) { return editor_.Cell(cell.first, cell.second)->IsChecked(); });
     }
 };
 
@@ -320,6 +323,77 @@ TEST_F(RepeatedPastTheCylindersSequenceOnWire, ARefusedGridIsNotSentAndKeepsTheU
     EXPECT_TRUE(ShowsChecked({{1, 1}, {2, 2}, {6, 6}})) << "a changed sequence is loaded";
     EXPECT_FALSE(editor_.Cell(2, 1)->IsChecked());
     EXPECT_EQ(Requests(kSequenceWrite), before);
+}
+
+// The editor on the line to a four-cylinder controller, on the process's own
+// clock: loading a settings file waits for the controller's image as the
+// program does. Each step refreshes the editor and then runs the definition's
+// step, as the program's tick does, so the editor also sees what changed
+// between two steps (a load).
+class SequenceEditorOnWire : public gentest::OnWire<TZefo_v11, zefo::Gen11Controller> {
+protected:
+    void SetUp() override
+    {
+        OnWire::SetUp();
+        controller_.SetSetting(kCylinderCount, 4);
+        controller_.StartThread();
+        ASSERT_TRUE(zefo_.ReadAllSettingsAndWait());
+        ASSERT_TRUE(Exchange(*zefo_.FindPacket(zefo::request::BootloaderInfo)));
+        editor_.SetVirtualZefo(Unowned(zefo_));
+        RunOnce();
+        ASSERT_EQ(Value(kCylinderCount), 4.0);
+    }
+    void RunOnce() override
+    {
+        editor_.Process();
+        OnWire::RunOnce();
+    }
+
+    TFrameSekwencjaWtrysku editor_;
+};
+
+class SequenceFromAFileOnWire : public SequenceEditorSteps<SequenceEditorOnWire> {
+protected:
+    // The sequence the last settings write (F0 1A) carried.
+    std::vector<int> SequenceInLastSettingsWrite()
+    {
+        constexpr std::size_t kSequenceInSettingsWrite = 1233;
+        const std::vector<std::uint8_t> write = LastRequest(0x1A);
+        if (write.size() < kSequenceInSettingsWrite + 3)
+            return {};
+        return {write.begin() + kSequenceInSettingsWrite, write.begin() + kSequenceInSettingsWrite + 3};
+    }
+};
+
+// Settings saved while the controller held 1, 0, 2, 3, 4, 4, 5, 6, loaded
+// after it took another sequence: the load's settings write gives it the
+// file's order of the four cylinders and the positions past them at their own
+// numbers, the editor shows what it got, and a grid completed over that is
+// written.
+TEST_F(SequenceFromAFileOnWire, TheLoadedSequenceIsWrittenTidiedShownSoAndAGridCompletedOverItIsSent)
+{
+    StoreSequence({0x81, 0x46, 0xD6}); // 1, 0, 2, 3, 4, 4, 5, 6
+    ASSERT_TRUE(zefo_.ReadAllSettingsAndWait());
+    TSerializacjaDanych file;
+    zefo_.GetKontrolerZefo()->SaveSettings(file);
+    StoreSequence({0x53, 0xC0, 0xFA}); // 3, 2, 1, 0, 4, 5, 6, 7
+    ASSERT_NO_FATAL_FAILURE(LoadSettingsFile(file));
+
+    EXPECT_EQ(SequenceInLastSettingsWrite(), (std::vector<int>{0x81, 0xC6, 0xFA})) << "1, 0, 2, 3, then 4, 5, 6, 7";
+    EXPECT_EQ(StoredSequence(), (std::vector<int>{0x81, 0xC6, 0xFA}));
+    EXPECT_TRUE(ShowsChecked({{2, 1}, {1, 2}, {3, 3}, {4, 4}})) << "the file's order of the four cylinders";
+    EXPECT_TRUE(ShowsChecked({{5, 5}, {6, 6}, {7, 7}, {8, 8}})) << "the greyed rows as the controller got them";
+    EXPECT_FALSE(editor_.Cell(5, 6)->IsChecked());
+
+    // Cylinders 1 and 2 back in their own places.
+    const std::size_t before = Requests(kSequenceWrite);
+    Click(2, 1);
+    Click(1, 2);
+    Click(1, 1);
+    Click(2, 2);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(Requests(kSequenceWrite), before + 1);
+    EXPECT_EQ(StoredSequence(), (std::vector<int>{0x88, 0xC6, 0xFA})) << "0 to 7";
 }
 
 } // namespace
