@@ -90,13 +90,11 @@ protected:
 
 private:
     void FollowTurboSetting(TZefo_v2& definition);
-    void KeepObdAdaptationAboveGasRpm(TZefo_v2& definition);
+    // On a change of the lowest speed on gas: the OBD adaptation threshold's
+    // minimum follows it, rounded up to hundreds, and holds the threshold.
+    static void KeepObdAdaptationAboveGasRpm(TZefo_v2& definition);
     // The 3D adaptation yields to the generation-4 adaptation.
     static void KeepOneAdaptationOn(TZefo_v2& definition);
-    void OnLowestGasRpmSet();
-    // Limits 1324 to the lowest speed on gas, rounded up to hundreds; answers
-    // that minimum.
-    static double LowestObdAdaptationRpm(TZefo_v2& definition);
 
     void ReadGeneration7Block(TSerializacjaDanych& stream);
     void HookGeneration7Requests(TZefo_v2& definition);

@@ -35,7 +35,6 @@ void TKontrolerZefo_v7::Attach(TZefo_v2* definition, zefo::DefinitionFactory* re
 {
     TKontrolerZefo_v6::Attach(definition, recogniser);
     HookParameter(kTurbo, true, static_cast<THandler>(&TKontrolerZefo_v7::OnTurboSettingChanged));
-    HookParameter(kLowestRpmOnGas, true, static_cast<THandler>(&TKontrolerZefo_v7::OnLowestGasRpmSet));
     HookGeneration7Requests(*definition);
 }
 
@@ -96,35 +95,18 @@ void TKontrolerZefo_v7::FollowTurboSetting(TZefo_v2& definition)
     }
 }
 
-double TKontrolerZefo_v7::LowestObdAdaptationRpm(TZefo_v2& definition)
-{
-    const auto* const lowest = definition.FindParameter<TVirtualZefoScalarParam>(kLowestRpmOnGas);
-    auto* const threshold = definition.FindParameter<zefo::ByteCodedParam>(kObdAdaptationRpm);
-    if (!lowest || !threshold)
-        return 0.0;
-    const double minimum = std::round((lowest->GetValue() + 49.99) / 100.0) * 100.0;
-    threshold->SetLimits(minimum, kObdAdaptationRpmMaximum);
-    return minimum;
-}
-
 void TKontrolerZefo_v7::KeepObdAdaptationAboveGasRpm(TZefo_v2& definition)
 {
     const auto* const lowest = definition.FindParameter<TVirtualZefoScalarParam>(kLowestRpmOnGas);
-    if (lowest && lowest->IsChanged())
-        LowestObdAdaptationRpm(definition);
-}
-
-void TKontrolerZefo_v7::OnLowestGasRpmSet()
-{
-    // Raised, and so written to the controller, only after the user's own
-    // edit of the lowest speed; a value read from the controller only moves
-    // the limit.
-    TZefo_v2* const definition = GetDefinition();
-    if (!definition)
+    auto* const threshold = definition.FindParameter<zefo::ByteCodedParam>(kObdAdaptationRpm);
+    if (!lowest || !threshold || !lowest->IsChanged())
         return;
-    const double minimum = LowestObdAdaptationRpm(*definition);
-    auto* const threshold = definition->FindParameter<zefo::ByteCodedParam>(kObdAdaptationRpm);
-    if (threshold && threshold->GetValue() < minimum)
+    // The lowest speed on gas rounded up to hundreds, whoever changed it: the
+    // user, a settings file or the controller's own image. A threshold below
+    // it is raised, and so written to the controller.
+    const double minimum = std::round((lowest->GetValue() + 49.99) / 100.0) * 100.0;
+    threshold->SetLimits(minimum, kObdAdaptationRpmMaximum);
+    if (threshold->GetValue() < minimum)
         threshold->SetValue(minimum);
 }
 

@@ -79,6 +79,7 @@ using K = TCarried::Kind;
 constexpr unsigned kLambdaProbeKind = 120;
 constexpr unsigned kHalfSequenceEnleanment = 702;
 constexpr unsigned kHalfSequenceEnleanmentOfGeneration11 = 703;
+constexpr unsigned kObdAdaptationRpm = 1324;
 
 std::vector<TCarried> Generation2Items()
 {
@@ -463,10 +464,14 @@ TEST(SettingsFileGenerations, AFileOfAnotherGenerationIsReadInLineBothWays)
             ASSERT_EQ(LoadAnyModel(*later, SavedFile(*writer)), 0);
             ExpectCarriedEqual(*writer, *later, older.number, "older file in the newer controller", converted);
             // The accepted correction ranges follow the adaptation threshold
-            // a generation-5 file brings.
-            const std::vector<unsigned> ranges =
+            // a generation-5 file brings; the OBD adaptation speed of
+            // generation 7 on is raised to the lowest speed on gas every
+            // file brings.
+            std::vector<unsigned> derived =
                 older.number == 5 ? std::vector<unsigned>{914, 915, 916, 917} : std::vector<unsigned>{};
-            ExpectOwnUnread(*freshNewer, *later, older.number, newer.number, ranges);
+            if (newer.number >= 7)
+                derived.push_back(kObdAdaptationRpm);
+            ExpectOwnUnread(*freshNewer, *later, older.number, newer.number, derived);
 
             // And back: the newer file in an older controller.
             const std::unique_ptr<TZefo_v2> back = older.make();

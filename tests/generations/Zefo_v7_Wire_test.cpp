@@ -1,6 +1,7 @@
 // Generation 7 against its simulated controller over a pseudo-terminal: the
 // full read with the map clears before it, the 3D maps gathered block by
-// block from the live data and read whole, and a setting's own write.
+// block from the live data and read whole, a setting's own write, and the
+// OBD adaptation threshold that the controller's lowest speed on gas raises.
 
 #include "DefinitionOnWireTestSupport.h"
 
@@ -236,6 +237,44 @@ TEST_F(Gen7Wire, AFileWithAnotherTurboSettingClearsTheMaps)
     // The full read before loading clears both maps in any case.
     EXPECT_EQ(clearsOfLoading(0, 0), 2);
     EXPECT_EQ(clearsOfLoading(1, 0), 4);
+}
+
+// The controller's own lowest speed on gas, read with its settings image,
+// moves the OBD adaptation threshold's minimum to that speed rounded up to
+// hundreds; a threshold below it is raised and written back (F0 62, in
+// hundreds of rpm).
+TEST_F(Gen7Wire, TheControllersLowestSpeedOnGasRaisesTheObdAdaptationThresholdBelowIt)
+{
+    const struct {
+        int lowest;
+        std::uint8_t threshold;
+        double minimum;
+        std::uint8_t held;
+    } cases[] = {
+        {1250, 12, 1300, 13}, // 1299.99 rounds up
+        {1200, 11, 1200, 12}, // 1249.99 rounds down
+        {1201, 12, 1300, 13},
+        {1200, 15, 1200, 15}, // above the minimum: nothing written
+    };
+    controller_.StartThread();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lowest);
+        controller_.SetSetting(117, static_cast<std::uint8_t>(c.lowest / 100), 1);
+        controller_.SetSetting(117, static_cast<std::uint8_t>(c.lowest % 100), 0);
+        controller_.SetSetting(1324, c.threshold);
+        const std::size_t before = RequestCount();
+        ASSERT_TRUE(zefo_.ReadAllSettingsAndWait());
+        RunOnce();
+        ASSERT_TRUE(RunUntilIdle());
+        RunOnce();
+        ASSERT_DOUBLE_EQ(Value(117), c.lowest);
+        EXPECT_DOUBLE_EQ(Param(1324).GetMinValue(), c.minimum);
+        const Heads heads = RequestHeads(before, 3);
+        const bool raised = c.held != c.threshold;
+        EXPECT_EQ(std::count(heads.begin(), heads.end(), std::vector<std::uint8_t>{0xF0, 0x62, c.held}), raised ? 1 : 0);
+        EXPECT_EQ(controller_.Setting(1324), c.held);
+        EXPECT_DOUBLE_EQ(Value(1324), c.held * 100.0);
+    }
 }
 
 } // namespace
