@@ -74,6 +74,8 @@ constexpr int kTickMs = 20;
 // Ticks after the connection, for the live data to reach every view.
 constexpr int kSettleTicks = 25;
 constexpr int kScreenSettleMs = 60;
+// Layouts nest a few levels deep, each level redone in a round of its own.
+constexpr int kLayoutRounds = 8;
 constexpr int kListingTimeoutMs = 5000;
 // The kind of a marker's event in a logger's list.
 constexpr int kMarkerKind = 4;
@@ -246,6 +248,12 @@ void WholeProgram::Pump(int milliseconds)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QThread::msleep(1);
     } while (elapsed.elapsed() < milliseconds);
+    // On a busy machine one round may be all the time allows, and a layout
+    // redone in it asks its parents to follow in later rounds: they follow
+    // here, as they would before the next paint, so that a screen is looked
+    // at as it is painted.
+    for (int round = 0; round < kLayoutRounds; ++round)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 }
 
 void WholeProgram::Start(const ProgramSetup& setup)

@@ -74,7 +74,8 @@ public:
     // change to it.
     bool SwitchLanguage(const QString& language);
 
-    // Lets queued events and timers run for the time.
+    // Lets queued events and timers run for the time, then the layouts they
+    // asked to be redone follow.
     static void Pump(int milliseconds);
 
     // Lets the simulated engine run, left to itself, for `ms` of program
