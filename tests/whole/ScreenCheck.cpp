@@ -25,9 +25,12 @@
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextOption>
 #include <QToolButton>
 
 #include <algorithm>
+#include <cmath>
 
 namespace whole {
 
@@ -109,6 +112,48 @@ int WidestLine(const QFontMetrics& metrics, const QString& text)
     for (const QString& line : text.split(QLatin1Char('\n')))
         widest = std::max(widest, metrics.horizontalAdvance(line));
     return widest;
+}
+
+bool IsRichText(const QLabel& label)
+{
+    return label.textFormat() == Qt::RichText
+        || (label.textFormat() == Qt::AutoText && Qt::mightBeRichText(label.text()));
+}
+
+// The width of a label's text laid out on one line per paragraph, as the
+// label lays it out without word wrap: rich text as a document in the
+// label's font without margins, plain text line by line.
+int LaidOutWidth(const QLabel& label)
+{
+    if (!IsRichText(label))
+        return WidestLine(label.fontMetrics(), label.buddy() ? Shown(label.text()) : label.text());
+    QTextDocument document;
+    document.setDefaultFont(label.font());
+    document.setHtml(label.text());
+    QTextFrameFormat frame = document.rootFrame()->frameFormat();
+    frame.setMargin(0);
+    document.rootFrame()->setFrameFormat(frame);
+    QTextOption option = document.defaultTextOption();
+    option.setWrapMode(QTextOption::ManualWrap);
+    document.setDefaultTextOption(option);
+    document.setTextWidth(-1);
+    return static_cast<int>(std::ceil(document.size().width()));
+}
+
+// The width a label leaves its text: its contents less its margin on both
+// sides and its indent on the side the text is aligned to (half an "x" where
+// a framed label sets none).
+int TextRoom(const QLabel& label)
+{
+    int room = label.contentsRect().width() - 2 * label.margin();
+    int indent = label.indent();
+    if (indent < 0 && label.frameWidth() > 0)
+        indent = label.fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - label.margin();
+    if (indent > 0) {
+        const Qt::Alignment aligned = QStyle::visualAlignment(label.layoutDirection(), label.alignment());
+        room -= (aligned & Qt::AlignLeft ? indent : 0) + (aligned & Qt::AlignRight ? indent : 0);
+    }
+    return room;
 }
 
 class Inspection {
@@ -235,11 +280,8 @@ private:
                                  .arg(shown));
             return;
         }
-        if (label.textFormat() == Qt::RichText || Qt::mightBeRichText(label.text()))
-            return;
-        const QString text = label.hasSelectedText() || label.buddy() ? Shown(label.text()) : label.text();
-        const int room = label.contentsRect().width() - 2 * label.margin() - 2 * std::max(label.indent(), 0);
-        Cut(label, text, WidestLine(label.fontMetrics(), text), room);
+        const QString text = IsRichText(label) || label.buddy() ? Shown(label.text()) : label.text();
+        Cut(label, text, LaidOutWidth(label), TextRoom(label));
     }
 
     // A tab lies inside its bar and in sight.
@@ -431,17 +473,24 @@ private:
     }
 };
 
-} // namespace
-
-QStringList FaultsOn(QWidget& screen)
+// The faults of the screen and of its shown widgets of type W in its window.
+template <typename W>
+QStringList FaultsOf(QWidget& screen)
 {
     Inspection inspection;
-    inspection.Widget(screen);
-    for (const QWidget* widget : screen.findChildren<QWidget*>()) {
+    if (const W* const shown = qobject_cast<const W*>(&screen))
+        inspection.Widget(*shown);
+    for (const W* widget : screen.findChildren<W*>()) {
         if (widget->isVisible() && widget->window() == screen.window())
             inspection.Widget(*widget);
     }
     return inspection.faults;
 }
+
+} // namespace
+
+QStringList FaultsOn(QWidget& screen) { return FaultsOf<QWidget>(screen); }
+
+QStringList LabelFaultsOn(QWidget& screen) { return FaultsOf<QLabel>(screen); }
 
 } // namespace whole

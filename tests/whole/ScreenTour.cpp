@@ -1,7 +1,7 @@
 // Writes a picture of every main tab, sub-tab and window of the program, as
-// the whole-program check brings them up (also with a logger's recordings
-// and after a whole calibration), for each generation, language and screen
-// size, into the folder given:
+// the whole-program check brings them up (also with a logger's recordings,
+// and at each instruction line of a whole calibration and after it), for each
+// generation, language and screen size, into the folder given:
 //   screen-tour FOLDER [--generation 0|2|7|11] [--language NAME] [--size WxH] [--obd] [--drive SECONDS]
 // Generation 0 is the program at start-up, before a controller is connected;
 // --obd connects the controller model with the OBD adapter behind it;

@@ -515,14 +515,24 @@ bool WholeProgram::Drive(std::uint32_t ms)
     return true;
 }
 
-// The adaptation option box that the end of a whole calibration opens, and
+// The calibration tab at each new instruction or result line of a whole
+// calibration, the adaptation option box that the end of the run opens, and
 // the calibration tab after that run.
 void WholeProgram::TourCalibrationRun(const Visitor& visit)
 {
     TFormMain& window = MainWindow();
     QWidget* const tab = window.Tab(TFormMain::ETab::AutoKalibracja);
     auto* const frame = ShowTab(tab) ? FrameOn<TFrameAutoKalibracja>(*tab) : nullptr;
-    if (!frame || !RunCalibrationToItsEnd(*frame))
+    if (!frame)
+        return;
+    const QString tabName = TabPictureName(*window.PageControl1, *tab);
+    int lines = 0;
+    const auto visitLines = [&] {
+        // The stepped run goes on afterwards: only the lines' layout settles.
+        Pump(0);
+        visit(QStringLiteral("%1-calibration-line-%2").arg(tabName).arg(++lines), window);
+    };
+    if (!RunCalibrationToItsEnd(*frame, visitLines))
         return;
     Pump(kScreenSettleMs);
     // The box locks the main window while it is open: the tab is pictured
@@ -534,13 +544,15 @@ void WholeProgram::TourCalibrationRun(const Visitor& visit)
         optionBox->close();
         Pump(kScreenSettleMs);
     }
-    visit(TabPictureName(*window.PageControl1, *tab) + QStringLiteral("-after-calibration"), window);
+    visit(tabName + QStringLiteral("-after-calibration"), window);
 }
 
 // A whole calibration from the tab's START, as a fitter runs it on the
 // simulated engine left to drive by itself with its reducer warm, in program
-// time stepped so that it takes seconds; false when it did not end.
-bool WholeProgram::RunCalibrationToItsEnd(TFrameAutoKalibracja& frame)
+// time stepped so that it takes seconds; `newLines` is called whenever the
+// panel's instruction or result lines have changed. False when the run did
+// not end.
+bool WholeProgram::RunCalibrationToItsEnd(TFrameAutoKalibracja& frame, const std::function<void()>& newLines)
 {
     auto* const engine = dynamic_cast<zefo::Gen2Controller*>(controller_.get());
     const std::shared_ptr<TZefo_v2> zefo = KontrolerAplikacji->GetVirtualZefo();
@@ -555,12 +567,24 @@ bool WholeProgram::RunCalibrationToItsEnd(TFrameAutoKalibracja& frame)
         if (!time.Run(*zefo, *engine, kCalibrationCycleMs))
             return false;
     }
+    const auto linesOf = [&frame] {
+        return QStringList {frame.LabelStatusKalibracji->text(), frame.LabelInfoKalibracji->text()};
+    };
+    QStringList shown;
+    const auto followLines = [&] {
+        if (linesOf() == shown)
+            return;
+        shown = linesOf();
+        newLines();
+    };
     frame.ButtonStart->click();
+    followLines();
     const TGuiAutoKalibracja& calibration = frame.Gui();
     for (int cycle = 0; cycle < kMaxCalibrationCycles && (calibration.IsRunning() || calibration.IsStopping());
          ++cycle) {
         if (!time.Run(*zefo, *engine, kCalibrationCycleMs))
             return false;
+        followLines();
     }
     return !calibration.IsRunning() && !calibration.IsStopping() && time.Run(*zefo, *engine, kAfterCalibrationMs);
 }

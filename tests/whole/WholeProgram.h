@@ -62,7 +62,8 @@ public:
     // shown. `name` tells the screen in a file name's characters. Last come
     // the screens that change the program's state: the logger tab with the
     // simulated logger's recordings and one played back, and, with a
-    // controller, the calibration tab after a whole run with the box it opens.
+    // controller, the calibration tab at each instruction or result line of a
+    // whole run, then after it with the box it opens.
     using Visitor = std::function<void(const QString& name, QWidget& shown)>;
     void Tour(const Visitor& visit);
     // The main tabs and their sub-tabs alone, as Tour brings them up.
@@ -102,7 +103,7 @@ private:
     void TourWindows(const Visitor& visit);
     void TourLoggerRecordings(const Visitor& visit);
     void TourCalibrationRun(const Visitor& visit);
-    bool RunCalibrationToItsEnd(TFrameAutoKalibracja& frame);
+    bool RunCalibrationToItsEnd(TFrameAutoKalibracja& frame, const std::function<void()>& newLines);
     bool ShowTab(QWidget* tab);
     bool OpenAsTheProgramDoes(QWidget& window);
     void LeavePlayback();

@@ -96,9 +96,10 @@ class DefaultWindowCheck : public ::testing::TestWithParam<Case> {};
 } // namespace
 
 // At the program's own first size a page may scroll, but a sub-tab bar does
-// not hide its last tab, a combo box is never narrower than its chosen item
-// and the logger's status texts are whole.
-TEST_P(DefaultWindowCheck, ParameterPagesAndLoggerStatusFit)
+// not hide its last tab, a combo box is never narrower than its chosen item,
+// the logger's status texts are whole and so is every label, the
+// calibration's instruction and result lines among them.
+TEST_P(DefaultWindowCheck, ParameterPagesLoggerStatusAndLabelsFit)
 {
     const auto [generation, language, window] = GetParam();
     whole::WholeProgram program(SetupOf(generation, language, window));
@@ -107,7 +108,14 @@ TEST_P(DefaultWindowCheck, ParameterPagesAndLoggerStatusFit)
     QStringList faults;
     int parameterScreens = 0;
     int loggerScreens = 0;
+    int calibrationLines = 0;
     program.Tour([&](const QString& name, QWidget& shown) {
+        if (name.contains(QStringLiteral("-calibration-line-")))
+            ++calibrationLines;
+        for (const QString& fault : whole::LabelFaultsOn(shown)) {
+            if (!faults.contains(fault))
+                faults.append(fault);
+        }
         if (name.startsWith(QStringLiteral("0-TabParametry"))) {
             ++parameterScreens;
             auto* frame = shown.findChild<QWidget*>(QStringLiteral("TabParametry"));
@@ -140,6 +148,10 @@ TEST_P(DefaultWindowCheck, ParameterPagesAndLoggerStatusFit)
     });
     EXPECT_EQ(parameterScreens, 3);
     EXPECT_EQ(loggerScreens, 1);
+    // Ready, reducer, petrol, measurement, gas and result at least.
+    if (generation != 0) {
+        EXPECT_GE(calibrationLines, 6);
+    }
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
@@ -177,17 +189,17 @@ INSTANTIATE_TEST_SUITE_P(Screens, SmallestWindow,
 
 namespace {
 
-// Every tab caption of the main window whole, the map tab's side tabs
-// included, at a laptop's screen size and at 800x600: after a start in a
-// language and after switching to each other language while connected. The
-// side tabs take their room from the map page beside them, which stays
-// whole too.
-class TabCaptions : public ::testing::TestWithParam<Case> {};
+// Every tab caption and every label of the main window whole, the map tab's
+// side tabs included, at a laptop's screen size and at 800x600: after a
+// start in a language and after switching to each other language while
+// connected. The side tabs take their room from the map page beside them,
+// which stays whole too.
+class TabCaptionsAndLabels : public ::testing::TestWithParam<Case> {};
 
-// The faults on the shown tab bars of the main window.
-QStringList TabFaults(QWidget& window)
+// The faults on the shown tab bars and labels of the main window.
+QStringList TabAndLabelFaults(QWidget& window)
 {
-    QStringList faults;
+    QStringList faults = whole::LabelFaultsOn(window);
     for (QTabBar* bar : window.findChildren<QTabBar*>()) {
         if (bar->isVisible())
             faults += whole::FaultsOn(*bar);
@@ -199,7 +211,7 @@ QStringList TabFaults(QWidget& window)
     return faults;
 }
 
-TEST_P(TabCaptions, AreWholeAfterAStartInTheLanguageAndAfterSwitchingLanguage)
+TEST_P(TabCaptionsAndLabels, AreWholeAfterAStartInTheLanguageAndAfterSwitchingLanguage)
 {
     const auto [generation, language, window] = GetParam();
     whole::WholeProgram program(SetupOf(generation, language, window));
@@ -211,7 +223,7 @@ TEST_P(TabCaptions, AreWholeAfterAStartInTheLanguageAndAfterSwitchingLanguage)
         program.TourTabs([&](const QString& name, QWidget& shown) {
             if (name.contains(QStringLiteral("TabBarMapy")))
                 ++mapSideTabScreens;
-            QStringList found = TabFaults(shown);
+            QStringList found = TabAndLabelFaults(shown);
             if (QWidget* const mapPanel = program.MainWindow().TabControlMapy; mapPanel->isVisible())
                 found += whole::FaultsOn(*mapPanel);
             for (const QString& fault : found) {
@@ -234,7 +246,7 @@ TEST_P(TabCaptions, AreWholeAfterAStartInTheLanguageAndAfterSwitchingLanguage)
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, TabCaptions,
+INSTANTIATE_TEST_SUITE_P(Screens, TabCaptionsAndLabels,
                          ::testing::Combine(::testing::Values(2, 7, 11),
                                             ::testing::Values("English", "Polish", "Russian"),
                                             ::testing::Values(QSize(1366, 768), QSize(800, 600))),

@@ -91,6 +91,9 @@ void TFrameAutoKalibracja::BuildStatusArea()
     LabelInfoKalibracji = new QLabel(Panel2);
     LabelInfoKalibracji->setObjectName(QStringLiteral("LabelInfoKalibracji"));
     LabelInfoKalibracji->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    // The instructions to the fitter are read whole however narrow the tab:
+    // a long one goes on over a second line.
+    LabelInfoKalibracji->setWordWrap(true);
     LabelInfoKalibracji->setAutoFillBackground(true);
     SetTextPixelSize(*LabelInfoKalibracji, kTextPixelSize);
     ProgressBar1 = new QProgressBar(Panel2);
