@@ -1,5 +1,6 @@
 #include "ScreenCheck.h"
 
+#include "CorrectionGridHeadingCheck.h"
 #include "LanguageFile.h"
 #include "SideTabBar.h"
 
@@ -24,6 +25,7 @@
 #include <QStyleOptionComboBox>
 #include <QStyleOptionGroupBox>
 #include <QTabBar>
+#include <QTableView>
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextOption>
@@ -459,6 +461,11 @@ private:
             const QRect last = view.visualRect(model->index(0, columns - 1, view.rootIndex()));
             if (last.isValid() && last.right() >= view.viewport()->width())
                 Fault(view, QStringLiteral("column %1 cut at the right of a view without a scroll bar").arg(columns));
+        }
+        // A correction grid paints its axis headings into its cells.
+        if (const auto* table = qobject_cast<const QTableView*>(&view)) {
+            for (const QString& fault : maptest::HeadingFaults(*table))
+                Fault(view, fault);
         }
         for (int column = 0; column < columns; ++column)
             Marker(view, QStringLiteral("column heading"), model->headerData(column, Qt::Horizontal).toString());

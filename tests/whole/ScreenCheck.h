@@ -22,7 +22,9 @@ namespace whole {
 // - a button, spin box or edit partly outside what its ancestors show, where
 //   no scroll bar can bring it into view;
 // - a row of an item view below the view's bottom, or a column past its
-//   right edge, where the view has no scroll bar.
+//   right edge, where the view has no scroll bar;
+// - a correction grid's painted axis headings running together, past the
+//   grid's data columns or out of their cells.
 QStringList FaultsOn(QWidget& screen);
 
 // The faults of the screen's shown labels alone, as FaultsOn finds them.

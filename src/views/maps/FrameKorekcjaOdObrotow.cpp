@@ -40,7 +40,7 @@ TFrameKorekcjaOdObrotow::TFrameKorekcjaOdObrotow(QWidget* owner)
     : QWidget(owner), gui(std::make_unique<TGuiKorekcjaOdObrotow>())
 {
     resize(599, 393);
-    grid = new QTableView(this);
+    grid = new TCorrectionGridView(this);
     grid->setObjectName(QStringLiteral("StringGrid"));
     model = new TRpmCorrectionModel(*gui, grid);
     delegate = new TRpmCorrectionDelegate(grid);
@@ -108,6 +108,11 @@ TFrameKorekcjaOdObrotow::TFrameKorekcjaOdObrotow(QWidget* owner)
 TFrameKorekcjaOdObrotow::~TFrameKorekcjaOdObrotow()
 {
     gui->OnRepaint = nullptr;
+}
+
+QTableView* TFrameKorekcjaOdObrotow::StringGrid() const
+{
+    return grid;
 }
 
 void TFrameKorekcjaOdObrotow::SetMap(TEditableMap_v2* correctionMap)
@@ -264,6 +269,8 @@ void TFrameKorekcjaOdObrotow::LayOutGrid()
 
 void TFrameKorekcjaOdObrotow::Repaint()
 {
+    // The axes the controller sends change the headings' widths.
+    grid->FitColumnHeadings();
     model->Refresh();
     grid->viewport()->update();
 }

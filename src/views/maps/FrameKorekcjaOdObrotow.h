@@ -25,6 +25,7 @@ namespace zefo::maps {
 
 class TGuiKorekcjaOdObrotow;
 class THomeKeyTracker;
+class TCorrectionGridView;
 class TRpmCorrectionDelegate;
 class TRpmCorrectionModel;
 
@@ -51,7 +52,7 @@ public:
     void SaveSettings(zefo::IniFile& ini) const;
 
     TGuiKorekcjaOdObrotow& Gui() { return *gui; }
-    QTableView* StringGrid() const { return grid; }
+    QTableView* StringGrid() const;
     QCheckBox* CheckBoxZmieniajSasiednie() const { return changeNeighbours; }
     QCheckBox* CheckBoxWyswietlWartosci() const { return showValues; }
     QPushButton* ButtonKasujMape() const { return clearButton; }
@@ -77,7 +78,7 @@ private:
     void SetSelectionLocked(bool locked);
 
     std::unique_ptr<TGuiKorekcjaOdObrotow> gui;
-    QTableView* grid = nullptr;
+    TCorrectionGridView* grid = nullptr;
     TRpmCorrectionModel* model = nullptr;
     TRpmCorrectionDelegate* delegate = nullptr;
     QCheckBox* changeNeighbours = nullptr;

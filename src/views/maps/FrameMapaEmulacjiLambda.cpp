@@ -33,7 +33,7 @@ TFrameMapaEmulacjiLambda::TFrameMapaEmulacjiLambda(QWidget* owner)
     resize(736, 372);
     auto* panel1 = new QWidget(this);
     panel1->setObjectName(QStringLiteral("Panel1"));
-    grid = new QTableView(panel1);
+    grid = new TCorrectionGridView(panel1);
     grid->setObjectName(QStringLiteral("StringGrid"));
     model = new TLambdaMapModel(*gui, grid);
     delegate = new TRpmCorrectionDelegate(grid);
@@ -74,6 +74,11 @@ TFrameMapaEmulacjiLambda::TFrameMapaEmulacjiLambda(QWidget* owner)
 TFrameMapaEmulacjiLambda::~TFrameMapaEmulacjiLambda()
 {
     gui->OnCellsChanged.Remove(this, &TFrameMapaEmulacjiLambda::Repaint);
+}
+
+QTableView* TFrameMapaEmulacjiLambda::StringGrid() const
+{
+    return grid;
 }
 
 void TFrameMapaEmulacjiLambda::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller)

@@ -13,6 +13,7 @@ namespace zefo::maps {
 
 class TGuiMapaEmulacjiLambda;
 class TLambdaMapModel;
+class TCorrectionGridView;
 class TRpmCorrectionDelegate;
 
 // The lambda-emulation map as a colour-coded grid filling the frame, the
@@ -28,7 +29,7 @@ public:
     void Process();
 
     TGuiMapaEmulacjiLambda& Gui() { return *gui; }
-    QTableView* StringGrid() const { return grid; }
+    QTableView* StringGrid() const;
     QWidget* Panel2() const { return strip; }
     QCheckBox* CheckBoxZmieniajSasiednie() const { return changeNeighbours; }
     QPushButton* ButtonKasujMape() const { return clearButton; }
@@ -45,7 +46,7 @@ private:
     void ClearAfterAsking();
 
     std::unique_ptr<TGuiMapaEmulacjiLambda> gui;
-    QTableView* grid = nullptr;
+    TCorrectionGridView* grid = nullptr;
     TLambdaMapModel* model = nullptr;
     TRpmCorrectionDelegate* delegate = nullptr;
     QWidget* strip = nullptr;

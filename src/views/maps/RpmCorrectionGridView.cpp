@@ -15,6 +15,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <limits>
 
 namespace zefo::maps {
 
@@ -27,6 +28,40 @@ namespace {
 const QColor kMarkerColour(0, 0, 255);
 const QColor kLockedText(192, 192, 192);
 constexpr int kCellLineWidth = 1;
+// A text in a cell keeps a pixel clear of the cell's grid line at each side.
+constexpr int kCellMargin = kCellLineWidth + 1;
+constexpr int kSmallHeadingPointSize = 7;
+
+bool IsColumnHeading(const QModelIndex& index) { return index.row() == 0 && index.column() > 0; }
+
+// A heading row in doubled pixels, so that a centre between two pixels
+// stays whole: each column's centre and heading width, and the data
+// columns' ends.
+struct THeadingRow {
+    std::vector<int> centre;
+    std::vector<int> width;
+    int dataLeft = 0;
+    int dataRight = 0;
+};
+
+// Every `step`-th column's heading from column `first` that lies within the
+// data columns; none at all where two come within `margin` of each other.
+std::vector<bool> EveryStepFrom(const THeadingRow& row, std::size_t first, std::size_t step, int margin)
+{
+    std::vector<bool> headed(row.width.size(), false);
+    int previousEnd = std::numeric_limits<int>::min();
+    for (std::size_t column = first; column < row.centre.size(); column += step) {
+        const int centre = row.centre[column];
+        const int width = row.width[column];
+        if (centre - width < row.dataLeft || centre + width > row.dataRight)
+            continue;
+        if (centre - width - 2 * margin < previousEnd)
+            return std::vector<bool>(row.width.size(), false);
+        headed[column] = true;
+        previousEnd = centre + width + 2 * margin;
+    }
+    return headed;
+}
 
 } // namespace
 
@@ -60,18 +95,75 @@ void TRpmCorrectionDelegate::paint(QPainter* painter, const QStyleOptionViewItem
         text = kLockedText;
     painter->setPen(text);
 
-    QFont font = cellFont;
-    if (fixed) {
-        font.setBold(true);
-        if (smallHeaderFont) {
-            font.setFamily(QStringLiteral("Arial"));
-            font.setPointSize(7);
-        }
-    }
-    painter->setFont(font);
-    if (fixed || deviation || ShowValues())
+    painter->setFont(fixed ? HeadingFont() : cellFont);
+    const bool withText = fixed ? !IsColumnHeading(index) : deviation || ShowValues();
+    if (withText)
         painter->drawText(rect, Qt::AlignCenter, index.data(Qt::DisplayRole).toString());
     painter->restore();
+}
+
+QFont TRpmCorrectionDelegate::HeadingFont() const
+{
+    QFont font = cellFont;
+    font.setBold(true);
+    if (smallHeaderFont) {
+        font.setFamily(QStringLiteral("Arial"));
+        font.setPointSize(kSmallHeadingPointSize);
+    }
+    return font;
+}
+
+bool TCorrectionGridView::ShowsColumnHeading(int column) const
+{
+    return headedColumns.empty()
+        || (column >= 0 && static_cast<std::size_t>(column) < headedColumns.size()
+            && headedColumns[static_cast<std::size_t>(column)]);
+}
+
+void TCorrectionGridView::FitColumnHeadings()
+{
+    const auto* cells = dynamic_cast<const TRpmCorrectionDelegate*>(itemDelegate());
+    if (!cells || !model())
+        return;
+    const QFontMetrics metrics(cells->HeadingFont());
+    std::vector<int> sections;
+    std::vector<int> headingWidths;
+    for (int column = 0; column < model()->columnCount(); ++column) {
+        sections.push_back(columnWidth(column));
+        headingWidths.push_back(metrics.horizontalAdvance(model()->index(0, column).data().toString()));
+    }
+    headedColumns = HeadedColumns(sections, headingWidths, kCellLineWidth, kCellMargin);
+}
+
+void TCorrectionGridView::paintEvent(QPaintEvent* event)
+{
+    QTableView::paintEvent(event);
+    if (const auto* cells = dynamic_cast<const TRpmCorrectionDelegate*>(itemDelegate()); cells && model()) {
+        QPainter painter(viewport());
+        PaintColumnHeadings(painter, cells->HeadingFont());
+    }
+}
+
+// After the grid lines: a heading wider than its column covers the lines it
+// crosses with the headings' background, as it runs on into the unlabelled
+// columns beside its own.
+void TCorrectionGridView::PaintColumnHeadings(QPainter& painter, const QFont& font)
+{
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    constexpr int flags = Qt::AlignCenter | Qt::TextDontClip;
+    for (int column = 1; column < model()->columnCount(); ++column) {
+        if (!ShowsColumnHeading(column))
+            continue;
+        const QModelIndex heading = model()->index(0, column);
+        const QRect cell = visualRect(heading);
+        const QString text = heading.data(Qt::DisplayRole).toString();
+        const QRect drawn = painter.fontMetrics().boundingRect(cell, flags, text);
+        if (drawn.left() < cell.left() || drawn.right() > cell.right())
+            painter.fillRect(QRect(drawn.left(), cell.top(), drawn.width(), cell.height()),
+                             palette().color(QPalette::Button));
+        painter.drawText(cell, flags, text);
+    }
 }
 
 std::vector<int> GridTrackSizes(int clientSize, int firstSize, int tracks, int gridLineWidth)
@@ -107,6 +199,47 @@ bool NeedsSmallHeaderFont(const QFont& font, int cellWidth, int gridLineWidth)
     return QFontMetrics(font).horizontalAdvance(QStringLiteral("25,5")) > cellWidth - 2 * gridLineWidth - 2;
 }
 
+std::vector<bool> HeadedColumns(const std::vector<int>& sections, const std::vector<int>& headingWidths,
+                                int gridLineWidth, int margin)
+{
+    const std::size_t columns = std::min(sections.size(), headingWidths.size());
+    std::vector<bool> none(sections.size(), false);
+    if (columns < 2)
+        return none;
+    THeadingRow row;
+    row.width = headingWidths;
+    int left = 0;
+    bool everyColumn = true;
+    for (std::size_t column = 0; column < columns; ++column) {
+        const int cell = sections[column] - gridLineWidth;
+        row.centre.push_back(2 * left + cell);
+        if (column == 1)
+            row.dataLeft = 2 * left;
+        row.dataRight = 2 * (left + cell);
+        everyColumn = everyColumn && (column == 0 || headingWidths[column] + 2 * margin <= cell);
+        left += sections[column];
+    }
+    if (everyColumn) {
+        std::vector<bool> every(sections.size(), true);
+        every[0] = false;
+        return every;
+    }
+    const auto headings = [](const std::vector<bool>& headed) {
+        return std::count(headed.begin(), headed.end(), true);
+    };
+    for (std::size_t step = 2; step < columns; ++step) {
+        std::vector<bool> best = none;
+        for (std::size_t first = 1; first <= step && first < columns; ++first) {
+            std::vector<bool> headed = EveryStepFrom(row, first, step, margin);
+            if (headings(headed) > headings(best))
+                best = std::move(headed);
+        }
+        if (headings(best) > 0)
+            return best;
+    }
+    return none;
+}
+
 void SetUpCorrectionGrid(QTableView& grid, QAbstractItemModel& model, TRpmCorrectionDelegate& delegate)
 {
     grid.setModel(&model);
@@ -127,23 +260,25 @@ void SetUpCorrectionGrid(QTableView& grid, QAbstractItemModel& model, TRpmCorrec
     delegate.cellFont = font;
 }
 
-void LayOutCorrectionGrid(QTableView& grid, TRpmCorrectionDelegate& delegate, int width, int height)
+void LayOutCorrectionGrid(TCorrectionGridView& grid, TRpmCorrectionDelegate& delegate, int width, int height)
 {
     const int columns = grid.model()->columnCount();
     const int rows = grid.model()->rowCount();
     height = std::max(0, height);
     const auto widths = GridTrackSizes(width, std::max(60, width / columns * 3), columns, kCellLineWidth);
     const auto heights = GridTrackSizes(height, std::max(15, height / rows), rows, kCellLineWidth);
+    // A Qt section holds its grid line, which the shares leave out.
     for (int c = 0; c < columns; ++c)
-        grid.setColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+        grid.setColumnWidth(c, widths[static_cast<std::size_t>(c)] + kCellLineWidth);
     for (int r = 0; r < rows; ++r)
-        grid.setRowHeight(r, heights[static_cast<std::size_t>(r)]);
+        grid.setRowHeight(r, heights[static_cast<std::size_t>(r)] + kCellLineWidth);
 
     QFont font = delegate.cellFont;
     font.setFamily(QStringLiteral("Arial"));
     font.setPointSize(FittedCellFontSize(font, widths[1], heights[1], kCellLineWidth));
     delegate.cellFont = font;
     delegate.smallHeaderFont = NeedsSmallHeaderFont(font, widths[1], kCellLineWidth);
+    grid.FitColumnHeadings();
 }
 
 std::optional<TGridSelection> SelectedCells(const QTableView& grid)

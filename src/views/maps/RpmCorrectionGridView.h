@@ -5,12 +5,12 @@
 
 #include <QObject>
 #include <QStyledItemDelegate>
+#include <QTableView>
 
 #include <functional>
 #include <optional>
 #include <vector>
 
-class QTableView;
 
 namespace zefo::maps {
 
@@ -24,17 +24,45 @@ public:
 
 // Draws a cell: its colour on the correction scale, a black cross hatch over
 // a selected cell, the working point in blue (or the deviation it shows),
-// locked cells' texts in silver.
+// locked cells' texts in silver. The column headings' texts are the grid's
+// to draw (TCorrectionGridView).
 class TRpmCorrectionDelegate : public QStyledItemDelegate {
 public:
     explicit TRpmCorrectionDelegate(QObject* parent = nullptr);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
 
+    // The font of the axis headings.
+    QFont HeadingFont() const;
+
     // Whether the data cells show their values.
     std::function<bool()> ShowValues = [] { return true; };
     bool smallHeaderFont = true;
     QFont cellFont;
+};
+
+// A correction grid. Its column headings are drawn last, each centred over
+// its column; where they are wider than the columns, only every second
+// (third, ...) column shows its heading, which runs into the unlabelled
+// columns beside it over the grid lines between them.
+class TCorrectionGridView : public QTableView {
+public:
+    using QTableView::QTableView;
+
+    // Whether grid column `column` (from 1) shows its heading.
+    bool ShowsColumnHeading(int column) const;
+    // Chooses the columns that show their headings for the column widths
+    // and the headings the grid shows now, in the delegate's heading font.
+    void FitColumnHeadings();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void PaintColumnHeadings(QPainter& painter, const QFont& font);
+
+    // By grid column; empty: every column shows its heading.
+    std::vector<bool> headedColumns;
 };
 
 // The widths (or heights) of a grid's tracks filling `clientSize`: track 0
@@ -47,14 +75,23 @@ std::vector<int> GridTrackSizes(int clientSize, int firstSize, int tracks, int g
 int FittedCellFontSize(QFont font, int cellWidth, int cellHeight, int gridLineWidth);
 // Whether the header font must be small: "25,5" does not fit a data cell.
 bool NeedsSmallHeaderFont(const QFont& font, int cellWidth, int gridLineWidth);
+// The columns of a heading row that show their headings, by grid column,
+// where the columns take the given widths, each with its grid line (column 0
+// holds the row headings and shows none), and each column's heading is as
+// wide as given, centred over its column: every column where each heading
+// fits its cell with `margin` to spare at both sides; else every second,
+// third, ... column, each heading's `margin` clear of the next one's and
+// none reaching past the first or last column.
+std::vector<bool> HeadedColumns(const std::vector<int>& sections, const std::vector<int>& headingWidths,
+                                int gridLineWidth, int margin);
 
 // Sets a grid of correction cells up as the frames show it: our delegate,
 // no Qt headers or scroll bars, one block of cells selected, no editing in
 // place, bold texts.
 void SetUpCorrectionGrid(QTableView& grid, QAbstractItemModel& model, TRpmCorrectionDelegate& delegate);
 // Shares the given client size out over the grid's columns and rows and fits
-// the delegate's fonts to the cells.
-void LayOutCorrectionGrid(QTableView& grid, TRpmCorrectionDelegate& delegate, int width, int height);
+// the delegate's fonts and the grid's column headings to the cells.
+void LayOutCorrectionGrid(TCorrectionGridView& grid, TRpmCorrectionDelegate& delegate, int width, int height);
 // The selected block of map cells (the headers left out); none when nothing
 // is selected.
 std::optional<TGridSelection> SelectedCells(const QTableView& grid);

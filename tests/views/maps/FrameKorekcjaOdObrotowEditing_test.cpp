@@ -5,12 +5,14 @@
 
 #include "FrameKorekcjaOdObrotow.h"
 
+#include "CorrectionGridHeadingCheck.h"
 #include "EditableMapTestSupport.h"
 #include "EditableMap_v2.h"
 #include "GridEventsTestSupport.h"
 #include "GuiKorekcjaOdObrotow.h"
 #include "KontrolerZefo_v7.h"
 #include "PortlessGen2TestSupport.h"
+#include "RpmCorrectionGridView.h"
 #include "VirtualZefoTransmissionQueue.h"
 #include "Zefo_v7.h"
 
@@ -285,3 +287,60 @@ TEST_F(RpmCorrectionEditing, AnotherControllerKeepsNothingOfTheLastOneAndOpensNo
     Click(0, 6);
     EXPECT_FALSE(EditorOpen()) << "a breakpoint would be sent with an axis this controller never reported";
 }
+
+// The breakpoints as "0,0" to "25,0" stay readable at every width the table
+// gets: from narrower than the map tab leaves it in an 800x600 window in
+// Russian, with the side tabs in three columns (about 540 px; 570 to 580 in
+// Polish and English), to wider than a full-HD window gives it.
+TEST_F(RpmCorrectionEditing, TheAxisHeadingsStayApartAndInsideTheGridAtEveryWidth)
+{
+    for (int width = 400; width <= 1700; width += 3) {
+        frame_.resize(width, 372);
+        const QStringList faults = maptest::HeadingFaults(*Grid());
+        ASSERT_TRUE(faults.isEmpty()) << width << " px: " << faults.join(QLatin1Char('\n')).toStdString();
+    }
+}
+
+// Where a heading is wider than its column, it runs into the unlabelled
+// columns beside it, painted whole across them, and they show nothing else.
+TEST_F(RpmCorrectionEditing, AHeadingWiderThanItsColumnIsPaintedWholeOverItsUnlabelledNeighbours)
+{
+    frame_.resize(540, 372);
+    const auto& headed = dynamic_cast<const zefo::maps::TCorrectionGridView&>(*Grid());
+    const auto& delegate = dynamic_cast<const zefo::maps::TRpmCorrectionDelegate&>(*Grid()->itemDelegate());
+    const QFontMetrics metrics(delegate.HeadingFont());
+    const QImage image = Grid()->viewport()->grab().toImage();
+    const QRect row = Grid()->visualRect(Grid()->model()->index(0, 1));
+    // The text's dark pixels in a pixel column of the heading row.
+    const auto inked = [&](int x) {
+        for (int y = row.top(); y <= row.bottom(); ++y) {
+            if (image.pixelColor(x, y).lightness() < 96)
+                return true;
+        }
+        return false;
+    };
+    int wider = 0;
+    int unlabelled = 0;
+    int lastEnd = row.left();
+    for (int column = 1; column <= zefo::maps::TGuiKorekcjaOdObrotow::kColumns; ++column) {
+        const QRect cell = Grid()->visualRect(Grid()->model()->index(0, column));
+        if (!headed.ShowsColumnHeading(column)) {
+            ++unlabelled;
+            continue;
+        }
+        const QString text = frame_.Gui().CellText(column, 0);
+        const int width = metrics.horizontalAdvance(text);
+        const int from = cell.left() + (cell.width() - width) / 2;
+        for (int x = lastEnd + 1; x < from - 1; ++x)
+            EXPECT_FALSE(inked(x)) << "nothing but the headings is written in the row, before " << text.toStdString();
+        lastEnd = from + width;
+        if (width <= cell.width())
+            continue;
+        ++wider;
+        EXPECT_TRUE(inked(cell.left() - 1)) << text.toStdString() << " reaches into the column on its left";
+        EXPECT_TRUE(inked(cell.right() + 1)) << text.toStdString() << " reaches into the column on its right";
+    }
+    EXPECT_GT(wider, 5) << "at this width the headings are wider than their columns";
+    EXPECT_GT(unlabelled, 5);
+}
+

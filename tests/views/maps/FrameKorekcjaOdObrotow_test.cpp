@@ -110,6 +110,29 @@ TEST(RpmCorrectionLayout, TheCellFontFitsTheCellAndANarrowGridGetsTheSmallHeader
     EXPECT_FALSE(zefo::maps::NeedsSmallHeaderFont(font, 200, 1));
 }
 
+// Columns as wide as given, grid line included; headings 2 px clear of their
+// cell's lines and of each other.
+TEST(RpmCorrectionLayout, HeadingsWiderThanTheirColumnsShowOverEverySecondOrThirdColumn)
+{
+    struct Case {
+        const char* what;
+        std::vector<int> sections;
+        std::vector<int> headings;
+        std::vector<bool> headed;
+    };
+    const Case cases[] = {
+        {"12 px headings in 19 px cells: every column", {60, 20, 20, 20, 20}, {40, 12, 12, 12, 12},
+         {false, true, true, true, true}},
+        {"16 and 22 px headings in 17 px cells: every second from the first, the last one's running past the grid",
+         {61, 18, 18, 18, 18, 18, 18}, {49, 16, 16, 16, 22, 22, 22}, {false, true, false, true, false, true, false}},
+        {"22 px headings in 9 px cells: every third, none running past the grid's ends",
+         {61, 10, 10, 10, 10, 10, 10, 10, 10}, {49, 22, 22, 22, 22, 22, 22, 22, 22},
+         {false, false, false, false, true, false, false, true, false}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zefo::maps::HeadedColumns(c.sections, c.headings, 1, 2), c.headed) << c.what;
+}
+
 TEST_F(RpmCorrectionFrame, TheCheckBoxesAreKeptInTheirSettingsSection)
 {
     QTemporaryDir dir;
@@ -202,9 +225,9 @@ TEST_F(RpmCorrectionFrame, TheClearButtonClearsTheControllersMapOnlyAfterYes)
 }
 
 // The table has no scroll bars: at any size, the design size of the frame and
-// the room the map tab gives it in the smallest main window among them, every
-// column and row lies inside the grid.
-TEST_F(RpmCorrectionFrame, EveryColumnAndRowLiesInsideTheGridAtAnySize)
+// the room the map tab gives it in the smallest main window among them, the
+// columns and rows fill the grid to its edges and none lies outside it.
+TEST_F(RpmCorrectionFrame, TheColumnsAndRowsFillTheGridAtAnySize)
 {
     const QSize sizes[] = {{599, 393}, {560, 330}, {420, 250}, {1620, 700}};
     QTableView* const grid = frame_.StringGrid();
@@ -214,8 +237,8 @@ TEST_F(RpmCorrectionFrame, EveryColumnAndRowLiesInsideTheGridAtAnySize)
         QApplication::processEvents();
         const int lastColumn = grid->model()->columnCount() - 1;
         const int lastRow = grid->model()->rowCount() - 1;
-        EXPECT_LE(grid->columnViewportPosition(lastColumn) + grid->columnWidth(lastColumn), grid->viewport()->width());
-        EXPECT_LE(grid->rowViewportPosition(lastRow) + grid->rowHeight(lastRow), grid->viewport()->height());
+        EXPECT_EQ(grid->columnViewportPosition(lastColumn) + grid->columnWidth(lastColumn), grid->viewport()->width());
+        EXPECT_EQ(grid->rowViewportPosition(lastRow) + grid->rowHeight(lastRow), grid->viewport()->height());
         EXPECT_GT(grid->columnWidth(lastColumn), 0);
         EXPECT_GT(grid->rowHeight(lastRow), 0);
     }

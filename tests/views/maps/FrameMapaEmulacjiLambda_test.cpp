@@ -122,11 +122,12 @@ TEST_F(LambdaMapHost, TheHostsFanOutBindsAndRefreshesTheFrameWhichDrawsTheMap)
     EXPECT_EQ(Drawn(1, 12).first, QColor(180, 0, 0));
     EXPECT_EQ(Drawn(4, 8).first, QColor(0, 0, 255)) << "the working point: 2.5 ms, 2000 rpm";
     EXPECT_TRUE(frame_->Panel2()->isHidden());
-    EXPECT_EQ(Grid().columnWidth(0), 156) << "three shares of the width";
+    // A column holds its grid line.
+    EXPECT_EQ(Grid().columnWidth(0), 156 + 1) << "three shares of the width";
     int widths = 0;
     for (int c = 0; c < Lambda::kGridColumns; ++c)
-        widths += Grid().columnWidth(c) + 1;
-    EXPECT_EQ(widths, Grid().viewport()->width());
+        widths += Grid().columnWidth(c);
+    EXPECT_EQ(widths, Grid().viewport()->width()) << "the columns fill the grid";
 }
 
 TEST_F(LambdaMapHost, TheGridsKeysEditTheMapAndWhatEmptiesItAsksFirst)
