@@ -171,7 +171,11 @@ int EngineModel::PetrolTime(int rpm, int cylinder) const
     return PetrolTimeAt(ManifoldPressure(rpm)) + cylinder % 2;
 }
 
-int EngineModel::GasTimeFor(int petrolTime) const { return GasDose(petrolTime, 0); }
+int EngineModel::TimeAt(int manifoldPressure, bool onGas) const
+{
+    const int petrol = PetrolTimeAt(manifoldPressure);
+    return onGas ? GasDose(petrol, 0) : petrol;
+}
 
 int EngineModel::GasDose(int petrolTime, int cylinder) const
 {

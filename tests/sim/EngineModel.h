@@ -94,16 +94,17 @@ public:
 
     EngineState State() const;
 
-    // The petrol time (0.1 ms) the first cylinder needs at a manifold
-    // pressure (0.01 bar), and the gas time (0.1 ms) the installation gives
-    // it for a petrol time on gas, whether or not the valve is open now.
-    int PetrolTimeAt(int manifoldPressure) const;
-    int GasTimeFor(int petrolTime) const;
+    // The injection time (0.1 ms) the first cylinder gets at a manifold
+    // pressure (0.01 bar): on petrol the time the engine needs there, on gas
+    // the time the installation gives for it, whether or not the valve is
+    // open now.
+    int TimeAt(int manifoldPressure, bool onGas) const;
 
 private:
     void Step(std::uint32_t ms);
     int CurrentRpm() const;
     int ReportedManifoldPressure(int rpm) const;
+    int PetrolTimeAt(int manifoldPressure) const;
     int PetrolTime(int rpm, int cylinder) const;
     int GasDose(int petrolTime, int cylinder) const;
     int GasTime(int petrolTime, int cylinder) const;

@@ -9,11 +9,8 @@ std::uint8_t LearnedTenths(int time) { return static_cast<std::uint8_t>(std::cla
 void Gen2CollectedMaps::Learn(const EngineModel& engine, const WorkingPoint& point)
 {
     const int pressure = std::clamp(point.manifoldPressure, 0, static_cast<int>(kCells) - 1);
-    const int petrol = engine.PetrolTimeAt(pressure);
-    if (point.onGas)
-        gas_[static_cast<std::size_t>(pressure)] = LearnedTenths(engine.GasTimeFor(petrol));
-    else
-        petrol_[static_cast<std::size_t>(pressure)] = LearnedTenths(petrol);
+    Cells& cells = point.onGas ? gas_ : petrol_;
+    cells[static_cast<std::size_t>(pressure)] = LearnedTenths(engine.TimeAt(pressure, point.onGas));
 }
 
 bool Gen2CollectedMaps::CanApproximate(const Cells& cells)

@@ -232,9 +232,8 @@ void Gen7Controller::LearnAt(const WorkingPoint& point)
 {
     const bool turbo = Memory().RawBit(kTurbo);
     const std::size_t cell = Gen7Map::CellAt(point.rpm, point.manifoldPressure, turbo);
-    const int petrol = Engine().PetrolTimeAt(Gen7Map::PressureOf(cell, turbo));
     Gen7Map& map = point.onGas ? gas_ : petrol_;
-    map.Collect(cell, LearnedTenths(point.onGas ? Engine().GasTimeFor(petrol) : petrol));
+    map.Collect(cell, LearnedTenths(Engine().TimeAt(Gen7Map::PressureOf(cell, turbo), point.onGas)));
 }
 
 void Gen7Controller::SetMaps(const Gen7Map& petrol, const Gen7Map& gas)
