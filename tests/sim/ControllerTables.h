@@ -98,7 +98,9 @@ const ControllerTables& Gen10LongImageTables();
 // half-sequence enleanment as 703, the gas-only mode in the option flags and
 // the generation-11 settings at the end of its block (1534-byte image), and
 // the writes 0xF0 0x4A, 0x7E, 0x7F, 0x81, 0x83, 0xB4 and 0xB6; the variant (board 2)
-// lacks the last byte, the petrol addition 2999 (1533 bytes). The reads are
+// lacks the last byte, the petrol addition 2999 (1533 bytes), and keeps the
+// lambda emulation's settings that 0xB6 writes in the first row of the RPM
+// correction map (raw bytes 0 to 25 of 1210). The reads are
 // Gen11Controller's.
 const ControllerTables& Gen11Tables(bool variant = false);
 

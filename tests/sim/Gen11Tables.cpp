@@ -45,9 +45,15 @@ ControllerTables MakeGen11Tables(bool variant)
     PutPacket(t.packets, {0x7F, {}, Bytes1({2208})});
     PutPacket(t.packets, {0x81, {}, {Gen2AllBytes(2240, 3)}});
     PutPacket(t.packets, {0x83, {}, Bytes1({2999})});
-    // The lambda emulation's map and settings live outside the image.
+    // The lambda emulation's map lives outside the image. On the board that
+    // emulates the probe (the variant) its 26 settings are the image's first
+    // row of the RPM correction map, which the full settings write carries
+    // too; elsewhere they are kept outside the image.
     PutPacket(t.packets, {0xB4, {}, {Gen2AllBytes(905, 156)}});
-    PutPacket(t.packets, {0xB6, {}, Range(2400, 2425)});
+    constexpr int kRpmCorrectionMap = 1210;
+    constexpr std::size_t kLambdaSettings = 26;
+    PutPacket(t.packets, {0xB6, {}, variant ? std::vector{Gen2AllBytes(kRpmCorrectionMap, kLambdaSettings)}
+                                            : Range(2400, 2425)});
     return t;
 }
 
