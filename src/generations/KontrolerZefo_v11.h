@@ -44,7 +44,8 @@ public:
     virtual void AcknowledgeErrorSync();
     bool IsErrorSyncPending() const { return errorSyncPending_; }
     // Whether the lambda emulation's settings are known to the program
-    // (from a settings file or the user), so that writes may carry them.
+    // (from a settings file that holds them, or set by the user), so that
+    // writes may carry them.
     bool AreLambdaSettingsKnown() const { return lambdaSettingsKnown_; }
 
 protected:
@@ -59,6 +60,7 @@ private:
     // else that row.
     void LayOutLambdaSettingsInSettingsWrite();
     void ReadGeneration11Block(TSerializacjaDanych& stream);
+    void ReadLambdaSettings(TSerializacjaDanych& stream);
 
     TZefo_v11* definitionV11_ = nullptr;
     TVirtualZefoTimeCounter errorSyncHoldOff_;

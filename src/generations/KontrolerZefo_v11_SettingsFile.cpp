@@ -7,6 +7,7 @@
 #include "Zefo_v11.h"
 #include "Zefo_v11_Parameters.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -95,11 +96,26 @@ void TKontrolerZefo_v11::ReadGeneration11Block(TSerializacjaDanych& stream)
     for (const unsigned number : kReservedSlots)
         NeedAs<TVZPar_reserverd1ByteForParam>(definition, number).ReadFromSettings(stream);
     NeedAs<TVZPar_SekwencjaWtrysku>(definition, kInjectionSequence).ReadFromSettings(stream);
-    for (int i = 0; i < TZefo_v11::kLambdaEmulationSettings; ++i)
-        Need(definition, kFirstLambdaEmulationSetting + static_cast<unsigned>(i)).SetRawByte(0, stream.ReadByte());
+    ReadLambdaSettings(stream);
     auto& map = Need(definition, kLambdaEmulationMap);
     for (int i = 0; i < TZefo_v11::kLambdaEmulationMapSize; ++i)
         map.SetRawByte(static_cast<unsigned>(i), stream.ReadByte());
-    // The file brought the lambda emulation's settings.
+}
+
+// The program never reads the lambda emulation's settings from the
+// controller, so a file saved before they were known holds 26 zero bytes in
+// their place. Taken as settings, those would be written to the controller
+// as -128 each over what it holds: such a file carries none, and what the
+// program knows (or does not) stays as it was.
+void TKontrolerZefo_v11::ReadLambdaSettings(TSerializacjaDanych& stream)
+{
+    std::array<std::uint8_t, TZefo_v11::kLambdaEmulationSettings> saved{};
+    for (std::uint8_t& byte : saved)
+        byte = stream.ReadByte();
+    if (std::all_of(saved.begin(), saved.end(), [](std::uint8_t byte) { return byte == 0; }))
+        return;
+    TZefo_v2& definition = *GetDefinition();
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        Need(definition, kFirstLambdaEmulationSetting + static_cast<unsigned>(i)).SetRawByte(0, saved[i]);
     OnLambdaSettingSet();
 }

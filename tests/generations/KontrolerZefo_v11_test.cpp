@@ -255,6 +255,29 @@ TEST(Generation11SettingsFile, ABlockRestoresTheGeneration11SettingsOnlyFromAGen
     }
 }
 
+// A block whose 26 emulation settings are all raw 0 was saved before they
+// were known: it carries none, and the settings the program had stay, known
+// or not, with the next settings write carrying them or the map's row.
+TEST(Generation11SettingsFile, ABlockWithoutLambdaSettingsLeavesThemAsTheyWere)
+{
+    Zefo_v11ForTests source; // the map's row as the controller held it
+    gentest::ParameterOf<TVirtualZefoHardParameter>(source, 1210).SetRawByte(0, 0x11);
+    for (const bool knownBefore : {false, true}) {
+        SCOPED_TRACE(knownBefore);
+        Zefo_v11ForTests target;
+        if (knownBefore)
+            gentest::ParameterOf<TVirtualZefoScalarParam>(target, 2400).SetValue(5.0);
+        Transfer(source, target, 11);
+        EXPECT_EQ(target.kontroler->AreLambdaSettingsKnown(), knownBefore);
+        EXPECT_EQ(RawOf(target, 2400), knownBefore ? 128 + 5 : 0);
+        gentest::ParameterOf<TVirtualZefoHardParameter>(target, 47).SetRawByte(0, 2);
+        target.kontroler->UpdateVersionDependentParameters();
+        auto& write = target.Packet(zefo::request::SettingsWrite);
+        write.BuildFrame();
+        EXPECT_EQ(write.GetRequest().at(310), knownBefore ? 128 + 5 : 0x11);
+    }
+}
+
 TEST(Generation11SettingsFile, ASequenceNamingACylinderTwiceIsNotTaken)
 {
     Zefo_v11ForTests source;

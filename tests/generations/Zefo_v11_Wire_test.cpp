@@ -1,8 +1,9 @@
 // Generation 11 against its simulated controller over a pseudo-terminal: the
 // full read of either variant, the generation-11 reads and writes, the error
-// read the controller asks for in its live data, the general petrol time and
-// the injection sequence of a loaded settings file or of the controller's
-// image as the next settings write carries it.
+// read the controller asks for in its live data, the general petrol time, the
+// injection sequence of a loaded settings file or of the controller's image
+// as the next settings write carries it, and the lambda emulation's settings
+// written only where a loaded file holds them.
 
 #include "DefinitionOnWireTestSupport.h"
 
@@ -15,6 +16,7 @@
 #include "Zefo_v11.h"
 #include "Zefo_v11_Parameters.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -249,4 +251,143 @@ TEST_F(Gen11SettingsFileOnWire, TheControllersSequenceGoesOutTidiedWithTheNextSe
         EXPECT_EQ(ControllerSequence(), c.written);
         EXPECT_EQ(ProgramSequence(), c.written);
     }
+}
+
+namespace {
+
+constexpr unsigned kRpmCorrectionMap = 1210;
+constexpr std::size_t kLambdaSettings = 26;
+// The settings write carries them in frame bytes 310 to 335, where the first
+// row of the RPM correction map would be.
+constexpr std::size_t kLambdaSettingsInSettingsWrite = 310;
+// The generation-11 block closes the file: 191 bytes, the 26 settings after
+// its first nine (2206, 2208, two reserved slots with their flags and the
+// sequence), then the emulation map's 156.
+constexpr qint64 kLambdaSettingsFromFileEnd = 191 - 9;
+
+// The 26 raw bytes first, first + 1, ..., first + 25.
+Bytes Rising(std::uint8_t first)
+{
+    Bytes bytes(kLambdaSettings);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(first + i);
+    return bytes;
+}
+
+// The lambda emulation's settings 2400 to 2425 against the simulated
+// controller that emulates the probe: the program never reads them; this
+// board keeps them as the first row of the RPM correction map's place, which
+// the settings image and the settings write carry.
+class Gen11LambdaSettingsOnWire : public Gen11SettingsFileOnWire {
+protected:
+    TKontrolerZefo_v11& KontrolerV11() { return dynamic_cast<TKontrolerZefo_v11&>(Kontroler()); }
+    void SetControllerLambdaSettings(const Bytes& raw)
+    {
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            controller_.SetSetting(kRpmCorrectionMap, raw[i], i);
+    }
+    Bytes ControllerLambdaSettings()
+    {
+        Bytes raw(kLambdaSettings);
+        for (std::size_t i = 0; i < raw.size(); ++i)
+            raw[i] = controller_.Setting(kRpmCorrectionMap, i);
+        return raw;
+    }
+    Bytes LambdaSettingsInLastSettingsWrite(std::size_t from)
+    {
+        const Bytes write = LastRequest(0x1A, from);
+        if (write.size() < kLambdaSettingsInSettingsWrite + kLambdaSettings)
+            return {};
+        const auto first = write.begin() + static_cast<std::ptrdiff_t>(kLambdaSettingsInSettingsWrite);
+        return Bytes(first, first + static_cast<std::ptrdiff_t>(kLambdaSettings));
+    }
+    std::vector<Bytes> LambdaSettingsWrites(std::size_t from)
+    {
+        std::vector<Bytes> writes;
+        const auto requests = controller_.Simulator().Requests();
+        for (std::size_t i = from; i < requests.size(); ++i) {
+            if (requests[i].size() > 1 && requests[i][1] == 0xB6)
+                writes.push_back(requests[i]);
+        }
+        return writes;
+    }
+    static Bytes LambdaSettingsInFile(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray bytes = file.readAll();
+        const QByteArray settings = bytes.mid(bytes.size() - kLambdaSettingsFromFileEnd, kLambdaSettings);
+        return Bytes(settings.begin(), settings.end());
+    }
+    static bool PutLambdaSettingsIntoFile(const QString& path, const Bytes& raw)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite) || !file.seek(file.size() - kLambdaSettingsFromFileEnd))
+            return false;
+        return file.write(reinterpret_cast<const char*>(raw.data()), static_cast<qint64>(raw.size()))
+               == static_cast<qint64>(raw.size());
+    }
+    // Connected: the controller's image read with its identity.
+    void Connect()
+    {
+        controller_.StartThread();
+        ASSERT_TRUE(zefo_.ReadAllSettingsAndWait());
+        RunOnce();
+        ASSERT_TRUE(KontrolerV11().IsLambdaEmulationAvailable());
+    }
+
+    QTemporaryDir folder_;
+};
+
+} // namespace
+
+// Saved while the program does not know them, the file holds 26 zero bytes
+// in their place (raw 0 would be -128 each): it carries none. Its load marks
+// none known and writes none: no 0xF0 0xB6, and the settings write gives the
+// controller back the bytes it holds there (values -64 to -39).
+TEST_F(Gen11LambdaSettingsOnWire, AFileSavedWhileTheyAreUnknownCarriesNoneAndItsLoadWritesNone)
+{
+    const Bytes held = Rising(0x40);
+    SetControllerLambdaSettings(held);
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    ASSERT_FALSE(KontrolerV11().AreLambdaSettingsKnown());
+    const QString path = folder_.filePath(QStringLiteral("car.ust"));
+    ASSERT_NO_FATAL_FAILURE(Save(path));
+    EXPECT_EQ(LambdaSettingsInFile(path), Bytes(kLambdaSettings, 0x00));
+
+    const std::size_t before = RequestCount();
+    ASSERT_NO_FATAL_FAILURE(Load(path));
+    EXPECT_FALSE(KontrolerV11().AreLambdaSettingsKnown());
+    EXPECT_TRUE(LambdaSettingsWrites(before).empty());
+    ASSERT_EQ(LastRequest(0x1A, before).size(), 1237u) << "the variant's settings write, checksum included";
+    EXPECT_EQ(LambdaSettingsInLastSettingsWrite(before), held);
+    EXPECT_EQ(ControllerLambdaSettings(), held);
+}
+
+// A file that holds them (values 0 to 25, raw 128 to 153) is loaded and
+// written as it holds them, in the settings write and in its own request:
+// F0 B6 80 81 ... 99 and the checksum (0xF0 + 0xB6 + 26 x 128 + 0 + ... + 25)
+// mod 256 = 4075 mod 256 = 0xEB.
+TEST_F(Gen11LambdaSettingsOnWire, AFileHoldingThemIsLoadedAndWrittenAsItHoldsThem)
+{
+    const Bytes held = Rising(0x40);
+    const Bytes filed = Rising(0x80);
+    SetControllerLambdaSettings(held);
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    const QString path = folder_.filePath(QStringLiteral("car.ust"));
+    ASSERT_NO_FATAL_FAILURE(Save(path));
+    ASSERT_TRUE(PutLambdaSettingsIntoFile(path, filed));
+
+    const std::size_t before = RequestCount();
+    ASSERT_NO_FATAL_FAILURE(Load(path));
+    EXPECT_TRUE(KontrolerV11().AreLambdaSettingsKnown());
+    EXPECT_DOUBLE_EQ(Value(2400), 0.0);
+    EXPECT_DOUBLE_EQ(Value(2425), 25.0);
+    EXPECT_EQ(LambdaSettingsInLastSettingsWrite(before), filed);
+    Bytes expected = {0xF0, 0xB6};
+    expected.insert(expected.end(), filed.begin(), filed.end());
+    expected.push_back(0xEB);
+    EXPECT_EQ(LambdaSettingsWrites(before), std::vector<Bytes>{expected});
+    EXPECT_EQ(ControllerLambdaSettings(), filed);
 }
