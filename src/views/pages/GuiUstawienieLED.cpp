@@ -5,6 +5,7 @@
 #include "KontrolerZefo_v8.h"
 #include "MessageBoxPresenter.h"
 #include "QMZefoComboBox_2wer.h"
+#include "VZParCzujnikPoziomuGazu_Rodzaj.h"
 #include "VirtualZefoInterfaces.h"
 #include "Zefo_v8.h"
 
@@ -23,8 +24,6 @@ constexpr unsigned kSensorKind = 160;
 constexpr unsigned kFastReading = 1091;
 constexpr unsigned kLevelStep = 1100;
 using zefo::box::kWarning;
-// Bit of the sensor-kind code: the LED above a threshold lights below it.
-constexpr int kFallingSensorBit = 0x02;
 
 const QColor kReserveColour(Qt::red);
 const QColor kLevelColour(0, 128, 0);
@@ -144,13 +143,16 @@ void TGuiUstawienieLED::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& con
     for (const auto& edit : edits_)
         if (edit)
             edit->setToolTip(_LANG(QStringLiteral("85_H")));
-    fastReading_ = sensorKind_ = levelStep_ = nullptr;
+    fastReading_ = levelStep_ = nullptr;
+    sensorKind_ = nullptr;
     thresholds_.fill(nullptr);
     if (controller_) {
         controller_->GetScalarParam(kFastReading, fastReading_);
         for (int i = 0; i < kThresholdCount; ++i)
             controller_->GetScalarParam(kFirstThreshold + i, thresholds_[i]);
-        controller_->GetScalarParam(kSensorKind, sensorKind_);
+        TAVirtualZefoScalarParam* sensorKind = nullptr;
+        controller_->GetScalarParam(kSensorKind, sensorKind);
+        sensorKind_ = dynamic_cast<TVZPar_CzujnikPoziomuGazu_Rodzaj*>(sensorKind);
         controller_->GetScalarParam(kLevelStep, levelStep_);
     }
     const QWidget* panel = leds_[0] ? leds_[0]->parentWidget() : nullptr;
@@ -239,8 +241,10 @@ void TGuiUstawienieLED::RefreshLeds()
 
 void TGuiUstawienieLED::RefreshSignLabels()
 {
-    const int code = sensorKind_ ? static_cast<int>(sensorKind_->GetValue()) & 0xFF : 0;
-    const QString sign = (code & kFallingSensorBit) ? QStringLiteral("<") : QStringLiteral(">");
+    // The sign follows the sensor's raw code, not the kind it names: a code
+    // the generation has no name for still tells which way its signal runs.
+    const bool rising = !sensorKind_ || sensorKind_->IsBit1Clear();
+    const QString sign = rising ? QStringLiteral(">") : QStringLiteral("<");
     for (const auto& label : signs_)
         if (label)
             label->setText(sign);

@@ -13,6 +13,7 @@ class QLineEdit;
 class QWidget;
 class TAVirtualZefo;
 class TAVirtualZefoScalarParam;
+class TVZPar_CzujnikPoziomuGazu_Rodzaj;
 class TZefo_v8;
 class TQMZefoComboBox_2wer;
 
@@ -73,7 +74,7 @@ private:
     std::array<QPointer<QLabel>, kThresholdCount> signs_{};
     QPointer<TQMZefoComboBox_2wer> sensorKindCombo_;
     std::array<TAVirtualZefoScalarParam*, kThresholdCount> thresholds_{};
-    TAVirtualZefoScalarParam* sensorKind_ = nullptr;
+    TVZPar_CzujnikPoziomuGazu_Rodzaj* sensorKind_ = nullptr;
     TAVirtualZefoScalarParam* levelStep_ = nullptr;
     TAVirtualZefoScalarParam* fastReading_ = nullptr;
     QColor ledOffColour_;

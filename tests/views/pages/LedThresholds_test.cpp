@@ -10,6 +10,8 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v8.h"
 #include "MessageBoxPresenter.h"
+#include "VZParCzujnikPoziomuGazu_Rodzaj.h"
+#include "Zefo_v4.h"
 #include "Zefo_v7.h"
 #include "Zefo_v8.h"
 
@@ -23,6 +25,8 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -31,13 +35,16 @@ constexpr unsigned kSensorKind = 160;
 constexpr unsigned kFastReading = 1091;
 constexpr unsigned kLevelStep = 1100;
 
-// A generation-8 definition with its parameters and application-side controller, off the wire.
-std::shared_ptr<TZefo_v8> Generation8()
+// A definition of generation Z with its parameters and application-side controller, off the wire.
+template <typename Z>
+std::shared_ptr<Z> Definition()
 {
-    auto zefo = std::make_shared<TZefo_v8>(nullptr, QString());
+    auto zefo = std::make_shared<Z>(nullptr, QString());
     zefo->Setup(nullptr);
     return zefo;
 }
+
+std::shared_ptr<TZefo_v8> Generation8() { return Definition<TZefo_v8>(); }
 
 // Presses and releases each character's key in the edit, as the fitter types.
 void Type(QLineEdit* edit, const QString& text)
@@ -98,15 +105,37 @@ TEST_F(LedThresholds, TheLevelStepLightsTheRedReserveOrTheGreenLevelLeds)
     EXPECT_EQ(Led(0), off);
 }
 
-TEST_F(LedThresholds, KindsWithTheFallingBitShowLessThan)
+// The sign is bit 1 (weight 2) of the raw code the controller holds, also
+// where the generation has no kind for the code or names a kind whose value
+// is another number than its code.
+TEST_F(LedThresholds, TheSignsFollowBitOneOfTheSensorKindsRawCode)
 {
-    Attach(stub_);
-    for (const int kind : {0, 1, 4, 5, 2, 3, 6, 7}) {
-        stub_->At(kSensorKind).SetValue(kind);
-        form_.Process();
-        const QString expected = (kind & 2) ? QStringLiteral("<") : QStringLiteral(">");
-        for (const QLabel* sign : form_.LabelZnak)
-            EXPECT_EQ(sign->text(), expected) << "kind " << kind;
+    struct Case {
+        const char* generation;
+        std::shared_ptr<TZefo_v2> zefo;
+        std::vector<std::pair<std::uint8_t, const char*>> signs;
+    };
+    const Case cases[] = {
+        // Generation 2 names the codes 0 to 3 alone.
+        {"2", Definition<TZefo_v2>(),
+         {{0, ">"}, {1, ">"}, {2, "<"}, {3, "<"}, {4, ">"}, {5, ">"}, {6, "<"}, {7, "<"}}},
+        // Generation 4 names code 11 kind 4, 16 kind 5, 27 kind 6, 33 kind 7,
+        // 43 kind 8 and 51 kind 9.
+        {"4", Definition<TZefo_v4>(), {{11, "<"}, {16, ">"}, {27, "<"}, {33, ">"}, {43, "<"}, {51, "<"}}},
+    };
+    for (const Case& c : cases) {
+        Attach(c.zefo);
+        auto* kind = c.zefo->FindParameter<TVZPar_CzujnikPoziomuGazu_Rodzaj>(kSensorKind);
+        ASSERT_NE(kind, nullptr) << c.generation;
+        for (const auto& [code, sign] : c.signs) {
+            for (unsigned bit = 0; bit < 8; ++bit)
+                kind->SetRawBitValue(bit, static_cast<std::uint8_t>((code >> bit) & 1));
+            kind->DecodeRawData();
+            form_.Process();
+            for (const QLabel* label : form_.LabelZnak)
+                EXPECT_EQ(label->text(), QString::fromLatin1(sign))
+                    << "generation " << c.generation << ", code " << int(code) << ", kind " << kind->GetValue();
+        }
     }
 }
 
