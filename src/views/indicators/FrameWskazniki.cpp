@@ -179,9 +179,7 @@ void TFrameWskazniki::BuildValueGroups(QWidget* column)
             TQMZefoLabelValue* value = MakeValue(panel, row.value, row.parameter, row.format, LangTranslator);
             MakeBold(value, kCaptionPointSize);
             value->setMinimumWidth(value->fontMetrics().horizontalAdvance(kWidestValue));
-            QPalette valuePalette = value->palette();
-            valuePalette.setColor(QPalette::WindowText, kValueColour);
-            value->setPalette(valuePalette);
+            SetTextColour(value, kValueColour);
             auto* check = new TQMZefoCheckBox(panel);
             SetUpChannelBox(check, QString::fromLatin1(row.box), row.boxHintKey, LangTranslator);
             line->addWidget(caption, 1);

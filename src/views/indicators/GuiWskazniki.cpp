@@ -31,11 +31,7 @@ constexpr std::uint8_t kHardwareWithoutSecondProbe = 5;
 constexpr int kEmulationCaptionPointSize = 10;
 const QString kSection = QStringLiteral("Indicator");
 
-zefo::TColor CaptionColour(const QWidget* caption)
-{
-    return zefo::FromQColor(caption->palette().color(QPalette::WindowText));
-}
-
+using zefo::indicators::CaptionColour;
 using zefo::indicators::FittedFont;
 using zefo::indicators::SetCaptionColour;
 

@@ -7,11 +7,21 @@
 
 namespace zefo::indicators {
 
-void SetCaptionColour(QWidget* caption, TColor colour)
+void SetTextColour(QWidget* label, const QColor& colour)
 {
-    QPalette palette = caption->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(colour));
-    caption->setPalette(palette);
+    QPalette palette = label->palette();
+    // The disabled group is left to the style, whose greyed text tells a
+    // disabled label.
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+        palette.setColor(group, QPalette::WindowText, colour);
+    label->setPalette(palette);
+}
+
+void SetCaptionColour(QWidget* caption, TColor colour) { SetTextColour(caption, ToQColor(colour)); }
+
+TColor CaptionColour(const QWidget* caption)
+{
+    return FromQColor(caption->palette().color(QPalette::Active, QPalette::WindowText));
 }
 
 void MakeBold(QWidget* widget, int pointSize)

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QColor;
 class QWidget;
 class TQMZefoCheckBox;
 class TQMZefoLabel;
@@ -21,8 +22,13 @@ TQMZefoLabelValue* MakeValue(QWidget* parent, const char* name, int parameter, c
 // A channel box: no tab stop, its hint shown.
 void SetUpChannelBox(TQMZefoCheckBox* box, const QString& name, const char* hintKey,
                      TQMZefoLangTranslator* translator);
-// The font colour of a caption, which is also its channel's colour.
+// The font colour of a caption, which is also its channel's colour. A
+// disabled caption is painted greyed, as every disabled label is, and keeps
+// its channel's colour for when it is enabled again.
 void SetCaptionColour(QWidget* caption, TColor colour);
+TColor CaptionColour(const QWidget* caption);
+// The colour a label's text is painted in while the label is enabled.
+void SetTextColour(QWidget* label, const QColor& colour);
 // The bold caption font of the column.
 void MakeBold(QWidget* widget, int pointSize);
 

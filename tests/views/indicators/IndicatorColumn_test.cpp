@@ -326,6 +326,64 @@ TEST_F(IndicatorColumn, TheLambdaTwoCaptionIsPaintedAtTheSizeTheEmulationGivesIt
     }
 }
 
+// How many pixels of a picture of the widget are exactly the colour.
+int PixelsOf(QWidget& widget, const QColor& colour)
+{
+    const QImage picture = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int count = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            count += picture.pixel(x, y) == colour.rgb() ? 1 : 0;
+    return count;
+}
+
+// Emulation off or the valve closed: the lambda-2 caption and value are
+// painted in the style's greyed text of a disabled label, not in their own
+// colours; the caption keeps its channel's colour for the oscilloscope and the
+// settings.
+TEST_F(IndicatorColumn, TheDisabledLambdaTwoLineIsPaintedGreyed)
+{
+    frame.resize(300, 900);
+    frame.show();
+    QApplication::processEvents();
+    QLabel& caption = *Panel().LabelNapiecieLambda2;
+    QLabel& value = *frame.LabelValueNapiecieLambda2;
+    const QColor channel = zefo::ToQColor(8388736);
+    const QColor navy(0, 0, 128);
+    const QColor greyed = QApplication::palette(&caption).color(QPalette::Disabled, QPalette::WindowText);
+    ASSERT_NE(greyed, channel);
+    ASSERT_NE(greyed, navy);
+    auto emulating = std::make_shared<StubZefo>();
+    emulating->Add(900, 0.0);
+    emulating->Add(1310, 0.0);
+    frame.SetVirtualZefo(emulating);
+
+    const struct {
+        double emulation, valve;
+        bool enabled;
+    } cases[] = {{1.0, 1.0, true}, {1.0, 0.0, false}, {1.0, 1.0, true}, {0.0, 1.0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "emulation " << c.emulation << ", valve " << c.valve);
+        emulating->At(900).Report(c.emulation);
+        emulating->At(1310).Report(c.valve);
+        frame.Process();
+        emulating->EndCycle();
+        ASSERT_EQ(caption.isEnabled(), c.enabled);
+        EXPECT_EQ(PixelsOf(caption, channel) > 0, c.enabled);
+        EXPECT_EQ(PixelsOf(value, navy) > 0, c.enabled);
+        EXPECT_EQ(PixelsOf(caption, greyed) > 0, !c.enabled);
+        EXPECT_EQ(PixelsOf(value, greyed) > 0, !c.enabled);
+
+        // Reapplied while greyed, the channel keeps its colour.
+        frame.SetVirtualZefo(emulating);
+        EXPECT_EQ(SeriesColour(EKanal::Lambda2), 8388736u);
+        QTemporaryDir dir;
+        zefo::IniFile ini(dir.filePath(QStringLiteral("saved.ini")));
+        Panel().SaveSettings(ini);
+        EXPECT_EQ(ini.ReadInteger(QStringLiteral("Indicator"), QStringLiteral("Label8Color"), 0), 8388736);
+    }
+}
+
 TEST_F(IndicatorColumn, LoadGaugeFollowsTheEngineLoadAndHidesWithoutIt)
 {
     Panel().CheckBoxObciazenie->setChecked(true);
