@@ -12,11 +12,13 @@
 #include "QMVirtualZefoSource.h"
 #include "QMZefoGroupBox.h"
 #include "QMZefoLabelValue.h"
+#include "VirtualZefoInterfaces.h"
 #include "ValueUnits.h"
 #include "Zefo_v2.h"
 
 #include <QDir>
 #include <QFile>
+#include <QGroupBox>
 #include <QLabel>
 #include <QTemporaryDir>
 
@@ -24,6 +26,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -66,6 +71,73 @@ InjectionTimeTexts TextsOf(const TFrameWskaznikiCzasuWtr& frame)
     };
     return {frame.GroupBoxPanelWtr->title(), petrol->text(), gas->text(), columnHint(*petrol, frame.LabelValueBenz),
             columnHint(*gas, frame.LabelValueGaz), petrolBox->toolTip()};
+}
+
+// The indicator column's group titles, value captions and a hint of each
+// kind as shown.
+struct ColumnTexts {
+    QString pressure, temperature, voltage, speed, load, injectors;
+    QString map, gasPressure, reducer, gasTemperature, supply, lambda2, lambda1, rpm;
+    QString mapHint, rpmHint, injectorHint;
+
+    bool operator==(const ColumnTexts&) const = default;
+};
+
+std::ostream& operator<<(std::ostream& out, const ColumnTexts& texts)
+{
+    return out << "\n"
+               << QStringList{texts.pressure, texts.temperature, texts.voltage, texts.speed, texts.load,
+                              texts.injectors, texts.map, texts.gasPressure, texts.reducer, texts.gasTemperature,
+                              texts.supply, texts.lambda2, texts.lambda1, texts.rpm, texts.mapHint, texts.rpmHint,
+                              texts.injectorHint}
+                      .join(QLatin1Char('\n'))
+                      .toStdString();
+}
+
+ColumnTexts TextsOf(const TFrameWskazniki& frame)
+{
+    const auto title = [&frame](const char* name) {
+        const auto* box = frame.findChild<QGroupBox*>(QString::fromLatin1(name));
+        return box ? box->title() : QStringLiteral("(no %1)").arg(QString::fromLatin1(name));
+    };
+    const auto caption = [&frame](const char* name) {
+        const auto* label = frame.findChild<QLabel*>(QString::fromLatin1(name));
+        return label ? label->text() : QStringLiteral("(no %1)").arg(QString::fromLatin1(name));
+    };
+    const auto hint = [&frame](const char* name) {
+        const auto* widget = frame.findChild<QWidget*>(QString::fromLatin1(name));
+        return widget ? widget->toolTip() : QStringLiteral("(no %1)").arg(QString::fromLatin1(name));
+    };
+    return {title("QMZefoGroupBox1"), title("QMZefoGroupBox2"), title("QMZefoGroupBox3"), title("QMZefoGroupBox4"),
+            title("GaugeOwner"), title("GroupBoxAktyWtr"), caption("LabelCisnienieMAP"),
+            caption("LabelCisnienieGazu"), caption("LabelTemperaturaReduktora"), caption("LabelTemperaturaGaz"),
+            caption("LabelNapiecieZasilanie"), caption("LabelNapiecieLambda2"), caption("LabelNapiecieLambda1"),
+            caption("LabelRPM"), hint("LabelCisnienieMAP"), hint("LabelRPM"), hint("QMZefoImageSwitchWtr1")};
+}
+
+// What the column's value labels show, each beside the value its parameter
+// has in `zefo`.
+struct ShownValue {
+    const char* label;
+    double shown;
+    double parameter;
+};
+
+std::vector<ShownValue> ValuesOf(const TFrameWskazniki& frame, TAVirtualZefo& zefo)
+{
+    const std::pair<const char*, unsigned> labels[] = {
+        {"LabelValueCisnienieMAP", 1051},       {"LabelValueCisnienieGazu", 1050}, {"LabelValueTemperaturaReduktora", 1110},
+        {"LabelValueTemperaturaGaz", 1111},     {"LabelValueNapiecieZasilanie", 1080},
+        {"LabelValueNapiecieLambda1", 1040},    {"LabelValueRPM", 1030},
+    };
+    std::vector<ShownValue> values;
+    for (const auto& [name, number] : labels) {
+        const auto* label = frame.findChild<TQMZefoLabelValue*>(QString::fromLatin1(name));
+        TAVirtualZefoScalarParam* parameter = nullptr;
+        const bool found = zefo.GetScalarParam(number, parameter);
+        values.push_back({name, label ? label->GetShownValue() : -1.0, found ? parameter->GetValue() : -2.0});
+    }
+    return values;
 }
 
 // The built program's language files, and beside them a USA one: the
@@ -151,6 +223,66 @@ TEST_F(ReplayLanguageSwitch, TheInjectionTimeCaptionsAndHintsFollowTheLanguageAt
         // The values shown are still the replayed ones.
         EXPECT_TRUE(frame->IsBoundToPlayback()) << c.language;
         EXPECT_EQ(frame->QMVirtualZefoSource1->GetVirtualZefo(), view.PlaybackVirtualZefo.get()) << c.language;
+    }
+}
+
+TEST_F(ReplayLanguageSwitch, TheIndicatorColumnsCaptionsFollowTheLanguageAtOnceOverTheReplayedValues)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReplaying(QStringLiteral(ZEFO_PROGRAM_DIR)));
+    TGuiOscyloskop& view = View();
+    ASSERT_TRUE(view.IsPlayback());
+    // The column takes the playback at a refresh of the views.
+    for (int tick = 0; tick < 100 && !gauges->IsBoundToPlayback(); ++tick) {
+        KontrolerAplikacji->Process();
+        whole::WholeProgram::Pump(20);
+    }
+    ASSERT_TRUE(gauges->IsBoundToPlayback());
+    TAVirtualZefo& replaying = *view.PlaybackVirtualZefo;
+    ASSERT_EQ(gauges->BoundController(), &replaying);
+    // The cursor on a sample where the engine ran, so that the values tell.
+    view.GoToSample(view.UnsavedSamples / 2);
+    const std::vector<ShownValue> replayed = ValuesOf(*gauges, replaying);
+    for (const ShownValue& value : replayed)
+        EXPECT_EQ(value.shown, value.parameter) << value.label;
+    ASSERT_NE(replayed.back().shown, 0.0) << "the engine ran at the cursor";
+
+    struct Case {
+        const char* language;
+        ColumnTexts texts;
+    };
+    const auto utf8 = [](const char* text) { return QString::fromUtf8(text); };
+    // The recording's own definition has no lambda emulation: the second probe's caption is its plain one.
+    const Case cases[] = {
+        {"English",
+         {utf8("Pressure"), utf8("Temperature"), utf8("Voltage"), utf8("Engine speed"), utf8("Engine load"),
+          utf8("Active gas injectors"), utf8("MAP"), utf8("gas"), utf8("reducer"), utf8("gas"), utf8("supply"),
+          utf8("lambda 2"), utf8("lambda 1"), utf8("RPM"), utf8("Intake manifold pressure (MAP) [bar]"),
+          utf8("Engine speed [rpm]"), utf8("Click to switch the gas injector of this cylinder on or off")}},
+        {"Polish",
+         {utf8("Ciśnienie"), utf8("Temperatura"), utf8("Napięcie"), utf8("Obroty silnika"), utf8("Obciążenie silnika"),
+          utf8("Aktywne wtryski"), utf8("MAP"), utf8("gazu"), utf8("reduktora"), utf8("gazu"), utf8("zasilania"),
+          utf8("lambda 2"), utf8("lambda 1"), utf8("Obroty"), utf8("Ciśnienie w kolektorze dolotowym (MAP) [bar]"),
+          utf8("Prędkość obrotowa silnika [obr/min]"),
+          utf8("Kliknij, aby włączyć lub wyłączyć wtryskiwacz gazu tego cylindra")}},
+        {"Russian",
+         {utf8("Давление"), utf8("Температура"), utf8("Напряжение"), utf8("Обороты двигателя"),
+          utf8("Нагрузка двигателя"), utf8("Активные форсунки"), utf8("MAP"), utf8("газа"), utf8("редуктора"),
+          utf8("газа"), utf8("питания"), utf8("лямбда 2"), utf8("лямбда 1"), utf8("Обороты"),
+          utf8("Давление во впускном коллекторе (MAP) [бар]"), utf8("Частота вращения двигателя [об/мин]"),
+          utf8("Щёлкните, чтобы включить или выключить газовую форсунку этого цилиндра")}},
+    };
+    for (const Case& c : cases) {
+        if (std::string_view(c.language) != "English") {
+            ASSERT_TRUE(program->SwitchLanguage(QString::fromLatin1(c.language))) << c.language;
+        }
+        ASSERT_TRUE(view.IsPlayback()) << c.language;
+        EXPECT_EQ(TextsOf(*gauges), c.texts) << c.language;
+        // Still bound to the recording, the values shown still the replayed ones at the cursor.
+        EXPECT_TRUE(gauges->IsBoundToPlayback()) << c.language;
+        EXPECT_EQ(gauges->BoundController(), view.PlaybackVirtualZefo.get()) << c.language;
+        const std::vector<ShownValue> shown = ValuesOf(*gauges, replaying);
+        for (std::size_t i = 0; i < shown.size(); ++i)
+            EXPECT_EQ(shown[i].shown, replayed[i].shown) << c.language << " " << shown[i].label;
     }
 }
 

@@ -286,8 +286,8 @@ void TFrameWskazniki::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& contr
         gui->OnPlaybackEnded.Add(this, &TFrameWskazniki::OnPlaybackEnded);
     }
     live_ = controller;
-    if (!boundToPlayback_)
-        Bind(controller);
+    // While a recording is replayed the values stay the recording's; the texts follow the language.
+    Bind(boundToPlayback_ ? bound_ : controller);
 }
 
 void TFrameWskazniki::Bind(const std::shared_ptr<TAVirtualZefo>& controller)

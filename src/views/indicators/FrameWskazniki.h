@@ -39,7 +39,8 @@ public:
 
     void SetOscilloscope(const zefo::OscilloscopePlayback& oscilloscope);
     // The controller the brand layer attaches; during playback it is only
-    // remembered and bound when the playback ends.
+    // remembered and bound when the playback ends, and the attach (after a
+    // language change too) translates the texts over the recording's values.
     void SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller);
     void Process();
     void OnPlaybackStarted();
