@@ -120,6 +120,7 @@ void TGuiAutoKalibracja::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& co
 void TGuiAutoKalibracja::EndRunCutShort()
 {
     ReleasePanel();
+    ResetProgress();
     if (controller_ && controller_->IsPortOpen())
         ButtonStopClick();
 }
@@ -133,6 +134,10 @@ void TGuiAutoKalibracja::ReleasePanel()
     Enable(allInjectors_, true);
     timer_.SetEnabled(false);
     OnEnded.Fire(nullptr);
+}
+
+void TGuiAutoKalibracja::ResetProgress()
+{
     if (progress_)
         progress_->setValue(0);
 }
@@ -310,6 +315,8 @@ void TGuiAutoKalibracja::OnTimer()
         EndRun();
 }
 
+// The bar stays full behind the closing reminder of a completed run and
+// empties once the run's end has been told of.
 void TGuiAutoKalibracja::EndRun()
 {
     ReleasePanel();
@@ -323,6 +330,7 @@ void TGuiAutoKalibracja::EndRun()
             DialogBox->Show(2, _LANG(QStringLiteral("240")), zefo::mb::Ok);
         OnCompleted.Fire(nullptr);
     }
+    ResetProgress();
 }
 
 void TGuiAutoKalibracja::OnMainWindowClosing()

@@ -70,6 +70,7 @@ private:
     void EndRunCutShort();
     // Idle again: START and the option usable, the menus unlocked.
     void ReleasePanel();
+    void ResetProgress();
     void TickIdleStop();
     void PostTick();
     void RunPostedTick();

@@ -27,6 +27,29 @@ constexpr std::uint8_t kLambdaThreshold = 0x71;
 constexpr int kPetrolTime = 34;  // 3.4 ms
 constexpr int kMultiplier = 130; // 1.30
 
+// Answers as the fixture's presenter and notes where the progress bar
+// stood whenever a box opened.
+class ProgressNotingPresenter : public apptest::RecordingPresenter {
+public:
+    explicit ProgressNotingPresenter(const QProgressBar& bar)
+        : RecordingPresenter(QString(), [](std::uint32_t style) {
+              return (style & zefo::mb::ButtonsMask) == zefo::mb::YesNo ? zefo::mb::IdYes : zefo::mb::IdOk;
+          })
+        , bar_(bar)
+    {
+    }
+    int Present(const QString& text, const QString& caption, std::uint32_t style) override
+    {
+        positions.push_back(bar_.value());
+        return RecordingPresenter::Present(text, caption, style);
+    }
+
+    std::vector<int> positions;
+
+private:
+    const QProgressBar& bar_;
+};
+
 // A run on an engine that idles with a petrol time of 3.4 ms and needs a
 // multiplier of 1.30, the map chart's multiplier line handed to the run.
 template <typename Z, typename C>
@@ -115,8 +138,13 @@ TEST_F(Generation4Run, EndsWithTheFittedValuesAxesAroundTheWorkingPointAndTheDef
 
 // Hardware with the bank-1 gas injector settings (an OBD type) gets a
 // reminder after a completed run; without them (the run above) none comes.
+// The progress bar stays full behind the reminder and empties once it is
+// answered.
 TEST_F(Generation4Run, OnHardwareWithTheBankOneInjectorSettingsACompletedRunAddsItsReminder)
 {
+    const auto noting = std::make_shared<ProgressNotingPresenter>(progress_);
+    presenter_ = noting;
+    DialogBox = std::make_shared<TDialogBox>(presenter_);
     for (const auto& [number, value] : {std::pair{zefo::par::InfoOBootloader_TypSterownika, 0.0},
                                         std::pair{zefo::par::InfoOBootloader_ModelSterownika, 6.0}}) {
         Param(number).SetNextSendLocal();
@@ -128,6 +156,10 @@ TEST_F(Generation4Run, OnHardwareWithTheBankOneInjectorSettingsACompletedRunAdds
     ASSERT_TRUE(gui_.IsRunning());
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Keys(), (QStringList{QStringLiteral("202_19"), QStringLiteral("240")}));
+    ASSERT_EQ(noting->positions.size(), 2u);
+    EXPECT_EQ(noting->positions[1], 16) << "17 steps: the last one is at 16";
+    EXPECT_EQ(progress_.maximum(), 16);
+    EXPECT_EQ(progress_.value(), 0);
 }
 
 TEST_F(Generation7Run, EndsWithTheDefaultLineAndReadsTheAdaptationLocksAgain)

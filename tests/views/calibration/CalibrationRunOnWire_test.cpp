@@ -132,6 +132,7 @@ TEST_F(CalibrationRun, AControllerAttachedMidRunEndsItWithTheAbort)
     EXPECT_EQ(brand_->unlocks, 1);
     EXPECT_TRUE(start_.isEnabled());
     EXPECT_TRUE(allInjectors_.isEnabled());
+    EXPECT_EQ(progress_.value(), 0);
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Requests(kAbort, 0x00).size(), 1u);
     EXPECT_FALSE(controller_.IsCalibrating());
@@ -156,6 +157,7 @@ TEST_F(CalibrationRun, StopDuringARunReturnsToPetrolAndAbortsTheCalibration)
     EXPECT_FALSE(controller_.IsCalibrating());
     EXPECT_TRUE(Requests(kEnd).empty());
     EXPECT_EQ(brand_->unlocks, 1);
+    EXPECT_EQ(progress_.value(), 0);
 }
 
 TEST_F(CalibrationRun, StopWithoutARunSendsTheAbortWithoutWaitingInALoop)
