@@ -170,13 +170,21 @@ void TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::CheckBoxAsystentAdaptacjiClick()
                                               _LANG(QStringLiteral("1890_2")));
 }
 
-// Only the apply button writes: a box closed by the system menu has not
-// been answered.
-void TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::QMZefoBitBtn1Click()
+void TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::QMZefoBitBtn1Click() { close(); }
+
+// Every close of the shown box passes here: the apply button, the title
+// bar's close button and Esc alike.
+void TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::done(int result)
+{
+    if (isVisible())
+        WriteChoice();
+    MainWindowLockingDialog::done(result);
+}
+
+void TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::WriteChoice()
 {
     if (adaptation3d_)
         adaptation3d_->SetValue(CheckBoxAutoAdaptacja->isChecked() ? 1.0 : 0.0);
     if (assistant_)
         assistant_->SetValue(CheckBoxAsystentAdaptacji->isChecked() ? 1.0 : 0.0);
-    close();
 }

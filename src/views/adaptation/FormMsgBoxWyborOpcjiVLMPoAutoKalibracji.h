@@ -18,9 +18,9 @@ class TVZPar_template3DMap;
 
 // Asked after a completed auto-calibration on a controller with the VLM2
 // adaptation: shall the adaptation (1232) and its assistant (813) be on? Both
-// check boxes start from the controller's settings; the apply button writes
-// both and closes. Closing the box otherwise leaves the controller as it was.
-// Not modal; the main window is disabled while it shows.
+// check boxes start from the controller's settings; however the box is
+// closed (the apply button, the title bar, Esc), both are written once as
+// they are ticked. Not modal; the main window is disabled while it shows.
 class TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji : public MainWindowLockingDialog {
     Q_OBJECT
 
@@ -39,6 +39,8 @@ public:
     void CheckBoxAutoAdaptacjaClick();
     void CheckBoxAsystentAdaptacjiClick();
     void QMZefoBitBtn1Click();
+    // Writes the choice, however the box is closed.
+    void done(int result) override;
 
     QGroupBox* GroupBox1 = nullptr;
     QWidget* PanelAdaptacja = nullptr;
@@ -53,6 +55,7 @@ public:
 
 private:
     void Unsubscribe();
+    void WriteChoice();
 
     std::shared_ptr<TAVirtualZefo> controller_;
     std::weak_ptr<TGuiAutoKalibracja> calibration_;

@@ -1,7 +1,7 @@
 // The adaptation option box after an auto-calibration: a run that completes
 // on a generation-11 controller asks, also one started from the calibration
-// tab on a driving engine; a stopped one does not; only the apply button
-// writes the two settings.
+// tab on a driving engine; a stopped one does not; however the box is
+// closed, it writes the two settings once.
 
 #include "Borrowed.h"
 #include "CalibrationOnWireTestSupport.h"
@@ -15,10 +15,17 @@
 #include "QMZefoBitBtn.h"
 #include "Zefo_v11.h"
 
+#include "EventCounterTestSupport.h"
+#include "KontrolerZefo_v7.h"
+
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -28,6 +35,12 @@ constexpr unsigned kAdaptation3d = 1232;
 constexpr unsigned kAssistant = 813;
 constexpr std::size_t kModelByte = 12 + 9; // in the boot loader's identity
 constexpr std::size_t kControllerTypeByte = 12 + 10;
+// The request that carries both settings among its bits.
+constexpr std::uint8_t kAdaptationBits = 0x4D;
+
+// What the window manager's close button does: the close event through the
+// box's window.
+void CloseByTitleBar(QWidget& box) { box.windowHandle()->close(); }
 
 using adaptationtest::Borrowed;
 
@@ -61,6 +74,37 @@ TEST_F(OptionBoxAfterCalibration, ACompletedRunAsksWithTheControllersSettings)
     EXPECT_TRUE(box_.isVisible());
     EXPECT_EQ(box_.CheckBoxAutoAdaptacja->isChecked(), Value(kAdaptation3d) != 0.0);
     EXPECT_EQ(box_.CheckBoxAsystentAdaptacji->isChecked(), Value(kAssistant) != 0.0);
+}
+
+// The fitter switches the adaptation on, flips the assistant and closes the
+// box by its title bar: both settings go out, and the controller's
+// adaptation-switched follow-ups come as after the apply button.
+TEST_F(OptionBoxAfterCalibration, ClosingByTheTitleBarSendsBothSettings)
+{
+    auto& kontroler = dynamic_cast<TKontrolerZefo_v7&>(*zefo_.GetKontrolerZefo());
+    gentest::EventCounter switchedOn;
+    kontroler.Adaptation3DSwitchedEvent.Add(&switchedOn, &gentest::EventCounter::Count);
+    gui_.ButtonStartClick();
+    ASSERT_TRUE(gui_.IsRunning());
+    ASSERT_TRUE(RunToEnd());
+    ASSERT_TRUE(box_.isVisible());
+    ASSERT_FALSE(box_.CheckBoxAutoAdaptacja->isChecked()) << "the adaptation starts off";
+    // The controller's own bits, whichever way round it keeps them.
+    const bool adaptationBit = controller_.SettingBit(kAdaptation3d);
+    const bool assistantBit = controller_.SettingBit(kAssistant);
+    box_.CheckBoxAutoAdaptacja->click();
+    box_.CheckBoxAsystentAdaptacji->click();
+    const std::size_t before = Requests(kAdaptationBits).size();
+
+    CloseByTitleBar(box_);
+    EXPECT_FALSE(box_.isVisible());
+    for (int i = 0; i < 20; ++i)
+        ASSERT_NO_FATAL_FAILURE(Cycle());
+    EXPECT_GT(Requests(kAdaptationBits).size(), before);
+    EXPECT_NE(controller_.SettingBit(kAdaptation3d), adaptationBit);
+    EXPECT_NE(controller_.SettingBit(kAssistant), assistantBit);
+    EXPECT_EQ(switchedOn.count, 1);
+    kontroler.Adaptation3DSwitchedEvent.Remove(&switchedOn, &gentest::EventCounter::Count);
 }
 
 TEST_F(OptionBoxAfterCalibration, AStoppedRunOpensNoBox)
@@ -121,23 +165,53 @@ protected:
     TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji box_;
 };
 
-TEST_F(OptionBox, OnlyTheApplyButtonWritesAndItWritesBothAsOneOrZero)
+// However the box is closed, by its button, by the title bar or by Esc, it
+// writes both settings once each, as the boxes are ticked.
+TEST_F(OptionBox, EveryWayOfClosingWritesBothOnceAsTheBoxesAreTicked)
 {
+    using Writes = std::vector<std::pair<unsigned, double>>;
+    const struct {
+        const char* way;
+        std::function<void()> close;
+    } ways[] = {
+        {"apply button", [this] { box_.QMZefoBitBtn1->click(); }},
+        {"title bar", [this] { CloseByTitleBar(box_); }},
+        {"close", [this] { box_.close(); }},
+        {"Esc", [this] {
+             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QApplication::sendEvent(box_.CheckBoxAsystentAdaptacji, &escape);
+         }},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        stub_.At(kAdaptation3d).Report(0.0);
+        stub_.At(kAssistant).Report(1.0);
+        stub_.At(kAdaptation3d).writes.clear();
+        stub_.At(kAssistant).writes.clear();
+        Complete();
+        ASSERT_TRUE(box_.isVisible());
+        box_.CheckBoxAutoAdaptacja->click();
+        box_.CheckBoxAsystentAdaptacji->click();
+        way.close();
+        EXPECT_FALSE(box_.isVisible());
+        EXPECT_EQ(stub_.At(kAdaptation3d).writes, (Writes{{0, 1.0}}));
+        EXPECT_EQ(stub_.At(kAssistant).writes, (Writes{{0, 0.0}}));
+    }
+}
+
+// Left as it was filled, the box still writes, and writes 1 for any value
+// other than 0.
+TEST_F(OptionBox, ClosingUnchangedWritesOneOrZero)
+{
+    using Writes = std::vector<std::pair<unsigned, double>>;
+    stub_.At(kAssistant).Report(7.0);
     Complete();
     ASSERT_TRUE(box_.isVisible());
     EXPECT_FALSE(box_.CheckBoxAutoAdaptacja->isChecked());
     EXPECT_TRUE(box_.CheckBoxAsystentAdaptacji->isChecked());
     box_.close();
-    EXPECT_TRUE(stub_.At(kAdaptation3d).writes.empty());
-    EXPECT_TRUE(stub_.At(kAssistant).writes.empty());
-
-    stub_.At(kAssistant).Report(7.0);
-    Complete();
-    box_.CheckBoxAutoAdaptacja->click();
-    box_.QMZefoBitBtn1->click();
-    EXPECT_FALSE(box_.isVisible());
-    EXPECT_EQ(stub_.At(kAdaptation3d).writes, (std::vector<std::pair<unsigned, double>>{{0, 1.0}}));
-    EXPECT_EQ(stub_.At(kAssistant).writes, (std::vector<std::pair<unsigned, double>>{{0, 1.0}}));
+    EXPECT_EQ(stub_.At(kAdaptation3d).writes, (Writes{{0, 0.0}}));
+    EXPECT_EQ(stub_.At(kAssistant).writes, (Writes{{0, 1.0}}));
 }
 
 TEST_F(OptionBox, AControllerWithoutTheAdaptationIsNotAsked)
