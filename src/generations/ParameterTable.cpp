@@ -157,13 +157,15 @@ std::shared_ptr<TVirtualZefoInternalParam> MakeObject(const ParameterRow& row, T
     case ParameterKind::ByteWithOffsetOff: {
         auto object = std::make_shared<TVZPar_template1OffsetByteWithDisable>(packet, row.minimum, row.maximum,
                                                                               row.step, x.offset);
-        object->SetDisableCode(x.disableCode);
+        if (x.disableCode)
+            object->SetDisableCode(*x.disableCode);
         return object;
     }
     case ParameterKind::SignedByteOff: {
         auto object = std::make_shared<TVZPar_template1ByteZnakWithDisable>(packet, row.minimum, row.maximum,
                                                                             row.step);
-        object->SetDisableCode(x.disableCode);
+        if (x.disableCode)
+            object->SetDisableCode(*x.disableCode);
         return object;
     }
     case ParameterKind::SensorError:

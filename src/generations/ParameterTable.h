@@ -161,8 +161,9 @@ struct RowExtras {
     // Current errors: translation keys of the name and the help text.
     const char* nameKey = nullptr;
     const char* helpKey = nullptr;
-    // Kinds with a disable code: the raw code that means "switched off".
-    std::uint8_t disableCode = 0;
+    // Kinds with a disable code: the raw code that means "switched off"; a
+    // row without one is never read as switched off.
+    std::optional<std::uint8_t> disableCode = std::nullopt;
 };
 
 struct ParameterRow {

@@ -75,7 +75,7 @@ const std::vector<zefo::ParameterRow>& Generation8Rows()
         CurveBitmap(2104, "Par_Wtrysk_DostepneCharakterystykiWtr_24_31"),
         CurveBitmap(2105, "Par_Wtrysk_DostepneCharakterystykiWtr_32_39"),
         {2200, "Par_Sterownik_GasInjTimeLimit", ParameterKind::ByteWithOffsetOff, 0.2, 5.0, 50.0,
-         zefo::request::GasInjectionLimitWrite},
+         zefo::request::GasInjectionLimitWrite, {.disableCode = 0}},
         {2201, "Par_Sterownik_TempRed4GasInjTimeLimit", ParameterKind::SignedByteOff, 1, 15, 80,
          zefo::request::GasInjectionLimitWrite, {.units = Units::Temperature, .disableCode = 125}},
         {2202, "Par_Sterownik_Rpm4GasInjTimeLimit", ParameterKind::ByteWithOffset, 100, 0, 20000,

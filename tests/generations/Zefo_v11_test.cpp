@@ -3,6 +3,7 @@
 #include "GenerationRegistry.h"
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v11.h"
+#include "VZParDisable.h"
 #include "VZParListaBledow.h"
 #include "VirtualZefoHardParameter.h"
 #include "VirtualZefoTransmissionQueue.h"
@@ -94,6 +95,38 @@ TEST_F(Generation11, ConvertsItsValues)
     EXPECT_DOUBLE_EQ(Param(3001).GetMaxValue(), Param(1001).GetMaxValue());
     EXPECT_DOUBLE_EQ(Decoded(3001, {25, 0}), Decoded(1001, {25, 0}));
     EXPECT_DOUBLE_EQ(Decoded(3110, {0xF6}), -10.0);
+}
+
+// The acceleration enleanment has no code that switches it off: raw 0 is a
+// value like any other. The settings that do have one keep it.
+TEST_F(Generation11, OnlyTheSettingsWithADisableCodeReadAsSwitchedOff)
+{
+    const auto enabled = [this](unsigned number) {
+        if (auto* const offset = zefo_.FindParameter<TVZPar_template1OffsetByteWithDisable>(number))
+            return offset->IsParamEnabled();
+        return Param<TVZPar_template1ByteZnakWithDisable>(number).IsParamEnabled();
+    };
+    const struct {
+        unsigned number;
+        std::uint8_t raw;
+        bool enabled;
+        double value;
+    } cases[] = {
+        {2208, 0, true, 0.0},   {2208, 12, true, 12.0}, {1320, 0, false, 0.0}, {1320, 50, true, 2.0},
+        {1355, 0, false, 0.0},  {1355, 3, true, 3.0},   {2200, 0, false, 0.0}, {2200, 50, true, 10.0},
+        {2201, 125, false, 125.0}, {2201, 40, true, 40.0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_DOUBLE_EQ(Decoded(c.number, {c.raw}), c.value) << c.number << " raw " << int{c.raw};
+        EXPECT_EQ(enabled(c.number), c.enabled) << c.number << " raw " << int{c.raw};
+    }
+
+    // Read as 0, the enleanment takes a new value.
+    auto& enleanment = Param<TVZPar_template1OffsetByteWithDisable>(2208);
+    Decoded(2208, {0});
+    enleanment.SetValue(5.0);
+    EXPECT_EQ(Raw(2208), 5);
+    EXPECT_EQ(Request({0xF0, 0x7F}), (Bytes{0xF0, 0x7F, 0x05, static_cast<std::uint8_t>(0xF0 + 0x7F + 0x05)}));
 }
 
 TEST_F(Generation11, WritesItsRequests)
