@@ -71,10 +71,15 @@ QStringList FtdiCaptionsAttached()
     return captions;
 }
 
-void Click(QWidget& widget)
+// A press of `button` over the widget, released at `releasedAt` (over the
+// widget when not given).
+void Click(QWidget& widget, Qt::MouseButton button = Qt::LeftButton, QPointF releasedAt = QPointF(2, 2))
 {
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(2, 2), widget.mapToGlobal(QPointF(2, 2)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    const QPointF at(2, 2);
+    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), button, button, Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, releasedAt, widget.mapToGlobal(releasedAt), button, Qt::NoButton,
+                        Qt::NoModifier);
+    QCoreApplication::sendEvent(&widget, &press);
     QCoreApplication::sendEvent(&widget, &release);
 }
 
@@ -297,6 +302,36 @@ TEST_F(PortMenu, DisconnectsFromTheMenuAndFromThePanelAndThePanelConnectsAgain)
     // The menu's connect item reconnects the same way.
     pieces.connectItem->trigger();
     ExpectConnects(pieces);
+}
+
+TEST_F(PortMenu, OnlyALeftClickOnThePanelDisconnects)
+{
+    zefo::Gen2Controller controller;
+    controller.StartThread();
+    Started();
+    MainWindowPieces pieces(*application);
+    pieces.menu->ChooseDevicePath(controller.PortName());
+    ExpectConnects(pieces);
+
+    const int disconnections = events.disconnected;
+    const QPointF beside(pieces.statusPanel.width() + 10, 2);
+    const std::pair<const char*, std::function<void()>> notClicks[] = {
+        {"right button", [&] { Click(pieces.statusPanel, Qt::RightButton); }},
+        {"middle button", [&] { Click(pieces.statusPanel, Qt::MiddleButton); }},
+        {"released beside the panel", [&] { Click(pieces.statusPanel, Qt::LeftButton, beside); }},
+    };
+    for (const auto& [what, press] : notClicks) {
+        press();
+        application->Process();
+        EXPECT_TRUE(application->GetVirtualZefo()->IsPortOpen()) << what;
+        EXPECT_EQ(pieces.status->GetState(), TGuiStatusPolaczenia::kConnected) << what;
+    }
+    EXPECT_EQ(events.disconnected, disconnections);
+
+    Click(pieces.statusPanel);
+    application->Process();
+    EXPECT_FALSE(application->GetVirtualZefo()->IsPortOpen());
+    ExpectShowsDisconnected(pieces);
 }
 
 TEST_F(PortMenu, WithoutAPortAndWithoutSearchNothingHappens)

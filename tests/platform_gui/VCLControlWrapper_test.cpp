@@ -2,13 +2,18 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QApplication>
 #include <QDialog>
+#include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -70,6 +75,56 @@ TEST(VCLControlWrapper, ClickHandlerReceivesTheControlAndIsReplaced)
     onLabel.SetOnClick([&](QWidget*) { ++labelClicks; });
     QTest::mouseClick(&label, Qt::LeftButton);
     EXPECT_EQ(labelClicks, 1);
+}
+
+namespace {
+
+// What a panel receives from the mouse. A release goes to the widget the
+// button was pressed on, wherever the pointer is by then.
+struct MouseStep {
+    QEvent::Type type;
+    Qt::MouseButton button;
+    QPoint at;
+};
+
+MouseStep Press(Qt::MouseButton button, QPoint at) { return {QEvent::MouseButtonPress, button, at}; }
+MouseStep Release(Qt::MouseButton button, QPoint at) { return {QEvent::MouseButtonRelease, button, at}; }
+
+} // namespace
+
+TEST(VCLControlWrapper, APanelIsClickedByALeftPressAndReleaseOverIt)
+{
+    QFrame panel;
+    panel.resize(100, 20);
+    TVCLControlWrapper wrapper(&panel);
+    int clicks = 0;
+    wrapper.SetOnClick([&](QWidget*) { ++clicks; });
+
+    const QPoint inside(50, 10), outside(150, 10);
+    const MouseStep secondPress{QEvent::MouseButtonDblClick, Qt::LeftButton, inside};
+    const struct {
+        const char* sequence;
+        std::vector<MouseStep> steps;
+        int clicks;
+    } cases[] = {
+        {"left inside", {Press(Qt::LeftButton, inside), Release(Qt::LeftButton, inside)}, 1},
+        {"right", {Press(Qt::RightButton, inside), Release(Qt::RightButton, inside)}, 0},
+        {"middle", {Press(Qt::MiddleButton, inside), Release(Qt::MiddleButton, inside)}, 0},
+        {"left pressed inside, released outside", {Press(Qt::LeftButton, inside), Release(Qt::LeftButton, outside)}, 0},
+        {"left released without a press", {Release(Qt::LeftButton, inside)}, 0},
+        {"double click",
+         {Press(Qt::LeftButton, inside), Release(Qt::LeftButton, inside), secondPress, Release(Qt::LeftButton, inside)},
+         1},
+    };
+    for (const auto& c : cases) {
+        clicks = 0;
+        for (const MouseStep& step : c.steps) {
+            const Qt::MouseButtons held = step.type == QEvent::MouseButtonRelease ? Qt::NoButton : step.button;
+            QMouseEvent event(step.type, QPointF(step.at), panel.mapToGlobal(QPointF(step.at)), step.button, held, {});
+            QApplication::sendEvent(&panel, &event);
+        }
+        EXPECT_EQ(clicks, c.clicks) << c.sequence;
+    }
 }
 
 TEST(VCLControlWrapper, DeferredCloseRetriesUntilTheWindowIsHidden)

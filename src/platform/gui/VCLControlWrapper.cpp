@@ -9,12 +9,18 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 
-// A click of a widget that has no clicked signal of its own.
+// A click of a widget that has no clicked signal of its own: a left-button
+// press on it and the release of that button still over it. The second press
+// of a double click comes as a double-click event, so a double click is one
+// click.
 class ClickFilter : public QObject {
 public:
     ClickFilter(QObject* parent, std::function<void()> onClick) : QObject(parent), onClick_(std::move(onClick)) {}
@@ -22,13 +28,27 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::MouseButtonRelease)
-            onClick_();
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::LeftButton) {
+                if (event->type() == QEvent::MouseButtonPress)
+                    pressed_ = true;
+                else if (std::exchange(pressed_, false) && IsOver(watched, *mouse))
+                    onClick_();
+            }
+        }
         return QObject::eventFilter(watched, event);
     }
 
 private:
+    static bool IsOver(const QObject* watched, const QMouseEvent& mouse)
+    {
+        const auto* widget = qobject_cast<const QWidget*>(watched);
+        return widget && widget->rect().contains(mouse.position().toPoint());
+    }
+
     std::function<void()> onClick_;
+    bool pressed_ = false;
 };
 
 } // namespace
