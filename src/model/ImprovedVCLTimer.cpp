@@ -32,12 +32,16 @@ TImprovedVCLTimer::~TImprovedVCLTimer() = default;
 
 void TImprovedVCLTimer::SetEnabled(bool enabled)
 {
-    if (enabled && !timer->isActive())
+    // A timer that already runs keeps its interval going: starting the
+    // QTimer again would put its next tick a full interval off.
+    if (enabled == timer->isActive())
+        return;
+    if (enabled) {
         lastTick = zefo::TickCount();
-    if (enabled)
         timer->start();
-    else
+    } else {
         timer->stop();
+    }
 }
 
 bool TImprovedVCLTimer::GetEnabled() const { return timer->isActive(); }

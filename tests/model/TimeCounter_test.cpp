@@ -204,6 +204,31 @@ TEST_F(ImprovedVCLTimer, DisabledTimerNeverCallsAndEnablingRestamps)
     EXPECT_EQ(calls, 1);
 }
 
+// Enabling a timer that runs changes nothing: its tick still comes an
+// interval after its start however often it is enabled meanwhile, and its
+// stamp stays. The program clock stands still, so only the timer's own
+// message can fire it.
+TEST_F(ImprovedVCLTimer, EnablingARunningTimerChangesNothing)
+{
+    TImprovedVCLTimer timer;
+    timer.SetInterval(100);
+    int calls = 0;
+    timer.OnTimer = [&] { ++calls; };
+    clock->Advance(60);
+    timer.SetEnabled(true);
+    clock->Advance(41);
+    timer.Poll();
+    EXPECT_EQ(calls, 1) << "the stamp of the start holds";
+
+    // Long beside one pass of the loop, so that a timer started again on
+    // every pass never ticks.
+    timer.SetInterval(300);
+    EXPECT_TRUE(PumpUntil([&] {
+        timer.SetEnabled(true);
+        return calls > 1;
+    }));
+}
+
 TEST_F(ImprovedVCLTimer, PollWithoutCallbackOnlyRestamps)
 {
     TImprovedVCLTimer timer;
