@@ -127,7 +127,17 @@ int CSerial::SetupHandshaking(Handshake mode)
         settings.c_iflag |= IXON | IXOFF;
     if (::tcsetattr(fd_, TCSANOW, &settings) != 0)
         return Fail(errno);
+    // Linux raises DTR and RTS at open; only hardware handshaking keeps them up.
+    const unsigned long request = mode == Handshake::Hardware ? TIOCMBIS : TIOCMBIC;
+    const int error = ChangeModemLines(request, TIOCM_DTR | TIOCM_RTS);
+    if (error != 0 && error != ENOTTY)
+        return Fail(error);
     return 0;
+}
+
+int CSerial::ChangeModemLines(unsigned long request, int lines)
+{
+    return ::ioctl(fd_, request, &lines) == 0 ? 0 : errno;
 }
 
 template <typename Io>

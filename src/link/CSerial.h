@@ -22,6 +22,9 @@ public:
     virtual int Close();
     // Parity: 0 none, 1 odd, 2 even. Stop bits: 0 one, 2 two.
     virtual int Setup(std::uint32_t baud, int dataBits, int parity, int stopBits);
+    // Off and Software drop DTR and RTS; Hardware raises both and lets the
+    // driver drive RTS. A device without modem lines (a pseudo-terminal) has
+    // none to set, which is no error.
     virtual int SetupHandshaking(Handshake mode);
     virtual int Write(const std::uint8_t* buffer, std::int32_t count, std::int32_t* written);
     virtual int Read(std::uint8_t* buffer, std::int32_t count, std::int32_t* read);
@@ -34,6 +37,11 @@ public:
     // The open device's descriptor, -1 when closed.
     int Descriptor() const { return fd_; }
     int GetLastError() const { return lastError_; }
+
+protected:
+    // Raises (TIOCMBIS) or drops (TIOCMBIC) the modem lines of `lines`
+    // (TIOCM_DTR, TIOCM_RTS); 0 or the errno of the call.
+    virtual int ChangeModemLines(unsigned long request, int lines);
 
 private:
     int Fail(int error);

@@ -2,10 +2,19 @@
 
 #include "LinkFixture.h"
 
+#include "CSerial.h"
+
 #include <QSerialPortInfo>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -191,6 +200,77 @@ TEST_F(RS232Test, WriteGivesUpAtItsDeadlineWhenTheLineIsBlocked)
     EXPECT_FALSE(socket->IsBusy());
     EXPECT_TRUE(socket->IsFailed());
     EXPECT_EQ(port_->GetLinkFreeTime(), T + 306 + 50);
+}
+
+// The serial wrapper noting every modem-line request it makes; `answer`, when
+// set, stands for what the device says.
+class ModemLineRecorder : public CSerial {
+public:
+    struct Request {
+        unsigned long request;
+        int lines;
+        bool operator==(const Request&) const = default;
+    };
+    std::vector<Request> requests;
+    std::optional<int> answer;
+
+protected:
+    int ChangeModemLines(unsigned long request, int lines) override
+    {
+        requests.push_back({request, lines});
+        return answer ? *answer : CSerial::ChangeModemLines(request, lines);
+    }
+};
+
+// A pseudo-terminal pair; the wrapper opens its far end.
+class PseudoTerminal {
+public:
+    PseudoTerminal() : master_(::posix_openpt(O_RDWR | O_NOCTTY))
+    {
+        if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0)
+            path_ = ::ptsname(master_);
+    }
+    ~PseudoTerminal()
+    {
+        if (master_ >= 0)
+            ::close(master_);
+    }
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+    const std::string& Path() const { return path_; }
+
+private:
+    int master_;
+    std::string path_;
+};
+
+TEST(SerialHandshaking, OnlyHardwareHandshakingKeepsDtrAndRtsUp)
+{
+    using Handshake = CSerial::Handshake;
+    const int both = TIOCM_DTR | TIOCM_RTS;
+    const struct {
+        Handshake mode;
+        ModemLineRecorder::Request request;
+    } cases[] = {
+        {Handshake::Off, {TIOCMBIC, both}},
+        {Handshake::Hardware, {TIOCMBIS, both}},
+        {Handshake::Software, {TIOCMBIC, both}},
+    };
+    const PseudoTerminal terminal;
+    ASSERT_FALSE(terminal.Path().empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        ModemLineRecorder serial;
+        ASSERT_EQ(serial.Open(terminal.Path()), 0);
+        // A pseudo-terminal has no modem lines: that is no failure.
+        EXPECT_EQ(serial.SetupHandshaking(c.mode), 0);
+        EXPECT_EQ(serial.requests, std::vector<ModemLineRecorder::Request>{c.request});
+
+        // Any other refusal of the device is.
+        serial.answer = EIO;
+        EXPECT_EQ(serial.SetupHandshaking(c.mode), EIO);
+        EXPECT_EQ(serial.GetLastError(), EIO);
+    }
 }
 
 TEST(RS232PortListTest, DescriptionsFollowTheNames)
