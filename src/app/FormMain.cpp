@@ -58,7 +58,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QShowEvent>
 #include <QScreen>
 #include <QSplitter>
@@ -277,6 +276,10 @@ TFormMain::TFormMain(QWidget* owner, const TabFrames& frames, EFrames build)
 
 TFormMain::~TFormMain()
 {
+    // Qt takes the pages down after this part of the window is gone; their
+    // removal must not reach its handlers.
+    PageControl1->SetChangeGate({});
+    disconnect(PageControl1, nullptr, this, nullptr);
     // The RPM table lets go of the map chart's correction map while the chart still holds it.
     for (QPointer<QWidget>& frame : correctionFrames_)
         delete frame.data();
@@ -350,8 +353,14 @@ QWidget* TFormMain::BuildCentre()
     // All five tabs stay in sight beside the buttons in the corner.
     zefo::indicators::FittedFont::Fit(*PageControl1->tabBar(), kSmallestCaptionPointSize);
     PageControl1->tabBar()->setMinimumHeight(30);
-    // A click on a tab asks first (eventFilter).
-    PageControl1->tabBar()->installEventFilter(this);
+    // Whatever the user changes the page with asks first, and every change
+    // takes the oscilloscope along.
+    PageControl1->SetChangeGate([this] {
+        bool allowChange = true;
+        PageControl1Changing(allowChange);
+        return allowChange;
+    });
+    connect(PageControl1, &QTabWidget::currentChanged, this, [this] { PageControl1Change(); });
 
     auto* corner = new QWidget(PageControl1);
     auto* buttons = EdgeToEdge<QHBoxLayout>(corner);
@@ -1007,11 +1016,8 @@ bool TFormMain::SelectPage(QTabWidget* pageControl, QWidget* page)
     bool allowChange = true;
     if (pageControl == PageControl1)
         PageControl1Changing(allowChange);
-    if (allowChange) {
-        pageControl->setCurrentWidget(page);
-        if (pageControl == PageControl1)
-            PageControl1Change();
-    }
+    if (allowChange)
+        pageControl->setCurrentWidget(page); // PageControl1Change follows the change
     return allowChange;
 }
 
@@ -1091,18 +1097,4 @@ void TFormMain::showEvent(QShowEvent* event)
     QMainWindow::showEvent(event);
     if (!event->spontaneous())
         FormShow();
-}
-
-bool TFormMain::eventFilter(QObject* watched, QEvent* event)
-{
-    QTabBar* const tabs = PageControl1 ? PageControl1->tabBar() : nullptr;
-    if (watched == tabs && event->type() == QEvent::MouseButtonPress) {
-        const auto* press = static_cast<QMouseEvent*>(event);
-        const int index = tabs->tabAt(press->position().toPoint());
-        if (press->button() == Qt::LeftButton && index >= 0 && index != tabs->currentIndex()) {
-            SelectPage(PageControl1, PageControl1->widget(index));
-            return true;
-        }
-    }
-    return QMainWindow::eventFilter(watched, event);
 }

@@ -45,6 +45,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -57,6 +58,7 @@
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
+#include <QWheelEvent>
 
 #include <chrono>
 #include <functional>
@@ -606,6 +608,50 @@ TEST_F(MainWindow, TheOscilloscopeHasNoHostUntilTheLoggerTabIsShownAndStaysThere
 
     ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::Parametry)));
     EXPECT_EQ(window.FrameOscyloskop->parentWidget(), logger->OscilloscopePanel());
+}
+
+// Ctrl+Tab, the tab bar's arrow keys and the wheel over the tabs change the
+// page as a click does: each asks first, and the oscilloscope follows.
+TEST_F(MainWindow, EveryWayToAnotherTabAsksFirstAndTakesTheOscilloscopeAlong)
+{
+    TFormMain window;
+    window.show();
+    QTabWidget& pages = *window.PageControl1;
+    QTabBar& bar = *pages.tabBar();
+    QWidget* const parameters = window.Tab(TFormMain::ETab::Parametry);
+    ASSERT_EQ(pages.currentWidget(), parameters);
+
+    const auto key = [](QWidget& widget, int code, Qt::KeyboardModifiers modifiers) {
+        QKeyEvent press(QEvent::KeyPress, code, modifiers);
+        QApplication::sendEvent(&widget, &press);
+    };
+    const auto ctrlTab = [&] { key(*pages.currentWidget(), Qt::Key_Tab, Qt::ControlModifier); };
+    const auto arrow = [&] { key(bar, Qt::Key_Right, Qt::NoModifier); };
+    const auto wheel = [&] {
+        const QPointF at = bar.tabRect(bar.currentIndex()).center();
+        QWheelEvent down(at, bar.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(&bar, &down);
+    };
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Ctrl+Tab", ctrlTab}, {"arrow key", arrow}, {"wheel", wheel}};
+
+    window.setProperty("tabChangeAllowed", false);
+    for (const auto& [way, change] : ways) {
+        change();
+        EXPECT_EQ(pages.currentWidget(), parameters) << way;
+    }
+    window.setProperty("tabChangeAllowed", true);
+    for (const auto& [way, change] : ways) {
+        change();
+        EXPECT_EQ(pages.currentWidget(), window.Tab(TFormMain::ETab::AutoKalibracja)) << way;
+        ASSERT_NE(window.FrameOscyloskop->parentWidget(), nullptr) << way;
+        EXPECT_EQ(window.FrameOscyloskop->parentWidget()->objectName(), QStringLiteral("Panel3")) << way;
+        EXPECT_FALSE(window.FrameOscyloskop->isHidden()) << way;
+        ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::Rejestrator)));
+        ASSERT_NE(window.FrameOscyloskop->parentWidget()->objectName(), QStringLiteral("Panel3"));
+        ASSERT_TRUE(window.SelectPage(window.PageControl1, parameters));
+    }
 }
 
 TEST_F(MainWindow, TheCalibrationTabHostsItsPanelOverTheOscilloscopeAndHearsOfEachConnection)
