@@ -35,11 +35,13 @@ bool DateFieldsInRange(const ControllerImageEntry& e)
 
 ParsedEntry ParseControllerImageEntry(std::span<const std::uint8_t> bytes)
 {
+    ParsedEntry parsed;
     if (!HasImageTag(bytes))
-        return {};
-    if (bytes.size() < kHeaderSize)
-        return {EEntryKind::Broken, {}};
-    ControllerImageEntry e;
+        return parsed;
+    parsed.kind = EEntryKind::Broken;
+    if (bytes.size() < kModel)
+        return parsed;
+    ControllerImageEntry& e = parsed.entry;
     e.major = bytes[kMajor];
     e.minor = bytes[kMajor + 1];
     e.day = bytes[kDay];
@@ -48,6 +50,11 @@ ParsedEntry ParseControllerImageEntry(std::span<const std::uint8_t> bytes)
     e.hour = bytes[kHour];
     e.minute = bytes[kHour + 1];
     e.second = bytes[kHour + 2];
+    if (!DateFieldsInRange(e))
+        return parsed;
+    parsed.dated = true;
+    if (bytes.size() < kHeaderSize)
+        return parsed;
     e.model = bytes[kModel];
     e.type = bytes[kModel + 1];
     e.board = bytes[kModel + 2];
@@ -55,11 +62,12 @@ ParsedEntry ParseControllerImageEntry(std::span<const std::uint8_t> bytes)
                                  static_cast<std::uint32_t>(bytes[kLength + 1]) << 8 |
                                  static_cast<std::uint32_t>(bytes[kLength + 2]) << 16 |
                                  static_cast<std::uint32_t>(bytes[kLength + 3]) << 24;
-    if (!DateFieldsInRange(e) || length > kMaxImageLength || bytes.size() - kHeaderSize < length)
-        return {EEntryKind::Broken, {}};
+    if (length > kMaxImageLength || bytes.size() - kHeaderSize < length)
+        return parsed;
     const auto image = bytes.subspan(kHeaderSize, length);
     e.image.assign(image.begin(), image.end());
-    return {EEntryKind::Image, std::move(e)};
+    parsed.kind = EEntryKind::Image;
+    return parsed;
 }
 
 } // namespace zefo::updates

@@ -49,11 +49,15 @@ enum class EEntryKind {
 
 struct ParsedEntry {
     EEntryKind kind = EEntryKind::Other;
-    ControllerImageEntry entry; // filled for Image
+    // Filled for Image; for Broken, the fields read before the entry broke.
+    ControllerImageEntry entry;
+    // The date and time fields were read and lie within their ranges, so the
+    // reader converts them, even when the entry breaks after them.
+    bool dated = false;
 };
 
-// Reads the fields in file order before judging any of them, so a broken
-// entry is told as broken whatever controller it was made for.
+// Reads the fields in file order and judges each group as it comes, so a
+// broken entry is told as broken whatever controller it was made for.
 ParsedEntry ParseControllerImageEntry(std::span<const std::uint8_t> bytes);
 
 } // namespace zefo::updates

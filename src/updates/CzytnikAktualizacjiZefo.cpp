@@ -107,17 +107,21 @@ bool TCzytnikAktualizacjiZefo::ParseArchive(TAVirtualZefo* zefo)
             const QByteArray bytes = ArchiveStream().GetBytes();
             zefo::updates::ParsedEntry parsed = zefo::updates::ParseControllerImageEntry(
                 std::span(reinterpret_cast<const std::uint8_t*>(bytes.constData()), static_cast<std::size_t>(bytes.size())));
-            if (parsed.kind == EEntryKind::Broken)
-                return false;
             if (parsed.kind == EEntryKind::Other)
                 continue;
             ControllerImageEntry& entry = parsed.entry;
-            // A date that does not convert is reported; the image keeps the
-            // last date of this archive that did.
-            if (const std::optional<QDateTime> converted = DateOf(entry))
-                date = *converted;
-            else
-                zefo::ReportException(DateError(entry));
+            // The date is converted as soon as its fields are read, before
+            // the rest of the entry can break it. One that does not convert
+            // is reported; the image keeps the last date of this archive
+            // that did.
+            if (parsed.dated) {
+                if (const std::optional<QDateTime> converted = DateOf(entry))
+                    date = *converted;
+                else
+                    zefo::ReportException(DateError(entry));
+            }
+            if (parsed.kind == EEntryKind::Broken)
+                return false;
             if (!hardware || !hardware->Fits(entry) || entry.major > maxGeneration_)
                 continue;
             images_.push_back({entry.model,

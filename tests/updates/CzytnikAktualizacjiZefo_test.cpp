@@ -269,6 +269,46 @@ TEST_F(ImageReader, ADateThatDoesNotConvertIsReportedAndTheImageTakesTheArchives
     EXPECT_EQ(reports.size(), 2);
 }
 
+// The date is converted once its fields are read: a date that does not
+// convert is reported even when the rest of its entry then abandons the
+// archive, but not when the entry ends inside the date and time fields or
+// the fields are out of range.
+TEST_F(ImageReader, ADateThatDoesNotConvertIsReportedBeforeTheRestOfItsEntryIsJudged)
+{
+    const ImageEntry april31 = Version(9, 1, 2012, 4, 31);
+    ImageEntry tooLong = april31;
+    tooLong.image.assign(1000001, 0x22);
+    ImageEntry cutInImage = april31;
+    cutInImage.declaredLength = 273;
+    ImageEntry outOfRange = tooLong;
+    outOfRange.year = 3000;
+    const struct {
+        const char* name;
+        QByteArray entry;
+        int reports;
+    } cases[] = {
+        {"length 1,000,001", tooLong.Bytes(), 1},
+        {"cut inside the image", cutInImage.Bytes(), 1},
+        {"cut inside the length", april31.Bytes().left(47), 1},
+        {"ends after the second", april31.Bytes().left(41), 1},
+        {"ends inside the time", april31.Bytes().left(40), 0},
+        {"year 3000, length 1,000,001", outOfRange.Bytes(), 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reports.clear();
+        QTemporaryDir caseFolder;
+        const QString path = caseFolder.filePath("case.fpg");
+        WriteArchive(path, kPassword, {{"first.bin", Version(8, 1, 2011, 1, 1).Bytes()}, {"second.bin", c.entry}});
+        TCzytnikAktualizacjiZefo caseReader(kMaxGeneration, kPassword);
+        ASSERT_TRUE(caseReader.OpenArchive(path));
+        caseReader.ProcessAll(&controller);
+        EXPECT_EQ(reports.size(), c.reports);
+        EXPECT_EQ(caseReader.GetImageCount(), 1);
+        EXPECT_TRUE(caseReader.GetArchiveNames().isEmpty());
+    }
+}
+
 TEST_F(ImageReader, WithoutAControllerNothingIsListedAndEveryArchiveStays)
 {
     WriteImages("a.fpg", {Version(9, 1, 2012, 1, 1)});
