@@ -27,13 +27,18 @@ ParsedLoggerEntry ParseLoggerImageEntry(std::span<const std::uint8_t> bytes)
     const std::string_view tag(reinterpret_cast<const char*>(field.data()), static_cast<std::size_t>(end - field.begin()));
     if (tag != kLoggerImageTag)
         return parsed;
-    // Nothing after the header is no firmware to hand over.
-    if (bytes.size() <= kLoggerImageDataOffset) {
+    // The format byte decides whether the rest is read at all; a logger image
+    // must then hold its header whole.
+    if (bytes.size() <= kFormatOffset) {
         parsed.kind = ELoggerEntryKind::Broken;
         return parsed;
     }
     if (bytes[kFormatOffset] > kLastFormat)
         return parsed;
+    if (bytes.size() < kLoggerImageDataOffset) {
+        parsed.kind = ELoggerEntryKind::Broken;
+        return parsed;
+    }
 
     LoggerImageEntry& entry = parsed.entry;
     entry.major = bytes[32] / 10;

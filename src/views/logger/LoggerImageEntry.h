@@ -31,8 +31,9 @@ struct LoggerImageEntry {
 enum class ELoggerEntryKind {
     // Another entry (another tag, or a format this program does not read).
     Other,
-    // A logger image that is empty or ends before its firmware data: the
-    // archive is not read further.
+    // An empty entry, or a logger image that ends inside its header (before
+    // the format byte, or before offset 41 in a format this program reads):
+    // the archive is not read further.
     Broken,
     Image,
 };

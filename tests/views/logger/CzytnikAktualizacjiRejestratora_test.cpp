@@ -86,12 +86,44 @@ TEST_F(LoggerImages, OnlyWellFormedLoggerEntriesAreListed)
     EXPECT_FALSE(reader.GetImageDate(0).isValid());
 }
 
-TEST_F(LoggerImages, ImageWithoutFirmwareDataEndsItsArchive)
+// Each case: an archive with a good image, the entry under test and another
+// good image. The format byte is tested before the header's length, so only
+// an entry of a readable format that ends inside its header (or an entry
+// without a format byte) ends its archive.
+TEST_F(LoggerImages, AShortEntryEndsItsArchiveOnlyWhenItsHeaderIsCutShort)
 {
     LoggerImage headerOnly = Version(40, 0);
     headerOnly.data.clear();
-    Archive(QStringLiteral("a.fpg"), {{"1", Version(20, 1).Bytes()}, {"2", headerOnly.Bytes()}, {"3", Version(21, 0).Bytes()}});
-    Read();
-    EXPECT_EQ(Versions(), QStringList{"2.0.1"});
-    EXPECT_TRUE(reader.GetArchiveNames().isEmpty());
+    LoggerImage format2 = Version(40, 0);
+    format2.format = 2;
+    const struct {
+        const char* name;
+        QByteArray entry;
+        QStringList versions;
+        bool archiveKept;
+    } cases[] = {
+        {"header only", headerOnly.Bytes(), {"4.0.0", "2.1.0", "2.0.1"}, true},
+        {"format 2, cut after 35 bytes", format2.Bytes().left(35), {"2.1.0", "2.0.1"}, true},
+        {"format 2, cut after 32 bytes", format2.Bytes().left(32), {"2.1.0", "2.0.1"}, true},
+        {"format 1, cut after 40 bytes", headerOnly.Bytes().left(40), {"2.0.1"}, false},
+        {"format 1, cut after 32 bytes", headerOnly.Bytes().left(32), {"2.0.1"}, false},
+        {"cut before the format byte", headerOnly.Bytes().left(31), {"2.0.1"}, false},
+        {"cut inside the tag text", headerOnly.Bytes().left(20), {"2.1.0", "2.0.1"}, true},
+        {"empty", QByteArray(), {"2.0.1"}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir caseDir;
+        const QString path = QDir(caseDir.path()).filePath(QStringLiteral("a.fpg"));
+        updatestest::WriteArchive(path, QStringLiteral("secret"),
+                                  {{"1", Version(20, 1).Bytes()}, {"2", c.entry}, {"3", Version(21, 0).Bytes()}});
+        TCzytnikAktualizacjiRejestratora caseReader(QStringLiteral("secret"));
+        ASSERT_TRUE(caseReader.OpenArchive(path));
+        caseReader.ProcessAll(nullptr);
+        QStringList versions;
+        for (std::size_t i = 0; i < caseReader.GetImageCount(); ++i)
+            versions << caseReader.GetVersionText(i);
+        EXPECT_EQ(versions.join(QLatin1Char(' ')).toStdString(), c.versions.join(QLatin1Char(' ')).toStdString());
+        EXPECT_EQ(caseReader.GetArchiveNames().size(), c.archiveKept ? 1 : 0);
+    }
 }
