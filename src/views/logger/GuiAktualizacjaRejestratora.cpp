@@ -2,6 +2,7 @@
 
 #include "CGauge.h"
 #include "ColumnShares.h"
+#include "DateTimeText.h"
 #include "DialogBox.h"
 #include "FrameRejestrator.h"
 #include "IniFile.h"
@@ -15,7 +16,6 @@
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
-#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -131,11 +131,9 @@ void TGuiAktualizacjaRejestratora::RefreshImageList()
     if (images_) {
         images_->clearContents();
         images_->setRowCount(std::max(count, 1));
-        const QLocale locale;
         for (int i = 0; i < count; ++i) {
             const auto n = static_cast<std::size_t>(i);
-            const QDateTime date = reader_.GetImageDate(n);
-            SetRow(*images_, i, {LangText("550"), date.isValid() ? locale.toString(date, QLocale::ShortFormat) : QString(), reader_.GetVersionText(n)});
+            SetRow(*images_, i, {LangText("550"), zefo::DateTimeText(reader_.GetImageDate(n)), reader_.GetVersionText(n)});
         }
     }
     if (count == 0)

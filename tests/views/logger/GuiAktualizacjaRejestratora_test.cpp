@@ -5,6 +5,7 @@
 #include "LoggerImageFixture.h"
 
 #include <QFile>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -95,6 +96,19 @@ TEST_F(LoggerUpdateWindow, HandOverThatFailsIsReportedInsteadOfTheEnd)
     EXPECT_TRUE(UpdateButton()->isEnabled());
     EXPECT_FALSE(frame->IsFirmwareUpdateRunning());
     EXPECT_TRUE(form->isVisible());
+}
+
+TEST_F(LoggerUpdateWindow, ImageDateIsTheShortDateAndTheTimeWithSeconds)
+{
+    // The English language file's locale; the fixture's image is dated
+    // 05.03.2014 14:07:09.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QStringLiteral("en_GB")));
+    Archive(QDir(firmware.path()).filePath(QStringLiteral("a.fpg")), {{"1", Version(23, 5).Bytes()}});
+    gui().RefreshImageList();
+    const QString date = Cell("DrawGrid2", 0, 1);
+    QLocale::setDefault(previous);
+    EXPECT_EQ(date.toStdString(), "05/03/2014 14:07:09");
 }
 
 TEST_F(LoggerUpdateWindow, LoadedArchiveStaysListedAndABadOneIsReported)
