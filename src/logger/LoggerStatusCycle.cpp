@@ -54,6 +54,7 @@ bool TLoggerStatusCycle::Tick()
             OnBeforeLost();
         firmwareText_ = kNone;
         dateText_ = kNone;
+        ShowStatus();
         OnLoggerLost.Fire(nullptr);
     }
     return true;
@@ -64,10 +65,14 @@ void TLoggerStatusCycle::RefreshPresent()
     if (detection_.IsFolderMode()) {
         firmwareText_ = kNone;
         dateText_ = kNone;
+        ShowStatus();
         return;
     }
+    ShowStatus();
     ReadFirmwareVersion();
+    ShowStatus();
     SetLoggerClock();
+    ShowStatus();
     if (mailbox_.SendCommand(command::Command2)) {
         std::vector<std::uint8_t> unused;
         mailbox_.ReadReply(unused);
@@ -156,6 +161,12 @@ int TLoggerStatusCycle::GetFirmwareUpdateProgress() const
 {
     const double progress = std::trunc(firmwareCounter.GetElapsed() / kFirmwareUpdateSeconds * 99 + 1);
     return static_cast<int>(std::min(progress, 100.0));
+}
+
+void TLoggerStatusCycle::ShowStatus() const
+{
+    if (OnShowStatus)
+        OnShowStatus();
 }
 
 void TLoggerStatusCycle::ReportDeviceFailure(const QString& device, const QString& reason)

@@ -56,6 +56,11 @@ public:
     // rebuilds its list), and before OnLoggerLost (the frame leaves playback).
     std::function<void()> OnRefresh;
     std::function<void()> OnBeforeLost;
+    // Runs whenever what the tab shows has changed within a tick: for a
+    // present logger before its commands, after its version and after its
+    // clock (so the status is up before any prompt about the logger), for an
+    // absent one before OnLoggerLost.
+    std::function<void()> OnShowStatus;
 
     TNotifyEventList OnLoggerFound;
     TNotifyEventList OnLoggerLost;
@@ -66,6 +71,7 @@ private:
     void SetLoggerClock();
     void AskStatus();
     void ReportDeviceFailure(const QString& device, const QString& reason);
+    void ShowStatus() const;
 
     TLoggerMailbox mailbox_;
     TLoggerDetection detection_;

@@ -111,9 +111,7 @@ TFrameRejestrator::TFrameRejestrator(VolumeSource volumes, QWidget* owner)
         selectedRow = -1;
         openedRow = -1;
     };
-    // First in both lists: the display is up to date before anyone else hears.
-    cycle_.OnLoggerFound.Add(this, &TFrameRejestrator::ShowStatus);
-    cycle_.OnLoggerLost.Add(this, &TFrameRejestrator::ShowStatus);
+    cycle_.OnShowStatus = [this] { ShowStatus(); };
 
     TimerRefresStatus = new QTimer(this);
     TimerRefresStatus->setObjectName(QStringLiteral("TimerRefresStatus"));
@@ -323,17 +321,16 @@ void TFrameRejestrator::ShowStatus()
     ButtonAktualizacja->setEnabled(present && !cycle_.Detection().IsFolderMode());
     if (present) {
         LabelStatus->setVisible(true);
+        blinkTimer_->stop();
     } else {
         ButtonOtworz->setEnabled(false);
         LabelStatus->setVisible(false);
+        blinkTimer_->start();
     }
 }
 
-void TFrameRejestrator::OnBlink()
-{
-    if (!cycle_.IsPresent())
-        LabelStatus->setVisible(!LabelStatus->isVisible());
-}
+// Runs only while the tab shows no logger.
+void TFrameRejestrator::OnBlink() { LabelStatus->setVisible(!LabelStatus->isVisible()); }
 
 void TFrameRejestrator::BuildRecordingList()
 {

@@ -155,6 +155,87 @@ TEST_F(FrameRejestratorTest, StatusLabelsShowTheLoggerAndItsFirmware)
     EXPECT_FALSE(frame->findChild<QPushButton*>(QStringLiteral("ButtonClear"))->isEnabled());
 }
 
+namespace {
+
+// What the logger tab showed each time a box came up.
+class StatusAtBox : public apptest::RecordingPresenter {
+public:
+    struct Shown {
+        QString status;
+        bool statusHidden;
+        QColor statusColour;
+        QString firmware;
+        QString date;
+        bool clearEnabled;
+        bool updateEnabled;
+    };
+
+    explicit StatusAtBox(const QWidget& frame)
+        : RecordingPresenter(QStringLiteral("Test"), zefo::mb::CautiousAnswer), frame_(frame)
+    {
+    }
+    int Present(const QString& text, const QString& caption, std::uint32_t style) override
+    {
+        const auto* status = Find<QLabel>("LabelStatus");
+        shown.push_back({status->text(), status->isHidden(), status->palette().color(QPalette::WindowText),
+                         Find<QLabel>("LabelFirmware")->text(), Find<QLabel>("LabelData")->text(),
+                         Find<QPushButton>("ButtonClear")->isEnabled(), Find<QPushButton>("ButtonAktualizacja")->isEnabled()});
+        return RecordingPresenter::Present(text, caption, style);
+    }
+
+    std::vector<Shown> shown;
+
+private:
+    template <typename Widget>
+    const Widget* Find(const char* name) const
+    {
+        return frame_.findChild<Widget*>(QString::fromLatin1(name));
+    }
+    const QWidget& frame_;
+};
+
+} // namespace
+
+// A logger found with a status to report: the tab shows it found, with its
+// version and the clock just set, while the question or the notice is open.
+TEST_F(FrameRejestratorTest, TheFoundLoggerIsShownWhileItsStatusIsReported)
+{
+    frame->Cycle().Now = [] { return QDateTime(QDate(2014, 3, 5), QTime(14, 7, 9)); };
+    auto atBox = std::make_shared<StatusAtBox>(*frame);
+    DialogBox->SetPresenter(atBox);
+    const auto findAgain = [this] {
+        attached = false;
+        frame->TimerRefresStatusTimer();
+        ASSERT_EQ(frame->findChild<QLabel*>(QStringLiteral("LabelStatus"))->text(), Key("551_V1"));
+        attached = true;
+        frame->TimerRefresStatusTimer();
+        clock->Advance(10001);
+        frame->TimerRefresStatusTimer();
+    };
+    sim.SetVersion(42, 19);
+    sim.SetStatus(3, 1, 2, 0);
+    atBox->answers = {zefo::mb::IdNo};
+    findAgain();
+    sim.SetStatus(125);
+    findAgain();
+    sim.WaitIdle();
+    ASSERT_EQ(atBox->Texts(), (QStringList{Key("557"), Key("558")}));
+    EXPECT_EQ(sim.Resets(), 1);
+    for (const StatusAtBox::Shown& shown : atBox->shown) {
+        EXPECT_EQ(shown.status, Key("551_V2"));
+        EXPECT_FALSE(shown.statusHidden);
+        EXPECT_EQ(shown.statusColour, QColor(0, 128, 0));
+        EXPECT_EQ(shown.firmware, QStringLiteral("4.2.19"));
+        EXPECT_TRUE(shown.date.endsWith(QStringLiteral(" 14:07:09"))) << shown.date.toStdString();
+        EXPECT_TRUE(shown.clearEnabled);
+        EXPECT_TRUE(shown.updateEnabled);
+    }
+    // The reset logger is shown absent from the next tick on.
+    frame->TimerRefresStatusTimer();
+    EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("LabelStatus"))->text(), Key("551_V1"));
+    EXPECT_EQ(frame->findChild<QLabel*>(QStringLiteral("LabelFirmware"))->text(), QStringLiteral("-"));
+}
+
 TEST_F(FrameRejestratorTest, TheAutomaticModeButtonSpeaksTheChosenLanguage)
 {
     auto& brand = static_cast<TestBrand&>(*KontrolerAplikacjiMarki);
