@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "MessageBoxPresenter.h"
+#include "RecordingRowDelegate.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -212,6 +213,7 @@ void TFrameRejestrator::BuildControls()
     StringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
     StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    StringGrid->setItemDelegate(new RecordingRowDelegate(StringGrid));
     StringGrid->verticalHeader()->hide();
     StringGrid->horizontalHeader()->setStretchLastSection(true);
     for (int column = 0; column < 3; ++column)

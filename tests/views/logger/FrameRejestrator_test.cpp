@@ -12,8 +12,12 @@
 #include <QTimer>
 
 #include "IniFile.h"
+#include <QImage>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QToolButton>
+
+#include <algorithm>
 
 #include <string>
 #include <vector>
@@ -140,6 +144,57 @@ TEST_F(FrameRejestratorTest, UpperPanelHeightComesFromTheSettingsOrHalfTheFrame)
         frame->SaveSettings(ini);
         EXPECT_EQ(ini.ReadInteger(QStringLiteral("DataRecorder"), QStringLiteral("Splitter1Position"), 0), 170);
     }
+}
+
+namespace {
+
+QColor Colour(const QImage& image, QPoint point) { return image.pixelColor(point); }
+
+} // namespace
+
+// The selected row is light grey and the opened one light green whatever
+// the style highlights, the text is black, and a marker's arrow starts at
+// the middle of its cell, at the cell's top.
+TEST_F(FrameRejestratorTest, RowsShowTheirOwnColoursAndTheMarkerArrowStartsMidCell)
+{
+    frame->resize(800, 600);
+    auto* grid = frame->findChild<QTableWidget*>(QStringLiteral("StringGrid"));
+    grid->setCurrentCell(0, 0);
+    frame->ButtonOtworzClick();
+    ASSERT_EQ(frame->OpenedRow(), 1);
+    // A cell as it is painted: its grid line to the right and below is not part of it.
+    const auto cell = [grid](int row, int column) {
+        const int line = grid->showGrid() ? 1 : 0;
+        return QRect(grid->columnViewportPosition(column), grid->rowViewportPosition(row), grid->columnWidth(column) - line,
+                     grid->rowHeight(row) - line);
+    };
+    const auto darkest = [](const QImage& image, const QRect& rect) {
+        int least = 255;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                least = std::min(least, qGray(image.pixel(x, y)));
+        return least;
+    };
+
+    QImage image = grid->viewport()->grab().toImage();
+    EXPECT_EQ(Colour(image, cell(0, 0).topLeft() + QPoint(2, 2)), QColor(128, 255, 128));
+    EXPECT_LT(darkest(image, cell(0, 1)), 64);
+
+    grid->setCurrentCell(2, 0);
+    ASSERT_EQ(frame->SelectedRow(), 3);
+    image = grid->viewport()->grab().toImage();
+    EXPECT_EQ(Colour(image, cell(2, 0).topLeft() + QPoint(2, 2)), QColor(225, 225, 225));
+    EXPECT_LT(darkest(image, cell(2, 1)), 64);
+    EXPECT_EQ(Colour(image, cell(0, 0).topLeft() + QPoint(2, 2)), QColor(128, 255, 128));
+
+    // Row 2 is the marker at sample 120: its arrow's shaft runs 7 pixels
+    // below the top, from the middle of the 1-pixel-inset cell to the right.
+    const QRect marker = cell(1, 2);
+    const QPoint start(marker.left() + 1 + (marker.width() - 2) / 2, marker.top() + 1);
+    EXPECT_EQ(Colour(image, start + QPoint(10, 7)), QColor(Qt::black));
+    EXPECT_EQ(Colour(image, start + QPoint(0, 3)), QColor(Qt::black));
+    EXPECT_EQ(Colour(image, start + QPoint(-10, 7)), QColor(Qt::white));
+    EXPECT_EQ(Colour(image, start + QPoint(10, 9)), QColor(Qt::white));
 }
 
 TEST_F(FrameRejestratorTest, StatusLabelsShowTheLoggerAndItsFirmware)
