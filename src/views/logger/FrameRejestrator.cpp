@@ -266,8 +266,36 @@ void TFrameRejestrator::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>&)
 
 void TFrameRejestrator::LoadSettings(zefo::IniFile& ini)
 {
-    const int height = ini.ReadInteger(kSection, kSplitterKey, static_cast<int>(this->height() * 0.5));
-    const int upper = std::max(height, kPanelMinimumHeight);
+    splitHeight_.reset();
+    if (ini.ValueExists(kSection, kSplitterKey))
+        splitHeight_ = std::max(ini.ReadInteger(kSection, kSplitterKey, 0), kPanelMinimumHeight);
+    if (!PanelOscyloskop->isHidden())
+        ApplySplit(KeptSplitHeight());
+}
+
+void TFrameRejestrator::SaveSettings(zefo::IniFile& ini) const
+{
+    // A frame never shown has no height to halve: the file keeps what it had.
+    if (splitHeight_ || shownOnce_)
+        ini.WriteInteger(kSection, kSplitterKey, SplitHeight());
+}
+
+int TFrameRejestrator::SplitHeight() const
+{
+    // While no recording is open the upper panel fills the frame: its height
+    // then is no split.
+    return PanelOscyloskop->isHidden() ? KeptSplitHeight() : SplitterMapyIOsc->sizes().value(0);
+}
+
+int TFrameRejestrator::KeptSplitHeight() const
+{
+    // Without a split of its own the frame is halved. A page of a tab first
+    // gets its height when it is shown, so that is asked only when needed.
+    return splitHeight_.value_or(std::max(static_cast<int>(height() * 0.5), kPanelMinimumHeight));
+}
+
+void TFrameRejestrator::ApplySplit(int upper)
+{
     // The splitter must have the frame's height before it shares it out.
     layout()->activate();
     const QList<int> current = SplitterMapyIOsc->sizes();
@@ -275,14 +303,10 @@ void TFrameRejestrator::LoadSettings(zefo::IniFile& ini)
     SplitterMapyIOsc->setSizes({upper, std::max(0, (shared > 0 ? shared : this->height()) - upper)});
 }
 
-void TFrameRejestrator::SaveSettings(zefo::IniFile& ini) const
-{
-    ini.WriteInteger(kSection, kSplitterKey, SplitterMapyIOsc->sizes().value(0, PanelRejestrator->height()));
-}
-
 void TFrameRejestrator::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    shownOnce_ = true;
     StartStatusRefresh();
 }
 
@@ -443,12 +467,17 @@ void TFrameRejestrator::ButtonOtworzClick()
 
 void TFrameRejestrator::HandleLoggerFileOpened()
 {
-    PanelOscyloskop->show();
+    if (PanelOscyloskop->isHidden()) {
+        const int upper = SplitHeight();
+        PanelOscyloskop->show();
+        ApplySplit(upper);
+    }
     ButtonZamknij->setEnabled(true);
 }
 
 void TFrameRejestrator::HandlePlaybackEnded()
 {
+    splitHeight_ = SplitHeight();
     PanelOscyloskop->hide();
     ButtonZamknij->setEnabled(false);
     openedRow = -1;

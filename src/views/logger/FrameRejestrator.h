@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 
 class QGroupBox;
@@ -91,6 +92,11 @@ protected:
 
 private:
     void BuildControls();
+    // The upper panel's height as the fitter split the frame: shown while a
+    // recording is open, kept while none is; and setting it.
+    int SplitHeight() const;
+    int KeptSplitHeight() const;
+    void ApplySplit(int upper);
     void ShowStatus();
     void BuildRecordingList();
     void FillGrid();
@@ -107,6 +113,9 @@ private:
     int selectedRow = -1;
     int openedRow = -1;
     bool openReady = true;
+    // The upper panel's height while a recording is open, once loaded or set.
+    std::optional<int> splitHeight_;
+    bool shownOnce_ = false;
     QPixmap markerBitmap;
 
     QGroupBox* GroupBox1 = nullptr;

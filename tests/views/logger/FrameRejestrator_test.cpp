@@ -14,6 +14,7 @@
 #include "IniFile.h"
 #include <QImage>
 #include <QPushButton>
+#include <QSplitter>
 #include <QTableWidget>
 #include <QToolButton>
 
@@ -144,6 +145,43 @@ TEST_F(FrameRejestratorTest, UpperPanelHeightComesFromTheSettingsOrHalfTheFrame)
         frame->SaveSettings(ini);
         EXPECT_EQ(ini.ReadInteger(QStringLiteral("DataRecorder"), QStringLiteral("Splitter1Position"), 0), 170);
     }
+}
+
+// With no recording open the upper panel fills the frame; the split the
+// fitter set is what is kept, and it returns with the next recording.
+TEST_F(FrameRejestratorTest, TheSplitOutlivesTheTimesWithoutARecording)
+{
+    frame->resize(600, 510);
+    ASSERT_TRUE(frame->OscilloscopePanel()->isHidden());
+    auto* splitter = frame->findChild<QSplitter*>(QStringLiteral("SplitterMapyIOsc"));
+    QTemporaryDir settings;
+    zefo::IniFile ini(QDir(settings.path()).filePath(QStringLiteral("a.ini")));
+    const auto saved = [&] {
+        frame->SaveSettings(ini);
+        return ini.ReadInteger(QStringLiteral("DataRecorder"), QStringLiteral("Splitter1Position"), 0);
+    };
+    frame->LoadSettings(ini);
+    EXPECT_EQ(saved(), 255);
+    ini.WriteInteger(QStringLiteral("DataRecorder"), QStringLiteral("Splitter1Position"), 200);
+    frame->LoadSettings(ini);
+    EXPECT_EQ(saved(), 200);
+
+    frame->HandleLoggerFileOpened();
+    EXPECT_EQ(splitter->sizes().value(0), 200);
+    // The fitter drags the split down, then the playback ends.
+    const int shared = splitter->sizes().value(0) + splitter->sizes().value(1);
+    splitter->setSizes({300, shared - 300});
+    frame->HandlePlaybackEnded();
+    EXPECT_EQ(saved(), 300);
+    frame->HandleLoggerFileOpened();
+    EXPECT_EQ(splitter->sizes().value(0), 300);
+
+    // A tab never shown has no height to halve: nothing is written.
+    TFrameRejestrator unseen([] { return std::vector<zefo::logger::LoggerVolume>{}; });
+    zefo::IniFile fresh(QDir(settings.path()).filePath(QStringLiteral("b.ini")));
+    unseen.LoadSettings(fresh);
+    unseen.SaveSettings(fresh);
+    EXPECT_FALSE(fresh.ValueExists(QStringLiteral("DataRecorder"), QStringLiteral("Splitter1Position")));
 }
 
 namespace {
