@@ -3,6 +3,7 @@
 #include "ControllerParameters.h"
 #include "CorrectionGrid.h"
 #include "EditableMap_v2.h"
+#include "ExceptionReport.h"
 #include "GenerationNumbers.h"
 #include "KontrolerZefo_v4.h"
 #include "TColor.h"
@@ -287,7 +288,16 @@ bool TGuiKorekcjaOdObrotow::ApplyHeaderEdit(int column, int row, const QString& 
     std::vector<double>& axis = timeHeader ? injectionTimeAxis : rpmAxis;
     const auto i = static_cast<std::size_t>(timeHeader ? column - 1 : kRows - row);
     const double gap = timeHeader ? kInjectionTimeGap : kRpmGap;
-    const double entered = ParseBreakpoint(text, gridLocale).value_or(axis[i]);
+    double entered = axis[i];
+    if (!text.trimmed().isEmpty()) {
+        const std::optional<double> typed = ParseBreakpoint(text, gridLocale);
+        if (!typed) {
+            // The fitter is told; the breakpoint stays as the controller has it, so nothing is sent.
+            zefo::ReportException(QStringLiteral("\"%1\" is not a number.").arg(text));
+            return false;
+        }
+        entered = *typed;
+    }
     axis[i] = std::min(std::max(entered, axis[i - 1] + gap), axis[i + 1] - gap);
     TKontrolerZefo_v4* const v4 = AxisTablesOf(controller.get());
     if (timeHeader)

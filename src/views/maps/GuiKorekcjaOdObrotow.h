@@ -77,7 +77,9 @@ public:
     bool CanEditHeader(int column, int row) const;
     // The text entered over an editable header becomes its breakpoint, kept
     // a step (0.1 ms, 100 rpm) inside its neighbours, and is sent to the
-    // controller; an empty text keeps the breakpoint. False: nothing sent.
+    // controller; an empty text keeps the breakpoint. A text that is no
+    // number is reported as an error and keeps the breakpoint unsent.
+    // False: nothing sent.
     bool ApplyHeaderEdit(int column, int row, const QString& text);
 
     // Whether the controller keeps cells out of its automatic adaptation.

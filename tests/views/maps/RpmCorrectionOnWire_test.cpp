@@ -7,6 +7,7 @@
 #include "DefinitionOnWireTestSupport.h"
 #include "EditableMapTestSupport.h"
 #include "EditableMap_v2.h"
+#include "ExceptionReport.h"
 #include "Gen7Controller.h"
 #include "GridEventsTestSupport.h"
 #include "ParameterNumbers.h"
@@ -31,6 +32,7 @@ namespace {
 
 constexpr unsigned kRpmTable = 706;
 constexpr unsigned kLocks = 1230;
+constexpr std::uint8_t kInjectionTimeTableWrite = 0x48;
 constexpr std::uint8_t kRpmTableWrite = 0x4B;
 constexpr std::uint8_t kLocksWrite = 0x5F;
 
@@ -82,9 +84,10 @@ protected:
     }
     QTableView* Grid() { return frame_.StringGrid(); }
     // Types a breakpoint over the header of `row` and sends it with Enter.
-    void EnterRpmBreakpoint(int row, const QString& text)
+    void EnterRpmBreakpoint(int row, const QString& text) { EnterBreakpoint(0, row, text); }
+    void EnterBreakpoint(int column, int row, const QString& text)
     {
-        maptest::ClickCell(*Grid(), 0, row);
+        maptest::ClickCell(*Grid(), column, row);
         maptest::TypeText(*frame_.HeaderEditor(), text);
         maptest::PressKey(*frame_.HeaderEditor(), Qt::Key_Return);
         Settle();
@@ -110,6 +113,29 @@ TEST_F(RpmCorrectionOnWire, ABreakpointEnteredOverARowHeaderReachesTheController
         EXPECT_EQ(controller_.Setting(kRpmTable, static_cast<std::size_t>(entry)), RpmSegmentByte(segment)) << entry;
     Cycle();
     EXPECT_EQ(frame_.Gui().CellText(0, 5), QStringLiteral("4400"));
+}
+
+TEST_F(RpmCorrectionOnWire, ATextThatIsNoNumberIsReportedOnceAndTheBreakpointStaysUnwritten)
+{
+    QStringList reports;
+    const zefo::ExceptionReporter previous =
+        zefo::SetExceptionReporter([&reports](const QString& text) { reports << text; });
+    const QString rpm = frame_.Gui().CellText(0, 5);
+    const QString time = frame_.Gui().CellText(3, 0);
+
+    EnterBreakpoint(0, 5, QStringLiteral(","));
+    EXPECT_EQ(reports.size(), 1);
+    EXPECT_EQ(frame_.Gui().CellText(0, 5), rpm);
+    EnterBreakpoint(3, 0, QStringLiteral(","));
+    EXPECT_EQ(reports.size(), 2);
+    EXPECT_EQ(frame_.Gui().CellText(3, 0), time);
+    Cycle();
+    EXPECT_EQ(frame_.Gui().CellText(0, 5), rpm);
+    EXPECT_EQ(frame_.Gui().CellText(3, 0), time);
+    EXPECT_EQ(Writes(kRpmTableWrite), 0u);
+    EXPECT_EQ(Writes(kInjectionTimeTableWrite), 0u);
+    EXPECT_TRUE(controller_.Simulator().TakeReports().empty());
+    zefo::SetExceptionReporter(previous);
 }
 
 TEST_F(RpmCorrectionOnWire, LockingASelectionWritesTheWholeLockMapOnce)
