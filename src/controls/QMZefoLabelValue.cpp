@@ -26,12 +26,14 @@ void TQMZefoLabelValue::Przerysuj()
 
 void TQMZefoLabelValue::ShowValue()
 {
-    setText(zefo::FormatFloatPattern(shownValue_ * shownScale_, floatFormat_, locale()));
+    writtenText_ = zefo::FormatFloatPattern(shownValue_ * shownScale_, floatFormat_, locale());
+    setText(writtenText_);
 }
 
 bool TQMZefoLabelValue::event(QEvent* event)
 {
-    if (event->type() == QEvent::LocaleChange)
+    // A text the code set in place of the value is the code's to keep.
+    if (event->type() == QEvent::LocaleChange && text() == writtenText_)
         ShowValue();
     return QLabel::event(event);
 }

@@ -35,7 +35,8 @@ public:
     double GetShownValue() const { return shownValue_; }
 
 protected:
-    // A language change writes the value again with the new separator.
+    // A language change writes the value again with the new separator,
+    // unless the code has set a text of its own since the label wrote it.
     bool event(QEvent* event) override;
 
 private:
@@ -44,5 +45,7 @@ private:
     QString floatFormat_;
     double shownScale_ = 1.0;
     double shownValue_ = 0.0;
+    // What the label last wrote of its value.
+    QString writtenText_;
     TValueUnits units_;
 };

@@ -62,6 +62,28 @@ TEST_F(LanguageNumbers, ALanguageChangeRewritesTheNumbersOfControlsAlreadyMade)
     }
 }
 
+// A label value bound to no parameter is the code's to write: what the code
+// set stays through a language change, and only a value the label wrote
+// itself takes the new separator.
+TEST_F(LanguageNumbers, ALanguageChangeKeepsTheTextTheCodeSetOnAnUnboundLabel)
+{
+    auto* emptied = Add<TQMZefoLabelValue>();
+    emptied->SetFloatFormat(QStringLiteral("0;-0;0"));
+    auto* filled = Add<TQMZefoLabelValue>();
+    filled->SetFloatFormat(QStringLiteral("0;-0;0"));
+    auto* untouched = Add<TQMZefoLabelValue>();
+    Connect();
+    emptied->setText(QString());
+    filled->setText(QStringLiteral("12"));
+
+    for (const Language& language : kLanguages) {
+        zefo::ApplyLanguageLocale(QLocale(QString::fromLatin1(language.locale)));
+        EXPECT_EQ(emptied->text(), "") << language.locale;
+        EXPECT_EQ(filled->text(), "12") << language.locale;
+        EXPECT_EQ(untouched->text(), "0" + QString::fromLatin1(language.point) + "00") << language.locale;
+    }
+}
+
 TEST_F(LanguageNumbers, ATypedNumberIsTakenAsTypedInEveryLanguage)
 {
     TNumberSpinBox spin(&form);
