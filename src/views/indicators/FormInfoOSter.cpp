@@ -47,11 +47,10 @@ std::array<TQMZefoLabelValue*, 3> TimeRow(QGridLayout* grid, int row, QWidget* p
         value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         value->SetLangTranslator(translator);
         value->SetFloatFormat(QString::fromLatin1(kWholeFormat));
+        // Unbound, it shows 0 until the code writes it.
         if (parameter > 0) {
             value->SetParameterNumber(parameter);
             value->SetParameterScalarIndex(static_cast<int>(elements[i]));
-        } else {
-            value->setText(QString());
         }
         auto* unit = new TQMZefoLabel(parent);
         unit->SetLangTranslator(translator);
@@ -83,6 +82,9 @@ TFormInfoOSter::TFormInfoOSter(QWidget* owner) : QDialog(owner), gui_(std::make_
     GasTotal = TimeRow(grid, 2, times, "1113", green, kGasTime, LangTranslator);
     GasSinceConnection = TimeRow(grid, 3, times, "1114", green, 0, LangTranslator);
     ServiceTime = TimeRow(grid, 4, times, "1115", QColor(255, 0, 255), 0, LangTranslator);
+    // The service time shows nothing until the controller gives one.
+    for (TQMZefoLabelValue* label : ServiceTime)
+        label->setText(QString());
     LabelPercentTimeBenz = new QLabel(times);
     LabelPercentTimeBenz->setObjectName(QStringLiteral("LabelPercentTimeBenz"));
     LabelPercentTimeGaz = new QLabel(times);

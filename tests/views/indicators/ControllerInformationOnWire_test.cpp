@@ -5,7 +5,9 @@
 #include "DefinitionOnWireTestSupport.h"
 
 #include "FormInfoOSter.h"
+#include "Gen2SettingsImage.h"
 #include "GuiInfoOSter.h"
+#include "LanguageLocale.h"
 #include "QMZefoLabelValue.h"
 
 #include <QLabel>
@@ -62,6 +64,54 @@ TEST_F(ControllerInformationOnWire, SerialNumberTimesAndHistoryComeFromTheInform
     EXPECT_EQ(form_.LabelPercentTimeBenz->text(), "7[%]");
     EXPECT_EQ(form_.LabelPercentTimeGaz->text(), "93[%]");
     EXPECT_EQ(form_.ServiceTime[0]->text(), "2000");
+    EXPECT_TRUE(controller_.Simulator().TakeReports().empty());
+}
+
+// The running times since the last connection read the form's 0 before the
+// first connection; then the controller's time since its last one, and a
+// language change afterwards leaves them as they are.
+void ExpectTimesSinceTheLastConnection(TZefo_v2& zefo, const QStringList& shown)
+{
+    TFormInfoOSter form;
+    form.SetVirtualZefo(std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &zefo));
+    zefo.Refresh();
+    form.Process();
+    const auto texts = [&form] {
+        QStringList texts;
+        for (const auto* labels : {&form.PetrolSinceConnection, &form.GasSinceConnection})
+            for (const TQMZefoLabelValue* label : *labels)
+                texts << label->text();
+        return texts;
+    };
+    EXPECT_EQ(texts(), QStringList(6, QStringLiteral("0"))) << "before the first connection";
+
+    form.Gui().OnConnected();
+    form.Process();
+    EXPECT_EQ(texts(), shown);
+    for (const char* language : {"pl_PL", "ru_RU", "en_GB"}) {
+        zefo::ApplyLanguageLocale(QLocale(QString::fromLatin1(language)));
+        EXPECT_EQ(texts(), shown) << language;
+    }
+    zefo::ApplyLanguageLocale(QLocale::c());
+}
+
+TEST_F(ControllerInformationOnWire, TimesSinceTheLastConnectionShowWhatTheControllerRanSince)
+{
+    // 120 h and 1500 h in all, 118 h and 1490 h at the last connection.
+    ASSERT_TRUE(zefo_.ReadSettingsImageAndWait());
+    ExpectTimesSinceTheLastConnection(zefo_, {"2", "0", "0", "10", "0", "0"});
+    EXPECT_TRUE(controller_.Simulator().TakeReports().empty());
+}
+
+TEST_F(ControllerInformationOnWire, NoRunningSinceTheLastConnectionShowsNothing)
+{
+    // The information area's counters, four bytes each: the totals at the
+    // last connection (counters 2 and 3) are the totals now (0 and 1).
+    const std::size_t counters = zefo::Gen2ImageLayout().sections.informationArea;
+    for (std::size_t byte = 0; byte < 8; ++byte)
+        controller_.SetImageByte(counters + 8 + byte, controller_.ImageByte(counters + byte));
+    ASSERT_TRUE(zefo_.ReadSettingsImageAndWait());
+    ExpectTimesSinceTheLastConnection(zefo_, QStringList(6, QString()));
     EXPECT_TRUE(controller_.Simulator().TakeReports().empty());
 }
 

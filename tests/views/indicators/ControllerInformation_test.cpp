@@ -174,3 +174,18 @@ TEST_F(ControllerInformation, HistoryColumnsTakeTheirSharesAndEveryRowIsShown)
 }
 
 } // namespace
+
+namespace {
+
+// Until the first connection the running times since the last one show the
+// form's 0 hours, 0 minutes and 0 seconds.
+TEST_F(ControllerInformation, TimesSinceTheLastConnectionReadZeroBeforeTheFirstConnection)
+{
+    form.SetVirtualZefo(controller);
+    form.Process();
+    for (const auto* labels : {&form.PetrolSinceConnection, &form.GasSinceConnection})
+        for (const TQMZefoLabelValue* label : *labels)
+            EXPECT_EQ(label->text(), "0");
+}
+
+} // namespace
