@@ -24,6 +24,7 @@
 namespace {
 
 constexpr int kGridDesignWidth = 439;
+constexpr int kGridDesignRowHeight = 18;
 constexpr unsigned kPetrolTime = 600;
 constexpr unsigned kGasTime = 601;
 constexpr const char* kWholeFormat = "0;-0;0";
@@ -106,6 +107,8 @@ TFormInfoOSter::TFormInfoOSter(QWidget* owner) : QDialog(owner), gui_(std::make_
     StringGrid1 = new QTableWidget(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    StringGrid1->resize(kGridDesignWidth, StringGrid1->height());
+    StringGrid1->verticalHeader()->setDefaultSectionSize(kGridDesignRowHeight);
     column->addWidget(StringGrid1);
 
     auto* serialRow = new QHBoxLayout;
@@ -131,6 +134,8 @@ TFormInfoOSter::TFormInfoOSter(QWidget* owner) : QDialog(owner), gui_(std::make_
     gui_->SetServiceLabels(ServiceTime[0], ServiceTime[1], ServiceTime[2]);
     gui_->SetGrid(StringGrid1);
     FitGridToItsRows();
+    // The rows grow with the width the grid is laid out at, and the grid with them.
+    connect(StringGrid1->verticalHeader(), &QHeaderView::sectionResized, this, [this] { FitGridToItsRows(); });
     gui_->SetSerialNumberLabel(LabelNumerSeryjnySter);
 }
 
@@ -142,7 +147,7 @@ void TFormInfoOSter::FitGridToItsRows()
 {
     const int rowsHeight = StringGrid1->verticalHeader()->length();
     const int frame = 2 * StringGrid1->frameWidth();
-    StringGrid1->setMinimumSize(kGridDesignWidth, StringGrid1->horizontalHeader()->sizeHint().height() + rowsHeight + frame);
+    StringGrid1->setMinimumSize(kGridDesignWidth, StringGrid1->horizontalHeader()->height() + rowsHeight + frame);
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 

@@ -4,12 +4,15 @@
 #include "GenerationNumbers.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
+#include "ScaledRowHeight.h"
 #include "VirtualZefoInterfaces.h"
 #include "Zefo_v2.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
@@ -68,8 +71,16 @@ QString Hex(double value)
     return QStringLiteral("%1").arg(static_cast<long>(std::trunc(value)), 2, 16, QLatin1Char('0')).toUpper();
 }
 
+// The colour the toolkit draws a table's grid lines in.
+QColor GridLineColour(const QStyleOptionViewItem& option)
+{
+    const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+    return QColor::fromRgba(static_cast<QRgb>(style->styleHint(QStyle::SH_Table_GridLineColor, &option, option.widget)));
+}
+
 // Paints each history cell in its row kind's colours: the title white on the
-// colour, the data in the colour on white.
+// colour, the data in the colour on white. A grid line along the cell's
+// bottom keeps the rows apart; a row's cells run on into each other.
 class HistoryDelegate : public QStyledItemDelegate {
 public:
     HistoryDelegate(const TGuiInfoOSter& gui, QObject* parent) : QStyledItemDelegate(parent), gui_(gui) {}
@@ -77,11 +88,14 @@ public:
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         const TGuiInfoOSter::CellColours colours = gui_.ColoursOf(index.row(), index.column());
+        const QRect cell = option.rect.adjusted(0, 0, 0, -1);
         painter->save();
-        painter->fillRect(option.rect, colours.background.isValid() ? colours.background
-                                                                    : option.palette.color(QPalette::Base));
+        painter->fillRect(cell, colours.background.isValid() ? colours.background
+                                                             : option.palette.color(QPalette::Base));
         painter->setPen(colours.text.isValid() ? colours.text : option.palette.color(QPalette::Text));
-        painter->drawText(option.rect, Qt::AlignCenter, index.data().toString());
+        painter->drawText(cell, Qt::AlignCenter, index.data().toString());
+        painter->setPen(GridLineColour(option));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
         painter->restore();
     }
 
@@ -109,6 +123,8 @@ void TGuiInfoOSter::SetGrid(QTableWidget* grid)
     grid_ = grid;
     grid->setColumnCount(kColumns);
     grid->setRowCount(kHistoryRows);
+    // The grid comes as it was designed: its width and its rows' height.
+    new zefo::ScaledRowHeight(*grid, grid->width(), grid->verticalHeader()->defaultSectionSize());
     grid->setItemDelegate(new HistoryDelegate(*this, grid));
     grid->verticalHeader()->hide();
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);

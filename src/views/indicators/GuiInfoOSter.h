@@ -44,7 +44,9 @@ public:
     void SetGasLabels(QLabel* hours, QLabel* minutes, QLabel* seconds);
     void SetServiceLabels(QLabel* hours, QLabel* minutes, QLabel* seconds);
     void SetSerialNumberLabel(QLabel* label) { serialNumber_ = label; }
-    // The history rows are the grid's rows 0 to 8 under its header.
+    // The history rows are the grid's rows 0 to 8 under its header. The
+    // grid comes at its design width and row height; its rows, the header
+    // with them, keep that height scaled to the width it is laid out at.
     void SetGrid(QTableWidget* grid);
     void SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller);
     void Process();

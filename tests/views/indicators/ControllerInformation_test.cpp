@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QTableWidget>
 
@@ -176,6 +177,59 @@ TEST_F(ControllerInformation, HistoryColumnsTakeTheirSharesAndEveryRowIsShown)
 } // namespace
 
 namespace {
+
+// The grid's rows are its design row height of 18 pixels scaled by how much
+// wider than its design width of 439 it is laid out and by the screen's
+// pixels per inch over 96: 18 at 439 and twice that at 878, on a 96 dpi
+// screen.
+TEST_F(ControllerInformation, HistoryRowsTakeTheDesignHeightScaledToTheGrid)
+{
+    Connect();
+    form.show();
+    QTableWidget& grid = *form.StringGrid1;
+    const double dpiScale = grid.logicalDpiY() / 96.0;
+    for (const auto& [width, designHeights] : {std::pair{439, 1}, std::pair{878, 2}}) {
+        grid.resize(width, grid.height());
+        const int expected = static_cast<int>(18 * designHeights * dpiScale);
+        for (int row = 0; row < TGuiInfoOSter::kHistoryRows; ++row)
+            EXPECT_EQ(grid.rowHeight(row), expected) << width << " row " << row;
+        EXPECT_EQ(grid.horizontalHeader()->height(), expected) << "the header row as high as the others";
+    }
+}
+
+// A line runs between the history rows, none between their columns: the
+// first connection's and the first change's titles, both white on navy, stay
+// apart.
+TEST_F(ControllerInformation, HorizontalLinesSeparateTheHistoryRowsAndNoneTheirColumns)
+{
+    Connect();
+    form.show();
+    form.adjustSize();
+    QTableWidget& grid = *form.StringGrid1;
+    const QImage drawn = grid.viewport()->grab().toImage();
+    const QColor navy(0, 0, 128);
+    // Inside a cell, clear of its centred text: near its top left corner.
+    const auto insideOf = [&grid](int row, int column) {
+        return QPoint(grid.columnViewportPosition(column) + 2, grid.rowViewportPosition(row) + 2);
+    };
+    const auto lineUnder = [&grid](int row, int column) {
+        return QPoint(grid.columnViewportPosition(column) + grid.columnWidth(column) / 2,
+                      grid.rowViewportPosition(row + 1) - 1);
+    };
+    ASSERT_EQ(drawn.pixelColor(insideOf(0, 0)), navy);
+    ASSERT_EQ(drawn.pixelColor(insideOf(1, 0)), navy);
+    const QColor line = drawn.pixelColor(lineUnder(0, 0));
+    EXPECT_NE(line, navy) << "the two navy titles are apart";
+    EXPECT_NE(line, QColor(Qt::white));
+    for (int row = 0; row < TGuiInfoOSter::kHistoryRows - 1; ++row)
+        for (int column = 0; column < TGuiInfoOSter::kColumns; ++column)
+            EXPECT_EQ(drawn.pixelColor(lineUnder(row, column)), line) << "under row " << row << " column " << column;
+    // Between the date and the time of the first connection: white on white, no line.
+    const int y = insideOf(0, 1).y();
+    const int boundary = grid.columnViewportPosition(2);
+    EXPECT_EQ(drawn.pixelColor(boundary - 1, y), QColor(Qt::white));
+    EXPECT_EQ(drawn.pixelColor(boundary, y), QColor(Qt::white));
+}
 
 // Until the first connection the running times since the last one show the
 // form's 0 hours, 0 minutes and 0 seconds.
