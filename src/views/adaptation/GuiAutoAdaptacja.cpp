@@ -14,6 +14,7 @@
 #include "QMZefoCheckBox.h"
 #include "QMZefoRXSpinEdit.h"
 #include "VZParMapa3D.h"
+#include "WindowPlace.h"
 #include "Zefo_v7.h"
 
 #include <QAbstractButton>
@@ -828,11 +829,14 @@ void TGuiAutoAdaptacja::OnShowMapStateClick()
         ShowMapStateView();
 }
 
-// The rows take their final heights once the window is about to show.
+// The rows take their final heights once the window is about to show; a
+// place saved on a larger screen then comes onto this one.
 void TGuiAutoAdaptacja::OnFormShow()
 {
     ArrangePanels();
     ArrangeHeights();
+    if (form_)
+        zefo::KeepOnScreen(*form_);
 }
 
 // ---------------------------------------------------------------- settings

@@ -30,6 +30,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -286,6 +287,42 @@ TEST_F(AdaptationWindow, TheWindowIsNoWiderThanItsPanel)
         EXPECT_LE(form_.width() - panel->width(), 4) << (key ? key : "no size saved");
         form_.hide();
     }
+}
+
+// Placed by the fitter near the right edge of a 1366x768 screen and opened
+// on this program's smaller one, the window stands wholly on the screen, its
+// size kept; a place on the screen stays where it was.
+TEST_F(AdaptationWindow, AWindowSavedOffThisScreenOpensWhollyOnItAndOneOnItWhereItWas)
+{
+    QTemporaryDir dir;
+    zefo::IniFile ini(dir.filePath(QStringLiteral("settings.ini")));
+    QWidget main;
+    main.resize(1366, 768);
+    auto* placed = new TFormAutoAdaptacja(&main);
+    placed->ShowRestored();
+    const QSize size = placed->size();
+    placed->move(1366 - size.width() - 10, 120);
+    placed->Gui().SaveSettings(ini);
+    placed->hide();
+    const QRect area = form_.screen()->availableGeometry();
+    ASSERT_GT(ini.ReadInteger(TGuiAutoAdaptacja::kSection, QStringLiteral("Left"), 0) + size.width(), area.right())
+        << "saved past this screen's right edge";
+    ASSERT_LE(size.height() + 120, area.bottom()) << "and above its bottom edge";
+
+    form_.Gui().LoadSettings(ini);
+    form_.ShowRestored();
+    EXPECT_TRUE(area.contains(form_.frameGeometry()));
+    EXPECT_EQ(form_.frameGeometry().right(), area.right()) << "moved in by as little as brings it on";
+    EXPECT_EQ(form_.y(), 120);
+    EXPECT_EQ(form_.size(), size);
+    form_.hide();
+
+    ini.WriteInteger(TGuiAutoAdaptacja::kSection, QStringLiteral("Left"), 30);
+    ini.WriteInteger(TGuiAutoAdaptacja::kSection, QStringLiteral("Top"), 20);
+    form_.Gui().LoadSettings(ini);
+    form_.ShowRestored();
+    EXPECT_EQ(form_.pos(), QPoint(30, 20));
+    EXPECT_EQ(form_.size(), size);
 }
 
 class AdaptationLogic : public AdaptationWindow {

@@ -1,0 +1,51 @@
+#include "WindowPlace.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace zefo {
+
+namespace {
+
+// The start of a span of `length` on [areaStart, areaStart + areaLength): kept
+// while it fits, moved in past either end, at the area's start when longer.
+int FitSpan(int start, int length, int areaStart, int areaLength)
+{
+    if (length >= areaLength)
+        return areaStart;
+    return std::clamp(start, areaStart, areaStart + areaLength - length);
+}
+
+} // namespace
+
+QRect FitOnto(const QRect& place, const QRect& area)
+{
+    if (area.isEmpty())
+        return place;
+    const int width = std::min(place.width(), area.width());
+    const int height = std::min(place.height(), area.height());
+    return {FitSpan(place.left(), place.width(), area.left(), area.width()),
+            FitSpan(place.top(), place.height(), area.top(), area.height()), width, height};
+}
+
+void KeepOnScreen(QWidget& window)
+{
+    const QRect frame = window.frameGeometry();
+    QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (!screen)
+        screen = window.screen();
+    if (!screen)
+        return;
+    const QRect fitted = FitOnto(frame, screen->availableGeometry());
+    if (fitted == frame)
+        return;
+    // The frame's decorations stay as they are: the client area takes the change in size.
+    if (fitted.size() != frame.size())
+        window.resize(window.size() - (frame.size() - fitted.size()));
+    window.move(fitted.topLeft());
+}
+
+} // namespace zefo
