@@ -141,13 +141,14 @@ TFormInfoOSter::TFormInfoOSter(QWidget* owner) : QDialog(owner), gui_(std::make_
 
 TFormInfoOSter::~TFormInfoOSter() = default;
 
-// Tall enough for the header and every history row; should a larger font still not fit, the
-// grid scrolls instead of hiding rows.
+// As high as the header and every history row, no higher: the rows follow the grid's width, and
+// the grid ends under its last row.
 void TFormInfoOSter::FitGridToItsRows()
 {
     const int rowsHeight = StringGrid1->verticalHeader()->length();
     const int frame = 2 * StringGrid1->frameWidth();
-    StringGrid1->setMinimumSize(kGridDesignWidth, StringGrid1->horizontalHeader()->height() + rowsHeight + frame);
+    StringGrid1->setMinimumWidth(kGridDesignWidth);
+    StringGrid1->setFixedHeight(StringGrid1->horizontalHeader()->height() + rowsHeight + frame);
     StringGrid1->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
 }
 

@@ -195,6 +195,11 @@ TEST_F(ControllerInformation, HistoryRowsTakeTheDesignHeightScaledToTheGrid)
             EXPECT_EQ(grid.rowHeight(row), expected) << width << " row " << row;
         EXPECT_EQ(grid.horizontalHeader()->height(), expected) << "the header row as high as the others";
     }
+
+    // Laid out by its window, the grid ends under its last row.
+    form.adjustSize();
+    const int lastRow = TGuiInfoOSter::kHistoryRows - 1;
+    EXPECT_EQ(grid.rowViewportPosition(lastRow) + grid.rowHeight(lastRow), grid.viewport()->height());
 }
 
 // A line runs between the history rows, none between their columns: the
