@@ -187,6 +187,8 @@ private:
     void SetScrollMaximum(int maximum);
     void UpdateScrollMaximum();
     void ShowWindowFromStart();
+    // Stands the cursor of a recording just opened in its first window and reports the values there.
+    void PlaceOpeningCursor();
     void RefreshChart();
     void ApplyRecording(TStrukturaPlikuOscyloskopu& recording);
     void RestoreLive();

@@ -162,6 +162,8 @@ void TGuiOscyloskop::ApplyRecording(TStrukturaPlikuOscyloskopu& recording)
         OnPlaybackObdData.Fire(nullptr);
     if (LoggerRecording != nullptr)
         OnLoggerPlaybackStarted.Fire(nullptr);
+    // Last, so that every view that follows the playback is bound to it by now.
+    PlaceOpeningCursor();
     RefreshChart();
 }
 

@@ -184,6 +184,19 @@ void TGuiOscyloskop::GoToSample(double x)
     NotifyCursorMoved(x);
 }
 
+// The middle of the window, or the last sample of a recording that ends before it.
+void TGuiOscyloskop::PlaceOpeningCursor()
+{
+    if (!ChartOscyloskop)
+        return;
+    const QCPRange window = BottomAxis()->range();
+    const double lastSample = std::max(HistorySize - 1, 0);
+    const double x = std::clamp(window.lower + Truncated(window.size() / 2), 0.0, lastSample);
+    ChartOscyloskop->SetCursorX(x);
+    LastCursorX = x;
+    NotifyCursorMoved(x);
+}
+
 void TGuiOscyloskop::NotifyCursorMoved(double x)
 {
     for (TOpiekunWykresu* keeper : Keepers)

@@ -51,6 +51,8 @@ OscilloscopeChart::OscilloscopeChart(QWidget* parent) : QCustomPlot(parent)
     cursor_ = new QCPItemStraightLine(this);
     cursor_->setPen(QPen(Qt::black));
     cursor_->setVisible(false);
+    // Upright from the start: the item's own end points make a slanted line.
+    SetCursorX(0.0);
     connect(this, &QCustomPlot::mouseMove, this, &OscilloscopeChart::FollowMouse);
     setSelectionRectMode(QCP::srmZoom);
 }

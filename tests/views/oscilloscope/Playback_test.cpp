@@ -72,6 +72,11 @@ struct EventLog {
     std::vector<std::string> events;
 };
 
+struct CursorReports {
+    void Moved() { ++count; }
+    int count = 0;
+};
+
 // A bound view that has sampled a simulated drive, with the program's recogniser behind its
 // playback definitions.
 class Playback : public ::testing::Test {
@@ -282,6 +287,35 @@ TEST_F(Playback, TheChartClickShowsTheSearchButtonsOnlyInPlayback)
     View().ChartOscyloskopClick();
     EXPECT_TRUE(shown(View().ButtonLupka));
     EXPECT_TRUE(shown(View().ButtonSearchWPrzod));
+}
+
+// The cursor of a recording just opened stands upright on one of its samples, and the views
+// that follow the playback have been given the recording's values there.
+TEST_F(Playback, ARecordingOpensWithAnUprightCursorWhoseValuesAreReportedAtOnce)
+{
+    struct Case {
+        int samples;
+        double cursorAt; // the middle of the 200-sample window, or the last sample
+    };
+    for (const Case c : {Case{300, 100.0}, Case{50, 49.0}}) {
+        View().ButtonPlayClick();
+        const QString path = SavedDrive(c.samples, QStringLiteral("drive%1.osc").arg(c.samples));
+        CursorReports reports;
+        View().OnCursorMoved.Add(&reports, &CursorReports::Moved);
+        frame.resize(800, 500);
+        ASSERT_TRUE(View().OpenFile(path)) << c.samples;
+        View().OnCursorMoved.Remove(&reports, &CursorReports::Moved);
+
+        zefo::OscilloscopeChart& chart = *View().ChartOscyloskop;
+        chart.replot();
+        const QCPItemStraightLine& cursor = *chart.Cursor();
+        EXPECT_TRUE(chart.CursorActive());
+        EXPECT_EQ(cursor.point1->coords().x(), cursor.point2->coords().x()) << c.samples;
+        EXPECT_EQ(cursor.point1->pixelPosition().x(), cursor.point2->pixelPosition().x()) << c.samples;
+        EXPECT_EQ(chart.CursorX(), c.cursorAt) << c.samples;
+        EXPECT_EQ(reports.count, 1) << c.samples;
+        EXPECT_NEAR(ReplayedEngineSpeed(), 800.0 + 10.0 * c.cursorAt, 1.0) << c.samples;
+    }
 }
 
 TEST(RecordingSearch, OperatorsKeepATolerance)
@@ -598,6 +632,17 @@ TEST_F(LoggerPlayback, AnotherRecordingThatCannotBeReplayedLeavesTheShownOneRead
     ASSERT_TRUE(View().OpenFile(LoggerFile(QStringLiteral("second.rej"), 30)));
     EXPECT_EQ(log.events, (std::vector<std::string>{"started", "logger", "ended", "started", "logger"}));
     EXPECT_EQ(View().HistorySize, 30);
+}
+
+// A data-logger recording is read one window at a time, the definition left on the window's last
+// record; the opening cursor in the window's middle reports its own record's values.
+TEST_F(LoggerPlayback, ARecordingOpensWithTheValuesOfTheRecordUnderTheCursor)
+{
+    ASSERT_TRUE(View().OpenFile(LoggerFile(QStringLiteral("trip.rej"), 300)));
+    const zefo::OscilloscopeChart& chart = *View().ChartOscyloskop;
+    EXPECT_EQ(chart.Cursor()->point1->coords().x(), chart.Cursor()->point2->coords().x());
+    EXPECT_EQ(chart.CursorX(), 100.0);
+    EXPECT_NEAR(ReplayedEngineSpeed(), 2000.0, 10.0);
 }
 
 TEST_F(LoggerPlayback, RecCopiesTheRecordingWithItsModificationDate)
