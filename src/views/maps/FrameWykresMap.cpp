@@ -182,6 +182,8 @@ void TFrameWykresMap::BuildChart()
     ChartMap->RightAxis().LabelsVisible = false;
     ChartMap->DepthAxis().Increment = 500;
     ChartMap->DepthAxis().LabelsColor = kRed;
+    // The RPM labels are the marks of Wykres3DOsZLabel, beside the map's edge.
+    ChartMap->DepthAxis().LabelsVisible = false;
     for (const EChartAxis axis : {EChartAxis::Left, EChartAxis::Right, EChartAxis::Bottom, EChartAxis::Depth})
         ChartMap->Axis(axis).TitleVisible = false;
 }

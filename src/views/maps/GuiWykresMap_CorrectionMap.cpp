@@ -126,6 +126,9 @@ void TGuiWykresMap::PlaceCorrectionDepthLabels()
     } else if (ChartMap) {
         x = ChartMap->BottomAxis().Maximum;
     }
+    constexpr int kLabelLeftMargin = 70;
+    if (Wykres3DOsZLabel)
+        Wykres3DOsZLabel->MarksLeftMargin = kLabelLeftMargin;
     for (TChartSeries* series : {static_cast<TChartSeries*>(Wykres3DOsZLabel), static_cast<TChartSeries*>(Wykres3DOsZLinia)}) {
         if (!series)
             continue;

@@ -1,6 +1,7 @@
 #include "MapCanvas3D.h"
 #include "MapChart.h"
 
+#include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
 #include <QPolygonF>
@@ -106,14 +107,28 @@ void AddPointPieces(const TPoint3DSeries& series, const TMapProjection& projecti
     }
 }
 
+// Marks are written in point order; one that would run into a mark written
+// before it is left out, so that the marks of points the view brings close
+// together (the RPM labels of a shallow view) stay readable.
 void DrawMarks(QPainter& painter, const TChartSeries& series, const TMapProjection& projection)
 {
     painter.setPen(zefo::ToQColor(series.MarksColor));
+    const QFontMetricsF metrics(painter.font());
+    const double leftMargin = series.MarksLeftMargin * 0.01 * metrics.height();
+    std::vector<QRectF> written;
     for (int i = 0; i < series.Count(); ++i) {
         if (series.IsNull(i))
             continue;
+        const QString text = series.MarkText(i);
+        if (text.trimmed().isEmpty())
+            continue;
         const QPointF at = projection.ToScreen(series.CalcXPos(i), series.CalcYPos(i), series.CalcZPos(i));
-        painter.drawText(at + QPointF(4, -4), series.MarkText(i));
+        const QPointF baseline = at + QPointF(4 + leftMargin, -4);
+        const QRectF ink = metrics.tightBoundingRect(text).translated(baseline).adjusted(-1, -1, 1, 1);
+        if (std::any_of(written.begin(), written.end(), [&ink](const QRectF& other) { return other.intersects(ink); }))
+            continue;
+        written.push_back(ink);
+        painter.drawText(baseline, text);
     }
 }
 

@@ -80,6 +80,9 @@ public:
     bool MarksVisible = false;
     zefo::TColor MarksColor = 0x000000;
     zefo::TColor MarksBackColor = 0xE1FFFF;
+    // Room left of a mark's text, in per cent of the height of the font it is
+    // written in, so that a mark keeps clear of what its point stands on.
+    int MarksLeftMargin = 0;
     std::function<QString(int index)> OnGetMarkText;
     QString MarkText(int index) const;
 

@@ -38,12 +38,6 @@ public:
                 const int level = std::clamp(static_cast<int>(std::lround(13 + percent / 50 * 13)), 0, 26);
                 map.AddXYZ(column, 1.0 + percent / 100, row * 500.0, gui().correctionPalette[level]);
             }
-        for (int label = 0; label < gui().Wykres3DOsZLabel->Count(); ++label)
-            gui().Wykres3DOsZLabel->SetValueColor(label, clTeeColor);
-        gui().Wykres3DOsZLabel->MarksVisible = true;
-        gui().Wykres3DOsZLabel->OnGetMarkText = [labels = gui().Wykres3DOsZLabel](int i) {
-            return QString::number(labels->ZValue(i));
-        };
     }
 
     static void FillMap3D(TSurfaceSeries& surface, TPoint3DSeries& filled, double scale)
