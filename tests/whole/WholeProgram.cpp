@@ -1,5 +1,6 @@
 #include "WholeProgram.h"
 
+#include "3DViewChanger.h"
 #include "ControllerFactory.h"
 #include "DialogBox.h"
 #include "FormMain.h"
@@ -13,10 +14,12 @@
 #include "GuiAutoKalibracja.h"
 #include "GuiOscyloskop.h"
 #include "GuiPortMenu.h"
+#include "GuiWykresMap.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarkiQuorvantel.h"
 #include "LoggerSampleRecordings.h"
 #include "LoggerSimulator.h"
+#include "MapChart.h"
 #include "MessageBoxPresenter.h"
 #include "ProgramControllers.h"
 #include "ProgramWindows.h"
@@ -188,6 +191,22 @@ void TourSubTabs(Bar& bar, const QString& tabName, QWidget& window, const WholeP
     WholeProgram::Pump(kScreenSettleMs);
 }
 
+// The map chart in 3D, on its RPM correction map, where the controller has
+// one; then back in 2D as the tour found it.
+void TourMap3D(const QString& tabName, QWidget& window, const WholeProgram::Visitor& visit)
+{
+    if (!GuiWykresMap || !GuiWykresMap->ChartMap || !GuiWykresMap->ChartMap->isVisible())
+        return;
+    T3DViewChanger& changer = *GuiWykresMap->viewChanger;
+    changer.SwitchTo3D(true);
+    if (!changer.Is3D())
+        return;
+    WholeProgram::Pump(kScreenSettleMs);
+    visit(tabName + QStringLiteral("-3d"), window);
+    changer.SwitchTo2D(true);
+    WholeProgram::Pump(kScreenSettleMs);
+}
+
 void ProcessTicks(int ticks)
 {
     for (int tick = 0; tick < ticks; ++tick) {
@@ -323,6 +342,7 @@ void WholeProgram::Connect(int generation, bool obd)
 void WholeProgram::Tour(const Visitor& visit)
 {
     TourTabs(visit);
+    TourDriveReplay(visit);
     TourWindows(visit);
     TourLoggerRecordings(visit);
     TourCalibrationRun(visit);
@@ -347,6 +367,8 @@ void WholeProgram::TourTabs(const Visitor& visit)
             TourSubTabs(*bar, tabName, window, visit);
         for (SideTabBar* bar : page->findChildren<SideTabBar*>())
             TourSubTabs(*bar, tabName, window, visit);
+        if (page == window.Tab(TFormMain::ETab::Mapa))
+            TourMap3D(tabName, window, visit);
     }
 }
 
@@ -423,6 +445,27 @@ void WholeProgram::TourWindows(const Visitor& visit)
         LeavePlayback();
         Pump(kScreenSettleMs);
     }
+}
+
+// The map tab, with the oscilloscope below it, as the drive recorded since
+// the connection has just been opened, before the mouse touches the chart.
+void WholeProgram::TourDriveReplay(const Visitor& visit)
+{
+    TFormMain& window = MainWindow();
+    TFrameOscyloskop* const oscilloscope = window.FrameOscyloskop;
+    QWidget* const maps = window.Tab(TFormMain::ETab::Mapa);
+    const auto controller = KontrolerAplikacji->GetVirtualZefo();
+    if (!oscilloscope || !controller || !controller->IsPortOpen() || !ShowTab(maps))
+        return;
+    TGuiOscyloskop& view = oscilloscope->Gui();
+    const QString drive = folders_.filePath(QStringLiteral("drive.osc"));
+    if (!view.Recording.SaveToFile(drive) || !view.OpenFile(drive))
+        return;
+    ProcessTicks(kSettleTicks);
+    Pump(kScreenSettleMs);
+    visit(TabPictureName(*window.PageControl1, *maps) + QStringLiteral("-drive-replay"), window);
+    LeavePlayback();
+    Pump(kScreenSettleMs);
 }
 
 // Selects a main tab the program shows and lets it be used.

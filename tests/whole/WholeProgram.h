@@ -57,13 +57,16 @@ public:
     QString Failure() const { return failure_; }
     TFormMain& MainWindow() const;
 
-    // Brings up every screen in turn: each main tab, each sub-tab of a tab
-    // and each window the program owns, and hands it to `visit` while it is
-    // shown. `name` tells the screen in a file name's characters. Last come
-    // the screens that change the program's state: the logger tab with the
-    // simulated logger's recordings and one played back, and, with a
-    // controller, the calibration tab at each instruction or result line of a
-    // whole run, then after it with the box it opens.
+    // Brings up every screen in turn: each main tab (the map chart also in
+    // 3D where the controller has one), each sub-tab of a tab, with a
+    // controller the map tab as the drive recorded since the connection has
+    // just been opened for a replay, and each window the program owns, and
+    // hands it to `visit` while it is shown. `name` tells the screen in a file
+    // name's characters. Last come the screens that change the program's
+    // state: the logger tab with the simulated logger's recordings and one
+    // played back, and, with a controller, the calibration tab at each
+    // instruction or result line of a whole run, then after it with the box
+    // it opens.
     using Visitor = std::function<void(const QString& name, QWidget& shown)>;
     void Tour(const Visitor& visit);
     // The main tabs and their sub-tabs alone, as Tour brings them up.
@@ -101,6 +104,7 @@ private:
     void ChooseLanguage(const ProgramSetup& setup);
     void Connect(int generation, bool obd);
     void TourWindows(const Visitor& visit);
+    void TourDriveReplay(const Visitor& visit);
     void TourLoggerRecordings(const Visitor& visit);
     void TourCalibrationRun(const Visitor& visit);
     bool RunCalibrationToItsEnd(TFrameAutoKalibracja& frame, const std::function<void()>& newLines);
