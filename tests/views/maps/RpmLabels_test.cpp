@@ -18,7 +18,8 @@ namespace {
 constexpr double kLastMultiplier = 1.3;
 // The rows the RPM labels name; the two ends of the depth axis carry no text.
 const std::vector<int> kLabelledRpm{500, 1500, 2500, 3500, 4500, 5500};
-constexpr int kLabelStep = 1000;
+// Labels whose letters come closer than this run together.
+constexpr double kReadableGap = 2.0;
 
 struct LabelView {
     const char* what;
@@ -62,9 +63,10 @@ std::multimap<int, maptest::PaintedText> RpmTexts(const std::vector<maptest::Pai
 }
 
 // Every label painted stands beside the surface's right edge at the height of
-// the multiplier line's last value, at its own row, and clear of every other
-// text; where the rows lie too close for all of them, the front one and at
-// least every third one are painted.
+// the multiplier line's last value, at its own row, clear of every other text
+// and apart from the other labels. Where the rows lie too close for all of
+// them, the front one is painted and each one left out would have run into a
+// label nearer the front.
 TEST_P(RpmLabels, StandAtTheSurfacesRightEdgeEachAtItsRowClearOfEveryOtherText)
 {
     const std::vector<maptest::PaintedText> texts = maptest::TextRecorder::TextsOf(chart());
@@ -72,34 +74,45 @@ TEST_P(RpmLabels, StandAtTheSurfacesRightEdgeEachAtItsRowClearOfEveryOtherText)
     std::vector<int> shown;
     for (const auto& [value, painted] : rpm)
         shown.push_back(value);
+    const double edge = gui().GetCorrectionMap()->GetMaxX();
+    const auto row = [&](int value) { return chart().WorldToScreen(edge, kLastMultiplier, value); };
+
     if (GetParam().everyLabel) {
         EXPECT_EQ(shown, kLabelledRpm);
     } else {
         ASSERT_FALSE(shown.empty());
         EXPECT_EQ(shown.front(), kLabelledRpm.front());
-        EXPECT_GE(shown.back(), kLabelledRpm.back() - 2 * kLabelStep);
-        for (std::size_t i = 0; i < shown.size(); ++i) {
-            EXPECT_TRUE(std::find(kLabelledRpm.begin(), kLabelledRpm.end(), shown[i]) != kLabelledRpm.end()) << shown[i];
-            if (i > 0) {
-                EXPECT_GT(shown[i], shown[i - 1]) << "painted twice";
-                EXPECT_LE(shown[i] - shown[i - 1], 3 * kLabelStep) << shown[i];
-            }
+        EXPECT_TRUE(std::adjacent_find(shown.begin(), shown.end()) == shown.end()) << "a label painted twice";
+        for (const int value : kLabelledRpm) {
+            if (rpm.count(value) != 0)
+                continue;
+            // Written as the labels are, two blanks before the number, as far
+            // from its row as a painted label is from its own.
+            const auto covers = [&](const std::pair<const int, maptest::PaintedText>& nearer) {
+                const maptest::PaintedText& painted = nearer.second;
+                const QPointF baseline = painted.baseline + (row(value) - row(nearer.first));
+                const QRectF ink = QFontMetricsF(painted.font)
+                                       .tightBoundingRect(QStringLiteral("  ") + QString::number(value))
+                                       .translated(baseline);
+                return nearer.first < value
+                    && ink.adjusted(-kReadableGap, -kReadableGap, kReadableGap, kReadableGap).intersects(painted.Ink());
+            };
+            EXPECT_TRUE(std::any_of(rpm.begin(), rpm.end(), covers)) << value << " rpm is left out with room for it";
         }
     }
 
-    const double edge = gui().GetCorrectionMap()->GetMaxX();
     for (const auto& [value, painted] : rpm) {
-        const QPointF row = chart().WorldToScreen(edge, kLastMultiplier, value);
         const QRectF ink = painted.Ink();
         const double lineHeight = QFontMetricsF(painted.font).height();
-        EXPECT_GE(ink.left(), row.x()) << value << " rpm: not right of the surface";
-        EXPECT_LE(ink.left(), row.x() + 3 * lineHeight) << value << " rpm: far from the surface";
-        EXPECT_LE(std::abs(ink.center().y() - row.y()), lineHeight) << value << " rpm: not at its row";
+        EXPECT_GE(ink.left(), row(value).x()) << value << " rpm: not right of the surface";
+        EXPECT_LE(ink.left(), row(value).x() + 3 * lineHeight) << value << " rpm: far from the surface";
+        EXPECT_LE(std::abs(ink.center().y() - row(value).y()), lineHeight) << value << " rpm: not at its row";
         EXPECT_TRUE(QRectF(chart().rect()).contains(ink)) << value << " rpm: cut off";
         for (const maptest::PaintedText& other : texts) {
             if (other.text.trimmed().isEmpty() || (other.text == painted.text && other.baseline == painted.baseline))
                 continue;
-            EXPECT_FALSE(ink.intersects(other.Ink()))
+            const double gap = rpm.count(QLocale().toInt(other.text.trimmed())) != 0 ? kReadableGap : 0.0;
+            EXPECT_FALSE(ink.adjusted(-gap, -gap, gap, gap).intersects(other.Ink()))
                 << value << " rpm is painted over \"" << other.text.toStdString() << "\"";
         }
     }
