@@ -303,14 +303,51 @@ TEST_F(RpmCorrectionEditing, TheAxisHeadingsStayApartAndInsideTheGridAtEveryWidt
 
 // Where a heading is wider than its column, it runs into the unlabelled
 // columns beside it, painted whole across them, and they show nothing else.
+// The grid fits its cell font to its cells, so the widths at which a heading's
+// letters reach past its column depend on the font it is painted in: the test
+// takes the widest frame at which several of them do.
 TEST_F(RpmCorrectionEditing, AHeadingWiderThanItsColumnIsPaintedWholeOverItsUnlabelledNeighbours)
 {
-    frame_.resize(540, 372);
     const auto& headed = dynamic_cast<const zefo::maps::TCorrectionGridView&>(*Grid());
     const auto& delegate = dynamic_cast<const zefo::maps::TRpmCorrectionDelegate&>(*Grid()->itemDelegate());
-    const QFontMetrics metrics(delegate.HeadingFont());
+    const auto cellOf = [&](int column) { return Grid()->visualRect(Grid()->model()->index(0, column)); };
+    // Where a shown heading is written: its advance centred over its column,
+    // and the letters' ink within it.
+    struct Written {
+        QString text;
+        int from;
+        int to;
+        int inkLeft;
+        int inkRight;
+    };
+    const auto written = [&](int column) {
+        const QFontMetrics metrics(delegate.HeadingFont());
+        const QString text = frame_.Gui().CellText(column, 0);
+        const QRect cell = cellOf(column);
+        const int width = metrics.horizontalAdvance(text);
+        const int from = cell.left() + (cell.width() - width) / 2;
+        const QRect ink = metrics.tightBoundingRect(text);
+        return Written{text, from, from + width, from + ink.left(), from + ink.right()};
+    };
+    // Its letters reach at least a pixel past both grid lines beside the
+    // column, a pixel to spare for rounding.
+    const auto spills = [&](int column) {
+        const Written heading = written(column);
+        return heading.inkLeft <= cellOf(column).left() - 3 && heading.inkRight >= cellOf(column).right() + 3;
+    };
+    const auto spilling = [&] {
+        int count = 0;
+        for (int column = 1; column <= zefo::maps::TGuiKorekcjaOdObrotow::kColumns; ++column)
+            count += headed.ShowsColumnHeading(column) && spills(column) ? 1 : 0;
+        return count;
+    };
+    int frameWidth = 1000;
+    for (frame_.resize(frameWidth, 372); spilling() <= 5 && frameWidth > 300; frame_.resize(frameWidth, 372))
+        --frameWidth;
+    ASSERT_GT(spilling(), 5) << "no frame width gives headings wider than their columns";
+
     const QImage image = Grid()->viewport()->grab().toImage();
-    const QRect row = Grid()->visualRect(Grid()->model()->index(0, 1));
+    const QRect row = cellOf(1);
     // The text's dark pixels in a pixel column of the heading row.
     const auto inked = [&](int x) {
         for (int y = row.top(); y <= row.bottom(); ++y) {
@@ -319,28 +356,24 @@ TEST_F(RpmCorrectionEditing, AHeadingWiderThanItsColumnIsPaintedWholeOverItsUnla
         }
         return false;
     };
-    int wider = 0;
     int unlabelled = 0;
     int lastEnd = row.left();
     for (int column = 1; column <= zefo::maps::TGuiKorekcjaOdObrotow::kColumns; ++column) {
-        const QRect cell = Grid()->visualRect(Grid()->model()->index(0, column));
+        const QRect cell = cellOf(column);
         if (!headed.ShowsColumnHeading(column)) {
             ++unlabelled;
             continue;
         }
-        const QString text = frame_.Gui().CellText(column, 0);
-        const int width = metrics.horizontalAdvance(text);
-        const int from = cell.left() + (cell.width() - width) / 2;
-        for (int x = lastEnd + 1; x < from - 1; ++x)
-            EXPECT_FALSE(inked(x)) << "nothing but the headings is written in the row, before " << text.toStdString();
-        lastEnd = from + width;
-        if (width <= cell.width())
+        const Written heading = written(column);
+        for (int x = lastEnd + 1; x < heading.from - 1; ++x)
+            EXPECT_FALSE(inked(x)) << "nothing but the headings is written in the row, before "
+                                   << heading.text.toStdString() << " at " << frameWidth << " px";
+        lastEnd = heading.to;
+        if (!spills(column))
             continue;
-        ++wider;
-        EXPECT_TRUE(inked(cell.left() - 1)) << text.toStdString() << " reaches into the column on its left";
-        EXPECT_TRUE(inked(cell.right() + 1)) << text.toStdString() << " reaches into the column on its right";
+        EXPECT_TRUE(inked(cell.left() - 1)) << heading.text.toStdString() << " reaches into the column on its left";
+        EXPECT_TRUE(inked(cell.right() + 1)) << heading.text.toStdString() << " reaches into the column on its right";
     }
-    EXPECT_GT(wider, 5) << "at this width the headings are wider than their columns";
-    EXPECT_GT(unlabelled, 5);
+    EXPECT_GT(unlabelled, 5) << frameWidth << " px";
 }
 
