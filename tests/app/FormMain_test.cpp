@@ -20,6 +20,7 @@
 #include "GuiPortMenu.h"
 #include "GuiStatusPolaczenia.h"
 #include "GuiWykresMap.h"
+#include "ProgramName.h"
 #include "IniFile.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerMarkiZefo.h"
@@ -41,6 +42,7 @@
 #include <QCheckBox>
 #include <QApplication>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QPalette>
 #include <QDir>
 #include <QEvent>
@@ -62,6 +64,7 @@
 
 #include <chrono>
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace {
@@ -84,6 +87,36 @@ protected:
         ForgetLogicObjects();
         BrandFixture::TearDown();
     }
+};
+
+// A window's title as a window system shows it: Qt's X11 and Wayland
+// platforms add the display name the program gave the application, after an
+// em dash, unless the title ends with it already.
+QString TitleAsShown(const QWidget& window)
+{
+    // A display name the program never gave follows the application name.
+    const QString name = QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(name + QStringLiteral(" and more"));
+    const bool displayNameGiven = QGuiApplication::applicationDisplayName() != QCoreApplication::applicationName();
+    QCoreApplication::setApplicationName(name);
+    const QString displayName = QGuiApplication::applicationDisplayName();
+    if (!displayNameGiven || window.windowTitle().endsWith(displayName))
+        return window.windowTitle();
+    return window.windowTitle() + QString::fromUtf8(" \u2014 ") + displayName;
+}
+
+// The names a test gives the application, for the tests after it.
+class KeptProgramName {
+public:
+    ~KeptProgramName()
+    {
+        QCoreApplication::setApplicationName(name_);
+        QCoreApplication::setApplicationVersion(version_);
+    }
+
+private:
+    const QString name_ = QCoreApplication::applicationName();
+    const QString version_ = QCoreApplication::applicationVersion();
 };
 
 QStringList MenuNames(QMainWindow& window)
@@ -133,6 +166,24 @@ TEST_F(MainWindow, ShowsTheParameterTabAndTheMainMenusCaptionedOnEveryAttach)
     // The placeholder is the newest generation; its hardware type offers the
     // 3D adaptation, so the adaptation button shows.
     EXPECT_TRUE(window.ButtonAutoAdaptacja->isVisibleTo(&window));
+}
+
+// The program's name, once, then its version, in every language.
+TEST_F(MainWindow, TheTitleAsShownNamesTheProgramOnceBeforeItsVersion)
+{
+    const KeptProgramName kept;
+    zefo::NameTheProgram();
+    Brand& brand = MakeBrand();
+    TFormMain window;
+    window.RegisterIn(brand.Views());
+    const QString version = zefo::ApplicationServices::GetFileVersion();
+    ASSERT_FALSE(version.isEmpty());
+    const std::string expected = "Quorvantel Nolar  " + version.toStdString();
+    EXPECT_EQ(TitleAsShown(window).toStdString(), expected);
+    for (const char* language : {"Polish.lng", "Russian.lng", "English.lng"}) {
+        brand.SetLanguageFile(Lang(language));
+        EXPECT_EQ(TitleAsShown(window).toStdString(), expected) << language;
+    }
 }
 
 // Made for its first sight, the window builds the first tab and the right-hand

@@ -7,6 +7,7 @@
 #include "KontrolerAplikacjiMarkiQuorvantel.h"
 #include "MessageBoxPresenter.h"
 #include "ProgramControllers.h"
+#include "ProgramName.h"
 #include "ProgramWindows.h"
 #include "StartupStamps.h"
 #include "StartupWarmUp.h"
@@ -76,7 +77,6 @@ int Run()
 {
     const zefo::ProgramControllers controllers(std::make_unique<TKontrolerAplikacjiMarkiQuorvantel>());
     TKontrolerAplikacji& application = controllers.Application();
-    QApplication::setApplicationDisplayName(controllers.Brand().GetProductName());
 
     // Made after the controllers it calls and gone before them, on every way out.
     const zefo::ProgramWindows windows(application, controllers.Brand());
@@ -106,8 +106,7 @@ int main(int argc, char* argv[])
     const zefo::StartupWarmUp warmUp;
     zefo::Application application(argc, argv);
     zefo::StartupStamp("application");
-    QApplication::setApplicationName(QStringLiteral("Quorvantel Nolar"));
-    QApplication::setApplicationVersion(QStringLiteral(ZEFO_VERSION));
+    zefo::NameTheProgram();
     zefo::SetExceptionReporter(ShowError);
     zefo::SetDriverErrorPresenter(ShowError);
 
