@@ -73,6 +73,13 @@ endfunction()
 
 find_package(GTest QUIET)
 
+# The tests that paint or measure text, listed in tests/fonts/text-tests.txt,
+# as one GoogleTest filter.
+set(zefo_text_tests_file ${PROJECT_SOURCE_DIR}/tests/fonts/text-tests.txt)
+file(STRINGS ${zefo_text_tests_file} zefo_text_tests REGEX "^[^#]")
+list(JOIN zefo_text_tests ":" ZEFO_TEXT_TESTS_FILTER)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${zefo_text_tests_file})
+
 # The shared main of the test executables, compiled once for the widget
 # tests (a QApplication) and once for the others (a QCoreApplication).
 function(zefo_test_main kind)
@@ -112,8 +119,24 @@ function(zefo_test_folder name)
         set_property(GLOBAL APPEND PROPERTY ZEFO_SIMULATOR_TEST_EXECUTABLES ${name})
     endif()
     include(GoogleTest)
+    if(NOT ARG_GUI)
+        gtest_discover_tests(${name}
+            DISCOVERY_TIMEOUT 60
+            PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime"
+                       TIMEOUT 120)
+        return()
+    endif()
+    # The widget tests that paint or measure text carry the label "fonts":
+    # ctest -L fonts runs them alone, as .ci/run does with other fonts.
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
+        TEST_FILTER "${ZEFO_TEXT_TESTS_FILTER}"
+        PROPERTIES LABELS fonts
+                   ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime"
+                   TIMEOUT 120)
+    gtest_discover_tests(${name}
+        DISCOVERY_TIMEOUT 60
+        TEST_FILTER "-${ZEFO_TEXT_TESTS_FILTER}"
         PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;XDG_RUNTIME_DIR=${CMAKE_BINARY_DIR}/xdg-runtime"
                    TIMEOUT 120)
 endfunction()
