@@ -23,10 +23,12 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPainter>
 #include <QTableView>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -305,35 +307,57 @@ TEST_F(RpmCorrectionEditing, TheAxisHeadingsStayApartAndInsideTheGridAtEveryWidt
 // columns beside it, painted whole across them, and they show nothing else.
 // The grid fits its cell font to its cells, so the widths at which a heading's
 // letters reach past its column depend on the font it is painted in: the test
-// takes the widest frame at which several of them do.
+// draws each heading whole on its own, in that font, to see where its letters
+// fall, and takes the widest frame at which several of them reach past both
+// sides of their columns.
 TEST_F(RpmCorrectionEditing, AHeadingWiderThanItsColumnIsPaintedWholeOverItsUnlabelledNeighbours)
 {
     const auto& headed = dynamic_cast<const zefo::maps::TCorrectionGridView&>(*Grid());
     const auto& delegate = dynamic_cast<const zefo::maps::TRpmCorrectionDelegate&>(*Grid()->itemDelegate());
     const auto cellOf = [&](int column) { return Grid()->visualRect(Grid()->model()->index(0, column)); };
-    // Where a shown heading is written: its advance centred over its column,
-    // and the letters' ink within it.
-    struct Written {
-        QString text;
-        int from;
-        int to;
-        int inkLeft;
-        int inkRight;
+    // The pixel columns of the heading row (the image's first `rows` rows)
+    // holding dark pixels of text.
+    const auto inkedColumns = [&](const QImage& image, int rows, int darkest) {
+        std::vector<bool> inked(static_cast<std::size_t>(image.width()), false);
+        for (int x = 0; x < image.width(); ++x) {
+            for (int y = 0; y < rows && !inked[static_cast<std::size_t>(x)]; ++y)
+                inked[static_cast<std::size_t>(x)] = image.pixelColor(x, y).lightness() < darkest;
+        }
+        return inked;
     };
-    const auto written = [&](int column) {
-        const QFontMetrics metrics(delegate.HeadingFont());
-        const QString text = frame_.Gui().CellText(column, 0);
+    // A heading painted whole, centred over its column, in the grid's font:
+    // the heading row of the grid with nothing else in it.
+    const auto wholeHeading = [&](int column) {
         const QRect cell = cellOf(column);
-        const int width = metrics.horizontalAdvance(text);
-        const int from = cell.left() + (cell.width() - width) / 2;
-        const QRect ink = metrics.tightBoundingRect(text);
-        return Written{text, from, from + width, from + ink.left(), from + ink.right()};
+        QImage image(Grid()->viewport()->width(), cell.bottom() + 1, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.setFont(delegate.HeadingFont());
+        painter.setPen(Qt::black);
+        painter.drawText(cell, Qt::AlignCenter | Qt::TextDontClip, frame_.Gui().CellText(column, 0));
+        return image;
     };
-    // Its letters reach at least a pixel past both grid lines beside the
-    // column, a pixel to spare for rounding.
+    // The pixel columns left and right of its column where the whole heading
+    // is plainly dark.
+    constexpr int kPlainlyDark = 64;
+    constexpr int kDark = 96;
+    const auto overhang = [&](int column) {
+        const QRect cell = cellOf(column);
+        const std::vector<bool> inked = inkedColumns(wholeHeading(column), cell.bottom() + 1, kPlainlyDark);
+        std::vector<int> outside;
+        for (int x = 0; x < static_cast<int>(inked.size()); ++x) {
+            if (inked[static_cast<std::size_t>(x)] && (x < cell.left() || x > cell.right()))
+                outside.push_back(x);
+        }
+        return outside;
+    };
     const auto spills = [&](int column) {
-        const Written heading = written(column);
-        return heading.inkLeft <= cellOf(column).left() - 3 && heading.inkRight >= cellOf(column).right() + 3;
+        const QRect cell = cellOf(column);
+        if (QFontMetrics(delegate.HeadingFont()).horizontalAdvance(frame_.Gui().CellText(column, 0)) <= cell.width())
+            return false;
+        const std::vector<int> outside = overhang(column);
+        return std::any_of(outside.begin(), outside.end(), [&](int x) { return x < cell.left(); })
+            && std::any_of(outside.begin(), outside.end(), [&](int x) { return x > cell.right(); });
     };
     const auto spilling = [&] {
         int count = 0;
@@ -347,32 +371,27 @@ TEST_F(RpmCorrectionEditing, AHeadingWiderThanItsColumnIsPaintedWholeOverItsUnla
     ASSERT_GT(spilling(), 5) << "no frame width gives headings wider than their columns";
 
     const QImage image = Grid()->viewport()->grab().toImage();
-    const QRect row = cellOf(1);
-    // The text's dark pixels in a pixel column of the heading row.
-    const auto inked = [&](int x) {
-        for (int y = row.top(); y <= row.bottom(); ++y) {
-            if (image.pixelColor(x, y).lightness() < 96)
-                return true;
-        }
-        return false;
-    };
+    const std::vector<bool> inked = inkedColumns(image, cellOf(1).bottom() + 1, kDark);
+    const QFontMetrics metrics(delegate.HeadingFont());
     int unlabelled = 0;
-    int lastEnd = row.left();
+    int lastEnd = cellOf(1).left();
     for (int column = 1; column <= zefo::maps::TGuiKorekcjaOdObrotow::kColumns; ++column) {
         const QRect cell = cellOf(column);
         if (!headed.ShowsColumnHeading(column)) {
             ++unlabelled;
             continue;
         }
-        const Written heading = written(column);
-        for (int x = lastEnd + 1; x < heading.from - 1; ++x)
-            EXPECT_FALSE(inked(x)) << "nothing but the headings is written in the row, before "
-                                   << heading.text.toStdString() << " at " << frameWidth << " px";
-        lastEnd = heading.to;
-        if (!spills(column))
-            continue;
-        EXPECT_TRUE(inked(cell.left() - 1)) << heading.text.toStdString() << " reaches into the column on its left";
-        EXPECT_TRUE(inked(cell.right() + 1)) << heading.text.toStdString() << " reaches into the column on its right";
+        const QString text = frame_.Gui().CellText(column, 0);
+        const int width = metrics.horizontalAdvance(text);
+        const int from = cell.left() + (cell.width() - width) / 2;
+        for (int x = lastEnd + 1; x < from - 1; ++x)
+            EXPECT_FALSE(inked[static_cast<std::size_t>(x)])
+                << "nothing but the headings is written in the row, before " << text.toStdString();
+        lastEnd = from + width;
+        for (const int x : overhang(column))
+            EXPECT_TRUE(inked[static_cast<std::size_t>(x)])
+                << text.toStdString() << " reaches " << x << " beside its column " << cell.left() << " to "
+                << cell.right() << " at " << frameWidth << " px";
     }
     EXPECT_GT(unlabelled, 5) << frameWidth << " px";
 }
