@@ -13,6 +13,16 @@ constexpr int kBandAlpha = 255 * (100 - 70) / 100;
 // Farthest a press may move and still count as a click.
 constexpr double kClickSlack = 3.0;
 constexpr double kGap = std::numeric_limits<double>::quiet_NaN();
+const QColor kZoomRectangle(0, 0, 128);
+
+// The point `step` of `steps` of the way from one range to another; the last step is the other range.
+QCPRange Between(const QCPRange& from, const QCPRange& to, int step, int steps)
+{
+    if (step >= steps)
+        return to;
+    const double share = static_cast<double>(step) / steps;
+    return QCPRange(from.lower + (to.lower - from.lower) * share, from.upper + (to.upper - from.upper) * share);
+}
 
 void StyleAxis(QCPAxis* axis, double maximum)
 {
@@ -55,6 +65,10 @@ OscilloscopeChart::OscilloscopeChart(QWidget* parent) : QCustomPlot(parent)
     SetCursorX(0.0);
     connect(this, &QCustomPlot::mouseMove, this, &OscilloscopeChart::FollowMouse);
     setSelectionRectMode(QCP::srmZoom);
+    selectionRect()->setPen(QPen(kZoomRectangle));
+    zoomTimer_.SetInterval(kZoomStepMs);
+    zoomTimer_.SetEnabled(false);
+    zoomTimer_.OnTimer = [this] { StepZoom(); };
 }
 
 ChartSeries& OscilloscopeChart::AddChannel(const QString& name, const ChannelPen& pen, bool active, bool gapsUndrawn)
@@ -126,12 +140,62 @@ void OscilloscopeChart::FollowMouse(QMouseEvent* event)
 
 void OscilloscopeChart::processRectZoom(QRect rect, QMouseEvent* event)
 {
+    FinishZoom();
+    const QCPRange fromX = xAxis->range();
+    const QCPRange fromY = yAxis->range();
+    // The plot's own zoom sets the axes to the range the rectangle chose; the steps start from
+    // where the drag began.
     QCustomPlot::processRectZoom(rect, event);
-    emit Zoomed();
+    zoom_ = ZoomAnimation{fromX, fromY, xAxis->range(), yAxis->range(), {}, {}, 0};
+    StepZoom();
+    if (zoom_)
+        zoomTimer_.SetEnabled(true);
+}
+
+bool OscilloscopeChart::ZoomOvertaken() const
+{
+    return zoom_->step > 0 && (xAxis->range() != zoom_->shownX || yAxis->range() != zoom_->shownY);
+}
+
+void OscilloscopeChart::ShowZoomStep(const QCPRange& x, const QCPRange& y)
+{
+    xAxis->setRange(x);
+    yAxis->setRange(y);
+    zoom_->shownX = xAxis->range();
+    zoom_->shownY = yAxis->range();
+    Refresh();
+}
+
+void OscilloscopeChart::StepZoom()
+{
+    if (zoom_ && !ZoomOvertaken()) {
+        ++zoom_->step;
+        ShowZoomStep(Between(zoom_->fromX, zoom_->toX, zoom_->step, kZoomSteps),
+                     Between(zoom_->fromY, zoom_->toY, zoom_->step, kZoomSteps));
+        if (zoom_->step < kZoomSteps)
+            return;
+        zoom_.reset();
+        zoomTimer_.SetEnabled(false);
+        emit Zoomed();
+        return;
+    }
+    // Whoever set the view meanwhile (a reset, the scroll bar) has the last word.
+    zoom_.reset();
+    zoomTimer_.SetEnabled(false);
+}
+
+void OscilloscopeChart::FinishZoom()
+{
+    if (!zoom_)
+        return;
+    if (!ZoomOvertaken())
+        zoom_->step = kZoomSteps - 1;
+    StepZoom();
 }
 
 void OscilloscopeChart::mousePressEvent(QMouseEvent* event)
 {
+    FinishZoom();
     if (event->button() == Qt::RightButton) {
         panStart_.emplace(event->position().x(), xAxis->range());
         event->accept();

@@ -2,10 +2,12 @@
 
 #include "ChartSeries.h"
 #include "EnvelopeLayer.h"
+#include "ImprovedVCLTimer.h"
 #include "RecordingSearch.h"
 
 #include <qcustomplot.h>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -22,11 +24,15 @@ struct ChannelPen {
 
 // The oscilloscope's plot: one graph per channel series, fed on every Refresh with the points in
 // view (or, where they are more than the pixels, with a min/max envelope per pixel column), the
-// highlight band and a vertical cursor line that follows the mouse while it is active.
+// highlight band and a vertical cursor line that follows the mouse while it is active. A rectangle
+// dragged with the left button zooms into it, the axes moving there in ten steps.
 class OscilloscopeChart : public QCustomPlot {
     Q_OBJECT
 
 public:
+    static constexpr int kZoomSteps = 10;
+    static constexpr std::int32_t kZoomStepMs = 20;
+
     explicit OscilloscopeChart(QWidget* parent = nullptr);
 
     // Adds a channel: its series (shown as long as it is Active) and its graph.
@@ -59,6 +65,9 @@ public:
 
     // The chart's own zoom as if the user had undone it.
     void UndoZoom() { emit ZoomUndone(); }
+    // A rectangle zoom on its way; its timer moves the axes on by a step every kZoomStepMs.
+    bool ZoomAnimating() const { return zoom_.has_value(); }
+    TImprovedVCLTimer& ZoomAnimationTimer() { return zoomTimer_; }
 
 signals:
     // The axes were changed by the user: a rubber-band zoom (left button), a pan (right button) or
@@ -83,8 +92,21 @@ private:
         bool gapsUndrawn = false;
     };
 
+    // A rectangle zoom on its way from the view the drag began in to the one it chose.
+    struct ZoomAnimation {
+        QCPRange fromX, fromY, toX, toY;
+        // What the last step set, so that a view set by someone else meanwhile is noticed.
+        QCPRange shownX, shownY;
+        int step = 0;
+    };
+
     void FeedGraph(const ChannelGraph& channel, EnvelopeLayer::Channel& envelope, double xFrom, double xTo,
                    int columns) const;
+    void StepZoom();
+    // Ends a running zoom at once at the range it chose, unless the view was set otherwise meanwhile.
+    void FinishZoom();
+    bool ZoomOvertaken() const;
+    void ShowZoomStep(const QCPRange& x, const QCPRange& y);
     void FollowMouse(QMouseEvent* event);
     void processRectZoom(QRect rect, QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -102,6 +124,8 @@ private:
     // The pixel column and bottom-axis range a right-button pan started from.
     std::optional<std::pair<double, QCPRange>> panStart_;
     QPointF leftPress_;
+    std::optional<ZoomAnimation> zoom_;
+    TImprovedVCLTimer zoomTimer_;
 };
 
 } // namespace zefo

@@ -7,6 +7,7 @@
 #include "QMZefoBitBtn.h"
 
 #include <QApplication>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -34,6 +35,55 @@ struct Shown {
 
     TFrameOscyloskop frame;
 };
+
+// A live view on screen, sampling; its chart laid out.
+struct LiveOnScreen {
+    LiveOnScreen()
+    {
+        frame.resize(800, 400);
+        frame.show();
+        frame.Gui().SetVirtualZefo(std::make_shared<FakeController>());
+        Chart().Refresh();
+    }
+    TGuiOscyloskop& View() { return frame.Gui(); }
+    zefo::OscilloscopeChart& Chart() { return *frame.Gui().ChartOscyloskop; }
+
+    TFrameOscyloskop frame;
+};
+
+void SendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
+{
+    QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&widget, &event);
+}
+
+// A rectangle dragged with the left button from one corner to the other.
+void DragRectangle(QWidget& chart, QPoint from, QPoint to)
+{
+    SendMouse(chart, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+    SendMouse(chart, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+    SendMouse(chart, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+}
+
+struct Ranges {
+    QCPRange x, y;
+};
+
+// The ranges the plot's own rectangle zoom takes for that rectangle.
+Ranges ChosenByRectangle(zefo::OscilloscopeChart& chart, QPoint from, QPoint to)
+{
+    const Ranges before{chart.xAxis->range(), chart.yAxis->range()};
+    chart.axisRect()->zoom(QRectF(QRect(from, to)));
+    const Ranges chosen{chart.xAxis->range(), chart.yAxis->range()};
+    chart.xAxis->setRange(before.x);
+    chart.yAxis->setRange(before.y);
+    return chosen;
+}
+
+QCPRange Share(const QCPRange& from, const QCPRange& to, double share)
+{
+    return QCPRange(from.lower + (to.lower - from.lower) * share, from.upper + (to.upper - from.upper) * share);
+}
 
 } // namespace
 
@@ -164,4 +214,89 @@ TEST(ScrollZoom, TheMouseWheelChangesNothing)
     EXPECT_TRUE(wheel.isAccepted());
     EXPECT_EQ(shown.Bottom(), before);
     EXPECT_EQ(shown.View().ScrollBar->value(), 0);
+}
+
+// The rubber band is drawn with a navy pen; the axes then move to the rectangle in ten equal steps,
+// one at once and one every 20 ms, and end exactly on the range it chose. The view hears of the
+// zoom once, at the last step.
+TEST(ScrollZoom, ARectangleZoomMovesTheAxesThereInTenStepsAndEndsExactlyOnIt)
+{
+    auto clock = std::make_shared<zefo::ManualClock>(5000);
+    zefo::SetClock(clock);
+    {
+        LiveOnScreen live;
+        zefo::OscilloscopeChart& chart = live.Chart();
+        EXPECT_EQ(chart.selectionRect()->pen().color(), QColor(0, 0, 128));
+        EXPECT_EQ(chart.selectionRect()->pen().style(), Qt::SolidLine);
+        int zooms = 0;
+        QObject::connect(&chart, &zefo::OscilloscopeChart::Zoomed, &chart, [&zooms] { ++zooms; });
+
+        const QRect plot = chart.axisRect()->rect();
+        const QPoint from(plot.left() + plot.width() / 4, plot.top() + plot.height() / 5);
+        const QPoint to(plot.left() + plot.width() / 2, plot.top() + plot.height() / 2);
+        const Ranges start{chart.xAxis->range(), chart.yAxis->range()};
+        const Ranges chosen = ChosenByRectangle(chart, from, to);
+        // A quarter to a half of the 200 samples across, about 4 down to 2.5 of the 5 up.
+        EXPECT_NEAR(chosen.x.lower, 50.0, 1.0);
+        EXPECT_NEAR(chosen.x.upper, 100.0, 1.0);
+        EXPECT_NEAR(chosen.y.lower, 2.5, 0.05);
+        EXPECT_NEAR(chosen.y.upper, 4.0, 0.05);
+
+        DragRectangle(chart, from, to);
+        for (int step = 1; step < zefo::OscilloscopeChart::kZoomSteps; ++step) {
+            const double share = step / 10.0;
+            EXPECT_NEAR(chart.xAxis->range().lower, Share(start.x, chosen.x, share).lower, 1e-9) << step;
+            EXPECT_NEAR(chart.xAxis->range().upper, Share(start.x, chosen.x, share).upper, 1e-9) << step;
+            EXPECT_NEAR(chart.yAxis->range().lower, Share(start.y, chosen.y, share).lower, 1e-9) << step;
+            EXPECT_NEAR(chart.yAxis->range().upper, Share(start.y, chosen.y, share).upper, 1e-9) << step;
+            EXPECT_EQ(zooms, 0) << step;
+            EXPECT_FALSE(live.View().Zoomed) << step;
+            clock->Advance(10);
+            chart.ZoomAnimationTimer().Poll();
+            EXPECT_NEAR(chart.xAxis->range().lower, Share(start.x, chosen.x, share).lower, 1e-9) << "half a step on";
+            clock->Advance(11);
+            chart.ZoomAnimationTimer().Poll();
+        }
+        EXPECT_EQ(chart.xAxis->range(), chosen.x);
+        EXPECT_EQ(chart.yAxis->range(), chosen.y);
+        EXPECT_EQ(zooms, 1);
+        EXPECT_TRUE(live.View().Zoomed);
+        EXPECT_FALSE(chart.ZoomAnimating());
+        EXPECT_FALSE(chart.ZoomAnimationTimer().GetEnabled());
+    }
+    zefo::ResetClock();
+}
+
+// A view set while the zoom is on its way (Play resets it) stands, and the zoom is dropped; a new
+// press of a mouse button ends a running zoom at once on its range.
+TEST(ScrollZoom, AViewSetDuringTheZoomStandsAndAPressEndsTheZoomAtOnce)
+{
+    LiveOnScreen live;
+    zefo::OscilloscopeChart& chart = live.Chart();
+    int zooms = 0;
+    QObject::connect(&chart, &zefo::OscilloscopeChart::Zoomed, &chart, [&zooms] { ++zooms; });
+    const QRect plot = chart.axisRect()->rect();
+    const QPoint from(plot.left() + plot.width() / 4, plot.top() + plot.height() / 5);
+    const QPoint to(plot.left() + plot.width() / 2, plot.top() + plot.height() / 2);
+    const Ranges chosen = ChosenByRectangle(chart, from, to);
+
+    DragRectangle(chart, from, to);
+    ASSERT_TRUE(chart.ZoomAnimating());
+    live.View().ButtonPlayClick();
+    chart.ZoomAnimationTimer().Fire();
+    EXPECT_FALSE(chart.ZoomAnimating());
+    EXPECT_EQ(chart.xAxis->range(), QCPRange(0, 200));
+    EXPECT_EQ(chart.yAxis->range(), QCPRange(0, 5));
+    EXPECT_EQ(zooms, 0);
+    EXPECT_FALSE(live.View().Zoomed);
+
+    DragRectangle(chart, from, to);
+    ASSERT_TRUE(chart.ZoomAnimating());
+    SendMouse(chart, QEvent::MouseButtonPress, to, Qt::RightButton, Qt::RightButton);
+    EXPECT_FALSE(chart.ZoomAnimating());
+    EXPECT_EQ(chart.xAxis->range(), chosen.x);
+    EXPECT_EQ(chart.yAxis->range(), chosen.y);
+    EXPECT_EQ(zooms, 1);
+    EXPECT_TRUE(live.View().Zoomed);
+    SendMouse(chart, QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton);
 }
