@@ -134,6 +134,7 @@ void TGuiOscyloskop::SetSeries(EKanal channel, bool visible, zefo::TColor colour
         return;
     series->SetActive(visible);
     series->SetSeriesColor(colour);
+    ShowSeriesChange(*series);
 }
 
 void TGuiOscyloskop::SetCylinderSeries(EKanal firstCylinder, const std::vector<bool>& flags, zefo::TColor colour)
@@ -146,9 +147,18 @@ void TGuiOscyloskop::SetCylinderSeries(EKanal firstCylinder, const std::vector<b
         if (zefo::ChartSeries* series = SeriesOf(cylinder(i)))
             series->SetActive(flags.at(i));
     const auto shades = zefo::CylinderShades(colour);
-    for (std::size_t i = 0; i < zefo::kCylinderCount; ++i)
-        if (zefo::ChartSeries* series = SeriesOf(cylinder(i)))
+    for (std::size_t i = 0; i < zefo::kCylinderCount; ++i) {
+        if (zefo::ChartSeries* series = SeriesOf(cylinder(i))) {
             series->SetSeriesColor(shades[i]);
+            ShowSeriesChange(*series);
+        }
+    }
+}
+
+void TGuiOscyloskop::ShowSeriesChange(const zefo::ChartSeries& series)
+{
+    if (ChartOscyloskop)
+        ChartOscyloskop->RefreshSeries(series);
 }
 
 std::vector<zefo::TColor> TGuiOscyloskop::CylinderColours(EKanal firstCylinder)

@@ -209,6 +209,8 @@ private:
     void SetSeries(EKanal channel, bool visible, zefo::TColor colour);
     void SetCylinderSeries(EKanal firstCylinder, const std::vector<bool>& flags, zefo::TColor colour);
     std::vector<zefo::TColor> CylinderColours(EKanal firstCylinder);
+    // The chart shows a series shown, hidden or recoloured at once, not at its next refresh.
+    void ShowSeriesChange(const zefo::ChartSeries& series);
     // The series of a channel; null until the frame has bound its chart.
     zefo::ChartSeries* SeriesOf(EKanal channel);
 

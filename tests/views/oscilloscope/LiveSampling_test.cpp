@@ -1,15 +1,20 @@
 #include "FrameOscyloskop.h"
 
+#include "ChannelColours.h"
 #include "ChartSeries.h"
 #include "FakeController.h"
 #include "GuiOscyloskop.h"
 #include "LiveRecordingSizes.h"
+#include "OscilloscopeChart.h"
+#include "SeriesColours.h"
 #include "StrukturaPlikuOscyloskopu_ZefoOscV2.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
+using osctest::kBlue;
+using osctest::kGreen;
 using osctest::kHeaderBytes;
 using osctest::kRecordBytes;
 
@@ -92,4 +97,36 @@ TEST(LiveSampling, ValueThatCannotBeShownInTheGuiUnitIsAGapAndTheSampleIsStillRe
     EXPECT_TRUE(live.View().Keeper(EKanal::CisnGazu).Series->IsNull(0));
     EXPECT_EQ(live.View().Keeper(EKanal::RPM).Series->Count(), 1);
     EXPECT_EQ(live.RecordedBytes(), kHeaderBytes + kRecordBytes);
+}
+
+// While sampling is stopped nothing refreshes the chart by itself: what the indicator panel shows,
+// hides or recolours is drawn at once.
+TEST(LiveSampling, AChannelShownHiddenOrRecolouredWhileStoppedIsOnTheChartAtOnce)
+{
+    Live live;
+    live.frame.resize(800, 400);
+    live.frame.show();
+    for (int step = 0; step < 50; ++step) {
+        live.rpm->Set(1000.0 + step);
+        live.View().AddSample();
+    }
+    live.View().ButtonStopClick();
+    zefo::OscilloscopeChart& chart = *live.View().ChartOscyloskop;
+    const QCPGraph& rpm = *chart.Graph(static_cast<int>(EKanal::RPM));
+    ASSERT_TRUE(rpm.visible());
+
+    live.View().SetRPMSeries(false, kBlue);
+    EXPECT_FALSE(rpm.visible());
+    live.View().SetRPMSeries(true, kGreen);
+    EXPECT_TRUE(rpm.visible());
+    EXPECT_EQ(rpm.pen().color(), zefo::ToQColor(kGreen));
+    EXPECT_GE(rpm.data()->size(), 50);
+
+    live.View().SetCzasGazSeries({true, false, true, false, true, false, true, false}, kBlue);
+    const auto shades = zefo::CylinderShades(kBlue);
+    for (int cylinder = 0; cylinder < 8; ++cylinder) {
+        const QCPGraph& gas = *chart.Graph(static_cast<int>(EKanal::CzasGaz1) + cylinder);
+        EXPECT_EQ(gas.visible(), cylinder % 2 == 0) << cylinder;
+        EXPECT_EQ(gas.pen().color(), zefo::ToQColor(shades[static_cast<std::size_t>(cylinder)])) << cylinder;
+    }
 }

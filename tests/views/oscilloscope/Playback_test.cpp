@@ -14,11 +14,17 @@
 #include "OscilloscopeChart.h"
 #include "ProgramRecordingServices.h"
 #include "QMZefoBitBtn.h"
+#include "SeriesColours.h"
 #include "StrukturaPlikuRejestratora.h"
 #include "Zefo_v2.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QDoubleSpinBox>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTableView>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -28,6 +34,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 #include <set>
 
@@ -270,6 +277,25 @@ TEST_F(Playback, PlayAsksBeforeDroppingAnUnsavedDrive)
     EXPECT_EQ(presenter->asked, 2);
 }
 
+// Nothing redraws a replayed drive by itself: the channel the indicator panel hides, shows or
+// recolours changes on the chart at once.
+TEST_F(Playback, AChannelHiddenShownOrRecolouredDuringAPlaybackChangesOnTheChartAtOnce)
+{
+    frame.resize(800, 400);
+    frame.show();
+    ASSERT_TRUE(View().OpenFile(SavedDrive(300, QStringLiteral("drive.osc"))));
+    const QCPGraph& rpm = *View().ChartOscyloskop->Graph(static_cast<int>(EKanal::RPM));
+    ASSERT_TRUE(rpm.visible());
+
+    View().SetRPMSeries(false, osctest::kBlue);
+    EXPECT_FALSE(rpm.visible());
+    View().SetRPMSeries(true, osctest::kGreen);
+    EXPECT_TRUE(rpm.visible());
+    EXPECT_EQ(rpm.pen().color(), zefo::ToQColor(osctest::kGreen));
+    // Every sample of the window, 0 to 200, is drawn again.
+    EXPECT_GE(rpm.data()->size(), 201);
+}
+
 TEST_F(Playback, TheChartClickShowsTheSearchButtonsOnlyInPlayback)
 {
     const auto shown = [this](TQMZefoBitBtn* button) { return !button->isHidden(); };
@@ -346,15 +372,21 @@ namespace {
 class Search : public Playback {
 protected:
     TFormOscyloskopSearch& Form() { return frame.SearchForm(); }
+    // Chooses a channel in a condition row as its list does.
+    void ChooseChannel(std::size_t row, EKanal channel)
+    {
+        TWarunekSzukania& condition = *Form().Conditions.at(row);
+        const TOpiekunWykresu* keeper = &View().Keeper(channel);
+        for (std::size_t k = 0; k < condition.ChannelMap.size(); ++k)
+            if (View().Keepers.at(static_cast<std::size_t>(condition.ChannelMap[k])) == keeper)
+                condition.ComboBoxChannel->setCurrentIndex(static_cast<int>(k));
+        condition.SelectChannel(View());
+    }
     // Chooses the RPM channel, an operator and a value in a condition row.
     void Condition(std::size_t row, const char* op, double value)
     {
         TWarunekSzukania& condition = *Form().Conditions.at(row);
-        const TOpiekunWykresu* rpmKeeper = &View().Keeper(EKanal::RPM);
-        for (std::size_t k = 0; k < condition.ChannelMap.size(); ++k)
-            if (View().Keepers.at(static_cast<std::size_t>(condition.ChannelMap[k])) == rpmKeeper)
-                condition.ComboBoxChannel->setCurrentIndex(static_cast<int>(k));
-        condition.SelectChannel(View());
+        ChooseChannel(row, EKanal::RPM);
         condition.ComboBoxOperator->setCurrentText(QString::fromLatin1(op));
         condition.SpinEditValue->setRange(-1e9, 1e9);
         condition.SpinEditValue->setValue(value);
