@@ -192,9 +192,10 @@ void TGuiOscyloskop::SetVirtualZefo(std::shared_ptr<TAVirtualZefo> controller)
     // The form is bound to the replayed recording, or to nothing while live.
     if (BindSearchForm)
         BindSearchForm(PlaybackVirtualZefo);
-    // The replayed values were drawn and are read back in the former units.
+    // The replayed values were drawn and are read back in the former units: no recording is shown
+    // on the wrong scale.
     if (IsPlayback() && TValueUnits::GetGuiUnitSystem() != UnitSystem)
-        LeavePlaybackForOtherUnits();
+        PlayDuringPlayback();
     UnitSystem = TValueUnits::GetGuiUnitSystem();
 }
 

@@ -201,9 +201,9 @@ private:
     bool MayDropUnsavedSamples();
     void RestartRecording();
     void LeavePlaybackAndSearch();
-    // Ends the playback after the GUI unit system has changed; an unsaved drive is dropped only
-    // when the fitter agrees.
-    void LeavePlaybackForOtherUnits();
+    // Play during a playback, also after the GUI unit system has changed: back to live data; an
+    // unsaved drive is dropped only when the fitter agrees.
+    void PlayDuringPlayback();
     void BindKeepers(std::uint8_t unitSystem);
     void RecordSample();
     void SetSeries(EKanal channel, bool visible, zefo::TColor colour);

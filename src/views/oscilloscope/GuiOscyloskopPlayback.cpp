@@ -321,10 +321,11 @@ void TGuiOscyloskop::LeavePlaybackAndSearch()
         CloseSearchForm();
 }
 
-void TGuiOscyloskop::LeavePlaybackForOtherUnits()
+void TGuiOscyloskop::PlayDuringPlayback()
 {
-    // No recording is shown on the wrong scale, so the playback ends whatever the answer; the
-    // answer decides only whether the unsaved drive goes too.
+    // The playback ends whatever the answer, so that the fitter can reach the unsaved drive (Rec
+    // saves it in live data); the answer decides only whether that drive goes too. A kept drive
+    // stays in the recording and the live samples follow it.
     if (MayDropUnsavedSamples())
         RestartRecording();
     LeavePlaybackAndSearch();
@@ -332,13 +333,13 @@ void TGuiOscyloskop::LeavePlaybackForOtherUnits()
 
 void TGuiOscyloskop::ButtonPlayClick()
 {
+    if (Playback) {
+        PlayDuringPlayback();
+        return;
+    }
     if (!MayDropUnsavedSamples())
         return;
     RestartRecording();
-    if (Playback) {
-        LeavePlaybackAndSearch();
-        return;
-    }
     Running = true;
     ChartOscyloskopUndoZoom();
     ClearChart();

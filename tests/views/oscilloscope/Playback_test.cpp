@@ -277,6 +277,45 @@ TEST_F(Playback, PlayAsksBeforeDroppingAnUnsavedDrive)
     EXPECT_EQ(presenter->asked, 2);
 }
 
+// Play during a playback goes back to live data whatever the fitter answers about the drive
+// recorded before it; the answer decides only whether that drive is dropped. A kept drive stays
+// in the recording, the live samples following it, and Rec saves it.
+TEST_F(Playback, PlayDuringAPlaybackGoesBackToLiveDataAndTheAnswerKeepsOrDropsTheUnsavedDrive)
+{
+    const QString drive = SavedDrive(30, QStringLiteral("drive.osc"));
+    const auto playDuringPlayback = [&](int answer) {
+        ASSERT_TRUE(View().OpenFile(drive));
+        View().ButtonLupkaClick();
+        ASSERT_TRUE(frame.SearchForm().isVisible());
+        presenter->asked = 0;
+        presenter->answer = answer;
+        View().ButtonPlayClick();
+        EXPECT_EQ(presenter->asked, 1) << answer;
+        EXPECT_FALSE(View().IsPlayback()) << answer;
+        EXPECT_TRUE(View().Running) << answer;
+        EXPECT_EQ(View().VirtualZefo, live) << answer;
+        EXPECT_FALSE(frame.SearchForm().isVisible()) << answer;
+    };
+
+    Drive(5); // not saved
+    ASSERT_NO_FATAL_FAILURE(playDuringPlayback(zefo::mb::IdNo));
+    EXPECT_EQ(View().UnsavedSamples, 5);
+    // Rec saves the drive kept, then the live samples since Play.
+    Drive(2);
+    View().ButtonStopClick();
+    dialogs->toSave = dir.filePath(QStringLiteral("kept.osc"));
+    View().ButtonRecClick();
+    ASSERT_TRUE(View().OpenFile(dialogs->toSave));
+    EXPECT_EQ(View().HistorySize, 7);
+    View().GoToSample(4.0);
+    EXPECT_NEAR(ReplayedEngineSpeed(), 840.0, 1.0);
+    View().ExitPlayback();
+
+    Drive(5);
+    ASSERT_NO_FATAL_FAILURE(playDuringPlayback(zefo::mb::IdYes));
+    EXPECT_EQ(View().UnsavedSamples, 0);
+}
+
 // Nothing redraws a replayed drive by itself: the channel the indicator panel hides, shows or
 // recolours changes on the chart at once.
 TEST_F(Playback, AChannelHiddenShownOrRecolouredDuringAPlaybackChangesOnTheChartAtOnce)
