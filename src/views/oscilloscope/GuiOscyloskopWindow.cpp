@@ -16,8 +16,8 @@ namespace {
 constexpr double kWindowLeftAxisMax = 5.0;
 constexpr int kDefaultWindow = 200;
 constexpr int kWindowStep = 100;
-// The right autoscroll zone: this share of the chart's width at its right edge, in per cent.
-constexpr double kRightEdgeZonePercent = 3.0;
+// The right autoscroll zone: the chart's right margin, 2, taken in per cent of its width.
+constexpr double kRightEdgeZonePercent = 2.0;
 
 int Truncated(double value) { return static_cast<int>(std::trunc(value)); }
 } // namespace

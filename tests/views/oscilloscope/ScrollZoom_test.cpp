@@ -300,3 +300,23 @@ TEST(ScrollZoom, AViewSetDuringTheZoomStandsAndAPressEndsTheZoomAtOnce)
     EXPECT_TRUE(live.View().Zoomed);
     SendMouse(chart, QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton);
 }
+
+// In playback the right autoscroll zone is the last 2 % of the chart's width, the chart's right
+// margin in per cent.
+TEST(ScrollZoom, TheRightAutoscrollZoneIsTheLastTwoPerCentOfTheChart)
+{
+    Shown shown(1000);
+    TGuiOscyloskop& view = shown.View();
+    view.Playback = true;
+    const double width = view.ChartOscyloskop->width();
+    struct Case {
+        double share;
+        bool atRightEdge;
+    };
+    for (const Case c : {Case{0.50, false}, Case{0.975, false}, Case{0.979, false}, Case{0.981, true},
+                         Case{0.999, true}}) {
+        view.ChartOscyloskopMouseMove(c.share * width);
+        EXPECT_EQ(view.MouseAtRightEdge, c.atRightEdge) << c.share;
+        EXPECT_EQ(view.MouseAtEdge, c.atRightEdge) << c.share;
+    }
+}
