@@ -27,7 +27,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -64,6 +66,15 @@ void SelectRemembered(QComboBox& list, int remembered)
 void WidenDroppedList(QComboBox& list)
 {
     list.view()->setMinimumWidth(list.view()->sizeHintForColumn(0) + kDroppedListMargin);
+}
+
+// The fewest decimals, up to `most`, that still write the value as it is.
+int DecimalsToKeep(double value, int most)
+{
+    for (int decimals = 0; decimals < most; ++decimals)
+        if (QString::number(value, 'f', decimals).toDouble() == value)
+            return decimals;
+    return most;
 }
 
 // Restores the arrow however the search ends.
@@ -131,18 +142,26 @@ void TWarunekSzukania::SelectChannel(TGuiOscyloskop& view)
     SelectedKeeper = index >= 0 && index < static_cast<int>(ChannelMap.size())
                          ? view.Keepers.at(static_cast<std::size_t>(ChannelMap[static_cast<std::size_t>(index)]))
                          : nullptr;
-    if (SelectedKeeper == nullptr) {
-        SpinEditValue->setDecimals(0);
-        SpinEditValue->setSingleStep(1.0);
-        SpinEditValue->setRange(0.0, 0.0);
-        return;
+    // Without a channel the field has no limits of its own: it keeps those it started with.
+    int decimals = 0;
+    double increment = 1.0;
+    double minimum = -kValueLimit;
+    double maximum = kValueLimit;
+    if (SelectedKeeper != nullptr) {
+        const double step = SelectedKeeper->GetStep();
+        // Nearest power of ten of the step, a half to the even neighbour.
+        const int exponent = step == 0.0 ? 0 : static_cast<int>(std::nearbyint(std::log10(std::fabs(step))));
+        decimals = exponent >= 0 ? 0 : -exponent;
+        increment = std::pow(10.0, exponent);
+        minimum = SelectedKeeper->GetMinValue();
+        maximum = SelectedKeeper->GetMaxValue();
     }
-    const double step = SelectedKeeper->GetStep();
-    // Nearest power of ten of the step, a half to the even neighbour.
-    const int exponent = step == 0.0 ? 0 : static_cast<int>(std::nearbyint(std::log10(std::fabs(step))));
-    SpinEditValue->setDecimals(exponent >= 0 ? 0 : -exponent);
-    SpinEditValue->setSingleStep(std::pow(10.0, exponent));
-    SpinEditValue->setRange(SelectedKeeper->GetMinValue(), SelectedKeeper->GetMaxValue());
+    // The value stays as the fitter left it: a spin box would round it to fewer decimals and clamp
+    // it into the channel's limits, so the field shows its digits and its limits reach it.
+    const double value = SpinEditValue->value();
+    SpinEditValue->setDecimals(std::max(decimals, DecimalsToKeep(value, SpinEditValue->decimals())));
+    SpinEditValue->setSingleStep(increment);
+    SpinEditValue->setRange(std::min(minimum, value), std::max(maximum, value));
 }
 
 bool TWarunekSzukania::Enabled() const { return CheckBoxEnabled->isChecked(); }

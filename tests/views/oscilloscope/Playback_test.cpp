@@ -638,6 +638,44 @@ TEST_F(Search, AChangeOfUnitsEndsThePlaybackAndTheAnswerKeepsOrDropsTheUnsavedDr
     }
 }
 
+// The field takes the chosen channel's step and limits, but the value the fitter typed stays as
+// it is, more precise than the channel or beyond its limits; without a channel it stays too, and
+// can still be changed.
+TEST_F(Search, ChoosingAChannelLeavesTheValueAsTyped)
+{
+    ASSERT_TRUE(View().OpenFile(SavedDrive(20, QStringLiteral("drive.osc"))));
+    TWarunekSzukania& condition = *Form().Conditions.front();
+    QDoubleSpinBox& field = *condition.SpinEditValue;
+    TOpiekunWykresu& lambda = View().Keeper(EKanal::Lambda1);
+    TOpiekunWykresu& rpm = View().Keeper(EKanal::RPM);
+    ASSERT_LT(lambda.GetMaxValue(), 1234.0);
+    ASSERT_GE(rpm.GetMaxValue(), 1234.0);
+    ASSERT_GE(rpm.GetStep(), 1.0);
+
+    ChooseChannel(0, EKanal::RPM);
+    EXPECT_EQ(field.decimals(), 0);
+    field.setValue(1234.0);
+    ChooseChannel(0, EKanal::Lambda1);
+    EXPECT_EQ(condition.Value(), 1234.0) << "beyond the channel's limits";
+    EXPECT_EQ(field.minimum(), lambda.GetMinValue());
+    ASSERT_GE(field.decimals(), 1);
+
+    const double finer = lambda.GetMinValue() + std::pow(10.0, -field.decimals());
+    field.setValue(finer);
+    ASSERT_EQ(condition.Value(), finer);
+    ChooseChannel(0, EKanal::RPM);
+    EXPECT_EQ(condition.Value(), finer) << "finer than the channel's step";
+    EXPECT_EQ(field.singleStep(), std::pow(10.0, std::nearbyint(std::log10(rpm.GetStep()))));
+    EXPECT_EQ(field.maximum(), rpm.GetMaxValue());
+
+    condition.ComboBoxChannel->setCurrentIndex(-1);
+    condition.SelectChannel(View());
+    EXPECT_EQ(condition.SelectedKeeper, nullptr);
+    EXPECT_EQ(condition.Value(), finer) << "no channel";
+    EXPECT_LT(field.minimum(), finer);
+    EXPECT_GT(field.maximum(), finer);
+}
+
 TEST_F(Search, ResultButtonsStepBetweenTheResultsAndStopAtTheEnds)
 {
     ASSERT_TRUE(View().OpenFile(SavedDrive(300, QStringLiteral("drive.osc"))));
