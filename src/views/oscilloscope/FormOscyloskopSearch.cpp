@@ -77,6 +77,38 @@ int DecimalsToKeep(double value, int most)
     return most;
 }
 
+// The list of results. Moving to a row with the keyboard or the mouse chooses it, and so does a
+// click on the row already chosen.
+class ResultsGrid final : public QTableView {
+public:
+    using QTableView::QTableView;
+
+    std::function<void()> OnChosen;
+    bool PressMovedTheRow() const { return pressMoved_; }
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override
+    {
+        QTableView::currentChanged(current, previous);
+        if (current.row() == previous.row())
+            return;
+        pressMoved_ = pressing_;
+        if (OnChosen)
+            OnChosen();
+    }
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        pressMoved_ = false;
+        pressing_ = true;
+        QTableView::mousePressEvent(event);
+        pressing_ = false;
+    }
+
+private:
+    bool pressing_ = false;
+    bool pressMoved_ = false;
+};
+
 // Restores the arrow however the search ends.
 class BusyCursor {
 public:
@@ -248,7 +280,8 @@ void TFormOscyloskopSearch::BuildControls()
     ProgressBarSearch->setTextVisible(false);
     results->addWidget(ProgressBarSearch);
     results_ = new FoundRunsModel(this);
-    StringGridWynik = new QTableView(this);
+    auto* grid = new ResultsGrid(this);
+    StringGridWynik = grid;
     StringGridWynik->setModel(results_);
     StringGridWynik->verticalHeader()->hide();
     StringGridWynik->horizontalHeader()->setStretchLastSection(true);
@@ -263,7 +296,11 @@ void TFormOscyloskopSearch::BuildControls()
     connect(ButtonAdd, &QToolButton::clicked, this, [this] { ButtonAddClick(); });
     connect(ButtonDelete, &QToolButton::clicked, this, [this] { ButtonDeleteClick(); });
     connect(ButtonSearch, &QToolButton::clicked, this, [this] { ButtonSearchClick(); });
-    connect(StringGridWynik, &QTableView::clicked, this, [this] { StringGridWynikClick(); });
+    grid->OnChosen = [this] { StringGridWynikClick(); };
+    connect(grid, &QTableView::clicked, this, [this, grid] {
+        if (!grid->PressMovedTheRow())
+            StringGridWynikClick();
+    });
 }
 
 void TFormOscyloskopSearch::Translate()
@@ -437,7 +474,6 @@ void TFormOscyloskopSearch::ButtonSearchClick()
     ShowResults(runs);
     ProgressBarSearch->setValue(std::max(count, 1));
     SelectResultRow(0);
-    StringGridWynikClick();
 }
 
 void TFormOscyloskopSearch::ShowResults(const std::vector<zefo::FoundRun>& runs)
@@ -459,7 +495,11 @@ void TFormOscyloskopSearch::ClearResults()
 
 void TFormOscyloskopSearch::SelectResultRow(int row)
 {
-    StringGridWynik->setCurrentIndex(results_->index(row, 0));
+    // Moving to another row chooses it; the row already chosen is chosen again.
+    if (StringGridWynik->currentIndex().row() == row)
+        StringGridWynikClick();
+    else
+        StringGridWynik->setCurrentIndex(results_->index(row, 0));
 }
 
 void TFormOscyloskopSearch::StringGridWynikClick()
@@ -473,11 +513,9 @@ void TFormOscyloskopSearch::StringGridWynikClick()
 void TFormOscyloskopSearch::SelectPreviousResult()
 {
     SelectResultRow(std::max(StringGridWynik->currentIndex().row() - 1, 0));
-    StringGridWynikClick();
 }
 
 void TFormOscyloskopSearch::SelectNextResult()
 {
     SelectResultRow(std::max(std::min(StringGridWynik->currentIndex().row() + 1, ResultCount - 1), 0));
-    StringGridWynikClick();
 }

@@ -95,6 +95,7 @@ private:
     std::vector<zefo::FoundRun> SearchLoggerRecording(int count, const std::function<void(int)>& progress);
     std::vector<zefo::FoundRun> SearchLoadedValues(int count, const std::function<void(int)>& progress);
     void ShowResults(const std::vector<zefo::FoundRun>& runs);
+    // Moves the selection to a row and goes to its result, once.
     void SelectResultRow(int row);
 
     TGuiOscyloskop& view_;

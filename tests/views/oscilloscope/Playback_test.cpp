@@ -676,6 +676,40 @@ TEST_F(Search, ChoosingAChannelLeavesTheValueAsTyped)
     EXPECT_GT(field.maximum(), finer);
 }
 
+// The results list follows the keyboard as it follows the mouse: moving to a result goes there,
+// and a click on the result already chosen goes there again.
+TEST_F(Search, MovingThroughTheResultsWithTheKeysMovesTheViewToEach)
+{
+    ASSERT_TRUE(View().OpenFile(SavedDrive(300, QStringLiteral("drive.osc"))));
+    Form().show();
+    while (Form().Conditions.size() < 2)
+        Form().ButtonAddClick();
+    Condition(0, "<", 1000.0);
+    Condition(1, ">", 3000.0);
+    Form().RadioButtonOR->setChecked(true);
+    Form().ButtonSearchClick();
+    ASSERT_EQ(Results(), (std::vector<zefo::FoundRun>{{0, 20}, {221, 300}}));
+    QTableView& list = *Form().StringGridWynik;
+    const auto press = [&list](Qt::Key key) {
+        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&list, &event);
+    };
+    press(Qt::Key_Down);
+    EXPECT_EQ(list.currentIndex().row(), 1);
+    EXPECT_EQ(View().ChartOscyloskop->CursorX(), 221.0);
+    press(Qt::Key_Up);
+    EXPECT_EQ(View().ChartOscyloskop->CursorX(), 0.0);
+
+    View().GoToSample(150.0);
+    const QPoint onFirst = list.visualRect(list.model()->index(0, 0)).center();
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent event(type, QPointF(onFirst), list.viewport()->mapToGlobal(QPointF(onFirst)), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &event);
+    }
+    EXPECT_EQ(View().ChartOscyloskop->CursorX(), 0.0);
+}
+
 TEST_F(Search, ResultButtonsStepBetweenTheResultsAndStopAtTheEnds)
 {
     ASSERT_TRUE(View().OpenFile(SavedDrive(300, QStringLiteral("drive.osc"))));
