@@ -103,9 +103,14 @@ void OscilloscopeChart::SetHighlights(const std::vector<FoundRun>& runs)
         steps.append(QCPGraphData(run.end, 0.0));
     }
     band_->data()->set(steps, true);
+    replot(rpQueuedReplot);
 }
 
-void OscilloscopeChart::ClearHighlights() { band_->data()->clear(); }
+void OscilloscopeChart::ClearHighlights()
+{
+    band_->data()->clear();
+    replot(rpQueuedReplot);
+}
 
 void OscilloscopeChart::SetTitle(const QString& text)
 {

@@ -710,6 +710,36 @@ TEST_F(Search, MovingThroughTheResultsWithTheKeysMovesTheViewToEach)
     EXPECT_EQ(View().ChartOscyloskop->CursorX(), 0.0);
 }
 
+// A search that finds nothing takes the shading of the one before off the chart at once.
+TEST_F(Search, ASearchThatFindsNothingLeavesNoShadingDrawn)
+{
+    frame.resize(1366, 400);
+    frame.show();
+    ASSERT_TRUE(View().OpenFile(SavedDrive(300, QStringLiteral("drive.osc"))));
+    zefo::OscilloscopeChart& chart = *View().ChartOscyloskop;
+    const auto tinted = [&chart](double sample) {
+        const QImage image = chart.grab().toImage();
+        const int x = static_cast<int>(chart.xAxis->coordToPixel(sample));
+        const int top = static_cast<int>(chart.yAxis->coordToPixel(4.0));
+        const int bottom = static_cast<int>(chart.yAxis->coordToPixel(1.0));
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            count += image.pixelColor(x, y) != QColor(Qt::white) ? 1 : 0;
+        return static_cast<double>(count) / std::max(1, bottom - top);
+    };
+    Condition(0, ">", 3000.0);
+    Form().ButtonSearchClick();
+    ASSERT_EQ(Results(), (std::vector<zefo::FoundRun>{{221, 300}}));
+    QCoreApplication::processEvents();
+    ASSERT_GT(tinted(260.5), 0.9);
+
+    Condition(0, ">", 1e8);
+    Form().ButtonSearchClick();
+    ASSERT_EQ(Form().GetResultCount(), 0);
+    QCoreApplication::processEvents();
+    EXPECT_LT(tinted(260.5), 0.1);
+}
+
 TEST_F(Search, ResultButtonsStepBetweenTheResultsAndStopAtTheEnds)
 {
     ASSERT_TRUE(View().OpenFile(SavedDrive(300, QStringLiteral("drive.osc"))));
