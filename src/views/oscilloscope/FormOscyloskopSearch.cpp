@@ -43,6 +43,8 @@ constexpr QSize kSearchButtonSize(46, 46);
 constexpr QSize kButtonIconSize(32, 32);
 constexpr std::uint32_t kProgressRepaintMs = 50;
 constexpr int kRowHeight = 23;
+constexpr QSize kDesignSize(650, 444);
+constexpr QSize kLeastSize(650, 410);
 
 const char* const kOperators[] = {">", "=", "<"};
 
@@ -229,9 +231,16 @@ bool TWarunekSzukania::HasFocus() const
 TFormOscyloskopSearch::TFormOscyloskopSearch(TGuiOscyloskop& view, QWidget* parent) : QDialog(parent), view_(view)
 {
     setObjectName(QStringLiteral("FormOscyloskopSearch"));
-    setWindowFlag(Qt::WindowStaysOnTopHint);
+    // Minimize and the system menu (with its close), no maximize.
+    setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                   Qt::WindowStaysOnTopHint);
     setModal(false);
+    QFont bold = font();
+    bold.setBold(true);
+    setFont(bold);
     BuildControls();
+    setMinimumSize(kLeastSize);
+    resize(kDesignSize);
     ButtonAddClick();
     Translate();
 }

@@ -740,6 +740,21 @@ TEST_F(Search, ASearchThatFindsNothingLeavesNoShadingDrawn)
     EXPECT_LT(tinted(260.5), 0.1);
 }
 
+TEST_F(Search, TheFormIsBoldOfItsDesignSizeAndHasNoMaximizeButton)
+{
+    TFormOscyloskopSearch& form = Form();
+    EXPECT_TRUE(form.font().bold());
+    EXPECT_TRUE(form.RadioButtonAND->font().bold());
+    EXPECT_TRUE(form.StringGridWynik->font().bold());
+    EXPECT_EQ(form.size(), QSize(650, 444));
+    EXPECT_EQ(form.minimumSize(), QSize(650, 410));
+    const Qt::WindowFlags flags = form.windowFlags();
+    EXPECT_TRUE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowSystemMenuHint));
+    EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+    EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+}
+
 TEST_F(Search, ResultButtonsStepBetweenTheResultsAndStopAtTheEnds)
 {
     ASSERT_TRUE(View().OpenFile(SavedDrive(300, QStringLiteral("drive.osc"))));
