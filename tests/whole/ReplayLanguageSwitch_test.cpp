@@ -4,6 +4,8 @@
 #include "WholeProgram.h"
 
 #include "FormMain.h"
+#include "FormOscyloskopSearch.h"
+#include "QMZefoBitBtn.h"
 #include "FrameOscyloskop.h"
 #include "FrameWskazniki.h"
 #include "FrameWskaznikiCzasuWtr.h"
@@ -20,6 +22,8 @@
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
+#include <QRadioButton>
+#include <QTableView>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -312,4 +316,44 @@ TEST_F(ReplayLanguageSwitch, OtherUnitsEndTheReplayWhenTheUnsavedDriveIsKept)
     EXPECT_EQ(gauges->BoundController(), live.get());
     EXPECT_FALSE(gauges->CzasyWtrysku().IsBoundToPlayback());
     EXPECT_EQ(gauges->CzasyWtrysku().QMVirtualZefoSource1->GetVirtualZefo(), live.get());
+}
+
+// The search form open over the replayed drive follows the language at once:
+// its conditions caption as well as its title, modes and results heading.
+TEST_F(ReplayLanguageSwitch, TheOpenSearchFormsTextsFollowTheLanguageAtOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(StartReplaying(QStringLiteral(ZEFO_PROGRAM_DIR)));
+    TFrameOscyloskop& oscilloscope = *program->MainWindow().FrameOscyloskop;
+    oscilloscope.ButtonLupka->click();
+    TFormOscyloskopSearch& form = oscilloscope.SearchForm();
+    ASSERT_TRUE(form.isVisible());
+    const auto textsOf = [&form] {
+        const auto* conditions = form.findChild<QLabel*>();
+        return QStringList{form.windowTitle(), conditions ? conditions->text() : QStringLiteral("(no caption)"),
+                           form.RadioButtonAND->text(), form.RadioButtonOR->text(),
+                           form.StringGridWynik->model()->headerData(0, Qt::Horizontal).toString()};
+    };
+    const auto utf8 = [](const char* text) { return QString::fromUtf8(text); };
+    struct Case {
+        const char* language;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {"English",
+         {utf8("Search the recording"), utf8("Conditions"), utf8("All conditions hold (AND)"),
+          utf8("Any condition holds (OR)"), utf8("Found")}},
+        {"Polish",
+         {utf8("Wyszukiwanie w nagraniu"), utf8("Warunki"), utf8("Spełnione wszystkie warunki (AND)"),
+          utf8("Spełniony dowolny warunek (OR)"), utf8("Znalezione")}},
+        {"Russian",
+         {utf8("Поиск в записи"), utf8("Условия"), utf8("Выполнены все условия (AND)"), utf8("Выполнено любое условие (OR)"),
+          utf8("Найдено")}},
+    };
+    for (const Case& c : cases) {
+        if (std::string_view(c.language) != "English") {
+            ASSERT_TRUE(program->SwitchLanguage(QString::fromLatin1(c.language))) << c.language;
+        }
+        ASSERT_TRUE(View().IsPlayback()) << c.language;
+        EXPECT_EQ(textsOf(), c.texts) << c.language;
+    }
 }
