@@ -3,7 +3,9 @@
 #include <QAbstractItemView>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
+#include <QStylePainter>
 
 class TQMZefoComboBox_2wer::TItemDelegate : public QStyledItemDelegate {
 public:
@@ -162,6 +164,26 @@ void TQMZefoComboBox_2wer::showPopup()
         setItemDelegate(delegate_);
     MakeWideDropDown();
     QComboBox::showPopup();
+}
+
+void TQMZefoComboBox_2wer::paintEvent(QPaintEvent* event)
+{
+    if (style_ == EStyle::DropDownList) {
+        QComboBox::paintEvent(event);
+        return;
+    }
+    QStylePainter painter(this);
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    painter.drawComplexControl(QStyle::CC_ComboBox, option);
+    if (currentIndex() < 0)
+        return;
+    const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+    // A box with the focus shows its item selected, as a list box does.
+    QStyle::State state = EditFieldState | (option.state & QStyle::State_Enabled);
+    if (hasFocus())
+        state |= QStyle::State_Selected | QStyle::State_HasFocus;
+    ComboBoxDrawItem(painter, currentIndex(), field, state);
 }
 
 void TQMZefoComboBox_2wer::SetStyle(EStyle style)

@@ -52,6 +52,9 @@ public:
     // Drop-down list (the default) and the two styles in which the box draws
     // its items itself.
     enum class EStyle { DropDownList, OwnerDrawFixed, OwnerDrawVariable };
+    // The state flag with which the closed box's own field is drawn, as
+    // against an item of the open list.
+    static constexpr QStyle::StateFlag EditFieldState = QStyle::State_Editing;
     using TDrawItemEvent =
         std::function<void(TQMZefoComboBox_2wer* Control, int Index, const QRect& Rect, QStyle::State State)>;
 
@@ -107,6 +110,11 @@ public:
     static QColor ContrastColor(const QColor& color);
 
     void showPopup() override;
+
+protected:
+    // In the owner-draw styles the closed box's field shows the current item
+    // as the open list draws it.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     class TItemDelegate;

@@ -8,6 +8,7 @@
 #include "QMZefoImageSwitch.h"
 
 #include <QAbstractItemView>
+#include <QColor>
 #include <QImage>
 #include <QPainter>
 
@@ -136,6 +137,44 @@ TEST_F(Gen2Form, ComboBoxOwnerDrawHeightAndDrawing)
     const QModelIndex second = box->model()->index(1, 0);
     EXPECT_EQ(box->view()->itemDelegate()->sizeHint(option, second).height(), box->GetItemHt());
     box->hidePopup();
+}
+
+// In the owner-draw styles the closed box writes its current item through the
+// box's own drawing, in the item's colour, and tells the form through
+// vzOnDrawItem that it drew its field; a plain box leaves it to the style.
+TEST_F(Gen2Form, ClosedOwnerDrawnComboBoxDrawsItsItemInTheItemsColour)
+{
+    auto* box = Add<TQMZefoComboBox_2wer>();
+    box->SetParameterNumber(kCylinders);
+    Connect();
+    ReceiveByte(kCylinders, 2);
+    Cycle();
+    ASSERT_EQ(box->currentIndex(), 2);
+    box->GetItemValue(2)->FontColor = QColor(0, 128, 0);
+    std::vector<std::pair<int, QStyle::State>> drawn;
+    box->vzOnDrawItem = [&](TQMZefoComboBox_2wer*, int index, const QRect&, QStyle::State state) {
+        drawn.emplace_back(index, state);
+    };
+    box->resize(box->sizeHint());
+    const auto greenPixels = [](const QImage& image) {
+        int green = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor colour = image.pixelColor(x, y);
+                green += colour.green() > colour.red() + 60 && colour.green() > colour.blue() + 60 ? 1 : 0;
+            }
+        return green;
+    };
+
+    EXPECT_EQ(greenPixels(box->grab().toImage()), 0) << "the plain style writes in the box's colour";
+    EXPECT_TRUE(drawn.empty());
+
+    box->SetStyle(TQMZefoComboBox_2wer::EStyle::OwnerDrawFixed);
+    EXPECT_GT(greenPixels(box->grab().toImage()), 0);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_EQ(drawn[0].first, 2);
+    EXPECT_TRUE(drawn[0].second.testFlag(TQMZefoComboBox_2wer::EditFieldState));
+    EXPECT_FALSE(drawn[0].second.testFlag(QStyle::State_Selected)) << "without the focus";
 }
 
 TEST_F(Gen2Form, CommandButtonRunsItsCommandOnlyWhenToldTo)

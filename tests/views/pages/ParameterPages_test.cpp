@@ -32,6 +32,7 @@
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -373,6 +374,50 @@ TEST_F(ParameterPages, InjectorTypesWithACharacteristicAreGreenAndNamedSoWhenMar
         EXPECT_EQ(heldItem->Text.endsWith("   (NEW CHAR.)"), marked);
         EXPECT_FALSE(otherItem->Text.endsWith("   (NEW CHAR.)"));
     }
+}
+
+// Whether any pixel of the image is plainly green.
+bool ShowsGreen(const QImage& image)
+{
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor colour = image.pixelColor(x, y);
+            if (colour.green() > colour.red() + 60 && colour.green() > colour.blue() + 60)
+                return true;
+        }
+    return false;
+}
+
+TEST_F(ParameterPages, TheClosedInjectorTypeBoxShowsATypeWithACharacteristicInGreen)
+{
+    TQMZefoComboBox_2wer* const box = frame_.ComboBoxRodzajWtr;
+    Attach();
+    Cycle();
+    // Two types other than the one the controller holds, so that each arrives as a change.
+    std::vector<std::uint8_t> types;
+    for (int i = 0; i < box->count() && types.size() < 2; ++i)
+        if (box->GetItemValue(i)->Value != g11_.Param(112).GetValue())
+            types.push_back(static_cast<std::uint8_t>(box->GetItemValue(i)->Value));
+    ASSERT_EQ(types.size(), 2u);
+    const std::uint8_t held = types[0];
+    const std::uint8_t other = types[1];
+    auto* bitmap = g11_.zefo.FindParameter<TVirtualZefoHardParameter>(2101 + held / 8u);
+    ASSERT_NE(bitmap, nullptr);
+    bitmap->SetRawBitValue(held % 8u, 1);
+    const auto shown = [box] {
+        return box->currentIndex() >= 0 ? box->GetItemValue(box->currentIndex())->Value : -1.0;
+    };
+    Attach();
+    Arrive(112, held);
+    Cycle();
+    ASSERT_EQ(shown(), held);
+    box->resize(box->sizeHint());
+    EXPECT_TRUE(ShowsGreen(box->grab().toImage()));
+
+    Arrive(112, other);
+    Cycle();
+    ASSERT_EQ(shown(), other);
+    EXPECT_FALSE(ShowsGreen(box->grab().toImage()));
 }
 
 TEST_F(ParameterPages, ThePulseRateEditStepsByTheParametersResolution)
