@@ -1,11 +1,14 @@
 #include "QMZefoComboBox_2wer.h"
 
 #include <QAbstractItemView>
+#include <QCollator>
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QStylePainter>
+
+#include <utility>
 
 class TQMZefoComboBox_2wer::TItemDelegate : public QStyledItemDelegate {
 public:
@@ -53,6 +56,50 @@ void TQMZefoComboBox_2wer::ClearItems()
     values_.clear();
 }
 
+void TQMZefoComboBox_2wer::AddItem(const QString& text, const QVariant& data)
+{
+    if (!sorted_) {
+        addItem(text, data);
+        return;
+    }
+    // One alphabetical order on every machine and in every language: the
+    // Unicode collation (Latin before Cyrillic), whatever the case.
+    static const QCollator collator = [] {
+        QCollator alphabetical{QLocale(QLocale::English)};
+        alphabetical.setCaseSensitivity(Qt::CaseInsensitive);
+        return alphabetical;
+    }();
+    // After the items that sort equal to it, as a sorted list adds them.
+    int first = 0;
+    int last = count();
+    while (first < last) {
+        const int middle = first + (last - first) / 2;
+        if (collator.compare(text, itemText(middle)) < 0)
+            last = middle;
+        else
+            first = middle + 1;
+    }
+    insertItem(first, text, data);
+}
+
+void TQMZefoComboBox_2wer::SetSorted(bool sorted)
+{
+    if (sorted == sorted_)
+        return;
+    sorted_ = sorted;
+    if (!sorted_ || count() < 2)
+        return;
+    const QVariant current = currentIndex() >= 0 ? itemData(currentIndex()) : QVariant();
+    std::vector<std::pair<QString, QVariant>> items;
+    for (int i = 0; i < count(); ++i)
+        items.emplace_back(itemText(i), itemData(i));
+    const QSignalBlocker quiet(this);
+    clear();
+    for (const auto& [text, data] : items)
+        AddItem(text, data);
+    setCurrentIndex(current.isValid() ? findData(current) : -1);
+}
+
 void TQMZefoComboBox_2wer::Initialize()
 {
     if (binding_.Bind(BoundController())) {
@@ -66,7 +113,7 @@ void TQMZefoComboBox_2wer::Initialize()
             for (std::size_t j = 0; j < values.size() && j < texts.size(); ++j) {
                 values_.push_back(std::make_unique<TQMZefoComboBoxValue>(this, font(), TextColor(),
                                                                          binding_.Handler(), texts[j], values[j]));
-                addItem(texts[j], QVariant::fromValue(reinterpret_cast<quintptr>(values_.back().get())));
+                AddItem(texts[j], QVariant::fromValue(reinterpret_cast<quintptr>(values_.back().get())));
             }
             // A rebuilt list selects nothing until the next redraw.
             setCurrentIndex(-1);

@@ -47,6 +47,7 @@ class TQMZefoComboBox_2wer : public QComboBox, public TQMZefoScalarControl {
     Q_PROPERTY(int vzParameterScalarIndex READ GetParameterScalarIndex WRITE SetParameretValueNumber)
     Q_PROPERTY(double vzParameterValue READ GetParameterValue WRITE SetValue)
     Q_PROPERTY(int DropDownCount READ maxVisibleItems WRITE setMaxVisibleItems)
+    Q_PROPERTY(bool Sorted READ GetSorted WRITE SetSorted)
 
 public:
     // Drop-down list (the default) and the two styles in which the box draws
@@ -87,6 +88,13 @@ public:
     // The item object of an item; null for an item without one.
     TQMZefoComboBoxValue* GetItemValue(int index) const;
 
+    // A sorted box keeps its items in alphabetical order of their texts,
+    // whatever the case (items that sort equal keep the order they came in);
+    // an item keeps its value wherever it stands. Sorting takes effect on the
+    // items there are and on every item added later.
+    void SetSorted(bool sorted);
+    bool GetSorted() const { return sorted_; }
+
     void SetStyle(EStyle style);
     EStyle GetStyle() const { return style_; }
     // Item height: in the fixed owner-draw style the tallest item font's
@@ -119,11 +127,14 @@ protected:
 private:
     class TItemDelegate;
     void ClearItems();
+    // Adds an item at the end, or at its place in a sorted box.
+    void AddItem(const QString& text, const QVariant& data);
     // The item's text colour when no item object gives one.
     QColor TextColor() const;
 
     double parameterValue_ = 0.0;
     EStyle style_ = EStyle::DropDownList;
+    bool sorted_ = false;
     int itemHeight_ = 0;
     std::vector<std::unique_ptr<TQMZefoComboBoxValue>> values_;
     // Owned by the box as its Qt child.

@@ -22,6 +22,7 @@ using gen2form::kCylinders;
 using gen2form::kSwitchOffTime;
 using gen2form::kOpenTime;
 constexpr unsigned kReducerSensor = 161;   // literal names, keeps its value for unknown codes
+constexpr unsigned kInjectorType = 112;    // literal names, codes 0..11 are the values
 using gen2form::kSynchronous;
 using gen2form::kCalibrationStart;
 using gen2form::kNotInGeneration2;
@@ -137,6 +138,77 @@ TEST_F(Gen2Form, ComboBoxOwnerDrawHeightAndDrawing)
     const QModelIndex second = box->model()->index(1, 0);
     EXPECT_EQ(box->view()->itemDelegate()->sizeHint(option, second).height(), box->GetItemHt());
     box->hidePopup();
+}
+
+namespace {
+
+// The generation-2 injector types, 3, 8 and 9 under the brand's names, in the
+// alphabetical order of their names whatever the case ("MagicJet" before
+// "MATRIX"), worked out by hand.
+const std::vector<std::pair<QString, double>> kSortedInjectorTypes = {
+    {"> 15 [Ohm]", 0},
+    {"BRC", 6},
+    {"KEIHIN", 7},
+    {"KOLTEC", 2},
+    {"MagicJet", 11},
+    {"MATRIX", 1},
+    {"Nolar / VALTEK TYPE 30/37 (1 Ohm)", 8},
+    {"Nolar / VALTEK TYPE 30/37 (2 Ohm)", 9},
+    {"Nolar / VALTEK TYPE 30/37 (3 Ohm)", 3},
+    {"PlaniJet", 10},
+    {"REG", 4},
+    {"ZAVOLI", 5},
+};
+
+void ExpectSortedInjectorTypes(const TQMZefoComboBox_2wer& box)
+{
+    ASSERT_EQ(box.count(), static_cast<int>(kSortedInjectorTypes.size()));
+    for (int i = 0; i < box.count(); ++i) {
+        const auto& [text, value] = kSortedInjectorTypes[static_cast<std::size_t>(i)];
+        EXPECT_EQ(box.itemText(i), text) << i;
+        ASSERT_NE(box.GetItemValue(i), nullptr) << i;
+        EXPECT_EQ(box.GetItemValue(i)->Value, value) << text.toStdString();
+        EXPECT_EQ(box.GetItemValue(i)->Text, text);
+    }
+}
+
+} // namespace
+
+// A sorted box lists the names alphabetically and each item keeps its value:
+// the parameter's value selects its own name and a pick writes the picked
+// name's value; a rebuild sorts again and holds each name once.
+TEST_F(Gen2Form, SortedComboBoxListsNamesAlphabeticallyAndEachKeepsItsValue)
+{
+    auto* box = Add<TQMZefoComboBox_2wer>();
+    box->SetSorted(true);
+    box->SetParameterNumber(kInjectorType);
+    Connect();
+    ExpectSortedInjectorTypes(*box);
+
+    ReceiveByte(kInjectorType, 3);
+    Cycle();
+    EXPECT_EQ(box->currentText(), "Nolar / VALTEK TYPE 30/37 (3 Ohm)");
+    box->setCurrentIndex(4);
+    box->OnSelectEvent();
+    EXPECT_EQ(Value(kInjectorType), 11.0) << "MagicJet";
+
+    source->Initialize();
+    ExpectSortedInjectorTypes(*box);
+}
+
+// Sorting a filled box orders the items it holds and keeps the one it shows.
+TEST_F(Gen2Form, SortingAFilledComboBoxKeepsItsSelection)
+{
+    auto* box = Add<TQMZefoComboBox_2wer>();
+    box->SetParameterNumber(kInjectorType);
+    Connect();
+    ReceiveByte(kInjectorType, 11);
+    Cycle();
+    ASSERT_EQ(box->currentIndex(), 11);
+    box->SetSorted(true);
+    ExpectSortedInjectorTypes(*box);
+    EXPECT_EQ(box->currentIndex(), 4);
+    EXPECT_EQ(box->currentText(), "MagicJet");
 }
 
 // In the owner-draw styles the closed box writes its current item through the

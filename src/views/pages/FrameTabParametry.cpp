@@ -380,6 +380,7 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
         auto* options = new QVBoxLayout(PanelZOpcjamiWtr);
         options->setContentsMargins(0, 0, 0, 0);
         ComboBoxRodzajWtr = b.Combo("ComboBoxRodzajWtr", 112, 16);
+        ComboBoxRodzajWtr->SetSorted(true);
         ComboBoxRodzajWtr->SetHintTranslate(QStringLiteral("61_H"));
         b.Row(options, PanelZOpcjamiWtr, "PanelTypWtryskiwacza", "61_H", "61", ComboBoxRodzajWtr);
         LabelNieznanyWtrysk = Named(new QLabel(ComboBoxRodzajWtr), "LabelNieznanyWtrysk");

@@ -420,6 +420,49 @@ TEST_F(ParameterPages, TheClosedInjectorTypeBoxShowsATypeWithACharacteristicInGr
     EXPECT_FALSE(ShowsGreen(box->grab().toImage()));
 }
 
+// The injector types are listed alphabetically, whatever the case, in every
+// language, and each keeps its value: the controller's type selects its own
+// name and picking a name writes its type.
+TEST_F(ParameterPages, InjectorTypesAreListedAlphabeticallyInEveryLanguageAndKeepTheirValues)
+{
+    // The types in the order of their names, worked out by hand from the
+    // names of generation 11; 3 and 25 share a name and keep their order.
+    const std::vector<double> english = {16, 35, 6,  33, 34, 30, 23, 22, 41, 26, 42, 24, 7,  32, 11, 1,  28, 29, 31,
+                                         8,  9,  3,  25, 17, 18, 15, 0,  27, 19, 20, 39, 40, 12, 13, 21, 38, 37, 36};
+    // "Inny" (27) after the IG rails, "Nie wybrano" (0) before "Nolar";
+    // "długa listwa" (37) before "krótka listwa" (36).
+    const std::vector<double> polish = {16, 35, 6,  33, 34, 30, 23, 22, 41, 26, 42, 24, 27, 7,  32, 11, 1,  28, 29,
+                                        31, 0,  8,  9,  3,  25, 17, 18, 15, 19, 20, 39, 40, 12, 13, 21, 38, 37, 36};
+    // Cyrillic after Latin: "Другой" (27), then "Не выбран" (0).
+    const std::vector<double> russian = {16, 35, 6, 33, 34, 30, 23, 22, 41, 26, 42, 24, 7,  32, 11, 1,  28, 29, 31,
+                                         8,  9,  3, 25, 17, 18, 15, 19, 20, 39, 40, 12, 13, 21, 38, 37, 36, 27, 0};
+    TAVirtualZefoParamWithString* names = nullptr;
+    ASSERT_TRUE(g11_.zefo.GetParamWithString(112, names));
+    TQMZefoComboBox_2wer* const box = frame_.ComboBoxRodzajWtr;
+    for (const auto& [language, order] :
+         {std::pair{"English", english}, std::pair{"Polish", polish}, std::pair{"Russian", russian}}) {
+        g11_.zefo.SetLanguageFile(QStringLiteral(ZEFO_LANG_DIR "/%1.lng").arg(QLatin1String(language)));
+        Attach();
+        Cycle();
+        std::vector<double> listed;
+        for (int i = 0; i < box->count(); ++i)
+            listed.push_back(box->GetItemValue(i)->Value);
+        EXPECT_EQ(listed, order) << language;
+        for (const std::uint8_t type : {0, 3, 25, 27, 36}) {
+            Arrive(112, type);
+            Cycle();
+            ASSERT_GE(box->currentIndex(), 0) << language << " " << int(type);
+            EXPECT_EQ(box->GetItemValue(box->currentIndex())->Value, type) << language;
+            EXPECT_EQ(box->currentText(), names->GetValueName(type)) << language << " " << int(type);
+        }
+    }
+    const int magicJet = box->findText(QStringLiteral("MagicJet"));
+    ASSERT_GE(magicJet, 0);
+    box->setCurrentIndex(magicJet);
+    box->OnSelectEvent();
+    EXPECT_EQ(g11_.Param(112).GetValue(), 11.0);
+}
+
 TEST_F(ParameterPages, ThePulseRateEditStepsByTheParametersResolution)
 {
     auto& rate = dynamic_cast<TVZPar_template1ByteFunkcjaOdwroconaParam&>(g11_.Param(1330));
