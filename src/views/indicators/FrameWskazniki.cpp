@@ -234,6 +234,8 @@ void TFrameWskazniki::BuildInjectorGroup(QWidget* column)
     GroupBoxAktyWtr->SetLangTranslator(LangTranslator);
     GroupBoxAktyWtr->SetParameterNumber(kCylinderCountParameter);
     GroupBoxAktyWtr->SetCaptionTranslate(QStringLiteral("650"));
+    // The injector switches set the weight by their mode; the size stays the groups'.
+    MakeBold(GroupBoxAktyWtr, kGroupPointSize);
     auto* line = new QHBoxLayout(GroupBoxAktyWtr);
     line->setContentsMargins(2, 0, 2, 2);
     line->setSpacing(2);

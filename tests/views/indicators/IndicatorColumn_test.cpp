@@ -121,6 +121,20 @@ TEST_F(IndicatorColumn, HeaterAndReleaseCycleTheModeAndOnlyExactOneCounts)
     EXPECT_FALSE(frame.GroupBoxAktyWtr->font().bold());
 }
 
+// The active-injectors title is a group title like the others: their size in
+// every mode, only its weight and colour follow the mode.
+TEST_F(IndicatorColumn, TheActiveInjectorsTitleHasTheGroupTitlesSizeInEveryMode)
+{
+    const QFont groupTitle = frame.findChild<TQMZefoGroupBox*>(QStringLiteral("QMZefoGroupBox1"))->font();
+    ASSERT_TRUE(groupTitle.bold());
+    frame.SetVirtualZefo(live);
+    EXPECT_EQ(frame.GroupBoxAktyWtr->font().pointSize(), groupTitle.pointSize()) << "normal";
+    EXPECT_EQ(frame.GroupBoxAktyWtr->font().pointSize(), frame.GaugeOwner->font().pointSize());
+    live->At(225).Report(1.0);
+    ASSERT_EQ(Blink(), Mode::Heater);
+    EXPECT_EQ(frame.GroupBoxAktyWtr->font(), groupTitle) << "heater: bold, as the others";
+}
+
 TEST_F(IndicatorColumn, WithoutPressureReleaseTheHeaterAlternatesAndOnlyActiveInjectorsTurnRed)
 {
     live->Add(1063, 0.0); // injector 3 switched off
