@@ -3,6 +3,7 @@
 #include "FrameSetUp.h"
 #include "FrameView.h"
 #include "GuiUstawienieLED.h"
+#include "KoloShape.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoBitBtn.h"
 #include "QMZefoComboBox_2wer.h"
@@ -39,10 +40,13 @@ TFormUstawienieLED::TFormUstawienieLED(QWidget* owner)
     QMZefoPanel1->setFrameShape(QFrame::Panel);
     QMZefoPanel1->setFrameShadow(QFrame::Sunken);
     auto* panel = new QGridLayout(QMZefoPanel1);
+    // Round LEDs outlined in black, lit or in the panel's own colour.
+    const zefo::TColor unlit = zefo::FromQColor(QMZefoPanel1->palette().color(QPalette::Window));
     for (int i = 0; i < static_cast<int>(Shapes.size()); ++i) {
-        Shapes[i] = Named(new QFrame(QMZefoPanel1), QStringLiteral("Shape%1").arg(i + 1));
+        Shapes[i] = Named(new TKoloShape(QMZefoPanel1), QStringLiteral("Shape%1").arg(i + 1));
         Shapes[i]->setFixedSize(kLedSize, kLedSize);
-        Shapes[i]->setAutoFillBackground(true);
+        Shapes[i]->SetPenColor(0x000000);
+        Shapes[i]->SetBrushColor(unlit);
         panel->addWidget(Shapes[i], 0, 2 * i + 1, Qt::AlignCenter);
     }
     for (int i = 0; i < static_cast<int>(MaskEdits.size()); ++i) {
@@ -60,6 +64,7 @@ TFormUstawienieLED::TFormUstawienieLED(QWidget* owner)
     QMZefoLabel1->SetLangTranslator(LangTranslator);
     QMZefoLabel1->SetCaptionTranslate(QStringLiteral("82"));
     QMZefoLabelValue1 = Named(new TQMZefoLabelValue(this), QStringLiteral("QMZefoLabelValue1"));
+    QMZefoLabelValue1->SetLangTranslator(LangTranslator);
     QMZefoLabelValue1->SetParameterNumber(kSensorVoltage);
     QMZefoLabelValue1->SetFloatFormat(QStringLiteral("0.00;-0.00;0.00"));
     QMZefoLabelValue1->SetHintTranslate(QStringLiteral("82_H"));
@@ -68,6 +73,7 @@ TFormUstawienieLED::TFormUstawienieLED(QWidget* owner)
     QMZefoLabel2->SetCaptionTranslate(QStringLiteral("83"));
     CheckBoxTypCzujnika = Named(new TQMZefoComboBox_2wer(this), QStringLiteral("CheckBoxTypCzujnika"));
     CheckBoxTypCzujnika->setMaxVisibleItems(16);
+    CheckBoxTypCzujnika->SetLangTranslator(LangTranslator);
     CheckBoxTypCzujnika->SetHintTranslate(QStringLiteral("83_H"));
     ButtonClose = Named(new TQMZefoBitBtn(this), QStringLiteral("ButtonClose"));
     ButtonClose->SetLangTranslator(LangTranslator);

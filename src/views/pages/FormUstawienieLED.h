@@ -12,6 +12,7 @@ class QLabel;
 class QLineEdit;
 class TAVirtualZefo;
 class TGuiUstawienieLED;
+class TKoloShape;
 class TQMVirtualZefoSource;
 class TQMZefoBitBtn;
 class TQMZefoComboBox_2wer;
@@ -34,7 +35,7 @@ public:
     TGuiUstawienieLED& Gui() const { return *gui_; }
 
     QFrame* QMZefoPanel1 = nullptr;
-    std::array<QFrame*, 5> Shapes{};
+    std::array<TKoloShape*, 5> Shapes{};
     std::array<QLabel*, 4> LabelZnak{};
     std::array<QLineEdit*, 4> MaskEdits{};
     TQMZefoLabel* QMZefoLabel1 = nullptr;

@@ -1,6 +1,7 @@
 #include "GuiUstawienieLED.h"
 
 #include "DialogBox.h"
+#include "KoloShape.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v8.h"
 #include "MessageBoxPresenter.h"
@@ -98,7 +99,7 @@ void TGuiUstawienieLED::SetForm(QDialog* form, TQMZefoComboBox_2wer* sensorKind,
         });
 }
 
-void TGuiUstawienieLED::SetLeds(const std::array<QWidget*, kLedCount>& leds)
+void TGuiUstawienieLED::SetLeds(const std::array<TKoloShape*, kLedCount>& leds)
 {
     for (int i = 0; i < kLedCount; ++i)
         leds_[i] = leds[i];
@@ -157,6 +158,14 @@ void TGuiUstawienieLED::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& con
     }
     const QWidget* panel = leds_[0] ? leds_[0]->parentWidget() : nullptr;
     ledOffColour_ = panel ? panel->palette().color(QPalette::Window) : QColor(Qt::lightGray);
+    // The edits blend into the panel they stand on.
+    for (const auto& edit : edits_) {
+        if (!edit || !edit->parentWidget())
+            continue;
+        QPalette palette = edit->palette();
+        palette.setColor(QPalette::Base, edit->parentWidget()->palette().color(QPalette::Window));
+        edit->setPalette(palette);
+    }
 }
 
 void TGuiUstawienieLED::ShowForm()
@@ -283,13 +292,10 @@ void TGuiUstawienieLED::SetEditsVisible(bool visible)
             edit->setVisible(visible);
 }
 
-QColor TGuiUstawienieLED::LedColour(const QWidget* led) { return led->palette().color(QPalette::Window); }
+QColor TGuiUstawienieLED::LedColour(const TKoloShape* led) { return zefo::ToQColor(led->GetBrushColor()); }
 
-void TGuiUstawienieLED::SetLedColour(QWidget* led, const QColor& colour)
+void TGuiUstawienieLED::SetLedColour(TKoloShape* led, const QColor& colour)
 {
-    if (!led)
-        return;
-    QPalette palette = led->palette();
-    palette.setColor(QPalette::Window, colour);
-    led->setPalette(palette);
+    if (led)
+        led->SetBrushColor(zefo::FromQColor(colour));
 }

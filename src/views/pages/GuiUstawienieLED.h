@@ -13,6 +13,7 @@ class QLineEdit;
 class QWidget;
 class TAVirtualZefo;
 class TAVirtualZefoScalarParam;
+class TKoloShape;
 class TVZPar_CzujnikPoziomuGazu_Rodzaj;
 class TZefo_v8;
 class TQMZefoComboBox_2wer;
@@ -35,7 +36,7 @@ public:
     TGuiUstawienieLED& operator=(const TGuiUstawienieLED&) = delete;
 
     void SetForm(QDialog* form, TQMZefoComboBox_2wer* sensorKind, QWidget* closeButton);
-    void SetLeds(const std::array<QWidget*, kLedCount>& leds);
+    void SetLeds(const std::array<TKoloShape*, kLedCount>& leds);
     void SetThresholdEdits(const std::array<QLineEdit*, kThresholdCount>& edits);
     void SetSignLabels(const std::array<QLabel*, kThresholdCount>& labels);
     void SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller);
@@ -51,7 +52,7 @@ public:
     void OnSensorKindValueSet(bool& allowChange, double& newValue);
 
     // The colour an LED shows.
-    static QColor LedColour(const QWidget* led);
+    static QColor LedColour(const TKoloShape* led);
     // The text an edit shows for a threshold voltage, and the voltage read
     // from an edit's text; blanks read as zeros.
     static QString ThresholdText(double volts);
@@ -64,13 +65,13 @@ private:
     void RefreshThresholdEdits();
     void FillThresholdEdits();
     void SetEditsVisible(bool visible);
-    static void SetLedColour(QWidget* led, const QColor& colour);
+    static void SetLedColour(TKoloShape* led, const QColor& colour);
 
     std::shared_ptr<TAVirtualZefo> controller_;
     std::shared_ptr<TZefo_v8> zefoV8_;
     QPointer<QDialog> form_;
     std::array<QPointer<QLineEdit>, kThresholdCount> edits_{};
-    std::array<QPointer<QWidget>, kLedCount> leds_{};
+    std::array<QPointer<TKoloShape>, kLedCount> leds_{};
     std::array<QPointer<QLabel>, kThresholdCount> signs_{};
     QPointer<TQMZefoComboBox_2wer> sensorKindCombo_;
     std::array<TAVirtualZefoScalarParam*, kThresholdCount> thresholds_{};

@@ -7,15 +7,20 @@
 #include "DialogBox.h"
 #include "FormUstawienieLED.h"
 #include "GuiUstawienieLED.h"
+#include "KoloShape.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v8.h"
 #include "MessageBoxPresenter.h"
+#include "QMZefoComboBox_2wer.h"
+#include "QMZefoLabelValue.h"
+#include "QMZefoLangTranslator.h"
 #include "VZParCzujnikPoziomuGazu_Rodzaj.h"
 #include "Zefo_v4.h"
 #include "Zefo_v7.h"
 #include "Zefo_v8.h"
 
 #include <QFrame>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -24,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -136,6 +142,56 @@ TEST_F(LedThresholds, TheSignsFollowBitOneOfTheSensorKindsRawCode)
                 EXPECT_EQ(label->text(), QString::fromLatin1(sign))
                     << "generation " << c.generation << ", code " << int(code) << ", kind " << kind->GetValue();
         }
+    }
+}
+
+TEST_F(LedThresholds, TheVoltageAndTheSensorKindShowTheirHints)
+{
+    form_.LangTranslator->SetLanguageFileName(QStringLiteral(ZEFO_LANG_DIR "/English.lng"));
+    Attach(stub_);
+    const QString voltage = form_.LangTranslator->Translate(QStringLiteral("82_H"));
+    const QString kind = form_.LangTranslator->Translate(QStringLiteral("83_H"));
+    ASSERT_FALSE(voltage.contains(QStringLiteral("-Err in transl.")));
+    ASSERT_FALSE(kind.contains(QStringLiteral("-Err in transl.")));
+    EXPECT_EQ(form_.QMZefoLabelValue1->toolTip(), voltage);
+    EXPECT_EQ(form_.CheckBoxTypCzujnika->toolTip(), kind);
+}
+
+// Each LED is a circle ringed in black on the panel: the panel shows at its
+// corners, its colour in its middle, and an unlit LED, which takes the
+// panel's colour, is still seen by its ring.
+TEST_F(LedThresholds, TheLedsAreRingedCirclesOnThePanel)
+{
+    Attach(stub_);
+    stub_->At(kLevelStep).Report(2);
+    form_.Process();
+    form_.show();
+    const QImage panel = form_.QMZefoPanel1->grab().toImage();
+    form_.hide();
+    const QColor panelColour = form_.QMZefoPanel1->palette().color(QPalette::Window);
+    for (int i = 0; i < 5; ++i) {
+        const QRect led = form_.Shapes[i]->geometry();
+        ASSERT_GE(led.width(), 8) << "LED " << i + 1;
+        for (const QPoint corner : {led.topLeft(), led.topRight(), led.bottomLeft(), led.bottomRight()})
+            EXPECT_EQ(panel.pixel(corner), panelColour.rgb()) << "LED " << i + 1;
+        EXPECT_EQ(panel.pixel(led.center()), Led(i).rgb()) << "LED " << i + 1;
+        int darkest = 255;
+        for (int x = led.left(); x <= led.right(); ++x)
+            darkest = std::min(darkest, qGray(panel.pixel(x, led.center().y())));
+        EXPECT_LT(darkest, qGray(panelColour.rgb()) - 64) << "LED " << i + 1 << " has no ring";
+    }
+}
+
+TEST_F(LedThresholds, TheThresholdEditsTakeThePanelsColour)
+{
+    Attach(stub_);
+    form_.Gui().OnFormShow();
+    const QColor panelColour = form_.QMZefoPanel1->palette().color(QPalette::Window);
+    for (QLineEdit* edit : form_.MaskEdits) {
+        const QImage image = edit->grab().toImage();
+        // Clear of the text, which starts at the left.
+        EXPECT_EQ(image.pixel(image.width() - 1, 0), panelColour.rgb()) << edit->objectName().toStdString();
+        EXPECT_EQ(image.pixel(image.width() - 1, image.height() - 1), panelColour.rgb());
     }
 }
 

@@ -14,11 +14,19 @@ void TKoloShape::SetBrushColor(zefo::TColor colour)
     update();
 }
 
+void TKoloShape::SetPenColor(zefo::TColor colour)
+{
+    if (colour == pen_)
+        return;
+    pen_ = colour;
+    update();
+}
+
 void TKoloShape::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(Qt::white, 1));
+    painter.setPen(QPen(zefo::ToQColor(pen_), 1));
     painter.setBrush(zefo::ToQColor(brush_));
     const int side = std::min(width(), height()) - 2;
     painter.drawEllipse(QRect((width() - side) / 2, (height() - side) / 2, side, side));

@@ -4,8 +4,9 @@
 
 #include <QWidget>
 
-// A filled circle with a white outline: the fuel LED and the button of the
-// switch replica. The brush colour is the LED's state.
+// A filled circle with a 1-pixel outline, white unless told otherwise: the
+// fuel LED and the button of the switch replica, the LEDs of the level
+// thresholds. The brush colour is the LED's state.
 class TKoloShape : public QWidget {
     Q_OBJECT
 
@@ -14,10 +15,13 @@ public:
 
     void SetBrushColor(zefo::TColor colour);
     zefo::TColor GetBrushColor() const { return brush_; }
+    void SetPenColor(zefo::TColor colour);
+    zefo::TColor GetPenColor() const { return pen_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     zefo::TColor brush_ = 0;
+    zefo::TColor pen_ = 0xFFFFFF;
 };
