@@ -5,6 +5,7 @@
 #include <QIcon>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QPixmap>
 #include <QStringList>
 #include <QStyleOption>
@@ -45,6 +46,23 @@ QIcon ProgramStyle::standardIcon(StandardPixmap which, const QStyleOption* optio
         icon.addPixmap(QPixmap::fromImage(picture));
     }
     return icon;
+}
+
+void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                                 const QWidget* widget) const
+{
+    if (element != PE_PanelTipLabel || !option || !painter) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const QRect r = option->rect;
+    const QPalette& palette = option->palette;
+    painter->fillRect(r, palette.brush(QPalette::ToolTipBase));
+    // The dark edge takes the top right and bottom left corners.
+    painter->fillRect(QRect(r.left(), r.top(), r.width(), 1), palette.color(QPalette::Light));
+    painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), palette.color(QPalette::Light));
+    painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), palette.color(QPalette::Shadow));
+    painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), palette.color(QPalette::Shadow));
 }
 
 void UseProgramStyle()

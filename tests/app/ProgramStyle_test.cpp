@@ -1,8 +1,13 @@
+#include "MyHintWindow.h"
 #include "ProgramStyle.h"
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
+#include <QToolTip>
 #include <QStyleFactory>
 #include <QStyleOption>
 
@@ -30,4 +35,48 @@ TEST(ProgramStyle, ExtensionArrowsAreThePlainStylesPictures)
                 EXPECT_EQ(ours.pixmap(size).toImage(), theirs.pixmap(size).toImage()) << which << " " << size.width();
         }
     }
+}
+
+// A hint the program shows is framed by a raised 1-pixel edge: light along
+// its top and left, dark along its bottom and right, which take the top
+// right and bottom left corners; inside it the hint's own background.
+TEST(MyHintWindow, HintsAreFramedByARaisedEdge)
+{
+    zefo::UseProgramStyle();
+    TMyHintWindow hints;
+    qApp->installEventFilter(&hints);
+    QLabel label(QStringLiteral("Label"));
+    label.setToolTip(QStringLiteral("A hint on a label"));
+    label.show();
+    QHelpEvent help(QEvent::ToolTip, QPoint(2, 2), label.mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(&label, &help);
+    qApp->removeEventFilter(&hints);
+
+    QWidget* tip = nullptr;
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->inherits("QTipLabel") && window->isVisible())
+            tip = window;
+    ASSERT_NE(tip, nullptr);
+    const QImage image = tip->grab().toImage();
+    QToolTip::hideText();
+    // As the 8-bit picture holds them.
+    const QRgb light = tip->palette().color(QPalette::Light).rgb();
+    const QRgb dark = tip->palette().color(QPalette::Shadow).rgb();
+    const QRgb inside = tip->palette().color(QPalette::ToolTipBase).rgb();
+    ASSERT_NE(light, dark);
+    const int right = image.width() - 1;
+    const int bottom = image.height() - 1;
+    ASSERT_GT(right, 2);
+    ASSERT_GT(bottom, 2);
+    for (int x = 0; x < right; ++x) {
+        EXPECT_EQ(image.pixel(x, 0), light) << "top, x " << x;
+        EXPECT_EQ(image.pixel(x + 1, bottom), dark) << "bottom, x " << x + 1;
+    }
+    for (int y = 0; y < bottom; ++y) {
+        EXPECT_EQ(image.pixel(0, y), light) << "left, y " << y;
+        EXPECT_EQ(image.pixel(right, y + 1), dark) << "right, y " << y + 1;
+    }
+    EXPECT_EQ(image.pixel(right, 0), dark);
+    EXPECT_EQ(image.pixel(0, bottom), dark);
+    EXPECT_EQ(image.pixel(1, 1), inside);
 }
