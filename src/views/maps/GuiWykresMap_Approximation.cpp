@@ -16,6 +16,8 @@ void DrawCurve(TChartSeries* series, const std::vector<zefo::maps::TCurvePoint>&
         series->AddXYZ(point.x, pressureAxis ? units.convertToGuiUserValue(point.y) : point.y, 0.0);
 }
 
+bool HasPoints(const TChartSeries* series) { return series && series->Count() > 0; }
+
 } // namespace
 
 void TGuiWykresMap::ComputePetrolApproximation()
@@ -36,6 +38,12 @@ void TGuiWykresMap::ComputeDeviation()
 {
     ComputeGasColumnMeans();
     ComputePetrolColumnMeans();
+    // Only beside both drawn map curves: a curve taken off the chart (a map
+    // no longer collected, another controller) leaves its last range behind.
+    if (!HasPoints(WykresMapaBenzAproksymacja) || !HasPoints(WykresMapaGazAproksymacja)) {
+        DrawCurve(WykresOdchylka, {}, pressureUnits, false);
+        return;
+    }
     deviation.Compute(petrolCurve, gasCurve, deviation.petrolMeans, deviation.gasMeans, mapPointStep);
     DrawCurve(WykresOdchylka, deviation.DrawnPoints(), pressureUnits, false);
 }

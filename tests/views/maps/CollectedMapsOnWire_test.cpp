@@ -39,6 +39,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <span>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -317,4 +318,34 @@ TEST_F(Generation11, EachCollectedCellIsDrawnAndSavedAtItsInjectionTimeAndPressu
     controller_.SetMaps(KnownPetrolMap(), KnownGasMap());
     ASSERT_NO_FATAL_FAILURE(DriveOverTheMaps());
     ExpectEveryPointAtItsTimeAndPressure();
+}
+
+// The deviation is drawn only beside both map curves: once the petrol map is
+// no longer collected its curve goes, and the deviation with it, though the
+// gas curve is drawn anew and the petrol cells left still pair with the gas
+// cells.
+TEST_F(Generation7, TheDeviationGoesWithTheCurveOfAMapNoLongerCollected)
+{
+    zefo::Gen7Map petrol;
+    zefo::Gen7Map gas;
+    for (const KnownCell& cell : kPetrolCells) {
+        petrol.Collect(static_cast<std::size_t>(cell.column), cell.tenths);
+        gas.Collect(static_cast<std::size_t>(cell.column), static_cast<std::uint8_t>(cell.tenths + 5));
+    }
+    controller_.SetMaps(petrol, gas);
+    ASSERT_NO_FATAL_FAILURE(DriveOverTheMaps());
+    ASSERT_GT(Gui().WykresMapaBenzAproksymacja->Count(), 0);
+    ASSERT_GT(Gui().WykresMapaGazAproksymacja->Count(), 0);
+    ASSERT_GT(Gui().WykresOdchylka->Count(), 0);
+
+    // Four injection times are too few for a collected map.
+    zefo::Gen7Map fewer;
+    for (const KnownCell& cell : std::span(kPetrolCells).first(4))
+        fewer.Collect(static_cast<std::size_t>(cell.column), cell.tenths);
+    controller_.SetMaps(fewer, gas);
+    ASSERT_NO_FATAL_FAILURE(DriveOverTheMaps());
+    ASSERT_FALSE(Gui().petrolMapCollected);
+    ASSERT_EQ(Gui().WykresMapaBenzAproksymacja->Count(), 0);
+    ASSERT_GT(Gui().WykresMapaGazAproksymacja->Count(), 0);
+    EXPECT_EQ(Gui().WykresOdchylka->Count(), 0);
 }
