@@ -144,7 +144,8 @@ TCorrectionMapEditor::TRefreshResult TCorrectionMapEditor::Refresh()
     result.workingPointMoved = HasChanged(parCorrectionPetrolTime) || HasChanged(parCorrectionRpm);
     if (parCorrectionTimeAxis && parCorrectionRpmAxis
         && (parCorrectionTimeAxis->IsChanged() || parCorrectionRpmAxis->IsChanged())) {
-        ApplyAxes(false);
+        // The cells come with the axes as the controller keeps them.
+        ApplyAxes(true);
         result.axesChanged = true;
     }
     return result;

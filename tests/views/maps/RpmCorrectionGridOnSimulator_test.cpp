@@ -13,6 +13,7 @@
 #include "Gen11Controller.h"
 #include "Gen4Controller.h"
 #include "Gen7Controller.h"
+#include "GridEventsTestSupport.h"
 #include "GuiKorekcjaOdObrotow.h"
 #include "SteppedWireTestSupport.h"
 #include "WireRequests.h"
@@ -23,6 +24,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QLineEdit>
 #include <QImage>
 #include <QKeyEvent>
 #include <QStringList>
@@ -173,6 +175,13 @@ protected:
         QKeyEvent press(QEvent::KeyPress, key, modifiers);
         QApplication::sendEvent(frame_.StringGrid(), &press);
     }
+    // Types a breakpoint over a header and sends it with Enter.
+    void EnterBreakpoint(int column, int row, const QString& text)
+    {
+        maptest::ClickCell(*frame_.StringGrid(), column, row);
+        maptest::TypeText(*frame_.HeaderEditor(), text);
+        maptest::PressKey(*frame_.HeaderEditor(), Qt::Key_Return);
+    }
     void SelectOnGrid(int left, int top, int right, int bottom)
     {
         QTableView* const grid = frame_.StringGrid();
@@ -262,4 +271,29 @@ TYPED_TEST(RpmGridOnSimulator, TheWorkingPointIsMarkedWhereTheEngineRuns)
         EXPECT_EQ(this->MarkedCells(), (std::vector<std::pair<int, int>>{{point.column, point.row}}));
         EXPECT_EQ(this->DrawnCentre(point.column, point.row).name().toStdString(), "#0000ff") << "pure blue";
     }
+}
+
+// When the controller reports new axes, the cells come with them as the
+// controller keeps them: an edit still waiting for its write is dropped, and
+// what the write then sends is what the controller holds.
+TYPED_TEST(RpmGridOnSimulator, NewAxesBringTheControllersCellsBackOverAnEditNotYetWritten)
+{
+    constexpr int kEditedCell = 9 + 26 * 8; // grid cell (10, 5)
+    const std::uint8_t held = this->controller_.Setting(1210, kEditedCell);
+    const QStringList before = this->ShownCells();
+    this->frame_.StringGrid()->setFocus();
+    this->SelectOnGrid(10, 5, 10, 5);
+    this->PressOnGrid(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_NE(this->ShownCells(), before);
+    ASSERT_TRUE(this->editor_.WriteTimer().GetEnabled());
+
+    // 4000 rpm (row 5) moved to 4400: the controller's RPM axis changes.
+    this->EnterBreakpoint(0, 5, QStringLiteral("4400"));
+    this->Settle();
+    ASSERT_EQ(this->editor_.Axes().rows[8], 4400.0);
+    EXPECT_EQ(this->ShownCells(), before);
+    this->Run(2000);
+    this->Settle();
+    EXPECT_EQ(this->ShownCells(), before);
+    EXPECT_EQ(this->controller_.Setting(1210, kEditedCell), held);
 }
