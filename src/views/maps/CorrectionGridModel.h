@@ -35,7 +35,7 @@ concept GridWithLocks = requires(const Table& table, int column, int row) {
 template <class Table>
 concept GridWithDeviation = requires(const Table& table, int column, int row) {
     { table.ShowsDeviationAt(column, row) } -> std::convertible_to<bool>;
-    { table.DeviationText() } -> std::convertible_to<QString>;
+    { table.DeviationText(column, row) } -> std::convertible_to<QString>;
     { table.DeviationColour() } -> std::convertible_to<QColor>;
 };
 
@@ -66,7 +66,7 @@ public:
         const bool deviation = !fixed && ShowsDeviationAt(column, row);
         switch (role) {
         case Qt::DisplayRole:
-            return deviation ? DeviationText() : table.CellText(column, row);
+            return deviation ? DeviationText(column, row) : table.CellText(column, row);
         case Qt::BackgroundRole:
             if (fixed)
                 return {};
@@ -100,10 +100,10 @@ private:
             return false;
     }
     // Asked only where ShowsDeviationAt holds.
-    QString DeviationText() const
+    QString DeviationText(int column, int row) const
     {
         if constexpr (GridWithDeviation<Table>)
-            return table.DeviationText();
+            return table.DeviationText(column, row);
         else
             return {};
     }

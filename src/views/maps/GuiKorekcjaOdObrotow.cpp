@@ -105,8 +105,6 @@ void TGuiKorekcjaOdObrotow::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>&
     petrolMap3D = map2D(kPetrolMap3D);
     gasMap3D = map2D(kGasMap3D);
     homeKeyDown = homeKeyDown && Has3DMaps();
-    TKontrolerZefo_v2* const applicationSide = ApplicationSideOf(controller.get());
-    lambdaEmulation = applicationSide && applicationSide->IsLambdaEmulationAvailable();
     markerColumn = 1;
     markerRow = 1;
     // The same controller bound again (another language) reports no change
@@ -210,9 +208,9 @@ void TGuiKorekcjaOdObrotow::SetHomeKeyDown(bool down)
     Repaint();
 }
 
-QString TGuiKorekcjaOdObrotow::DeviationText() const
+QString TGuiKorekcjaOdObrotow::DeviationText(int, int row) const
 {
-    return deviationSeen ? QString::number(std::lround(markerDeviation)) : QString();
+    return deviationSeen && !IsUncorrectedRow(row) ? QString::number(std::lround(markerDeviation)) : QString();
 }
 
 QColor TGuiKorekcjaOdObrotow::DeviationColour() const
@@ -238,16 +236,22 @@ QString TGuiKorekcjaOdObrotow::CellText(int column, int row) const
         return kRows - row < static_cast<int>(rpmAxis.size())
                    ? QString::number(std::lround(rpmAxis[static_cast<std::size_t>(kRows - row)]))
                    : QString();
-    if (!map || (lambdaEmulation && row == kRows))
+    if (!map || IsUncorrectedRow(row))
         return {};
     return QString::number(std::lround(map->GetPointY(MapIndex(column, row))));
 }
 
+bool TGuiKorekcjaOdObrotow::IsUncorrectedRow(int row) const
+{
+    if (row != kRows)
+        return false;
+    TKontrolerZefo_v2* const applicationSide = ApplicationSideOf(controller.get());
+    return applicationSide && applicationSide->IsLambdaEmulationAvailable();
+}
+
 QColor TGuiKorekcjaOdObrotow::CellColour(int column, int row) const
 {
-    // Where the controller emulates the lambda probe, the lowest engine
-    // speed is not corrected.
-    if (lambdaEmulation && row == kRows)
+    if (IsUncorrectedRow(row))
         return ToQColor(clBtnFace);
     return cellColours[static_cast<std::size_t>(MapIndex(column, row))];
 }

@@ -93,8 +93,9 @@ public:
     void SetHomeKeyDown(bool down);
     bool ShowsDeviationAt(int column, int row) const { return homeKeyDown && IsMarker(column, row); }
     // The deviation on the colour scale of -50 .. 50; no text before the
-    // controller first reported a valid one.
-    QString DeviationText() const;
+    // controller first reported a valid one, nor in a row that shows no
+    // values.
+    QString DeviationText(int column, int row) const;
     QColor DeviationColour() const;
 
     // Called with no arguments whenever what the table shows changed.
@@ -111,6 +112,10 @@ private:
     void UpdateDeviation();
     bool Has3DMaps() const { return petrolMap3D && gasMap3D; }
     int MapIndex(int column, int row) const { return (kRows - row) * kColumns + column - 1; }
+    // Where the controller emulates the lambda probe, the lowest engine
+    // speed is not corrected: its row is grey and shows no values. Asked
+    // afresh, as the board is known only once the settings are read.
+    bool IsUncorrectedRow(int row) const;
 
     TEditableMap_v2* map = nullptr;
     std::shared_ptr<TAVirtualZefo> controller;
@@ -124,7 +129,6 @@ private:
     TAVirtualZefoScalarParam* lpgValveParam = nullptr;
     TAVirtualZefo2DParam* petrolMap3D = nullptr;
     TAVirtualZefo2DParam* gasMap3D = nullptr;
-    bool lambdaEmulation = false;
     std::vector<QColor> cellColours;
     std::vector<std::uint8_t> adaptationLocks;
     std::vector<double> injectionTimeAxis;

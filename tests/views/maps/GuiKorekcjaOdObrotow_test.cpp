@@ -6,7 +6,13 @@
 #include "CorrectionGrid.h"
 #include "EditableMapTestSupport.h"
 #include "EditableMap_v2.h"
+#include "FeatureDefinitionTestSupport.h"
+#include "KontrolerMarkiZefo.h"
+#include "KontrolerZefo_v11.h"
 #include "PortlessGen2TestSupport.h"
+#include "RpmCorrectionGridView.h"
+#include "TColor.h"
+#include "Zefo_v11.h"
 
 #include <gtest/gtest.h>
 
@@ -174,4 +180,101 @@ TEST_F(RpmCorrectionTable, CtrlShiftUpAtTheEdgeOfTheRangeCutsTheStepForTheNeighb
     EXPECT_EQ(grid_->CellText(2, 12), "50");
     for (const auto& [column, row] : {std::pair{0, 1}, std::pair{2, 1}, std::pair{1, 0}, std::pair{1, 2}})
         EXPECT_DOUBLE_EQ(map_.GetPoint(column, row)->GetY(), 4.375) << column << ", " << row;
+}
+
+namespace {
+
+class LambdaEmulationMarki : public TKontrolerMarkiZefo_v11 {
+public:
+    bool IsHardwareTypeSupported(std::uint8_t) const override { return true; }
+};
+
+// A generation-11 controller on the board with the lambda-probe emulation
+// (board 2, hardware type 3): the lowest engine speed's row of the table is
+// not corrected and shows no values.
+class LambdaEmulationTable : public ::testing::Test {
+protected:
+    LambdaEmulationTable()
+    {
+        zefo_->GetQueue().LockAsSuccess();
+        Param(47).SetRawByte(0, 2);
+        Param(47).DecodeRawData();
+        zefo_->kontroler->UpdateVersionDependentParameters();
+        maptest::BuildGrid(map_);
+        map_.SetReferencePoints(std::vector<double>(26, 1.0));
+        grid_.SetMap(&map_);
+        grid_.SetVirtualZefo(zefo_);
+        // The factory's axes: a breakpoint every millisecond and every 500 rpm.
+        std::vector<double> times;
+        std::vector<double> speeds;
+        for (int i = 0; i < 26; ++i)
+            times.push_back(i);
+        for (int i = 0; i < 13; ++i)
+            speeds.push_back(500.0 * i);
+        zefo_->kontroler->SetInjectionTimeAxisTable(times);
+        zefo_->kontroler->SetRpmAxisTable(speeds);
+        Param(705).ForceUpdate();
+        Param(706).ForceUpdate();
+        grid_.Process();
+    }
+    TVirtualZefoScalarParam& Param(unsigned number)
+    {
+        return gentest::ParameterOf<TVirtualZefoScalarParam>(*zefo_, number);
+    }
+    // The controller reports the parameters at these values.
+    void Report(std::initializer_list<std::pair<unsigned, double>> values)
+    {
+        for (const auto& [number, value] : values) {
+            Param(number).LatchChangeFlags();
+            Param(number).SetValue(value);
+            Param(number).ForceUpdate();
+        }
+        grid_.Process();
+    }
+    QString Shown(int column, int row) const { return model_.index(row, column).data(Qt::DisplayRole).toString(); }
+
+    using Zefo_v11 = gentest::FeatureDefinition<TZefo_v11, TKontrolerZefo_v11, LambdaEmulationMarki>;
+    std::shared_ptr<Zefo_v11> zefo_ = std::make_shared<Zefo_v11>();
+    TEditableMap_v2 map_;
+    Grid grid_;
+    zefo::maps::TRpmCorrectionModel model_{grid_};
+};
+
+} // namespace
+
+// While Home is held, the working point's cell shows the deviation in its
+// colour; in the bottom row, which shows no values here, without its text.
+TEST_F(LambdaEmulationTable, TheDeviationShowsNoTextInTheRowThatShowsNoValues)
+{
+    ASSERT_TRUE(zefo_->kontroler->IsLambdaEmulationAvailable());
+    grid_.SetHomeKeyDown(true);
+    // On gas with a valid deviation of 4 %, the engine at 5 ms.
+    Report({{1310, 1}, {807, 4}, {808, 1}, {1010, 5.0}, {1030, 800}});
+    ASSERT_EQ(grid_.MarkerColumn(), 6);
+    ASSERT_EQ(grid_.MarkerRow(), 12);
+    EXPECT_EQ(Shown(6, 12), QStringLiteral("4"));
+
+    Report({{1030, 300}});
+    ASSERT_EQ(grid_.MarkerRow(), 13);
+    EXPECT_EQ(Shown(6, 13), QString());
+    EXPECT_EQ(model_.index(13, 6).data(Qt::BackgroundRole).value<QColor>(), QColor(250, 200, 200))
+        << "the deviation's colour all the same";
+}
+
+// The board is read with the settings, after the controller was bound: the
+// bottom row follows what the controller says now.
+TEST_F(LambdaEmulationTable, TheBottomRowFollowsTheBoardReadAfterBinding)
+{
+    maptest::SetPointAndNotify(map_, 0, 4.0); // grid cell (1, 13)
+    const auto board = [this](std::uint8_t version) {
+        Param(47).SetRawByte(0, version);
+        Param(47).DecodeRawData();
+    };
+    board(1);
+    EXPECT_EQ(grid_.CellText(1, 13), QStringLiteral("4"));
+    EXPECT_NE(grid_.CellColour(1, 13), zefo::ToQColor(zefo::clBtnFace));
+    board(2);
+    EXPECT_EQ(grid_.CellText(1, 13), QString());
+    EXPECT_EQ(grid_.CellColour(1, 13), zefo::ToQColor(zefo::clBtnFace));
+    EXPECT_EQ(grid_.CellText(1, 12), QStringLiteral("0")) << "the rows above show their values";
 }
