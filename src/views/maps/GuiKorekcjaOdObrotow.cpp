@@ -226,6 +226,13 @@ void TGuiKorekcjaOdObrotow::Repaint() const
 
 QString TGuiKorekcjaOdObrotow::CellText(int column, int row) const
 {
+    if (column > 0 && IsUncorrectedRow(row))
+        return {};
+    return CellValueText(column, row);
+}
+
+QString TGuiKorekcjaOdObrotow::CellValueText(int column, int row) const
+{
     if (column == 0 && row == 0)
         return QStringLiteral("RPM\\[ms]");
     if (row == 0)
@@ -236,7 +243,7 @@ QString TGuiKorekcjaOdObrotow::CellText(int column, int row) const
         return kRows - row < static_cast<int>(rpmAxis.size())
                    ? QString::number(std::lround(rpmAxis[static_cast<std::size_t>(kRows - row)]))
                    : QString();
-    if (!map || IsUncorrectedRow(row))
+    if (!map)
         return {};
     return QString::number(std::lround(map->GetPointY(MapIndex(column, row))));
 }
@@ -340,7 +347,7 @@ bool TGuiKorekcjaOdObrotow::OnKeyDown(int key, Qt::KeyboardModifiers modifiers, 
 
 QString TGuiKorekcjaOdObrotow::Copy(const TGridSelection& selection) const
 {
-    return editing.Copy(selection, [this](int column, int row) { return CellText(column, row); });
+    return editing.Copy(selection, [this](int column, int row) { return CellValueText(column, row); });
 }
 
 bool TGuiKorekcjaOdObrotow::Paste(const QString& text, const TGridSelection& selection)

@@ -43,7 +43,10 @@ public:
     void SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller);
     void Process();
 
+    // The text a cell shows: none in a row that shows no values.
     QString CellText(int column, int row) const;
+    // The cell's text as copied: every data cell's value, shown or not.
+    QString CellValueText(int column, int row) const;
     QColor CellColour(int column, int row) const;
     bool IsMarker(int column, int row) const;
     bool IsLocked(int column, int row) const;

@@ -261,6 +261,22 @@ TEST_F(LambdaEmulationTable, TheDeviationShowsNoTextInTheRowThatShowsNoValues)
         << "the deviation's colour all the same";
 }
 
+// Ctrl+C copies every cell's value, also in the row that shows none, so the
+// block pastes back whole.
+TEST_F(LambdaEmulationTable, CopyTakesTheValuesOfTheRowThatShowsNone)
+{
+    maptest::SetPointAndNotify(map_, 0, 4.0);   // grid cell (1, 13)
+    maptest::SetPointAndNotify(map_, 26, -7.0); // grid cell (1, 12)
+    ASSERT_EQ(grid_.CellText(1, 13), QString());
+    const zefo::maps::TGridSelection block{1, 12, 2, 13};
+    const QString copied = grid_.Copy(block);
+    EXPECT_EQ(copied, QStringLiteral("-7\t0\t\r\n4\t0\t\r\n"));
+    maptest::SetPointAndNotify(map_, 0, 0.0);
+    ASSERT_TRUE(grid_.Paste(copied, block));
+    EXPECT_EQ(map_.GetPointY(0), 4.0);
+    EXPECT_EQ(map_.GetPointY(26), -7.0);
+}
+
 // The board is read with the settings, after the controller was bound: the
 // bottom row follows what the controller says now.
 TEST_F(LambdaEmulationTable, TheBottomRowFollowsTheBoardReadAfterBinding)

@@ -10,11 +10,13 @@
 #include "ControllerIdentity.h"
 #include "CorrectionMapEditor.h"
 #include "DefinitionOnWireTestSupport.h"
+#include "DialogBox.h"
 #include "Gen11Controller.h"
 #include "Gen4Controller.h"
 #include "Gen7Controller.h"
 #include "GridEventsTestSupport.h"
 #include "GuiKorekcjaOdObrotow.h"
+#include "RecordingPresenter.h"
 #include "SteppedWireTestSupport.h"
 #include "WireRequests.h"
 #include "Zefo_v11.h"
@@ -24,6 +26,7 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QImage>
 #include <QKeyEvent>
@@ -271,6 +274,39 @@ TYPED_TEST(RpmGridOnSimulator, TheWorkingPointIsMarkedWhereTheEngineRuns)
         EXPECT_EQ(this->MarkedCells(), (std::vector<std::pair<int, int>>{{point.column, point.row}}));
         EXPECT_EQ(this->DrawnCentre(point.column, point.row).name().toStdString(), "#0000ff") << "pure blue";
     }
+}
+
+// Ctrl+C over a block that takes in the lowest engine speed's row copies a
+// value from every cell, also where the row shows none (generation 11 on the
+// board with the lambda-probe emulation), and Ctrl+V puts it back as it was.
+TYPED_TEST(RpmGridOnSimulator, ABlockWithTheBottomRowCopiesEveryValueAndPastesBack)
+{
+    auto presenter = std::make_shared<apptest::RecordingPresenter>(QString(), [](std::uint32_t) { return zefo::mb::IdOk; });
+    DialogBox = std::make_shared<TDialogBox>(presenter);
+    if constexpr (TypeParam::kNumber == 11) {
+        ASSERT_EQ(this->Shown(1, 13), QString()) << "the board read with the settings emulates the probe";
+    }
+    const QStringList before = this->ShownCells();
+    this->frame_.StringGrid()->setFocus();
+    this->SelectOnGrid(1, 12, 3, 13);
+    this->PressOnGrid(Qt::Key_C, Qt::ControlModifier);
+    const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    ASSERT_EQ(lines.size(), 2);
+    for (const QString& line : lines) {
+        const QStringList fields = line.split(QLatin1Char('\t'), Qt::SkipEmptyParts);
+        ASSERT_EQ(fields.size(), 3) << line.toStdString();
+        for (const QString& field : fields) {
+            bool number = false;
+            field.toInt(&number);
+            EXPECT_TRUE(number) << line.toStdString();
+        }
+    }
+    this->PressOnGrid(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_TRUE(presenter->boxes.empty()) << presenter->Texts().join(QLatin1Char('|')).toStdString();
+    this->Run(1100);
+    this->Settle();
+    EXPECT_EQ(this->ShownCells(), before);
+    DialogBox.reset();
 }
 
 // When the controller reports new axes, the cells come with them as the
