@@ -235,10 +235,14 @@ QString TGuiKorekcjaOdObrotow::CellValueText(int column, int row) const
 {
     if (column == 0 && row == 0)
         return QStringLiteral("RPM\\[ms]");
-    if (row == 0)
+    if (row == 0) {
+        // The controller's breakpoints to a tenth of a millisecond; the
+        // default axis in whole milliseconds.
+        const int decimals = injectionTimeAxisTableParam ? 1 : 0;
         return column <= static_cast<int>(injectionTimeAxis.size())
-                   ? gridLocale.toString(injectionTimeAxis[static_cast<std::size_t>(column - 1)], 'f', 1)
+                   ? gridLocale.toString(injectionTimeAxis[static_cast<std::size_t>(column - 1)], 'f', decimals)
                    : QString();
+    }
     if (column == 0)
         return kRows - row < static_cast<int>(rpmAxis.size())
                    ? QString::number(std::lround(rpmAxis[static_cast<std::size_t>(kRows - row)]))

@@ -67,8 +67,9 @@ TEST_F(RpmCorrectionTable, ACellIsColouredOnTheScaleOfTheMapsRange)
 TEST_F(RpmCorrectionTable, WithoutAxisTablesTheAxesAreWholeMillisecondsAndFiveHundredRpm)
 {
     EXPECT_EQ(grid_->CellText(0, 0), QStringLiteral("RPM\\[ms]"));
-    EXPECT_EQ(grid_->CellText(1, 0), QStringLiteral("0,0"));
-    EXPECT_EQ(grid_->CellText(26, 0), QStringLiteral("25,0"));
+    EXPECT_EQ(grid_->CellText(1, 0), QStringLiteral("0"));
+    EXPECT_EQ(grid_->CellText(6, 0), QStringLiteral("5"));
+    EXPECT_EQ(grid_->CellText(26, 0), QStringLiteral("25"));
     EXPECT_EQ(grid_->CellText(0, 1), QStringLiteral("6000"));
     EXPECT_EQ(grid_->CellText(0, 13), QStringLiteral("0"));
 }
