@@ -105,8 +105,14 @@ void TGuiKorekcjaOdObrotow::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>&
     petrolMap3D = map2D(kPetrolMap3D);
     gasMap3D = map2D(kGasMap3D);
     homeKeyDown = homeKeyDown && Has3DMaps();
-    markerColumn = 1;
-    markerRow = 1;
+    // The marker starts on the first cell with the first controller only;
+    // later it stays where the live data put it (none while the engine
+    // stands), a language change included.
+    if (!bound) {
+        bound = true;
+        markerColumn = 1;
+        markerRow = 1;
+    }
     // The same controller bound again (another language) reports no change
     // of the tables it holds: its axes and locks stay. Another one starts
     // from the defaults, and its breakpoints can be edited only once it has

@@ -136,8 +136,9 @@ private:
     std::vector<std::uint8_t> adaptationLocks;
     std::vector<double> injectionTimeAxis;
     std::vector<double> rpmAxis;
-    int markerColumn = 1;
-    int markerRow = 1;
+    bool bound = false;
+    int markerColumn = 0;
+    int markerRow = 0;
     bool homeKeyDown = false;
     bool deviationSeen = false;
     double markerDeviation = 0.0;

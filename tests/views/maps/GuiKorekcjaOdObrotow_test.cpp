@@ -116,6 +116,41 @@ TEST_F(RpmCorrectionTable, NoInjectionTimeRemovesTheMarker)
     EXPECT_EQ(grid_->MarkerColumn(), 0);
 }
 
+// The marker starts in the first cell with the first binding only: binding
+// the same controller again (a language change) or another one leaves it
+// where the live data put it, no marker at all while the engine stands.
+TEST_F(RpmCorrectionTable, OnlyTheFirstBindingPutsTheMarkerOnTheFirstCell)
+{
+    Grid fresh;
+    EXPECT_FALSE(fresh.IsMarker(1, 1)) << "no marker before a controller is bound";
+    fresh.SetVirtualZefo(zefo_);
+    EXPECT_TRUE(fresh.IsMarker(1, 1));
+
+    auto& time = zefo_->Scalar(1010);
+    auto& rpm = zefo_->Scalar(1030);
+    const auto engine = [&](std::uint8_t tenths, std::uint8_t hundreds) {
+        time.LatchChangeFlags();
+        rpm.LatchChangeFlags();
+        time.SetRawByte(0, tenths);
+        time.DecodeRawData();
+        rpm.SetRawByte(1, hundreds);
+        rpm.DecodeRawData();
+        grid_->Process();
+    };
+    engine(50, 25); // 5 ms at 2500 rpm
+    ASSERT_TRUE(grid_->IsMarker(6, 8));
+    grid_->SetVirtualZefo(zefo_);
+    EXPECT_TRUE(grid_->IsMarker(6, 8));
+    EXPECT_FALSE(grid_->IsMarker(1, 1));
+
+    engine(0, 0); // the engine stopped
+    ASSERT_EQ(grid_->MarkerColumn(), 0);
+    grid_->SetVirtualZefo(zefo_);
+    grid_->SetVirtualZefo(std::make_shared<gentest::PortlessGen2>());
+    EXPECT_EQ(grid_->MarkerColumn(), 0);
+    EXPECT_EQ(grid_->MarkerRow(), 0);
+}
+
 TEST_F(RpmCorrectionTable, ATableGoneNoLongerHearsTheMap)
 {
     grid_.reset();
