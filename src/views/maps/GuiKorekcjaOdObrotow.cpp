@@ -312,12 +312,10 @@ bool TGuiKorekcjaOdObrotow::ApplyHeaderEdit(int column, int row, const QString& 
     double entered = axis[i];
     if (!text.trimmed().isEmpty()) {
         const std::optional<double> typed = ParseBreakpoint(text, gridLocale);
-        if (!typed) {
-            // The fitter is told; the breakpoint stays as the controller has it, so nothing is sent.
+        if (typed)
+            entered = *typed;
+        else // the fitter is told, and Enter goes on with the breakpoint the header has
             zefo::ReportException(QStringLiteral("\"%1\" is not a number.").arg(text));
-            return false;
-        }
-        entered = *typed;
     }
     axis[i] = std::min(std::max(entered, axis[i - 1] + gap), axis[i + 1] - gap);
     TKontrolerZefo_v4* const v4 = AxisTablesOf(controller.get());

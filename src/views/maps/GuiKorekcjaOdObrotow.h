@@ -81,8 +81,8 @@ public:
     // The text entered over an editable header becomes its breakpoint, kept
     // a step (0.1 ms, 100 rpm) inside its neighbours, and is sent to the
     // controller; an empty text keeps the breakpoint. A text that is no
-    // number is reported as an error and keeps the breakpoint unsent.
-    // False: nothing sent.
+    // number is reported as an error and the breakpoint goes out as it
+    // stands. False: nothing sent.
     bool ApplyHeaderEdit(int column, int row, const QString& text);
 
     // Whether the controller keeps cells out of its automatic adaptation.

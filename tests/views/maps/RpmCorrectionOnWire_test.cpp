@@ -30,7 +30,10 @@ using zefo::maps::TFrameKorekcjaOdObrotow;
 
 namespace {
 
+constexpr unsigned kInjectionTimeTable = 705;
+constexpr std::size_t kInjectionTimeTableSize = 256;
 constexpr unsigned kRpmTable = 706;
+constexpr std::size_t kRpmTableSize = 61;
 constexpr unsigned kLocks = 1230;
 constexpr std::uint8_t kInjectionTimeTableWrite = 0x48;
 constexpr std::uint8_t kRpmTableWrite = 0x4B;
@@ -82,6 +85,13 @@ protected:
             return request.size() > 2 && request[1] == command;
         }));
     }
+    std::vector<std::uint8_t> Table(unsigned number, std::size_t size)
+    {
+        std::vector<std::uint8_t> entries;
+        for (std::size_t entry = 0; entry < size; ++entry)
+            entries.push_back(controller_.Setting(number, entry));
+        return entries;
+    }
     QTableView* Grid() { return frame_.StringGrid(); }
     // Types a breakpoint over the header of `row` and sends it with Enter.
     void EnterRpmBreakpoint(int row, const QString& text) { EnterBreakpoint(0, row, text); }
@@ -115,25 +125,32 @@ TEST_F(RpmCorrectionOnWire, ABreakpointEnteredOverARowHeaderReachesTheController
     EXPECT_EQ(frame_.Gui().CellText(0, 5), QStringLiteral("4400"));
 }
 
-TEST_F(RpmCorrectionOnWire, ATextThatIsNoNumberIsReportedOnceAndTheBreakpointStaysUnwritten)
+// A text that is no number is reported, and Enter goes on with the
+// breakpoint the header has: the axis goes out as it stands, as for an Enter
+// on an unchanged value.
+TEST_F(RpmCorrectionOnWire, ATextThatIsNoNumberIsReportedOnceAndTheAxisIsWrittenAsItStands)
 {
     QStringList reports;
     const zefo::ExceptionReporter previous =
         zefo::SetExceptionReporter([&reports](const QString& text) { reports << text; });
     const QString rpm = frame_.Gui().CellText(0, 5);
     const QString time = frame_.Gui().CellText(3, 0);
+    const std::vector<std::uint8_t> rpmTable = Table(kRpmTable, kRpmTableSize);
+    const std::vector<std::uint8_t> timeTable = Table(kInjectionTimeTable, kInjectionTimeTableSize);
 
     EnterBreakpoint(0, 5, QStringLiteral(","));
     EXPECT_EQ(reports.size(), 1);
     EXPECT_EQ(frame_.Gui().CellText(0, 5), rpm);
+    EXPECT_EQ(Writes(kRpmTableWrite), 1u);
     EnterBreakpoint(3, 0, QStringLiteral(","));
     EXPECT_EQ(reports.size(), 2);
     EXPECT_EQ(frame_.Gui().CellText(3, 0), time);
+    EXPECT_EQ(Writes(kInjectionTimeTableWrite), 1u);
     Cycle();
     EXPECT_EQ(frame_.Gui().CellText(0, 5), rpm);
     EXPECT_EQ(frame_.Gui().CellText(3, 0), time);
-    EXPECT_EQ(Writes(kRpmTableWrite), 0u);
-    EXPECT_EQ(Writes(kInjectionTimeTableWrite), 0u);
+    EXPECT_EQ(Table(kRpmTable, kRpmTableSize), rpmTable);
+    EXPECT_EQ(Table(kInjectionTimeTable, kInjectionTimeTableSize), timeTable);
     EXPECT_TRUE(controller_.Simulator().TakeReports().empty());
     zefo::SetExceptionReporter(previous);
 }
