@@ -253,6 +253,7 @@ void TMapChart::SetView3D(bool on)
         return;
     view3D_ = on;
     plot2D_->setVisible(!on);
+    Layout();
     SeriesChanged();
 }
 
@@ -282,14 +283,14 @@ void TMapChart::SetPerspective(int percent)
 
 void TMapChart::ViewChanged()
 {
-    projection_.SetView(elevation_, rotation_, zoom_, perspective_);
+    Layout();
     Invalidate();
 }
 
 void TMapChart::Layout()
 {
     const QRect plot = rect().adjusted(kMarginLeft, kMarginTop, -kMarginRight, -kMarginBottom);
-    const int depth = std::max(1, plot.height() * Chart3DPercent / 100);
+    const int depth = std::max(1, plot.width() * Chart3DPercent / 100);
     projection_.SetBox(QRectF(plot), depth);
     projection_.SetView(elevation_, rotation_, zoom_, perspective_);
     BottomAxis().IStartPos = plot.left();
@@ -302,6 +303,10 @@ void TMapChart::Layout()
     }
     DepthAxis().IStartPos = 0;
     DepthAxis().IEndPos = depth;
+    if (view3D_)
+        FitBoxIntoRoom();
+    else
+        projection_.SetFit(1.0, QPointF());
     plot2D_->setGeometry(rect());
 }
 

@@ -86,7 +86,8 @@ public:
     void SetRotation(int degrees);
     void SetZoom(int percent);
     void SetPerspective(int percent);
-    // Depth of the 3D box as a percentage of the plot height.
+    // Depth of the 3D box as a percentage of the plot width: at 55 the 26 x 13
+    // cells of the correction map come out about square.
     int Chart3DPercent = 55;
 
     // The look that is not a series'.
@@ -160,6 +161,21 @@ protected:
 
 private:
     class Plot2DBinding;
+
+    // A text the 3D view writes beside its box: where its baseline starts and
+    // the box its letters cover.
+    struct PlacedText {
+        QString text;
+        QPointF baseline;
+        QRectF ink;
+        zefo::TColor colour;
+    };
+    QFont AxisFont() const;
+    std::vector<PlacedText> AxisLabels() const;
+    std::vector<PlacedText> Marks(const TChartSeries& series) const;
+    // Keeps the projected box and the texts beside it inside the chart and
+    // below the active tools, shrinking it only when it does not fit.
+    void FitBoxIntoRoom();
 
     void Adopt(std::unique_ptr<TChartSeries> series);
     QPointF FlatToScreen(const TChartSeries& series, int index) const;

@@ -15,6 +15,9 @@
 namespace {
 
 constexpr int kTicksOnAxis = 5;
+// Pixels kept free between the chart's edge, or a tool's box, and the 3D
+// picture with its texts.
+constexpr double kRoomEdge = 3.0;
 
 
 // One piece of a series to paint in painter's order.
@@ -107,32 +110,121 @@ void AddPointPieces(const TPoint3DSeries& series, const TMapProjection& projecti
     }
 }
 
+} // namespace
+
+QFont TMapChart::AxisFont() const
+{
+    QFont axisFont = font();
+    axisFont.setPointSize(AxisFontSize);
+    return axisFont;
+}
+
+std::vector<TMapChart::PlacedText> TMapChart::AxisLabels() const
+{
+    const QFontMetricsF metrics(AxisFont());
+    const TChartAxis& bottom = Axis(EChartAxis::Bottom);
+    const TChartAxis& left = Axis(EChartAxis::Left);
+    const TChartAxis& depth = Axis(EChartAxis::Depth);
+    const auto at = [&](int x, int y, int z) { return projection_.ToScreen(x, y, z); };
+    std::vector<PlacedText> placed;
+    // Along the front edges: the bottom axis below its edge, the left axis
+    // before its edge, the depth axis below the right edge of the floor.
+    const auto labels = [&](const TChartAxis& axis, const std::function<QPointF(int)>& place) {
+        if (!axis.Visible || !axis.LabelsVisible)
+            return;
+        for (int tick = 0; tick <= kTicksOnAxis; ++tick) {
+            const double value = axis.Minimum + (axis.Maximum - axis.Minimum) * tick / kTicksOnAxis;
+            const QString text = locale().toString(value, 'g', 4);
+            const QPointF baseline = place(axis.CalcPosValue(value));
+            placed.push_back({text, baseline, metrics.tightBoundingRect(text).translated(baseline), axis.LabelsColor});
+        }
+    };
+    labels(bottom, [&](int pos) { return at(pos, left.IStartPos, depth.IStartPos) + QPointF(-8, 16); });
+    labels(left, [&](int pos) { return at(bottom.IStartPos, pos, depth.IStartPos) + QPointF(-40, 4); });
+    labels(depth, [&](int pos) { return at(bottom.IEndPos, left.IStartPos, pos) + QPointF(6, 12); });
+    return placed;
+}
+
 // Marks are written in point order; one that would run into a mark written
 // before it is left out, so that the marks of points the view brings close
-// together (the RPM labels of a shallow view) stay readable.
-void DrawMarks(QPainter& painter, const TChartSeries& series, const TMapProjection& projection)
+// together stay readable.
+std::vector<TMapChart::PlacedText> TMapChart::Marks(const TChartSeries& series) const
 {
-    painter.setPen(zefo::ToQColor(series.MarksColor));
-    const QFontMetricsF metrics(painter.font());
+    std::vector<PlacedText> placed;
+    if (!series.Active() || !series.MarksVisible)
+        return placed;
+    const QFontMetricsF metrics(AxisFont());
     const double leftMargin = series.MarksLeftMargin * 0.01 * metrics.height();
-    std::vector<QRectF> written;
     for (int i = 0; i < series.Count(); ++i) {
         if (series.IsNull(i))
             continue;
         const QString text = series.MarkText(i);
         if (text.trimmed().isEmpty())
             continue;
-        const QPointF at = projection.ToScreen(series.CalcXPos(i), series.CalcYPos(i), series.CalcZPos(i));
+        const QPointF at = projection_.ToScreen(series.CalcXPos(i), series.CalcYPos(i), series.CalcZPos(i));
         const QPointF baseline = at + QPointF(4 + leftMargin, -4);
-        const QRectF ink = metrics.tightBoundingRect(text).translated(baseline).adjusted(-1, -1, 1, 1);
-        if (std::any_of(written.begin(), written.end(), [&ink](const QRectF& other) { return other.intersects(ink); }))
+        const QRectF ink = metrics.tightBoundingRect(text).translated(baseline);
+        const QRectF clear = ink.adjusted(-1, -1, 1, 1);
+        if (std::any_of(placed.begin(), placed.end(),
+                        [&clear](const PlacedText& other) { return other.ink.adjusted(-1, -1, 1, 1).intersects(clear); }))
             continue;
-        written.push_back(ink);
-        painter.drawText(baseline, text);
+        placed.push_back({text, baseline, ink, series.MarksColor});
     }
+    return placed;
 }
 
-} // namespace
+void TMapChart::FitBoxIntoRoom()
+{
+    projection_.SetFit(1.0, QPointF());
+    const TChartAxis& bottom = BottomAxis();
+    const TChartAxis& left = LeftAxis();
+    const TChartAxis& depth = DepthAxis();
+    std::vector<QPointF> corners;
+    for (const int x : {bottom.IStartPos, bottom.IEndPos})
+        for (const int y : {left.IStartPos, left.IEndPos})
+            for (const int z : {depth.IStartPos, depth.IEndPos})
+                corners.push_back(projection_.ToScreen(x, y, z));
+    const auto [minX, maxX] = std::minmax_element(corners.begin(), corners.end(),
+                                                  [](QPointF a, QPointF b) { return a.x() < b.x(); });
+    const auto [minY, maxY] = std::minmax_element(corners.begin(), corners.end(),
+                                                  [](QPointF a, QPointF b) { return a.y() < b.y(); });
+    const QRectF box(QPointF(minX->x(), minY->y()), QPointF(maxX->x(), maxY->y()));
+    if (box.width() <= 0 || box.height() <= 0)
+        return;
+
+    // The texts beside the box keep their distance from it when it moves.
+    QRectF written = box;
+    std::vector<PlacedText> texts = AxisLabels();
+    for (const auto& series : series_) {
+        const std::vector<PlacedText> marks = Marks(*series);
+        texts.insert(texts.end(), marks.begin(), marks.end());
+    }
+    for (const PlacedText& text : texts)
+        written = written.united(text.ink);
+
+    // The room: the chart less a thin edge and, at the top, the boxes of the
+    // active tools (the legend), which the box must not run under.
+    double top = kRoomEdge;
+    for (const auto& tool : tools_)
+        if (tool->Active)
+            top = std::max(top, double(tool->Top + tool->Height + kRoomEdge));
+    const QRectF room = QRectF(rect()).adjusted(kRoomEdge, top, -kRoomEdge, -kRoomEdge);
+    const QRectF boxRoom = room.adjusted(box.left() - written.left(), box.top() - written.top(),
+                                         box.right() - written.right(), box.bottom() - written.bottom());
+    if (boxRoom.width() <= 0 || boxRoom.height() <= 0)
+        return;
+
+    const double scale = std::min({1.0, boxRoom.width() / box.width(), boxRoom.height() / box.height()});
+    const QPointF centre = projection_.Plot().center();
+    const QRectF scaled(centre + (box.topLeft() - centre) * scale, centre + (box.bottomRight() - centre) * scale);
+    const auto shift = [](double low, double high, double roomLow, double roomHigh) {
+        if (low < roomLow)
+            return roomLow - low;
+        return high > roomHigh ? roomHigh - high : 0.0;
+    };
+    projection_.SetFit(scale, QPointF(shift(scaled.left(), scaled.right(), boxRoom.left(), boxRoom.right()),
+                                      shift(scaled.top(), scaled.bottom(), boxRoom.top(), boxRoom.bottom())));
+}
 
 void TMapChart::Paint3D(QPainter& painter)
 {
@@ -157,22 +249,14 @@ void TMapChart::Paint3D(QPainter& painter)
                                   at(bottom.IStartPos, left.IEndPos, depth.IEndPos),
                                   at(bottom.IStartPos, left.IEndPos, depth.IStartPos)});
 
-    // Axis labels along the front edges.
-    QFont font = painter.font();
-    font.setPointSize(AxisFontSize);
-    painter.setFont(font);
-    const auto labels = [&](const TChartAxis& axis, const std::function<QPointF(int)>& place) {
-        if (!axis.Visible || !axis.LabelsVisible)
-            return;
-        painter.setPen(zefo::ToQColor(axis.LabelsColor));
-        for (int tick = 0; tick <= kTicksOnAxis; ++tick) {
-            const double value = axis.Minimum + (axis.Maximum - axis.Minimum) * tick / kTicksOnAxis;
-            painter.drawText(place(axis.CalcPosValue(value)), locale().toString(value, 'g', 4));
+    painter.setFont(AxisFont());
+    const auto write = [&painter](const std::vector<PlacedText>& texts) {
+        for (const PlacedText& placed : texts) {
+            painter.setPen(zefo::ToQColor(placed.colour));
+            painter.drawText(placed.baseline, placed.text);
         }
     };
-    labels(bottom, [&](int pos) { return at(pos, left.IStartPos, depth.IStartPos) + QPointF(-8, 16); });
-    labels(left, [&](int pos) { return at(bottom.IStartPos, pos, depth.IStartPos) + QPointF(-40, 4); });
-    labels(depth, [&](int pos) { return at(bottom.IEndPos, left.IStartPos, pos) + QPointF(6, 12); });
+    write(AxisLabels());
 
     TMapCanvas3D canvas(painter, projection_);
     canvas_ = &canvas;
@@ -196,9 +280,9 @@ void TMapChart::Paint3D(QPainter& painter)
     std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.depth > b.depth; });
     for (const Piece& piece : pieces)
         piece.draw(painter);
+    painter.setFont(AxisFont());
     for (const auto& series : series_)
-        if (series->Active() && series->MarksVisible)
-            DrawMarks(painter, *series, projection_);
+        write(Marks(*series));
     for (const auto& series : series_)
         if (series->Active() && series->OnAfterDrawValues)
             series->OnAfterDrawValues();

@@ -24,6 +24,12 @@ void TMapProjection::SetView(int elevation, int rotation, int zoom, int perspect
     perspective_ = std::clamp(perspective, 0, 100) / 100.0;
 }
 
+void TMapProjection::SetFit(double scale, QPointF shift)
+{
+    fitScale_ = scale;
+    fitShift_ = shift;
+}
+
 TMapProjection::Turned TMapProjection::Turn(double x, double y, double z) const
 {
     const QPointF centre = plot_.center();
@@ -37,17 +43,18 @@ TMapProjection::Turned TMapProjection::Turn(double x, double y, double z) const
             up * sinElevation_ + turnedAway * cosElevation_};
 }
 
-// The viewer stands two box sizes in front of the centre; full perspective
+// The viewer stands three box sizes in front of the centre, far enough that
+// the far rows of a deep box are not crowded together; full perspective
 // shrinks what lies behind the centre accordingly.
-double TMapProjection::ViewerDistance() const { return 2.0 * std::max({plot_.width(), plot_.height(), depth_, 1.0}); }
+double TMapProjection::ViewerDistance() const { return 3.0 * std::max({plot_.width(), plot_.height(), depth_, 1.0}); }
 
 QPointF TMapProjection::ToScreen(double x, double y, double z) const
 {
     const Turned t = Turn(x, y, z);
     const double viewerDistance = ViewerDistance();
-    const double scale = zoom_ * viewerDistance / (viewerDistance + perspective_ * t.away);
+    const double scale = fitScale_ * zoom_ * viewerDistance / (viewerDistance + perspective_ * t.away);
     const QPointF centre = plot_.center();
-    return {centre.x() + t.right * scale, centre.y() - t.up * scale};
+    return QPointF(centre.x() + t.right * scale, centre.y() - t.up * scale) + fitShift_;
 }
 
 double TMapProjection::Depth(double x, double y, double z) const { return Turn(x, y, z).away; }
@@ -57,8 +64,9 @@ bool TMapProjection::ToBox(QPointF screen, double y, double& x, double& z) const
     // Both screen equations, multiplied out by the perspective divisor, are
     // linear in the unknown offsets u (right) and w (away) from the centre.
     const QPointF centre = plot_.center();
-    const double a = screen.x() - centre.x();
-    const double b = centre.y() - screen.y();
+    const QPointF unfitted = (screen - fitShift_ - centre) / fitScale_;
+    const double a = unfitted.x();
+    const double b = -unfitted.y();
     const double v = centre.y() - y;
     const double d = ViewerDistance();
     const double k = zoom_ * d;

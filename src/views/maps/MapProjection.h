@@ -17,6 +17,9 @@ class TMapProjection {
 public:
     void SetBox(const QRectF& plot, double depth);
     void SetView(int elevation, int rotation, int zoom, int perspective);
+    // Scale (at most 1 shrinks) and shift of the projected picture; 1 and no
+    // shift leave it as the view makes it.
+    void SetFit(double scale, QPointF shift);
 
     QRectF Plot() const { return plot_; }
     double BoxDepth() const { return depth_; }
@@ -45,4 +48,6 @@ private:
     double cosElevation_ = 1;
     double zoom_ = 1;
     double perspective_ = 0;
+    double fitScale_ = 1;
+    QPointF fitShift_;
 };

@@ -4,6 +4,7 @@
 #include "EditableMap_v2.h"
 
 #include <QLocale>
+#include <QPolygonF>
 
 #include <gtest/gtest.h>
 
@@ -37,13 +38,15 @@ class RpmLabels : public maptest::MapFrame, public ::testing::WithParamInterface
 protected:
     RpmLabels()
     {
-        frame.resize(GetParam().frame);
         std::vector<double> rising(256);
         for (std::size_t i = 0; i < rising.size(); ++i)
             rising[i] = 0.8 + (kLastMultiplier - 0.8) * static_cast<double>(i) / 255.0;
         gui().multiplierEditor.Line().SetValues(rising);
         view().SwitchTo3D(true);
         chart().SetElevation(GetParam().elevation);
+        // Sized once the 3D view has hidden the 2D map panel, which would keep
+        // the frame wider than it is at 800x600.
+        frame.resize(GetParam().frame);
     }
 };
 
@@ -118,11 +121,58 @@ TEST_P(RpmLabels, StandAtTheSurfacesRightEdgeEachAtItsRowClearOfEveryOtherText)
     }
 }
 
+// The box's six faces as drawn on the screen.
+std::vector<QPolygonF> BoxFaces(const TMapChart& chart)
+{
+    const TChartAxis& bottom = chart.Axis(EChartAxis::Bottom);
+    const TChartAxis& left = chart.Axis(EChartAxis::Left);
+    const TChartAxis& depth = chart.Axis(EChartAxis::Depth);
+    const auto at = [&](bool right, bool top, bool back) {
+        return chart.WorldToScreen(right ? bottom.Maximum : bottom.Minimum, top ? left.Maximum : left.Minimum,
+                                   back ? depth.Maximum : depth.Minimum);
+    };
+    std::vector<QPolygonF> faces;
+    for (const bool side : {false, true}) {
+        faces.push_back({at(side, false, false), at(side, true, false), at(side, true, true), at(side, false, true)});
+        faces.push_back({at(false, side, false), at(true, side, false), at(true, side, true), at(false, side, true)});
+        faces.push_back({at(false, false, side), at(true, false, side), at(true, true, side), at(false, true, side)});
+    }
+    return faces;
+}
+
+// Every number on the axes is whole inside the chart, and the legend in the
+// chart's top lies over neither the box nor a text outside it.
+TEST_P(RpmLabels, AxisNumbersAreWholeAndTheLegendCoversNeitherTheBoxNorAText)
+{
+    ASSERT_EQ(frame.size(), GetParam().frame);
+    ASSERT_NE(gui().Wykres3DLegenda, nullptr);
+    const TAnnotationTool& legend = *gui().Wykres3DLegenda;
+    ASSERT_TRUE(legend.Active);
+    const QRectF legendBox(legend.Left, legend.Top, legend.Width, legend.Height);
+    const std::vector<maptest::PaintedText> texts = maptest::TextRecorder::TextsOf(chart());
+    int numbers = 0;
+    for (const maptest::PaintedText& painted : texts) {
+        // The legend's own texts start inside it.
+        if (painted.text.trimmed().isEmpty() || legendBox.contains(painted.baseline))
+            continue;
+        bool number = false;
+        QLocale().toDouble(painted.text.trimmed(), &number);
+        numbers += number ? 1 : 0;
+        EXPECT_TRUE(QRectF(chart().rect()).contains(painted.Ink())) << "\"" << painted.text.toStdString() << "\" is cut";
+        EXPECT_FALSE(legendBox.intersects(painted.Ink()))
+            << "the legend lies over \"" << painted.text.toStdString() << "\"";
+    }
+    // 0 to 25.5 below, 0 to 2.55 on the left, and at least the first RPM label.
+    EXPECT_GE(numbers, 6 + 6 + 1);
+    for (const QPolygonF& face : BoxFaces(chart()))
+        EXPECT_FALSE(face.intersects(QPolygonF(legendBox))) << "the legend lies over the box";
+}
+
 // The frame's sizes are those the main window gives it at 1366x768 and at
 // 800x600; 350 degrees is the view the chart starts in.
 INSTANTIATE_TEST_SUITE_P(
     Views, RpmLabels,
-    ::testing::Values(LabelView{"1366x768", QSize(1163, 490), 350, false},
+    ::testing::Values(LabelView{"1366x768", QSize(1163, 490), 350, true},
                       LabelView{"800x600", QSize(581, 372), 350, false},
                       LabelView{"1366x768 seen from higher up", QSize(1163, 490), 300, true}));
 
