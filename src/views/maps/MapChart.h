@@ -174,8 +174,12 @@ private:
     std::vector<PlacedText> AxisLabels() const;
     std::vector<PlacedText> Marks(const TChartSeries& series) const;
     // Keeps the projected box and the texts beside it inside the chart and
-    // below the active tools, shrinking it only when it does not fit.
+    // clear of the tools and buttons over its top, shrinking it only when it
+    // does not fit.
     void FitBoxIntoRoom();
+    // Fits the picture into the chart below `top`; returns where the box
+    // with its texts then lies.
+    QRectF FitBoxBelow(double top);
 
     void Adopt(std::unique_ptr<TChartSeries> series);
     QPointF FlatToScreen(const TChartSeries& series, int index) const;

@@ -1,6 +1,7 @@
 #include "MapCanvas3D.h"
 #include "MapChart.h"
 
+#include <QAbstractButton>
 #include <QFontMetricsF>
 #include <QLocale>
 #include <QPainter>
@@ -175,6 +176,31 @@ std::vector<TMapChart::PlacedText> TMapChart::Marks(const TChartSeries& series) 
 
 void TMapChart::FitBoxIntoRoom()
 {
+    // What lies over the chart's top: the active tools (the legend) and the
+    // buttons placed on the chart. Each pass lowers the room's top below those
+    // the picture would run under, until none is left.
+    std::vector<QRectF> overlays;
+    for (const auto& tool : tools_)
+        if (tool->Active)
+            overlays.emplace_back(tool->Left, tool->Top, tool->Width, tool->Height);
+    for (const QAbstractButton* button : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
+        if (button->isVisibleTo(this))
+            overlays.emplace_back(button->geometry());
+    double top = kRoomEdge;
+    for (std::size_t pass = 0; pass <= overlays.size(); ++pass) {
+        const QRectF picture = FitBoxBelow(top).adjusted(-kRoomEdge, -kRoomEdge, kRoomEdge, kRoomEdge);
+        double below = top;
+        for (const QRectF& overlay : overlays)
+            if (overlay.center().y() < height() / 2.0 && overlay.intersects(picture))
+                below = std::max(below, overlay.bottom() + kRoomEdge);
+        if (below <= top)
+            return;
+        top = below;
+    }
+}
+
+QRectF TMapChart::FitBoxBelow(double top)
+{
     projection_.SetFit(1.0, QPointF());
     const TChartAxis& bottom = BottomAxis();
     const TChartAxis& left = LeftAxis();
@@ -190,7 +216,7 @@ void TMapChart::FitBoxIntoRoom()
                                                   [](QPointF a, QPointF b) { return a.y() < b.y(); });
     const QRectF box(QPointF(minX->x(), minY->y()), QPointF(maxX->x(), maxY->y()));
     if (box.width() <= 0 || box.height() <= 0)
-        return;
+        return box;
 
     // The texts beside the box keep their distance from it when it moves.
     QRectF written = box;
@@ -202,17 +228,11 @@ void TMapChart::FitBoxIntoRoom()
     for (const PlacedText& text : texts)
         written = written.united(text.ink);
 
-    // The room: the chart less a thin edge and, at the top, the boxes of the
-    // active tools (the legend), which the box must not run under.
-    double top = kRoomEdge;
-    for (const auto& tool : tools_)
-        if (tool->Active)
-            top = std::max(top, double(tool->Top + tool->Height + kRoomEdge));
     const QRectF room = QRectF(rect()).adjusted(kRoomEdge, top, -kRoomEdge, -kRoomEdge);
     const QRectF boxRoom = room.adjusted(box.left() - written.left(), box.top() - written.top(),
                                          box.right() - written.right(), box.bottom() - written.bottom());
     if (boxRoom.width() <= 0 || boxRoom.height() <= 0)
-        return;
+        return written;
 
     const double scale = std::min({1.0, boxRoom.width() / box.width(), boxRoom.height() / box.height()});
     const QPointF centre = projection_.Plot().center();
@@ -222,8 +242,11 @@ void TMapChart::FitBoxIntoRoom()
             return roomLow - low;
         return high > roomHigh ? roomHigh - high : 0.0;
     };
-    projection_.SetFit(scale, QPointF(shift(scaled.left(), scaled.right(), boxRoom.left(), boxRoom.right()),
-                                      shift(scaled.top(), scaled.bottom(), boxRoom.top(), boxRoom.bottom())));
+    const QPointF moved(shift(scaled.left(), scaled.right(), boxRoom.left(), boxRoom.right()),
+                        shift(scaled.top(), scaled.bottom(), boxRoom.top(), boxRoom.bottom()));
+    projection_.SetFit(scale, moved);
+    return scaled.translated(moved).adjusted(written.left() - box.left(), written.top() - box.top(),
+                                             written.right() - box.right(), written.bottom() - box.bottom());
 }
 
 void TMapChart::Paint3D(QPainter& painter)

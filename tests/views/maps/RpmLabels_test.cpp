@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QPolygonF>
+#include <QToolButton>
 
 #include <gtest/gtest.h>
 
@@ -166,6 +167,29 @@ TEST_P(RpmLabels, AxisNumbersAreWholeAndTheLegendCoversNeitherTheBoxNorAText)
     EXPECT_GE(numbers, 6 + 6 + 1);
     for (const QPolygonF& face : BoxFaces(chart()))
         EXPECT_FALSE(face.intersects(QPolygonF(legendBox))) << "the legend lies over the box";
+}
+
+// Without the legend the picture may rise to the chart's top, but no text of
+// it goes under the view buttons a controller with 3D maps shows there.
+TEST_P(RpmLabels, WithoutTheLegendNoTextGoesUnderTheViewButtons)
+{
+    view().SetShowLegend(false);
+    for (QToolButton* button : {gui().ButtonShowMapa, gui().ButtonShowBenz, gui().ButtonShowGaz,
+                                gui().ButtonShowOdchylka, gui().ButtonShowStan, gui().ButtonKasujMapeOdObrotow}) {
+        ASSERT_NE(button, nullptr);
+        button->show();
+    }
+    int numbers = 0;
+    for (const maptest::PaintedText& painted : maptest::TextRecorder::TextsOf(chart())) {
+        if (painted.text.trimmed().isEmpty())
+            continue;
+        ++numbers;
+        EXPECT_TRUE(QRectF(chart().rect()).contains(painted.Ink())) << "\"" << painted.text.toStdString() << "\" is cut";
+        for (const QToolButton* button : chart().findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+            EXPECT_FALSE(QRectF(button->geometry()).intersects(painted.Ink()))
+                << button->objectName().toStdString() << " lies over \"" << painted.text.toStdString() << "\"";
+    }
+    EXPECT_GE(numbers, 6 + 6 + 1);
 }
 
 // The frame's sizes are those the main window gives it at 1366x768 and at
