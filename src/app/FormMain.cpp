@@ -1013,12 +1013,10 @@ bool TFormMain::SelectPage(QTabWidget* pageControl, QWidget* page)
 {
     if (!pageControl || !page || pageControl->indexOf(page) < 0)
         return false;
-    bool allowChange = true;
-    if (pageControl == PageControl1)
-        PageControl1Changing(allowChange);
-    if (allowChange)
-        pageControl->setCurrentWidget(page); // PageControl1Change follows the change
-    return allowChange;
+    if (pageControl == PageControl1 && !PageControl1->MayChangePage())
+        return false;
+    pageControl->setCurrentWidget(page); // PageControl1Change follows the change
+    return true;
 }
 
 void TFormMain::PageControl1Changing(bool& allowChange)

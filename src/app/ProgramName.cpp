@@ -8,7 +8,7 @@ namespace zefo {
 
 void NameTheProgram()
 {
-    QCoreApplication::setApplicationName(QStringLiteral("Quorvantel Nolar"));
+    QCoreApplication::setApplicationName(ApplicationServices::GetFileDescription());
     QCoreApplication::setApplicationVersion(ApplicationServices::GetFileVersion());
 }
 
