@@ -183,7 +183,11 @@ void TFrameWykresMap::BuildChart()
     ChartMap->DepthAxis().Increment = 500;
     ChartMap->DepthAxis().LabelsColor = kRed;
     // The RPM labels are the marks of Wykres3DOsZLabel, beside the map's edge.
+    // They stay where they are placed, so the 3D box keeps room for them.
     ChartMap->DepthAxis().LabelsVisible = false;
+    if (TChartSeries* rpmLabels = TGuiWykresMap::FindSeries(ChartMap, QStringLiteral("Wykres3DOsZLabel"))) {
+        rpmLabels->MarksKeepRoom = true;
+    }
     for (const EChartAxis axis : {EChartAxis::Left, EChartAxis::Right, EChartAxis::Bottom, EChartAxis::Depth})
         ChartMap->Axis(axis).TitleVisible = false;
 }

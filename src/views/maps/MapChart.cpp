@@ -303,10 +303,12 @@ void TMapChart::Layout()
     }
     DepthAxis().IStartPos = 0;
     DepthAxis().IEndPos = depth;
-    if (view3D_)
-        FitBoxIntoRoom();
-    else
+    if (view3D_) {
+        FitBoxIfChanged();
+    } else {
         projection_.SetFit(1.0, QPointF());
+        fittedTo_.reset();
+    }
     plot2D_->setGeometry(rect());
 }
 

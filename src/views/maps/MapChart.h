@@ -3,12 +3,15 @@
 #include "MapProjection.h"
 #include "MapSeries.h"
 
+#include <QFont>
+#include <QLocale>
 #include <QWidget>
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QCustomPlot;
@@ -170,13 +173,52 @@ private:
         QRectF ink;
         zefo::TColor colour;
     };
+    // What the 3D box's fit depends on besides the box itself: the texts it
+    // keeps room for, as they stand in box space, and what lies over the
+    // chart's top. The fit is made again only when they change.
+    struct FitInputs {
+        struct Axis {
+            double minimum;
+            double maximum;
+            bool visible;
+            bool labelsVisible;
+            zefo::TColor labelsColour;
+            bool operator==(const Axis&) const = default;
+        };
+        struct Mark {
+            const TChartSeries* series;
+            QString text;
+            int x;
+            int y;
+            int z;
+            int leftMargin;
+            zefo::TColor colour;
+            bool operator==(const Mark&) const = default;
+        };
+        QSize size;
+        std::array<int, 5> view{};
+        std::vector<Axis> axes;
+        QFont font;
+        QLocale locale;
+        std::vector<Mark> marks;
+        std::vector<QRectF> overlays;
+        bool operator==(const FitInputs&) const = default;
+    };
+    FitInputs CurrentFitInputs() const;
+    // The active tools (the legend) and the buttons placed on the chart.
+    std::vector<QRectF> Overlays() const;
     QFont AxisFont() const;
     std::vector<PlacedText> AxisLabels() const;
     std::vector<PlacedText> Marks(const TChartSeries& series) const;
+    // The marks of the series whose marks the box keeps room for.
+    std::vector<PlacedText> RoomKeepingMarks() const;
+    // Fits the box again when what it is fitted to has changed, and places
+    // the texts it keeps room for.
+    void FitBoxIfChanged();
     // Keeps the projected box and the texts beside it inside the chart and
-    // clear of the tools and buttons over its top, shrinking it only when it
-    // does not fit.
-    void FitBoxIntoRoom();
+    // clear of the overlays over its top, shrinking it only when it does not
+    // fit.
+    void FitBoxIntoRoom(const std::vector<QRectF>& overlays);
     // Fits the picture into the chart below `top`; returns where the box
     // with its texts then lies.
     QRectF FitBoxBelow(double top);
@@ -199,6 +241,11 @@ private:
     int zoom_ = 80;
     int perspective_ = 100;
     TMapProjection projection_;
+    // What the current fit was made for (none in the flat view), and the
+    // texts placed with it.
+    std::optional<FitInputs> fittedTo_;
+    std::vector<PlacedText> fittedAxisLabels_;
+    std::vector<PlacedText> fittedMarks_;
     TMapCanvas3D* canvas_ = nullptr;
     QCustomPlot* plot2D_ = nullptr;
     std::unique_ptr<Plot2DBinding> plotBinding_;

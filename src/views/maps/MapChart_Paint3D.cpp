@@ -174,11 +174,20 @@ std::vector<TMapChart::PlacedText> TMapChart::Marks(const TChartSeries& series) 
     return placed;
 }
 
-void TMapChart::FitBoxIntoRoom()
+std::vector<TMapChart::PlacedText> TMapChart::RoomKeepingMarks() const
 {
-    // What lies over the chart's top: the active tools (the legend) and the
-    // buttons placed on the chart. Each pass lowers the room's top below those
-    // the picture would run under, until none is left.
+    std::vector<PlacedText> placed;
+    for (const auto& series : series_) {
+        if (!series->MarksKeepRoom)
+            continue;
+        const std::vector<PlacedText> marks = Marks(*series);
+        placed.insert(placed.end(), marks.begin(), marks.end());
+    }
+    return placed;
+}
+
+std::vector<QRectF> TMapChart::Overlays() const
+{
     std::vector<QRectF> overlays;
     for (const auto& tool : tools_)
         if (tool->Active)
@@ -186,6 +195,45 @@ void TMapChart::FitBoxIntoRoom()
     for (const QAbstractButton* button : findChildren<QAbstractButton*>(Qt::FindDirectChildrenOnly))
         if (button->isVisibleTo(this))
             overlays.emplace_back(button->geometry());
+    return overlays;
+}
+
+TMapChart::FitInputs TMapChart::CurrentFitInputs() const
+{
+    FitInputs inputs;
+    inputs.size = size();
+    inputs.view = {elevation_, rotation_, zoom_, perspective_, Chart3DPercent};
+    for (const TChartAxis& axis : axes_)
+        inputs.axes.push_back({axis.Minimum, axis.Maximum, axis.Visible, axis.LabelsVisible, axis.LabelsColor});
+    inputs.font = AxisFont();
+    inputs.locale = locale();
+    for (const auto& series : series_) {
+        if (!series->MarksKeepRoom || !series->Active() || !series->MarksVisible)
+            continue;
+        for (int i = 0; i < series->Count(); ++i)
+            if (!series->IsNull(i))
+                inputs.marks.push_back({series.get(), series->MarkText(i), series->CalcXPos(i), series->CalcYPos(i),
+                                        series->CalcZPos(i), series->MarksLeftMargin, series->MarksColor});
+    }
+    inputs.overlays = Overlays();
+    return inputs;
+}
+
+void TMapChart::FitBoxIfChanged()
+{
+    FitInputs inputs = CurrentFitInputs();
+    if (fittedTo_ == inputs)
+        return;
+    FitBoxIntoRoom(inputs.overlays);
+    fittedAxisLabels_ = AxisLabels();
+    fittedMarks_ = RoomKeepingMarks();
+    fittedTo_ = std::move(inputs);
+}
+
+void TMapChart::FitBoxIntoRoom(const std::vector<QRectF>& overlays)
+{
+    // Each pass lowers the room's top below the overlays the picture would
+    // run under, until none is left.
     double top = kRoomEdge;
     for (std::size_t pass = 0; pass <= overlays.size(); ++pass) {
         const QRectF picture = FitBoxBelow(top).adjusted(-kRoomEdge, -kRoomEdge, kRoomEdge, kRoomEdge);
@@ -221,10 +269,8 @@ QRectF TMapChart::FitBoxBelow(double top)
     // The texts beside the box keep their distance from it when it moves.
     QRectF written = box;
     std::vector<PlacedText> texts = AxisLabels();
-    for (const auto& series : series_) {
-        const std::vector<PlacedText> marks = Marks(*series);
-        texts.insert(texts.end(), marks.begin(), marks.end());
-    }
+    const std::vector<PlacedText> marks = RoomKeepingMarks();
+    texts.insert(texts.end(), marks.begin(), marks.end());
     for (const PlacedText& text : texts)
         written = written.united(text.ink);
 
@@ -279,7 +325,7 @@ void TMapChart::Paint3D(QPainter& painter)
             painter.drawText(placed.baseline, placed.text);
         }
     };
-    write(AxisLabels());
+    write(fittedAxisLabels_);
 
     TMapCanvas3D canvas(painter, projection_);
     canvas_ = &canvas;
@@ -304,8 +350,10 @@ void TMapChart::Paint3D(QPainter& painter)
     for (const Piece& piece : pieces)
         piece.draw(painter);
     painter.setFont(AxisFont());
+    write(fittedMarks_);
     for (const auto& series : series_)
-        write(Marks(*series));
+        if (!series->MarksKeepRoom)
+            write(Marks(*series));
     for (const auto& series : series_)
         if (series->Active() && series->OnAfterDrawValues)
             series->OnAfterDrawValues();

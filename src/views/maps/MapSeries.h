@@ -83,6 +83,10 @@ public:
     // Room left of a mark's text, in per cent of the height of the font it is
     // written in, so that a mark keeps clear of what its point stands on.
     int MarksLeftMargin = 0;
+    // The 3D box is fitted into the chart with room for these marks beside
+    // it. Only for marks that stay put (labels): marks that follow a live
+    // value would move and rescale the whole box as they go.
+    bool MarksKeepRoom = false;
     std::function<QString(int index)> OnGetMarkText;
     QString MarkText(int index) const;
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <map>
 #include <ostream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -190,6 +191,39 @@ TEST_P(RpmLabels, WithoutTheLegendNoTextGoesUnderTheViewButtons)
                 << button->objectName().toStdString() << " lies over \"" << painted.text.toStdString() << "\"";
     }
     EXPECT_GE(numbers, 6 + 6 + 1);
+}
+
+// The working point's mark follows the engine. Wherever it stands, even at
+// the box's corners, where its text runs past the box and the chart's edges,
+// the box stays where it is without the mark.
+TEST_P(RpmLabels, TheWorkingPointsMarkNeitherMovesNorShrinksTheBox)
+{
+    TPoint3DSeries* const working = gui().Wykres3DWskaznik;
+    ASSERT_NE(working, nullptr);
+    // Its one point, as binding to a controller's correction map gives it.
+    working->Clear();
+    working->AddXYZ(1.0, 2.0, 500.0);
+    view().SetShowMapCursor(false);
+    maptest::TextRecorder::TextsOf(chart());
+    const std::vector<QPolygonF> withoutMark = BoxFaces(chart());
+
+    view().SetShowMapCursor(true);
+    const TEditableMap_v2& map = *gui().GetCorrectionMap();
+    const TChartAxis& left = chart().Axis(EChartAxis::Left);
+    for (const double time : {0.0, map.GetMaxX() / 2, map.GetMaxX()})
+        for (const double height : {left.Minimum, left.Maximum})
+            for (const double rpm : {0.0, map.GetMaxZ()}) {
+                working->SetXValue(0, time);
+                working->SetYValue(0, height);
+                working->SetZValue(0, rpm);
+                const QString mark = gui().CorrectionWorkingPointMarkText(0);
+                const std::vector<maptest::PaintedText> texts = maptest::TextRecorder::TextsOf(chart());
+                const std::string where = mark.toStdString() + " at height " + std::to_string(height);
+                EXPECT_TRUE(std::any_of(texts.begin(), texts.end(),
+                                        [&](const maptest::PaintedText& painted) { return painted.text == mark; }))
+                    << where << ": the mark is not painted";
+                EXPECT_EQ(BoxFaces(chart()), withoutMark) << where << ": the box moved";
+            }
 }
 
 // The frame's sizes are those the main window gives it at 1366x768 and at
