@@ -186,6 +186,7 @@ void TFrameWykresMap::BuildChart()
     // They stay where they are placed, so the 3D box keeps room for them.
     ChartMap->DepthAxis().LabelsVisible = false;
     if (TChartSeries* rpmLabels = TGuiWykresMap::FindSeries(ChartMap, QStringLiteral("Wykres3DOsZLabel"))) {
+        rpmLabels->MarksVisible = true;
         rpmLabels->MarksKeepRoom = true;
     }
     for (const EChartAxis axis : {EChartAxis::Left, EChartAxis::Right, EChartAxis::Bottom, EChartAxis::Depth})

@@ -236,7 +236,6 @@ void TGuiWykresMap::PlaceDepthAxisLabels()
         Wykres3DOsZLabel->Clear();
         for (const double rpm : {0.0, 500.0, 1500.0, 2500.0, 3500.0, 4500.0, 5500.0, 6000.0})
             Wykres3DOsZLabel->AddXYZ(27, 1, rpm);
-        Wykres3DOsZLabel->MarksVisible = true;
     }
     if (Wykres3DOsZLinia) {
         Wykres3DOsZLinia->Clear();
