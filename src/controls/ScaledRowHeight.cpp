@@ -32,10 +32,7 @@ void ScaledRowHeight::Apply()
 {
     const int height = RowHeight(designRowHeight_, designWidth_, grid_.width(), grid_.logicalDpiY());
     grid_.horizontalHeader()->setFixedHeight(height);
-    QHeaderView& rows = *grid_.verticalHeader();
-    rows.setDefaultSectionSize(height);
-    for (int row = 0; row < rows.count(); ++row)
-        rows.resizeSection(row, height);
+    grid_.verticalHeader()->setDefaultSectionSize(height);
 }
 
 bool ScaledRowHeight::eventFilter(QObject* watched, QEvent* event)

@@ -5,6 +5,7 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v4.h"
 #include "MessageBoxPresenter.h"
+#include "ScaledRowHeight.h"
 #include "UpdateGrid.h"
 #include "Zefo_v4.h"
 
@@ -137,9 +138,9 @@ void TGuiAktualizacjaAdapteraOBD::ScaleGrid(QTableWidget& grid) const
     if (!adapterGrid_ || designWidth_ <= 0)
         return;
     const double r = static_cast<double>(adapterGrid_->width()) / designWidth_;
-    const double s = grid.logicalDpiX() / 96.0;
     grid.setColumnCount(kColumns);
-    grid.verticalHeader()->setDefaultSectionSize(static_cast<int>(designRowHeight_ * r * s));
+    grid.verticalHeader()->setDefaultSectionSize(
+        zefo::ScaledRowHeight::RowHeight(designRowHeight_, designWidth_, adapterGrid_->width(), grid.logicalDpiY()));
     int used = 0;
     for (int column = 0; column < static_cast<int>(kColumnShares.size()); ++column) {
         const int width = static_cast<int>(r * kColumnShares[static_cast<std::size_t>(column)] * designWidth_ - 2);
