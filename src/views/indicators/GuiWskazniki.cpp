@@ -289,6 +289,7 @@ void TGuiWskazniki::ApplyChannelSelection(QObject*)
     TGuiOscyloskop* const oscilloscope = Oscilloscope();
     if (oscilloscope == nullptr)
         return;
+    const TGuiOscyloskop::ChannelChanges changes(*oscilloscope);
     for (const ValueChannel& channel : ValueChannels()) {
         const TQMZefoLabel* caption = this->*channel.caption;
         if (caption != nullptr)

@@ -134,7 +134,7 @@ void TGuiOscyloskop::SetSeries(EKanal channel, bool visible, zefo::TColor colour
         return;
     series->SetActive(visible);
     series->SetSeriesColor(colour);
-    ShowSeriesChange(*series);
+    ShowChannelChanges();
 }
 
 void TGuiOscyloskop::SetCylinderSeries(EKanal firstCylinder, const std::vector<bool>& flags, zefo::TColor colour)
@@ -147,18 +147,24 @@ void TGuiOscyloskop::SetCylinderSeries(EKanal firstCylinder, const std::vector<b
         if (zefo::ChartSeries* series = SeriesOf(cylinder(i)))
             series->SetActive(flags.at(i));
     const auto shades = zefo::CylinderShades(colour);
-    for (std::size_t i = 0; i < zefo::kCylinderCount; ++i) {
-        if (zefo::ChartSeries* series = SeriesOf(cylinder(i))) {
+    for (std::size_t i = 0; i < zefo::kCylinderCount; ++i)
+        if (zefo::ChartSeries* series = SeriesOf(cylinder(i)))
             series->SetSeriesColor(shades[i]);
-            ShowSeriesChange(*series);
-        }
-    }
+    ShowChannelChanges();
 }
 
-void TGuiOscyloskop::ShowSeriesChange(const zefo::ChartSeries& series)
+void TGuiOscyloskop::ShowChannelChanges()
 {
-    if (ChartOscyloskop)
-        ChartOscyloskop->RefreshSeries(series);
+    if (openChannelChanges_ == 0 && ChartOscyloskop)
+        ChartOscyloskop->Refresh();
+}
+
+TGuiOscyloskop::ChannelChanges::ChannelChanges(TGuiOscyloskop& view) : view_(view) { ++view_.openChannelChanges_; }
+
+TGuiOscyloskop::ChannelChanges::~ChannelChanges()
+{
+    --view_.openChannelChanges_;
+    view_.ShowChannelChanges();
 }
 
 std::vector<zefo::TColor> TGuiOscyloskop::CylinderColours(EKanal firstCylinder)

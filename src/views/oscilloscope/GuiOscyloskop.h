@@ -101,6 +101,19 @@ public:
     TOpiekunWykresu& Keeper(EKanal channel) { return *Keepers.at(RowOf(channel).listPosition); }
     TOpiekunWykresuOBD& ObdKeeper(EKanal channel);
 
+    // Channels shown, hidden or recoloured while one of these lives are drawn together when the
+    // outermost ends; a change made outside any is drawn at once.
+    class ChannelChanges {
+    public:
+        explicit ChannelChanges(TGuiOscyloskop& view);
+        ~ChannelChanges();
+        ChannelChanges(const ChannelChanges&) = delete;
+        ChannelChanges& operator=(const ChannelChanges&) = delete;
+
+    private:
+        TGuiOscyloskop& view_;
+    };
+
     // The channels shown on the indicator panel: shown or hidden, and their colour.
     void SetCisnGazuSeries(bool visible, zefo::TColor colour) { SetSeries(EKanal::CisnGazu, visible, colour); }
     void SetCisnMAPSeries(bool visible, zefo::TColor colour) { SetSeries(EKanal::CisnMAP, visible, colour); }
@@ -209,8 +222,8 @@ private:
     void SetSeries(EKanal channel, bool visible, zefo::TColor colour);
     void SetCylinderSeries(EKanal firstCylinder, const std::vector<bool>& flags, zefo::TColor colour);
     std::vector<zefo::TColor> CylinderColours(EKanal firstCylinder);
-    // The chart shows a series shown, hidden or recoloured at once, not at its next refresh.
-    void ShowSeriesChange(const zefo::ChartSeries& series);
+    // The chart shows the channels shown, hidden or recoloured at once, not at its next refresh.
+    void ShowChannelChanges();
     // The series of a channel; null until the frame has bound its chart.
     zefo::ChartSeries* SeriesOf(EKanal channel);
 
@@ -218,6 +231,7 @@ private:
     std::array<TOpiekunWykresuOBD, kObdChannelCount> obdKeepers_;
     std::array<TOpiekunWykresuVLM2, kVlm2ChannelCount> vlm2Keepers_;
     std::unique_ptr<zefo::OscilloscopeFileDialogs> dialogs_;
+    int openChannelChanges_ = 0;
     // Context of every connection to the frame's controls, so none outlives the view.
     std::unique_ptr<QObject> connections_;
 };

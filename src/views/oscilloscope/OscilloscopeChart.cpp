@@ -301,19 +301,4 @@ void OscilloscopeChart::Refresh()
     replot();
 }
 
-void OscilloscopeChart::RefreshSeries(const ChartSeries& series)
-{
-    if (!AutoRepaint)
-        return;
-    const auto shown = std::find_if(channels_.begin(), channels_.end(),
-                                    [&series](const ChannelGraph& channel) { return channel.series.get() == &series; });
-    if (shown == channels_.end())
-        return;
-    const QCPRange range = xAxis->range();
-    const auto index = static_cast<std::size_t>(shown - channels_.begin());
-    FeedGraph(*shown, envelopes_->Channels()[index], range.lower, range.upper, std::max(1, axisRect()->width()));
-    // The panel changes several channels in a row; they are drawn together.
-    replot(rpQueuedReplot);
-}
-
 } // namespace zefo

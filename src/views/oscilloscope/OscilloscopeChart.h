@@ -83,8 +83,6 @@ public:
     bool AutoRepaint = true;
     // Hands every series' current points to its graph and replots once.
     void Refresh();
-    // The same for one series alone, after it was shown, hidden or recoloured.
-    void RefreshSeries(const ChartSeries& series);
 
 private:
     struct ChannelGraph {

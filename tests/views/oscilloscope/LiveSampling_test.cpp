@@ -130,3 +130,32 @@ TEST(LiveSampling, AChannelShownHiddenOrRecolouredWhileStoppedIsOnTheChartAtOnce
         EXPECT_EQ(gas.pen().color(), zefo::ToQColor(shades[static_cast<std::size_t>(cylinder)])) << cylinder;
     }
 }
+
+// The indicator panel sets all its channels in one go: the chart draws them once, when the
+// outermost change is over, not channel by channel.
+TEST(LiveSampling, ChannelsChangedTogetherAreDrawnWhenTheOutermostChangeEnds)
+{
+    Live live;
+    live.frame.resize(800, 400);
+    live.frame.show();
+    for (int step = 0; step < 50; ++step) {
+        live.rpm->Set(1000.0 + step);
+        live.View().AddSample();
+    }
+    live.View().ButtonStopClick();
+    const QCPGraph& rpm = *live.View().ChartOscyloskop->Graph(static_cast<int>(EKanal::RPM));
+    const QCPGraph& gas1 = *live.View().ChartOscyloskop->Graph(static_cast<int>(EKanal::CzasGaz1));
+    {
+        const TGuiOscyloskop::ChannelChanges outer(live.View());
+        {
+            const TGuiOscyloskop::ChannelChanges inner(live.View());
+            live.View().SetRPMSeries(false, kBlue);
+        }
+        live.View().SetCzasGazSeries(std::vector<bool>(8, false), kGreen);
+        EXPECT_TRUE(rpm.visible());
+        EXPECT_TRUE(gas1.visible());
+    }
+    EXPECT_FALSE(rpm.visible());
+    EXPECT_FALSE(gas1.visible());
+    EXPECT_EQ(gas1.pen().color(), zefo::ToQColor(zefo::CylinderShades(kGreen)[0]));
+}
