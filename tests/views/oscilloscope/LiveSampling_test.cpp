@@ -27,6 +27,17 @@ struct Live {
     }
     TGuiOscyloskop& View() { return frame.Gui(); }
     std::int64_t RecordedBytes() { return View().Recording.Stream.GetSize(); }
+    // A shown chart holding 50 samples, and nothing that refreshes it by itself.
+    void ShownAndStoppedAfterFiftySamples()
+    {
+        frame.resize(800, 400);
+        frame.show();
+        for (int step = 0; step < 50; ++step) {
+            rpm->Set(1000.0 + step);
+            View().AddSample();
+        }
+        View().ButtonStopClick();
+    }
 
     std::shared_ptr<FakeController> controller = std::make_shared<FakeController>();
     FakeScalarParam* rpm = nullptr;
@@ -104,13 +115,7 @@ TEST(LiveSampling, ValueThatCannotBeShownInTheGuiUnitIsAGapAndTheSampleIsStillRe
 TEST(LiveSampling, AChannelShownHiddenOrRecolouredWhileStoppedIsOnTheChartAtOnce)
 {
     Live live;
-    live.frame.resize(800, 400);
-    live.frame.show();
-    for (int step = 0; step < 50; ++step) {
-        live.rpm->Set(1000.0 + step);
-        live.View().AddSample();
-    }
-    live.View().ButtonStopClick();
+    live.ShownAndStoppedAfterFiftySamples();
     zefo::OscilloscopeChart& chart = *live.View().ChartOscyloskop;
     const QCPGraph& rpm = *chart.Graph(static_cast<int>(EKanal::RPM));
     ASSERT_TRUE(rpm.visible());
@@ -136,13 +141,7 @@ TEST(LiveSampling, AChannelShownHiddenOrRecolouredWhileStoppedIsOnTheChartAtOnce
 TEST(LiveSampling, ChannelsChangedTogetherAreDrawnWhenTheOutermostChangeEnds)
 {
     Live live;
-    live.frame.resize(800, 400);
-    live.frame.show();
-    for (int step = 0; step < 50; ++step) {
-        live.rpm->Set(1000.0 + step);
-        live.View().AddSample();
-    }
-    live.View().ButtonStopClick();
+    live.ShownAndStoppedAfterFiftySamples();
     const QCPGraph& rpm = *live.View().ChartOscyloskop->Graph(static_cast<int>(EKanal::RPM));
     const QCPGraph& gas1 = *live.View().ChartOscyloskop->Graph(static_cast<int>(EKanal::CzasGaz1));
     {
