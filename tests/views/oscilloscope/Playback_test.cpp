@@ -430,6 +430,16 @@ protected:
         condition.SpinEditValue->setRange(-1e9, 1e9);
         condition.SpinEditValue->setValue(value);
     }
+    // Two rows matched by either: below 1000 rpm, or over 3000 rpm.
+    void SearchBelow1000OrOver3000Rpm()
+    {
+        while (Form().Conditions.size() < 2)
+            Form().ButtonAddClick();
+        Condition(0, "<", 1000.0);
+        Condition(1, ">", 3000.0);
+        Form().RadioButtonOR->setChecked(true);
+        Form().ButtonSearchClick();
+    }
     void MatchAll(bool matchAll)
     {
         Form().RadioButtonAND->setChecked(matchAll);
@@ -534,12 +544,7 @@ TEST_F(Search, EveryResultIsShadedOnTheChartAndNothingBetween)
     frame.show();
     ASSERT_TRUE(View().OpenFile(SavedDrive(300, QStringLiteral("drive.osc"))));
     // Below 1000 rpm up to sample 19, over 3000 rpm from sample 221 on.
-    while (Form().Conditions.size() < 2)
-        Form().ButtonAddClick();
-    Condition(0, "<", 1000.0);
-    Condition(1, ">", 3000.0);
-    Form().RadioButtonOR->setChecked(true);
-    Form().ButtonSearchClick();
+    SearchBelow1000OrOver3000Rpm();
     ASSERT_EQ(Results(), (std::vector<zefo::FoundRun>{{0, 20}, {221, 300}}));
     zefo::OscilloscopeChart& chart = *View().ChartOscyloskop;
     chart.xAxis->setRange(0.0, 300.0);
@@ -682,12 +687,7 @@ TEST_F(Search, MovingThroughTheResultsWithTheKeysMovesTheViewToEach)
 {
     ASSERT_TRUE(View().OpenFile(SavedDrive(300, QStringLiteral("drive.osc"))));
     Form().show();
-    while (Form().Conditions.size() < 2)
-        Form().ButtonAddClick();
-    Condition(0, "<", 1000.0);
-    Condition(1, ">", 3000.0);
-    Form().RadioButtonOR->setChecked(true);
-    Form().ButtonSearchClick();
+    SearchBelow1000OrOver3000Rpm();
     ASSERT_EQ(Results(), (std::vector<zefo::FoundRun>{{0, 20}, {221, 300}}));
     QTableView& list = *Form().StringGridWynik;
     const auto press = [&list](Qt::Key key) {
