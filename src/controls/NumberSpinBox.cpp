@@ -1,5 +1,13 @@
 #include "NumberSpinBox.h"
 
+#include "WheelWithFocus.h"
+
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QMenu>
+
+#include <memory>
+
 namespace {
 
 // The one of '.' and ',' that is not the locale's decimal separator.
@@ -10,7 +18,10 @@ QChar OtherSeparator(const QLocale& locale)
 
 } // namespace
 
-TNumberSpinBox::TNumberSpinBox(QWidget* parent) : QDoubleSpinBox(parent) {}
+TNumberSpinBox::TNumberSpinBox(QWidget* parent) : QDoubleSpinBox(parent)
+{
+    zefo::controls::TakeWheelOnlyWithFocus(*this);
+}
 
 QValidator::State TNumberSpinBox::validate(QString& input, int& pos) const
 {
@@ -21,4 +32,11 @@ QValidator::State TNumberSpinBox::validate(QString& input, int& pos) const
     if (!group.isEmpty() && group != point && input.contains(group))
         return QValidator::Invalid;
     return QDoubleSpinBox::validate(input, pos);
+}
+
+void TNumberSpinBox::contextMenuEvent(QContextMenuEvent* event)
+{
+    const std::unique_ptr<QMenu> menu(lineEdit()->createStandardContextMenu());
+    menu->exec(event->globalPos());
+    event->accept();
 }

@@ -6,6 +6,7 @@
 // language's decimal separator; the other one of '.' and ',' is taken as that
 // separator too, so that no keyboard's decimal key makes a number ten times
 // larger by being read as a digit group mark. Digit groups are not typed.
+// It takes the mouse wheel only while it has the focus.
 class TNumberSpinBox : public QDoubleSpinBox {
     Q_OBJECT
 
@@ -13,4 +14,8 @@ public:
     explicit TNumberSpinBox(QWidget* parent = nullptr);
 
     QValidator::State validate(QString& input, int& pos) const override;
+
+protected:
+    // The edit's own menu: no Step up or Step down.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 };

@@ -1,5 +1,7 @@
 #include "QMZefoComboBox_2wer.h"
 
+#include "WheelWithFocus.h"
+
 #include <QAbstractItemView>
 #include <QCollator>
 #include <QFontMetrics>
@@ -43,6 +45,7 @@ TQMZefoComboBox_2wer::TQMZefoComboBox_2wer(QWidget* parent)
 {
     setEditable(false);
     setMaxVisibleItems(8);
+    zefo::controls::TakeWheelOnlyWithFocus(*this);
     // The delegate goes to the drop-down list when it first opens: setting it
     // now would make the list and its view for every box of every page.
     connect(this, &QComboBox::activated, this, [this](int) { OnSelectEvent(); });

@@ -40,6 +40,9 @@ public:
 // Every item the box makes carries its TQMZefoComboBoxValue; an item that
 // other code added as a plain string has none: it is drawn and measured by
 // its text and picking it writes nothing.
+//
+// The box takes the mouse wheel only while it has the focus; a notch then
+// picks the next or previous name, as the arrow keys do.
 class TQMZefoComboBox_2wer : public QComboBox, public TQMZefoScalarControl {
     Q_OBJECT
     Q_PROPERTY(QString vzHintTranslate READ GetHintTranslate WRITE SetHintTranslate)

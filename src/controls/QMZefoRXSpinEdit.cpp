@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -242,7 +243,8 @@ void TQMZefoRXSpinEdit::stepBy(int steps)
         QApplication::beep();
         return;
     }
-    QDoubleSpinBox::stepBy(steps);
+    // One step whatever asked for more (Ctrl with an arrow key or the wheel).
+    QDoubleSpinBox::stepBy(steps > 0 ? 1 : steps < 0 ? -1 : 0);
     if (steps != 0)
         OnStepClick(steps > 0 ? +1 : -1);
 }
@@ -260,4 +262,13 @@ void TQMZefoRXSpinEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QDoubleSpinBox::keyPressEvent(event);
+}
+
+void TQMZefoRXSpinEdit::wheelEvent(QWheelEvent* event)
+{
+    if (!arrowKeys_) {
+        event->ignore();
+        return;
+    }
+    TNumberSpinBox::wheelEvent(event);
 }

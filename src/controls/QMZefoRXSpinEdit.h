@@ -82,12 +82,15 @@ public:
     void SetArrowKeys(bool arrowKeys) { arrowKeys_ = arrowKeys; }
     bool GetArrowKeys() const { return arrowKeys_; }
 
-    // The buttons, the arrow keys and the wheel step the edit, then run the
-    // up or down handling; a read-only edit only beeps.
+    // The buttons, the arrow keys and the wheel step the edit by one step,
+    // then run the up or down handling; a read-only edit only beeps.
     void stepBy(int steps) override;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // With the focus, a notch acts as the up or down arrow key: it steps
+    // only where the arrow keys do.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     bool HasRange() const { return minValue_ != maxValue_; }

@@ -5,9 +5,13 @@
 #include "QMZefoRXSpinEdit.h"
 #include "QMZefoRadioButton.h"
 
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QTimer>
 
 #include <cmath>
 
@@ -145,6 +149,31 @@ TEST_F(SpinEdit, ButtonsWriteTheSteppedValueOrStepTheParameter)
     EXPECT_EQ(spin->text(), "54");
     EXPECT_EQ(ups, 1);
     EXPECT_EQ(downs, 1);
+}
+
+// Ctrl with an arrow key steps once, as the arrow alone; the edit's menu is a
+// text edit's, without Qt's Step up and Step down.
+TEST_F(SpinEdit, NothingButTheArrowsAndButtonsSteps)
+{
+    TQMZefoRXSpinEdit* spin = Bound(50);
+    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier);
+    QCoreApplication::sendEvent(spin, &up);
+    EXPECT_EQ(Value(kReducerTemp), 51.0);
+
+    QStringList items;
+    QTimer::singleShot(0, [&items] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (const QAction* action : menu->actions())
+                items << action->text();
+            menu->close();
+        }
+    });
+    QContextMenuEvent menu(QContextMenuEvent::Mouse, spin->rect().center(), spin->mapToGlobal(spin->rect().center()));
+    QCoreApplication::sendEvent(spin, &menu);
+    ASSERT_FALSE(items.isEmpty()) << "a menu opened";
+    for (const QString& item : items)
+        EXPECT_FALSE(item.contains(QStringLiteral("Step"), Qt::CaseInsensitive)) << item.toStdString();
+    EXPECT_EQ(Value(kReducerTemp), 51.0);
 }
 
 TEST(SpinEditUnbound, KeysAndButtonsChangeOnlyTheEditAndNegativeNumbersAreStored)

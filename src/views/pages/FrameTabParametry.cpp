@@ -15,6 +15,7 @@
 #include "QMZefoRXSpinEdit.h"
 #include "QMZefoRadioButton.h"
 #include "VirtualZefoInterfaces.h"
+#include "WheelWithFocus.h"
 #include "WidgetNaming.h"
 
 #include <QCheckBox>
@@ -517,6 +518,7 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner)
         AccelEnleanment_TrackBar =
             Named(new QSlider(Qt::Horizontal, AccelEnleanment_GroupBox), "AccelEnleanment_TrackBar");
         AccelEnleanment_TrackBar->setTickPosition(QSlider::TicksBelow);
+        zefo::controls::TakeWheelOnlyWithFocus(*AccelEnleanment_TrackBar);
         AccelEnleanment_TrackBar->setMinimumWidth(kSliderMinimumWidth);
         AccelEnleanment_MaxLabel = Named(new TQMZefoLabel(AccelEnleanment_GroupBox), "AccelEnleanment_MaxLabel");
         AccelEnleanment_CheckBox = Named(new QCheckBox(AccelEnleanment_GroupBox), "AccelEnleanment_CheckBox");

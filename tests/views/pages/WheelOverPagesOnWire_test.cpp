@@ -1,0 +1,208 @@
+// The mouse wheel over the parameter pages against the simulated
+// generation-2 controller: turned over a control that does not have the
+// focus it scrolls the page and neither changes nor writes a setting; with
+// the focus a notch steps the control as its arrow keys do, and that is
+// written.
+
+#include "BrandTestSupport.h"
+#include "DefinitionOnWireTestSupport.h"
+
+#include "FrameTabParametry.h"
+#include "Gen2Controller.h"
+#include "QMZefoComboBox_2wer.h"
+#include "QMZefoRXSpinEdit.h"
+#include "WireRequests.h"
+#include "Zefo_v2.h"
+
+#include <QApplication>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSlider>
+#include <QTabWidget>
+#include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int kNotch = 120;
+
+// One notch as the window system delivers it: to the widget under the
+// pointer, which hands it on to its parents when it does not take it.
+void Notch(QWidget& control, int direction, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPoint middle = control.rect().center();
+    QWidget* under = control.childAt(middle);
+    QWidget& target = under != nullptr ? *under : control;
+    const QPoint at = target.mapFrom(&control, middle);
+    QWheelEvent wheel(QPointF(at), QPointF(target.mapToGlobal(at)), QPoint(), QPoint(0, kNotch * direction),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    // Sent as the window system's: sendEvent would take it for the program's
+    // own, which goes to the receiver alone and gives no focus.
+    QSpontaneKeyEvent::setSpontaneous(&wheel);
+    qApp->notify(&target, &wheel);
+}
+
+QScrollArea* PageOf(QWidget& control)
+{
+    for (QWidget* parent = control.parentWidget(); parent != nullptr; parent = parent->parentWidget())
+        if (auto* page = qobject_cast<QScrollArea*>(parent))
+            return page;
+    return nullptr;
+}
+
+// What a control shows: the text of an edit, the item of a list, the
+// position of a track bar.
+QString Shown(const QWidget& control)
+{
+    if (const auto* spin = qobject_cast<const QAbstractSpinBox*>(&control))
+        return spin->text();
+    if (const auto* box = qobject_cast<const QComboBox*>(&control))
+        return QString::number(box->currentIndex()) + QLatin1Char(' ') + box->currentText();
+    if (const auto* slider = qobject_cast<const QSlider*>(&control))
+        return QString::number(slider->value());
+    return {};
+}
+
+class WheelOverPages : public gentest::OnWire<TZefo_v2, zefo::Gen2Controller> {
+protected:
+    void SetUp() override
+    {
+        ASSERT_NO_FATAL_FAILURE(OnWire::SetUp());
+        controller_.StartThread();
+        frame_.SetVirtualZefo(std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &zefo_));
+        ASSERT_NO_FATAL_FAILURE(ReadBack());
+        // Lower than the pages: the longest of them scrolls.
+        frame_.resize(800, 300);
+        frame_.show();
+        QApplication::setActiveWindow(&frame_);
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame_));
+    }
+
+    // The controls that change a setting on the page shown now.
+    std::vector<QWidget*> SettingControls()
+    {
+        std::vector<QWidget*> found;
+        QWidget* page = frame_.PageControl1->currentWidget();
+        for (QWidget* control : page->findChildren<QWidget*>()) {
+            const bool setting = qobject_cast<TQMZefoRXSpinEdit*>(control) != nullptr ||
+                qobject_cast<TQMZefoComboBox_2wer*>(control) != nullptr || qobject_cast<QSlider*>(control) != nullptr;
+            if (setting && control->isVisibleTo(&frame_) && control->isEnabled())
+                found.push_back(control);
+        }
+        return found;
+    }
+    template <typename Control>
+    Control* First(const std::function<bool(Control&)>& fits)
+    {
+        for (int index = 0; index < frame_.PageControl1->count(); ++index) {
+            frame_.PageControl1->setCurrentIndex(index);
+            for (QWidget* control : SettingControls())
+                if (auto* typed = qobject_cast<Control*>(control); typed != nullptr && fits(*typed))
+                    return typed;
+        }
+        return nullptr;
+    }
+    // Each step refreshes the pages too, as the program's timer does.
+    void RunOnce() override
+    {
+        OnWire::RunOnce();
+        frame_.Process();
+    }
+    // Reads the controller's settings and shows them.
+    void ReadBack() { ASSERT_TRUE(Exchange(zefo_.Packet(zefo::request::SettingsImage))); }
+
+    ScopedTestBrand brand_;
+    TFrameTabParametry frame_;
+};
+
+TEST_F(WheelOverPages, OverAControlWithoutTheFocusTheWheelScrollsThePageAndWritesNothing)
+{
+    const std::size_t requests = RequestCount();
+    int controls = 0;
+    int scrolled = 0;
+    for (int index = 0; index < frame_.PageControl1->count(); ++index) {
+        frame_.PageControl1->setCurrentIndex(index);
+        for (QWidget* control : SettingControls()) {
+            SCOPED_TRACE(control->objectName().toStdString());
+            QScrollArea* page = PageOf(*control);
+            ASSERT_NE(page, nullptr);
+            page->ensureWidgetVisible(control);
+            frame_.PageControl1->tabBar()->setFocus();
+            ASSERT_FALSE(control->hasFocus());
+            const QString before = Shown(*control);
+            QScrollBar& bar = *page->verticalScrollBar();
+            const int position = bar.value();
+            // Down where the page can go down, else up.
+            const int direction = position < bar.maximum() ? -1 : +1;
+            Notch(*control, direction);
+            Notch(*control, direction, Qt::ControlModifier);
+            ASSERT_TRUE(RunUntilIdle());
+            EXPECT_EQ(Shown(*control), before);
+            EXPECT_FALSE(control->hasFocus()) << "the wheel gives no focus";
+            EXPECT_EQ(RequestCount(), requests) << "nothing went to the controller";
+            if (bar.maximum() > 0) {
+                EXPECT_NE(bar.value(), position) << "the page scrolled";
+                ++scrolled;
+            }
+            ++controls;
+        }
+    }
+    EXPECT_GT(controls, 10);
+    EXPECT_GT(scrolled, 0) << "some page scrolls";
+}
+
+TEST_F(WheelOverPages, WithTheFocusANotchStepsAnEditAsItsArrowKeysDoAndWritesIt)
+{
+    TQMZefoRXSpinEdit* edit =
+        First<TQMZefoRXSpinEdit>([](TQMZefoRXSpinEdit& spin) { return spin.GetIncrement() > 0.0 && spin.GetArrowKeys(); });
+    ASSERT_NE(edit, nullptr);
+    SCOPED_TRACE(edit->objectName().toStdString());
+    edit->setFocus();
+    ASSERT_TRUE(edit->hasFocus());
+    const auto press = [this, edit](Qt::Key key) {
+        QTest::keyClick(edit, key);
+        ASSERT_TRUE(RunUntilIdle());
+    };
+    // Down from the top of the range, or up and down from inside it.
+    ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Up));
+    ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Down));
+    const QString start = edit->text();
+    ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Up));
+    const QString byKey = edit->text();
+    ASSERT_NE(byKey, start);
+    ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Down));
+    ASSERT_EQ(edit->text(), start);
+
+    const std::size_t requests = RequestCount();
+    Notch(*edit, +1, Qt::ControlModifier);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(edit->text(), byKey) << "one step, as the up arrow key, Ctrl or not";
+    EXPECT_GT(RequestCount(), requests);
+    ReadBack();
+    EXPECT_EQ(edit->text(), byKey) << "what the controller holds";
+}
+
+TEST_F(WheelOverPages, WithTheFocusANotchPicksTheNextNameOfAListAndWritesIt)
+{
+    TQMZefoComboBox_2wer* box = First<TQMZefoComboBox_2wer>(
+        [](TQMZefoComboBox_2wer& list) { return list.currentIndex() >= 0 && list.currentIndex() + 1 < list.count(); });
+    ASSERT_NE(box, nullptr);
+    SCOPED_TRACE(box->objectName().toStdString());
+    box->setFocus();
+    const int start = box->currentIndex();
+
+    const std::size_t requests = RequestCount();
+    Notch(*box, -1);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(box->currentIndex(), start + 1);
+    EXPECT_GT(RequestCount(), requests);
+    ReadBack();
+    EXPECT_EQ(box->currentIndex(), start + 1) << "what the controller holds";
+}
+
+} // namespace
