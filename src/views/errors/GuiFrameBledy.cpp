@@ -12,6 +12,7 @@
 #include <QAbstractButton>
 #include <QEvent>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 #include <QStringList>
 #include <QStyledItemDelegate>
 #include <QTextCursor>
@@ -457,6 +458,9 @@ QTreeWidgetItem* TGuiFrameBledy::AddNode(QTreeWidget* tree, NodeList& nodes, TNo
 
 void TGuiFrameBledy::Empty(QTreeWidget* tree, NodeList& nodes)
 {
+    // Emptying a tree is no choice of a node: the help text goes only where
+    // the caller says so.
+    const QSignalBlocker quiet(tree);
     tree->clear();
     nodes.clear();
 }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class ErrorListTest : public ::testing::Test {
@@ -175,6 +177,43 @@ TEST_F(ErrorListTest, EnteringATreeShowsTheHelpOfTheNodeSelectedInIt)
     QFocusEvent entered(QEvent::FocusIn, Qt::TabFocusReason);
     QCoreApplication::sendEvent(&current, &entered);
     EXPECT_EQ(help.toPlainText(), "Help for: Injector error 2\nCheck the wiring\nCheck the fuse");
+}
+
+// Rebuilding a tree that has a selected node but not the focus leaves the
+// help text shown: emptying a tree chooses no node.
+TEST_F(ErrorListTest, RebuildingATreeWithoutTheFocusKeepsTheHelpText)
+{
+    Attach();
+    Error(1500).Report(1.0);
+    Error(1522).Report(1.0);
+    Error(1501).Report(1.0);
+    records->Report({{4, {}, "Low pressure", "Check the reducer", {}}});
+    Refresh();
+    const struct {
+        const char* tree;
+        QTreeWidget& shown;
+        std::function<void()> rebuild;
+    } cases[] = {
+        {"current errors", current, [this] { Error(1502).Report(1.0); }},
+        {"recorded errors", recorded, [this] { records->Report({{4, {}, "Low pressure", "Check the reducer", {}}, {7, {}, "Voltage", "", {}}}); }},
+        {"messages", messages, [this] { Error(1511).Report(1.0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.tree);
+        // A node selected in the tree at hand, then the help of one in another.
+        c.shown.setCurrentItem(c.shown.topLevelItem(0));
+        QTreeWidget& other = &c.shown == &recorded ? current : recorded;
+        other.setCurrentItem(nullptr);
+        other.setCurrentItem(other.topLevelItem(other.topLevelItemCount() - 1));
+        const QString shown = help.toPlainText();
+        ASSERT_FALSE(shown.isEmpty());
+        ASSERT_FALSE(c.shown.hasFocus());
+        const int rebuilt = notifications;
+        c.rebuild();
+        Refresh();
+        ASSERT_GT(notifications, rebuilt) << "the tree was rebuilt";
+        EXPECT_EQ(help.toPlainText(), shown);
+    }
 }
 
 TEST_F(ErrorListTest, TheTabIsRedWithCurrentErrorsAndOliveWithMessagesOnly)
