@@ -14,10 +14,11 @@
 #include "VZParMapa3D.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QCursor>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QToolTip>
+#include <QHelpEvent>
 #include <QVBoxLayout>
 
 using zefo::maps::ScalarOf;
@@ -149,7 +150,11 @@ void TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::OnCalibrationCompleted()
 
 void TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::CheckBoxAutoAdaptacjaClick()
 {
-    QToolTip::showText(QCursor::pos(), CheckBoxAutoAdaptacja->toolTip(), CheckBoxAutoAdaptacja);
+    // Asked for as the pointer resting there asks, so that the application's
+    // hint handling decides: with hints switched off nothing shows.
+    const QPoint at = QCursor::pos();
+    QHelpEvent hint(QEvent::ToolTip, CheckBoxAutoAdaptacja->mapFromGlobal(at), at);
+    QCoreApplication::sendEvent(CheckBoxAutoAdaptacja, &hint);
 }
 
 void TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::CheckBoxAsystentAdaptacjiClick()
