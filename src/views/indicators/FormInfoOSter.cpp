@@ -4,6 +4,7 @@
 #include "FrameView.h"
 #include "GuiInfoOSter.h"
 #include "IndicatorWidgets.h"
+#include "NoTypeAhead.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoBitBtn.h"
 #include "QMZefoGroupBox.h"
@@ -104,7 +105,7 @@ TFormInfoOSter::TFormInfoOSter(QWidget* owner) : QDialog(owner), gui_(std::make_
     grid->addWidget(QMZefoBitBtn1, 4, 7);
     column->addWidget(times);
 
-    StringGrid1 = new QTableWidget(this);
+    StringGrid1 = new TNoTypeAhead<QTableWidget>(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     StringGrid1->resize(kGridDesignWidth, StringGrid1->height());

@@ -7,6 +7,7 @@
 #include "IniFile.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "MessageBoxPresenter.h"
+#include "NoTypeAhead.h"
 #include "RecordingRowDelegate.h"
 
 #include <QApplication>
@@ -75,9 +76,9 @@ void Guarded(Handler&& handler)
 }
 
 // A grid that hands its Delete and Enter keys to the frame.
-class RecordingGrid : public QTableWidget {
+class RecordingGrid : public TNoTypeAhead<QTableWidget> {
 public:
-    using QTableWidget::QTableWidget;
+    using TNoTypeAhead::TNoTypeAhead;
     std::function<void()> onDelete;
     std::function<void()> onEnter;
 

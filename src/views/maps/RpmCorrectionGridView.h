@@ -2,6 +2,7 @@
 
 #include "CorrectionGridModel.h"
 #include "GridMapEditing.h"
+#include "NoTypeAhead.h"
 
 #include <QObject>
 #include <QStyledItemDelegate>
@@ -44,9 +45,9 @@ public:
 // its column; where they are wider than the columns, only every second
 // (third, ...) column shows its heading, which runs into the unlabelled
 // columns beside it over the grid lines between them.
-class TCorrectionGridView : public QTableView {
+class TCorrectionGridView : public TNoTypeAhead<QTableView> {
 public:
-    using QTableView::QTableView;
+    using TNoTypeAhead::TNoTypeAhead;
 
     // Whether grid column `column` (from 1) shows its heading.
     bool ShowsColumnHeading(int column) const;

@@ -2,6 +2,7 @@
 
 #include "CGauge.h"
 #include "KontrolerAplikacjiMarki.h"
+#include "NoTypeAhead.h"
 
 #include <QAbstractItemView>
 #include <QGroupBox>
@@ -20,7 +21,7 @@ namespace {
 
 QTableWidget* MakeGrid(QWidget* parent, const char* name)
 {
-    auto* grid = new QTableWidget(parent);
+    auto* grid = new TNoTypeAhead<QTableWidget>(parent);
     grid->setObjectName(QString::fromLatin1(name));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);

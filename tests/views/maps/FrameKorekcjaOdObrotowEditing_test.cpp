@@ -145,6 +145,34 @@ TEST_F(RpmCorrectionEditing, EnterSendsTheTypedBreakpointKeptAStepInsideItsNeigh
     }
 }
 
+// A grid has no type-ahead: characters typed into it, the first ones of the
+// texts of the column's other cells and of the row headings among them,
+// leave the selected cell where it is and the map as it was.
+TEST_F(RpmCorrectionEditing, TypingIntoTheGridMovesNothing)
+{
+    const auto values = [this] {
+        std::vector<double> y;
+        for (std::int32_t i = 0; i < map_.GetColumnCount() * map_.GetRowCount(); ++i)
+            y.push_back(map_.GetPointY(i));
+        return y;
+    };
+    const std::vector<double> before = values();
+    for (const int column : {0, 3}) {
+        Grid()->setCurrentIndex(Grid()->model()->index(5, column));
+        SelectCells(column, 5, column, 5);
+        const QModelIndex current = Grid()->currentIndex();
+        const QModelIndexList selected = Grid()->selectionModel()->selectedIndexes();
+        for (int row = 1; row <= 13; ++row) {
+            const QString text = Grid()->model()->index(row, column).data().toString();
+            if (!text.isEmpty())
+                maptest::PressKey(*Grid(), text.front().toUpper().unicode(), text.left(1));
+            EXPECT_EQ(Grid()->currentIndex(), current) << "after " << text.left(1).toStdString();
+            EXPECT_EQ(Grid()->selectionModel()->selectedIndexes(), selected);
+        }
+    }
+    EXPECT_EQ(values(), before);
+}
+
 TEST_F(RpmCorrectionEditing, OnlyDigitsAndOneCommaCanBeTyped)
 {
     Click(3, 0);
