@@ -1,5 +1,6 @@
 #include "FormAutoSearch.h"
 
+#include "DialogEnterKey.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarki.h"
 
@@ -68,6 +69,7 @@ TFormAutoSearch::TFormAutoSearch(TKontrolerAplikacji& application_, QWidget* own
       LabelPortName(new QLabel(this)), ButtonExit(new QPushButton(this)), TimerAnimate(new QTimer(this)),
       subscription(application_.Lifetime())
 {
+    zefo::controls::LeaveEnterToDefaultButton(*this);
     setObjectName(QStringLiteral("FormAutoSearch"));
     ImageLupka->setObjectName(QStringLiteral("ImageLupka"));
     QMZefoLabel1->setObjectName(QStringLiteral("QMZefoLabel1"));

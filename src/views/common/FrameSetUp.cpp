@@ -1,9 +1,11 @@
 #include "FrameSetUp.h"
 
+#include "DialogEnterKey.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoBoundControl.h"
 #include "QMZefoLangTranslator.h"
 
+#include <QDialog>
 #include <QWidget>
 
 namespace zefo::views {
@@ -15,6 +17,8 @@ void SetUpFrame(QWidget& frame, const char* name, TQMZefoLangTranslator*& transl
     translator->setObjectName(QStringLiteral("LangTranslator"));
     source = new TQMVirtualZefoSource(&frame);
     source->setObjectName(QStringLiteral("QMVirtualZefoSource1"));
+    if (auto* dialog = qobject_cast<QDialog*>(&frame))
+        zefo::controls::LeaveEnterToDefaultButton(*dialog);
 }
 
 void ServeControls(QObject& owner, TQMVirtualZefoSource& source)

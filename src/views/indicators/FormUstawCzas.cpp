@@ -8,6 +8,7 @@
 #include "QMZefoLabel.h"
 #include "QMZefoLangTranslator.h"
 #include "ValueUnits.h"
+#include "WheelWithFocus.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -55,6 +56,10 @@ TFormUstawCzas::TFormUstawCzas(QWidget* owner) : QDialog(owner), gui_(std::make_
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     ComboBox1->setValidator(digits);
+    // What is typed stays as typed: no preset is completed from its first
+    // digits ("500" is not "5000").
+    ComboBox1->setCompleter(nullptr);
+    zefo::controls::TakeWheelOnlyWithFocus(*ComboBox1);
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     LabelKilometer1 = new QLabel(this);
     LabelKilometer1->setObjectName(QStringLiteral("LabelKilometer1"));

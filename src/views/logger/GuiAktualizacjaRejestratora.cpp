@@ -4,10 +4,12 @@
 #include "ColumnShares.h"
 #include "DateTimeText.h"
 #include "DialogBox.h"
+#include "DialogEnterKey.h"
 #include "FrameRejestrator.h"
 #include "IniFile.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "MessageBoxPresenter.h"
+#include "NoTypeAhead.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -220,18 +222,19 @@ void TGuiAktualizacjaRejestratora::OnFormShow()
 TFormAktualizacjaRejestratora::TFormAktualizacjaRejestratora(TFrameRejestrator& frame, QWidget* owner, QString archivePassword)
     : QDialog(owner), gui_(std::make_unique<TGuiAktualizacjaRejestratora>(frame, std::move(archivePassword)))
 {
+    zefo::controls::LeaveEnterToDefaultButton(*this);
     setObjectName(QStringLiteral("FormAktualizacjaRejestratora"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);
     auto* currentGroup = new QGroupBox(this);
     currentGroup->setObjectName(QStringLiteral("QMZefoGroupBox1"));
-    auto* current = new QTableWidget(currentGroup);
+    auto* current = new TNoTypeAhead<QTableWidget>(currentGroup);
     current->setObjectName(QStringLiteral("DrawGrid1"));
     current->setMaximumHeight(80);
     (new QVBoxLayout(currentGroup))->addWidget(current);
     auto* imageGroup = new QGroupBox(this);
     imageGroup->setObjectName(QStringLiteral("QMZefoGroupBox2"));
-    auto* images = new QTableWidget(imageGroup);
+    auto* images = new TNoTypeAhead<QTableWidget>(imageGroup);
     images->setObjectName(QStringLiteral("DrawGrid2"));
     auto* gauge = new TCGauge(imageGroup);
     gauge->setObjectName(QStringLiteral("CGauge1"));

@@ -1,5 +1,6 @@
 #include "FormAktualizacjaAdapteraOBD.h"
 
+#include "DialogEnterKey.h"
 #include "KontrolerAplikacjiMarki.h"
 
 #include <QFrame>
@@ -31,6 +32,7 @@ void FixGrid(QTableWidget& grid, int rows)
 TFormAktualizacjaAdapteraOBD::TFormAktualizacjaAdapteraOBD(QWidget* owner)
     : QDialog(owner), gui_(std::make_unique<TGuiAktualizacjaAdapteraOBD>())
 {
+    zefo::controls::LeaveEnterToDefaultButton(*this);
     setObjectName(QStringLiteral("FormAktualizacjaAdapteraOBD"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     auto* layout = new QVBoxLayout(this);

@@ -1,7 +1,9 @@
 #include "FormBledyOBD.h"
 
+#include "DialogEnterKey.h"
 #include "FormRamkaZamrozona.h"
 #include "KontrolerAplikacjiMarki.h"
+#include "NoTypeAhead.h"
 #include "QMZefoBitBtn.h"
 #include "VZAdapterOBDPacket.h"
 #include "Zefo_v4.h"
@@ -40,7 +42,7 @@ int Scaled(int value, double scale)
 
 QTableWidget* MakeGrid(QWidget* owner, const char* name)
 {
-    auto* grid = new QTableWidget(TFormBledyOBD::kRows, TFormBledyOBD::kColumns, owner);
+    auto* grid = new TNoTypeAhead<QTableWidget>(TFormBledyOBD::kRows, TFormBledyOBD::kColumns, owner);
     grid->setObjectName(QString::fromLatin1(name));
     grid->setFixedWidth(TFormBledyOBD::kDesignGridWidth);
     grid->setMinimumHeight(TFormBledyOBD::kDesignGridHeight);
@@ -77,6 +79,7 @@ TQMZefoBitBtn* MakeBitBtn(QWidget* owner, const char* name)
 
 TFormBledyOBD::TFormBledyOBD(QWidget* owner) : QDialog(owner)
 {
+    zefo::controls::LeaveEnterToDefaultButton(*this);
     setObjectName(QStringLiteral("FormBledyOBD"));
     setWindowTitle(QStringLiteral("Bledy OBD"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);

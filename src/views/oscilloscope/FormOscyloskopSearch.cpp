@@ -1,13 +1,16 @@
 #include "FormOscyloskopSearch.h"
 
 #include "Clock.h"
+#include "DialogEnterKey.h"
 #include "FoundRunsModel.h"
 #include "GuiOscyloskop.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerMarkiZefo.h"
+#include "NoTypeAhead.h"
 #include "NumberSpinBox.h"
 #include "OpiekunWykresu.h"
 #include "StrukturaPlikuRejestratora.h"
+#include "WheelWithFocus.h"
 #include "Zefo_v7.h"
 
 #include <QAbstractItemView>
@@ -81,9 +84,9 @@ int DecimalsToKeep(double value, int most)
 
 // The list of results. Moving to a row with the keyboard or the mouse chooses it, and so does a
 // click on the row already chosen.
-class ResultsGrid final : public QTableView {
+class ResultsGrid final : public TNoTypeAhead<QTableView> {
 public:
-    using QTableView::QTableView;
+    using TNoTypeAhead::TNoTypeAhead;
 
     std::function<void()> OnChosen;
     bool PressMovedTheRow() const { return pressMoved_; }
@@ -129,6 +132,8 @@ TWarunekSzukania::TWarunekSzukania(QTableWidget& grid, int row)
     ComboBoxChannel = new QComboBox;
     ComboBoxChannel->setMaxVisibleItems(kChannelsShown);
     ComboBoxOperator = new QComboBox;
+    zefo::controls::TakeWheelOnlyWithFocus(*ComboBoxChannel);
+    zefo::controls::TakeWheelOnlyWithFocus(*ComboBoxOperator);
     SpinEditValue = new TNumberSpinBox;
     SpinEditValue->setRange(-kValueLimit, kValueLimit);
     SpinEditValue->setDecimals(kStartDecimals);
@@ -230,6 +235,7 @@ bool TWarunekSzukania::HasFocus() const
 
 TFormOscyloskopSearch::TFormOscyloskopSearch(TGuiOscyloskop& view, QWidget* parent) : QDialog(parent), view_(view)
 {
+    zefo::controls::LeaveEnterToDefaultButton(*this);
     setObjectName(QStringLiteral("FormOscyloskopSearch"));
     // Minimize and the system menu (with its close), no maximize.
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
@@ -274,7 +280,7 @@ void TFormOscyloskopSearch::BuildControls()
     ButtonDelete = button("remove");
     ButtonSearch = button("search");
     left->addLayout(top);
-    DrawGridWarunki = new QTableWidget(0, 4, group);
+    DrawGridWarunki = new TNoTypeAhead<QTableWidget>(0, 4, group);
     DrawGridWarunki->horizontalHeader()->hide();
     DrawGridWarunki->verticalHeader()->hide();
     DrawGridWarunki->verticalHeader()->setDefaultSectionSize(kRowHeight);

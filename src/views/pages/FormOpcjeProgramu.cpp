@@ -1,5 +1,6 @@
 #include "FormOpcjeProgramu.h"
 
+#include "DialogEnterKey.h"
 #include "FrameView.h"
 #include "GuiOpcjeProgramu.h"
 #include "KontrolerAplikacjiMarki.h"
@@ -68,6 +69,7 @@ TFormOpcjeProgramu::TFormOpcjeProgramu(QWidget* owner)
     auto* bar = new QHBoxLayout(Panel1);
     BitBtnOK = Named(new QPushButton(Panel1), "BitBtnOK");
     BitBtnOK->setDefault(true);
+    zefo::controls::LeaveEnterToDefaultButton(*this, BitBtnOK);
     bar->addStretch();
     bar->addWidget(BitBtnOK);
     bar->addStretch();

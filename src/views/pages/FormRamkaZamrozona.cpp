@@ -1,7 +1,9 @@
 #include "FormRamkaZamrozona.h"
 
+#include "DialogEnterKey.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "LanguageFile.h"
+#include "NoTypeAhead.h"
 #include "Zefo_v4.h"
 
 #include <QHBoxLayout>
@@ -31,6 +33,7 @@ constexpr std::array<TFormRamkaZamrozona::Point, 5> kPathOffsets{{{0, 0}, {3, 3}
 
 TFormRamkaZamrozona::TFormRamkaZamrozona(QWidget* owner) : QDialog(owner)
 {
+    zefo::controls::LeaveEnterToDefaultButton(*this);
     setObjectName(QStringLiteral("FormRamkaZamrozona"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     resize(782, 516);
@@ -43,8 +46,9 @@ TFormRamkaZamrozona::TFormRamkaZamrozona(QWidget* owner) : QDialog(owner)
     Label1->setFont(bold);
     Label1->setStyleSheet(QStringLiteral("color: rgb(100, 100, 255)"));
 
-    StringGridParametry = new QTableWidget(1, kColumns, this);
+    StringGridParametry = new TNoTypeAhead<QTableWidget>(1, kColumns, this);
     StringGridParametry->setObjectName(QStringLiteral("StringGridParametry"));
+    StringGridParametry->setEditTriggers(QAbstractItemView::NoEditTriggers);
     StringGridParametry->setFixedWidth(kGridWidth);
     StringGridParametry->verticalHeader()->setVisible(false);
     StringGridParametry->verticalHeader()->setDefaultSectionSize(kRowHeight);

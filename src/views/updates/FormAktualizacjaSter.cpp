@@ -1,5 +1,6 @@
 #include "FormAktualizacjaSter.h"
 
+#include "DialogEnterKey.h"
 #include "IniFile.h"
 #include "KontrolerAplikacjiMarki.h"
 
@@ -12,6 +13,7 @@ const QString TFormAktualizacjaSter::kPasswordKey = QStringLiteral("UpdateArchiv
 TFormAktualizacjaSter::TFormAktualizacjaSter(QWidget* parent)
     : QDialog(parent), gui_(std::make_unique<TGuiAktualizacjaSter>())
 {
+    zefo::controls::LeaveEnterToDefaultButton(*this);
     setObjectName(QStringLiteral("FormAktualizacjaSter"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);

@@ -13,9 +13,11 @@
 #include "QMZefoBitBtn.h"
 #include "ValueUnits.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +104,39 @@ TEST_F(ServiceIntervalOnWire, ShownServiceTimeIsWhatTheControllerKeeps)
         EXPECT_EQ(static_cast<int>(presenter_->boxes.size()), c.notices);
     }
     EXPECT_TRUE(controller_.Simulator().TakeReports().empty());
+}
+
+// Typed into the boxes, a distance stays as typed ("500" is not completed to
+// the preset "5000"), and Enter in a box presses no button: only the button
+// writes, and it writes what was typed.
+TEST_F(ServiceIntervalOnWire, ATypedDistanceStaysAsTypedAndEnterWritesNothing)
+{
+    controller_.SetWorkingTime(kServiceCounter, 12345);
+    ASSERT_NO_FATAL_FAILURE(Load(3600));
+    form_.show();
+    QApplication::setActiveWindow(&form_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+    QLineEdit& distance = *form_.ComboBox1->lineEdit();
+    distance.setFocus();
+    distance.selectAll();
+    QTest::keyClicks(&distance, QStringLiteral("500"));
+    EXPECT_EQ(form_.ComboBox1->currentText(), QStringLiteral("500"));
+    // 500 km at 50 km an hour: 10 h after the controller's 1 h.
+    EXPECT_EQ(Labels(form_), (QStringList{"11 H", "0 M", "0 S"}));
+
+    const std::size_t requests = RequestCount();
+    for (QWidget* box : {static_cast<QWidget*>(&distance), static_cast<QWidget*>(form_.EditKilometry)}) {
+        box->setFocus();
+        QTest::keyClick(box, Qt::Key_Return);
+        ASSERT_TRUE(RunUntilIdle());
+        EXPECT_TRUE(form_.isVisible());
+        EXPECT_EQ(RequestCount(), requests) << "nothing written";
+    }
+    EXPECT_EQ(controller_.WorkingTime(kServiceCounter), 12345u);
+
+    ASSERT_NO_FATAL_FAILURE(PressSet());
+    EXPECT_EQ(controller_.WorkingTime(kServiceCounter), 11u * 3600u);
+    EXPECT_FALSE(form_.isVisible());
 }
 
 class ServiceInterval : public ::testing::Test {

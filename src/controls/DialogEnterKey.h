@@ -1,0 +1,14 @@
+#pragma once
+
+class QDialog;
+class QPushButton;
+
+namespace zefo::controls {
+
+// Enter typed into a dialog's box presses `defaultButton`, and nothing where
+// the dialog has none: Qt would make the first of its buttons the default when
+// the dialog shows, so that Enter in a box pressed that button. A button with
+// the focus still takes Enter itself.
+void LeaveEnterToDefaultButton(QDialog& dialog, QPushButton* defaultButton = nullptr);
+
+} // namespace zefo::controls
