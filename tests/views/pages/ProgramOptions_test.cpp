@@ -9,6 +9,7 @@
 #include "GuiOpcjeProgramu.h"
 #include "IniFile.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -18,6 +19,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -161,6 +163,18 @@ TEST_F(ProgramOptions, ALookOrABoxActsOnTheChartAtOnceAndOkCloses)
     form_.BitBtnOK->click();
     EXPECT_FALSE(form_.isVisible());
     EXPECT_TRUE(view().GetShowMapCursor()) << "closing undoes nothing";
+}
+
+// OK is the dialog's default button: Enter on another control presses it.
+TEST_F(ProgramOptions, EnterPressesOk)
+{
+    BindAll();
+    form_.show();
+    QApplication::setActiveWindow(&form_);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+    form_.CheckBoxPokarzLegende->setFocus();
+    QTest::keyClick(form_.CheckBoxPokarzLegende, Qt::Key_Return);
+    EXPECT_FALSE(form_.isVisible());
 }
 
 TEST_F(ProgramOptions, EveryAttachTakesTheTextsAndKeepsTheChosenLook)
