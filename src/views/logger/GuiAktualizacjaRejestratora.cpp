@@ -44,6 +44,14 @@ void SetRow(QTableWidget& grid, int row, const QStringList& texts)
     }
 }
 
+// The grid always has a row selected, as the update button sends the
+// selected image: the row picked before while the list still has it, else the
+// first one, the newest image.
+void SelectImageRow(QTableWidget& grid, int picked)
+{
+    grid.setCurrentCell(picked >= 0 && picked < grid.rowCount() ? picked : 0, 0);
+}
+
 void SetEnabled(QWidget* widget, bool enabled)
 {
     if (widget)
@@ -131,12 +139,15 @@ void TGuiAktualizacjaRejestratora::RefreshImageList()
     reader_.ProcessAll(controller_.get());
     const auto count = static_cast<int>(reader_.GetImageCount());
     if (images_) {
+        // Emptying the grid forgets its selection.
+        const int picked = images_->currentRow();
         images_->clearContents();
         images_->setRowCount(std::max(count, 1));
         for (int i = 0; i < count; ++i) {
             const auto n = static_cast<std::size_t>(i);
             SetRow(*images_, i, {LangText("550"), zefo::DateTimeText(reader_.GetImageDate(n)), reader_.GetVersionText(n)});
         }
+        SelectImageRow(*images_, picked);
     }
     if (count == 0)
         DisableUpdateButton();

@@ -82,6 +82,30 @@ TEST_F(LoggerUpdateWindow, ChosenImageIsHandedOverAndTimedToTheEnd)
     EXPECT_FALSE(form->isVisible());
 }
 
+// Before the fitter picks a row the first one, the newest image, is the
+// selection: the update button offers and sends that one. A refresh keeps the
+// row the fitter picked.
+TEST_F(LoggerUpdateWindow, TheNewestImageIsSelectedUntilTheFitterPicksAnother)
+{
+    Archive(QDir(firmware.path()).filePath(QStringLiteral("a.fpg")), {{"1", Version(23, 5).Bytes()}, {"2", Version(24, 0).Bytes()}});
+    form->show();
+    gui().RefreshImageList();
+    EXPECT_EQ(Images()->currentRow(), 0);
+    EXPECT_EQ(Images()->selectionModel()->selectedRows().size(), 1);
+
+    presenter->answers = {zefo::mb::IdYes};
+    UpdateButton()->click();
+    sim.WaitIdle();
+    ASSERT_FALSE(presenter->boxes.empty());
+    EXPECT_EQ(presenter->boxes.at(0).text, Key("555_4"));
+    const QByteArray newest = Version(24, 0).Bytes();
+    EXPECT_EQ(sim.ReceivedFirmware(), std::vector<std::uint8_t>(newest.begin(), newest.end()));
+
+    Images()->setCurrentCell(1, 0);
+    gui().RefreshImageList();
+    EXPECT_EQ(Images()->currentRow(), 1);
+}
+
 TEST_F(LoggerUpdateWindow, HandOverThatFailsIsReportedInsteadOfTheEnd)
 {
     Archive(QDir(firmware.path()).filePath(QStringLiteral("a.fpg")), {{"1", Version(23, 5).Bytes()}});
