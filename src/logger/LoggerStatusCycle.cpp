@@ -40,6 +40,8 @@ bool TLoggerStatusCycle::Tick()
     } clear{ticking_};
 
     detection_.DetectLogger();
+    if (detection_.IsFolderMode())
+        ForgetLoggerTexts();
     if (!detection_.TakeStatusChanged())
         return false;
     if (detection_.IsPresent())
@@ -63,8 +65,6 @@ bool TLoggerStatusCycle::Tick()
 void TLoggerStatusCycle::RefreshPresent()
 {
     if (detection_.IsFolderMode()) {
-        firmwareText_ = kNone;
-        dateText_ = kNone;
         ShowStatus();
         return;
     }
@@ -120,6 +120,15 @@ void TLoggerStatusCycle::AskStatus()
         DialogBox->AddText(QStringLiteral("%s"), text);
     if (Ask(0, "557", zefo::mb::YesNo) == zefo::mb::IdYes)
         ResetLogger();
+}
+
+void TLoggerStatusCycle::ForgetLoggerTexts()
+{
+    if (firmwareText_ == kNone && dateText_ == kNone)
+        return;
+    firmwareText_ = kNone;
+    dateText_ = kNone;
+    ShowStatus();
 }
 
 void TLoggerStatusCycle::MarkLoggerAbsent()

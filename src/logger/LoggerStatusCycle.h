@@ -66,6 +66,9 @@ public:
     TNotifyEventList OnLoggerLost;
 
 private:
+    // A folder is no logger: it has no version and no date, whether or not
+    // it holds recordings.
+    void ForgetLoggerTexts();
     void RefreshPresent();
     void ReadFirmwareVersion();
     void SetLoggerClock();

@@ -248,6 +248,32 @@ TEST_F(FrameRejestratorTest, StatusLabelsShowTheLoggerAndItsFirmware)
     EXPECT_FALSE(frame->findChild<QPushButton*>(QStringLiteral("ButtonClear"))->isEnabled());
 }
 
+// A chosen folder is no logger: whether it holds recordings or not, the
+// version and the date of the logger found before read "-".
+TEST_F(FrameRejestratorTest, AChosenFolderShowsNoFirmwareAndNoDate)
+{
+    const auto label = [this](const char* name) { return frame->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
+    for (const bool withRecording : {true, false}) {
+        frame->findChild<QToolButton*>(QStringLiteral("ButtonAuto"))->click();
+        clock->Advance(10001);
+        frame->TimerRefresStatusTimer();
+        ASSERT_EQ(label("LabelFirmware"), QStringLiteral("4.2.18"));
+        ASSERT_NE(label("LabelData"), QStringLiteral("-"));
+
+        QTemporaryDir folder;
+        if (withRecording) {
+            QFile recording(QDir(folder.path()).filePath(QStringLiteral("0003 Z.osc")));
+            ASSERT_TRUE(recording.open(QIODevice::WriteOnly));
+        }
+        frame->ChooseFolder = [&folder] { return folder.path(); };
+        frame->findChild<QToolButton*>(QStringLiteral("ButtonFolder"))->click();
+        frame->TimerRefresStatusTimer();
+        EXPECT_EQ(frame->Cycle().IsPresent(), withRecording);
+        EXPECT_EQ(label("LabelFirmware"), QStringLiteral("-")) << withRecording;
+        EXPECT_EQ(label("LabelData"), QStringLiteral("-")) << withRecording;
+    }
+}
+
 namespace {
 
 // What the logger tab showed each time a box came up.
