@@ -3,6 +3,7 @@
 #include "ControllerImageEntry.h"
 #include "DialogBox.h"
 #include "ExceptionReport.h"
+#include "ImageDate.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "ParameterNumbers.h"
 #include "VirtualZefoInterfaces.h"
@@ -46,15 +47,9 @@ std::optional<Hardware> HardwareOf(TAVirtualZefo& zefo)
     return Hardware{*model, *type, *board};
 }
 
-// The entry's date, or nullopt when its fields form no calendar date or
-// time of day.
 std::optional<QDateTime> DateOf(const ControllerImageEntry& e)
 {
-    const QDate date(e.year, e.month, e.day);
-    const QTime time(e.hour, e.minute, e.second);
-    if (!date.isValid() || !time.isValid())
-        return std::nullopt;
-    return QDateTime(date, time, Qt::UTC);
+    return zefo::updates::ImageDate(e.year, e.month, e.day, e.hour, e.minute, e.second);
 }
 
 QString DateError(const ControllerImageEntry& e)
@@ -83,7 +78,7 @@ TCzytnikAktualizacjiZefo::TCzytnikAktualizacjiZefo(int maxGeneration, QString pa
 {
 }
 
-QDateTime TCzytnikAktualizacjiZefo::ZeroDate() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC); }
+QDateTime TCzytnikAktualizacjiZefo::ZeroDate() { return zefo::updates::NoImageDate(); }
 
 bool TCzytnikAktualizacjiZefo::ProcessAll(TAVirtualZefo* zefo)
 {

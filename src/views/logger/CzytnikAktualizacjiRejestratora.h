@@ -21,6 +21,7 @@ public:
         std::int32_t minor = 0;
         std::int32_t build = 0;
         bool dateValid = false;
+        // 30.12.1899 00:00 when the stamp is no date.
         QDateTime date;
         // The whole archive entry, header included.
         Image image;

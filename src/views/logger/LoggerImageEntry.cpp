@@ -1,5 +1,7 @@
 #include "LoggerImageEntry.h"
 
+#include "ImageDate.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string_view>
@@ -44,10 +46,7 @@ ParsedLoggerEntry ParseLoggerImageEntry(std::span<const std::uint8_t> bytes)
     entry.major = bytes[32] / 10;
     entry.minor = bytes[32] % 10;
     entry.build = bytes[33];
-    const QDate date(bytes[36] << 8 | bytes[37], bytes[35], bytes[34]);
-    const QTime time(bytes[38], bytes[39], bytes[40]);
-    if (date.isValid() && time.isValid())
-        entry.date = QDateTime(date, time);
+    entry.date = zefo::updates::ImageDate(bytes[36] << 8 | bytes[37], bytes[35], bytes[34], bytes[38], bytes[39], bytes[40]);
     parsed.kind = ELoggerEntryKind::Image;
     return parsed;
 }

@@ -3,6 +3,7 @@
 #include <QDateTime>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 
 namespace zefo::logger {
@@ -24,8 +25,8 @@ struct LoggerImageEntry {
     int major = 0;
     int minor = 0;
     int build = 0;
-    // Invalid when the stored date or time is none.
-    QDateTime date;
+    // None when the stored date or time is none.
+    std::optional<QDateTime> date;
 };
 
 enum class ELoggerEntryKind {

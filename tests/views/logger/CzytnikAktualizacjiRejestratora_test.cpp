@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+#include <tuple>
+#include <vector>
+
 using loggertest::LoggerImage;
 using loggertest::Version;
 
@@ -48,7 +52,7 @@ TEST_F(LoggerImages, VersionByteGivesMajorAndMinor)
     EXPECT_EQ(reader.GetMinorVersion(0), 5);
     EXPECT_EQ(reader.GetVersionText(1), QStringLiteral("2.3.5"));
     EXPECT_EQ(reader.GetBuildNumber(1), 5);
-    EXPECT_EQ(reader.GetImageDate(1), QDateTime(QDate(2014, 3, 5), QTime(14, 7, 9)));
+    EXPECT_EQ(reader.GetImageDate(1), QDateTime(QDate(2014, 3, 5), QTime(14, 7, 9), Qt::UTC));
     EXPECT_THROW(reader.GetVersionText(2), std::out_of_range);
 }
 
@@ -83,7 +87,70 @@ TEST_F(LoggerImages, OnlyWellFormedLoggerEntriesAreListed)
                                       {"date", noDate.Bytes()}});
     Read();
     EXPECT_EQ(Versions(), (QStringList{"3.3.0", "3.1.0"}));
-    EXPECT_FALSE(reader.GetImageDate(0).isValid());
+    EXPECT_EQ(reader.GetImageDate(0).toString(Qt::ISODate), QStringLiteral("1899-12-30T00:00:00Z"));
+}
+
+namespace {
+
+// The process's local time follows a zone with summer time while it lives.
+class LocalZone {
+public:
+    explicit LocalZone(const char* rule) : had_(qEnvironmentVariableIsSet("TZ")), old_(qgetenv("TZ"))
+    {
+        qputenv("TZ", rule);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        if (had_)
+            qputenv("TZ", old_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    LocalZone(const LocalZone&) = delete;
+    LocalZone& operator=(const LocalZone&) = delete;
+
+private:
+    bool had_;
+    QByteArray old_;
+};
+
+} // namespace
+
+// An image's date is the moment stamped in it, whatever the local time of the
+// PC: the hour a change to summer time skips there is a date like any other.
+// A date the calendar cannot hold (year 0, year 10000 and later, month 13,
+// hour 24) leaves the image dated 30.12.1899 00:00.
+TEST_F(LoggerImages, DatesAreTheStampedMomentsWhateverThePcsTimeZone)
+{
+    // Central European time: summer time from 02:00 on the last Sunday of
+    // March, 28 March 2021, to 03:00 on the last Sunday of October.
+    const LocalZone warsaw("CET-1CEST,M3.5.0,M10.5.0/3");
+    const char* const none = "1899-12-30T00:00:00Z";
+    struct Case {
+        int year, month, day, hour, minute, second;
+        const char* expected;
+    };
+    const std::vector<Case> cases{
+        {2021, 3, 28, 2, 30, 0, "2021-03-28T02:30:00Z"},
+        {2021, 10, 31, 2, 30, 0, "2021-10-31T02:30:00Z"},
+        {9999, 12, 31, 23, 59, 59, "9999-12-31T23:59:59Z"},
+        {10000, 1, 1, 0, 0, 0, none},
+        {65535, 12, 31, 12, 0, 0, none},
+        {0, 1, 1, 12, 0, 0, none},
+        {2021, 3, 28, 24, 0, 0, none},
+    };
+    for (const Case& c : cases) {
+        LoggerImage image = Version(23, 5);
+        std::tie(image.year, image.month, image.day, image.hour, image.minute, image.second) =
+            std::tie(c.year, c.month, c.day, c.hour, c.minute, c.second);
+        Archive(QStringLiteral("a.fpg"), {{"1", image.Bytes()}});
+        Read();
+        ASSERT_EQ(reader.GetImageCount(), 1u) << c.year;
+        EXPECT_EQ(reader.GetImageDate(0).toString(Qt::ISODate).toStdString(), c.expected)
+            << c.year << '-' << c.month << '-' << c.day << ' ' << c.hour << ':' << c.minute;
+    }
 }
 
 // Each case: an archive with a good image, the entry under test and another
