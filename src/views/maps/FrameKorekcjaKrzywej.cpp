@@ -19,8 +19,8 @@ constexpr zefo::TColor kIndicatorColour = 16744576;
 constexpr int kCurveWidth = 3;
 constexpr double kAnchorSize = 5.0;
 constexpr int kReadoutHeight = 25;
-// How near to an anchor, in pixels, a press counts as a press on it.
-constexpr double kAnchorHitDistance = 6.0;
+// How near to a series' line or mark, in pixels, a press counts as a press on it.
+constexpr double kSeriesHitDistance = 6.0;
 const QColor kNavy(0, 0, 128);
 const QColor kCurveGreen(0, 128, 0);
 
@@ -187,13 +187,21 @@ void TFrameKorekcjaKrzywej::ChartPressed(Qt::MouseButton button, const QPointF& 
     QVariant details;
     const double distance = WykresPunktyMnoznika->selectTest(position, false, &details);
     const QCPDataSelection hit = details.value<QCPDataSelection>();
-    KlawiaturaWykresuMapa->TakeFocus();
-    if (distance >= 0 && distance <= kAnchorHitDistance && !hit.isEmpty()) {
+    if (distance >= 0 && distance <= kSeriesHitDistance && !hit.isEmpty()) {
+        KlawiaturaWykresuMapa->TakeFocus();
         const double anchorX = WykresPunktyMnoznika->data()->at(hit.dataRange().begin())->key;
         gui_->OnClickAnchors(button, anchorX, clickedX);
-    } else {
-        gui_->OnClickBackground(button, clickedX);
+        return;
     }
+    for (QCPGraph* series : {WykresMnoznik, WykresPunktMnoznikaAktywny, WykresWskaznik, WykresWskaznikY}) {
+        const double away = series->selectTest(position, false);
+        if (away >= 0 && away <= kSeriesHitDistance) {
+            gui_->OnClickOtherSeries(button, clickedX);
+            return;
+        }
+    }
+    KlawiaturaWykresuMapa->TakeFocus();
+    gui_->OnClickBackground(button, clickedX);
 }
 
 TFrameKorekcjaOdTemperatury::TFrameKorekcjaOdTemperatury(QWidget* owner)

@@ -61,7 +61,8 @@ public:
     void ShowIndicator(double markX, double markY, double lineX) override;
 
     // A press on the chart at a widget position: an anchor under it is
-    // clicked as a series, anywhere else as the background.
+    // clicked as the anchors, another series under it as that series,
+    // anywhere else as the background.
     void ChartPressed(Qt::MouseButton button, const QPointF& position);
 
 

@@ -266,6 +266,13 @@ void TGuiKorekcjaKrzywej::OnClickAnchors(Qt::MouseButton button, double anchorX,
         AttachNearest(clickedX);
 }
 
+void TGuiKorekcjaKrzywej::OnClickOtherSeries(Qt::MouseButton button, double clickedX)
+{
+    // Only the right button acts there, placing an anchor as on the background.
+    if (button == Qt::RightButton)
+        AttachNearest(clickedX);
+}
+
 double TGuiKorekcjaKrzywej::ToShown(double controllerValue)
 {
     return hasUnits ? units.convertToGuiUserValue(controllerValue) : controllerValue;

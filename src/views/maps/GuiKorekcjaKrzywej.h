@@ -80,6 +80,8 @@ public:
     void OnKeyDown(int key, Qt::KeyboardModifiers modifiers);
     void OnClickBackground(Qt::MouseButton button, double x);
     void OnClickAnchors(Qt::MouseButton button, double anchorX, double clickedX);
+    // A press on the curve, the selected anchor or the live indicator.
+    void OnClickOtherSeries(Qt::MouseButton button, double clickedX);
     void OnExit() { Select(nullptr); }
 
     const TCorrectionCurveShape& Shape() const { return shape_; }

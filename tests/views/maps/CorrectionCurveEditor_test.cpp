@@ -155,6 +155,55 @@ TEST(CorrectionCurveFrame, ARightClickOnTheChartPlacesAnAnchorAtTheNearestGridX)
     EXPECT_DOUBLE_EQ(frame.Gui().ActivePoint()->GetX(), 20.0);
 }
 
+// A left press on the curve or on the live indicator is a press on a series
+// other than the anchors: the selected anchor stays selected. Only one on the
+// background clears it.
+TEST(CorrectionCurveFrame, ALeftClickOnTheCurveOrTheIndicatorKeepsTheSelection)
+{
+    auto zefo = std::make_shared<gentest::PortlessGen2>();
+    // The curve rises by one percent per grid point; the gas is at 40 degrees.
+    auto& curve = zefo->Scalar(1211);
+    for (unsigned i = 0; i < 26; ++i)
+        curve.SetRawByte(i, static_cast<std::uint8_t>(128 + i));
+    auto& live = zefo->Scalar(1111);
+    live.SetRawByte(0, 40);
+    for (auto* parameter : {&curve, &live}) {
+        parameter->LatchChangeFlags();
+        parameter->DecodeRawData();
+    }
+    TFrameKorekcjaOdTemperatury frame;
+    frame.resize(600, 400);
+    frame.SetVirtualZefo(zefo);
+    frame.Process();
+    frame.show();
+    frame.Chart1->replot();
+    const auto at = [&frame](double x, double y) {
+        return QPointF(frame.Chart1->xAxis->coordToPixel(x), frame.Chart1->yAxis->coordToPixel(y));
+    };
+    // An anchor at 20 degrees, on the curve at 10 percent.
+    frame.ChartPressed(Qt::RightButton, at(20.0, 10.0));
+    ASSERT_NE(frame.Gui().ActivePoint(), nullptr);
+    frame.Chart1->replot();
+
+    struct Case {
+        const char* what;
+        double x, y;
+        bool keeps;
+    };
+    for (const Case& c : {Case{"the curve at 70 degrees", 70.0, 20.0, true},
+                          Case{"the indicator's mark", 40.0, 14.0, true},
+                          Case{"the indicator's line", 40.0, -40.0, true},
+                          Case{"the background", 70.0, -40.0, false}}) {
+        frame.ChartPressed(Qt::LeftButton, at(c.x, c.y));
+        if (c.keeps) {
+            ASSERT_NE(frame.Gui().ActivePoint(), nullptr) << c.what;
+            EXPECT_DOUBLE_EQ(frame.Gui().ActivePoint()->GetX(), 20.0) << c.what;
+        } else {
+            EXPECT_EQ(frame.Gui().ActivePoint(), nullptr) << c.what;
+        }
+    }
+}
+
 TEST(CorrectionCurveFrame, TheChartWritesItsNumbersWithTheLanguagesSeparator)
 {
     TFrameKorekcjaOdTemperatury frame;
