@@ -16,8 +16,6 @@ namespace {
 constexpr double kWindowLeftAxisMax = 5.0;
 constexpr int kDefaultWindow = 200;
 constexpr int kWindowStep = 100;
-// The right autoscroll zone: the chart's right margin, 2, taken in per cent of its width.
-constexpr double kRightEdgeZonePercent = 2.0;
 
 int Truncated(double value) { return static_cast<int>(std::trunc(value)); }
 } // namespace
@@ -219,7 +217,7 @@ void TGuiOscyloskop::ChartOscyloskopMouseMove(double pixelX)
         return;
     if (pixelX < ChartOscyloskop->axisRect()->left())
         MouseAtEdge = MouseAtLeftEdge = true;
-    else if (pixelX > (100.0 - kRightEdgeZonePercent) * 0.01 * ChartOscyloskop->width())
+    else if (pixelX > (100.0 - zefo::OscilloscopeChart::kRightMarginPercent) * 0.01 * ChartOscyloskop->width())
         MouseAtEdge = MouseAtRightEdge = true;
     ChartOscyloskop->setCursor(MouseAtEdge ? Qt::SizeHorCursor : Qt::ArrowCursor);
 }

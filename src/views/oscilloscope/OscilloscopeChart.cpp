@@ -40,7 +40,7 @@ OscilloscopeChart::OscilloscopeChart(QWidget* parent) : QCustomPlot(parent)
     setBackground(Qt::white);
     axisRect()->setBackground(Qt::white);
     axisRect()->setAutoMargins(QCP::msLeft | QCP::msBottom);
-    axisRect()->setMargins(QMargins(0, 2, 2, 0));
+    FitMargins();
     StyleAxis(xAxis, kBottomAxisMax);
     StyleAxis(yAxis, kLeftAxisMax);
     legend->setVisible(false);
@@ -246,6 +246,19 @@ void OscilloscopeChart::mouseDoubleClickEvent(QMouseEvent* event)
 }
 
 void OscilloscopeChart::wheelEvent(QWheelEvent* event) { event->accept(); }
+
+void OscilloscopeChart::resizeEvent(QResizeEvent* event)
+{
+    FitMargins();
+    QCustomPlot::resizeEvent(event);
+}
+
+void OscilloscopeChart::FitMargins()
+{
+    const int top = qRound(height() * kTopMarginPercent / 100.0);
+    const int right = qRound(width() * kRightMarginPercent / 100.0);
+    axisRect()->setMargins(QMargins(0, top, right, 0));
+}
 
 bool OscilloscopeChart::event(QEvent* event)
 {

@@ -30,6 +30,9 @@ class OscilloscopeChart : public QCustomPlot {
     Q_OBJECT
 
 public:
+    // The margins over and right of the plot, in per cent of the chart's height and width.
+    static constexpr double kTopMarginPercent = 2.0;
+    static constexpr double kRightMarginPercent = 2.0;
     static constexpr int kZoomSteps = 10;
     static constexpr std::int32_t kZoomStepMs = 20;
 
@@ -102,6 +105,8 @@ private:
 
     void FeedGraph(const ChannelGraph& channel, EnvelopeLayer::Channel& envelope, double xFrom, double xTo,
                    int columns) const;
+    // The top and right margins follow the chart's size.
+    void FitMargins();
     void StepZoom();
     // Ends a running zoom at once at the range it chose, unless the view was set otherwise meanwhile.
     void FinishZoom();
@@ -114,6 +119,7 @@ private:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
 
     std::vector<ChannelGraph> channels_;

@@ -320,3 +320,30 @@ TEST(ScrollZoom, TheRightAutoscrollZoneIsTheLastTwoPerCentOfTheChart)
         EXPECT_EQ(view.MouseAtEdge, c.atRightEdge) << c.share;
     }
 }
+
+// The chart's top and right margins are 2 % of its height and width, so the
+// right autoscroll zone, the last 2 % of the width, lies in the margin: the
+// last pixel column that shows samples is outside it at every size.
+TEST(ScrollZoom, TheRightMarginIsTwoPerCentOfTheWidthAndHoldsTheAutoscrollZone)
+{
+    TFrameOscyloskop frame;
+    frame.Gui().SetVirtualZefo(std::make_shared<FakeController>());
+    frame.show();
+    TGuiOscyloskop& view = frame.Gui();
+    zefo::OscilloscopeChart& chart = *view.ChartOscyloskop;
+    view.Playback = true;
+    for (const QSize size : {QSize(1366, 768), QSize(800, 600), QSize(705, 438), QSize(400, 300)}) {
+        frame.resize(size);
+        QApplication::processEvents();
+        chart.replot(QCustomPlot::rpImmediateRefresh);
+        const QRect plot = chart.axisRect()->rect();
+        const int width = chart.width();
+        const int plotEnd = plot.left() + plot.width();
+        EXPECT_NEAR(width - plotEnd, 0.02 * width, 0.5) << width;
+        EXPECT_NEAR(plot.top(), 0.02 * chart.height(), 0.5) << chart.height();
+        view.ChartOscyloskopMouseMove(plotEnd - 1);
+        EXPECT_FALSE(view.MouseAtRightEdge) << "over the last samples at width " << width;
+        view.ChartOscyloskopMouseMove(width - 1);
+        EXPECT_TRUE(view.MouseAtRightEdge) << "in the margin at width " << width;
+    }
+}
