@@ -29,10 +29,14 @@ using zefo::box::kWarning;
 const QColor kReserveColour(Qt::red);
 const QColor kLevelColour(0, 128, 0);
 
-// The edits' own separator: the comma, whatever the language's is.
+// The dialog's own number format: the comma, whatever the language's is.
 const QLocale& ThresholdLocale()
 {
-    static const QLocale locale(QLocale::Polish, QLocale::Poland);
+    static const QLocale locale = [] {
+        QLocale comma(QLocale::Polish, QLocale::Poland);
+        comma.setNumberOptions(QLocale::OmitGroupSeparator);
+        return comma;
+    }();
     return locale;
 }
 
@@ -86,8 +90,12 @@ void TGuiUstawienieLED::SetForm(QDialog* form, TQMZefoComboBox_2wer* sensorKind,
 {
     form_ = form;
     sensorKindCombo_ = sensorKind;
-    if (form)
+    if (form) {
+        // Every number of the dialog, the live voltage with the thresholds,
+        // is written with the comma; a language chosen later leaves it so.
+        form->setLocale(ThresholdLocale());
         form->installEventFilter(new CloseFilter(form, [this] { OnFormShow(); }, [this] { OnFormClose(); }));
+    }
     if (sensorKind) {
         sensorKind->vzOnValueSet = [this](bool& allow, double& value) { OnSensorKindValueSet(allow, value); };
         sensorKind->SetParameterNumber(kSensorKind);

@@ -20,8 +20,9 @@ class TQMZefoComboBox_2wer;
 
 // The gas-level LED thresholds: four sensor voltages at which the switch's
 // level LEDs light, the sensor kind, and a copy of the switch's five LEDs.
-// The edits show and read the comma ("1,20") through a locale of their own;
-// every other number keeps the language's separator.
+// The dialog shows its numbers, the thresholds and the live voltage, with the
+// comma ("1,20") through a locale of its own, and the edits read it; numbers
+// elsewhere keep the language's separator.
 //
 // Subscribed to the request events of the attached controller alone: a
 // re-attach and the destructor remove the subscription.

@@ -8,6 +8,8 @@
 #include "FormUstawienieLED.h"
 #include "GuiUstawienieLED.h"
 #include "KoloShape.h"
+#include "LanguageFile.h"
+#include "LanguageLocale.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v8.h"
 #include "MessageBoxPresenter.h"
@@ -40,6 +42,7 @@ constexpr unsigned kFirstThreshold = 150;
 constexpr unsigned kSensorKind = 160;
 constexpr unsigned kFastReading = 1091;
 constexpr unsigned kLevelStep = 1100;
+constexpr unsigned kSensorVoltage = 1090;
 
 // A definition of generation Z with its parameters and application-side controller, off the wire.
 template <typename Z>
@@ -208,6 +211,27 @@ TEST_F(LedThresholds, EditsShowTheCommaAndLeaveTheProgramsSeparatorAlone)
 
     form_.Gui().OnFormClose();
     EXPECT_EQ(stub_->At(kFastReading).GetValue(), 0.0);
+}
+
+// The voltage beside the thresholds is written as they are, with the comma,
+// in every language.
+TEST_F(LedThresholds, TheVoltageAndTheThresholdsShareTheCommaInEveryLanguage)
+{
+    stub_->Add(kSensorVoltage, 2.34);
+    for (const char* language : {"English.lng", "Polish.lng", "Russian.lng"}) {
+        const zefo::LanguageFileRow* row = zefo::FindLanguageFileRow(QString::fromLatin1(language));
+        ASSERT_NE(row, nullptr) << language;
+        zefo::ApplyLanguageLocale(QLocale(QString::fromLatin1(row->locale)));
+        Attach(stub_);
+        form_.show();
+        stub_->At(kSensorVoltage).Report(2.34);
+        form_.Process();
+        EXPECT_EQ(form_.QMZefoLabelValue1->text(), QStringLiteral("2,34")) << language;
+        EXPECT_EQ(form_.MaskEdits[0]->displayText(), QStringLiteral("1,00")) << language;
+        form_.hide();
+        stub_->EndCycle();
+    }
+    zefo::ApplyLanguageLocale(QLocale::c());
 }
 
 TEST_F(LedThresholds, TheWindowsShowAndCloseSwitchFastReadingOnTheControllerAttachedThen)
