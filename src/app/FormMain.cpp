@@ -689,7 +689,7 @@ void TFormMain::CreateLogicObjects()
     GuiPanelStatusZefoVer->SetPanel(PanelStatus2);
     GuiStatusPolaczenia = std::make_shared<TGuiStatusPolaczenia>(application);
     GuiStatusPolaczenia->SetPanels(PanelStatus1, PanelStatus1);
-    SubscribeCalibration(application);
+    SubscribeApplicationEvents(application);
 
     // Each is reached through its global, which a test may have replaced.
     AddAttachHandler([](const std::shared_ptr<TAVirtualZefo>& zefo) {
@@ -1035,11 +1035,12 @@ void TFormMain::PageControl1Change()
     FrameOscyloskop->show();
 }
 
-void TFormMain::SubscribeCalibration(TKontrolerAplikacji& application)
+void TFormMain::SubscribeApplicationEvents(TKontrolerAplikacji& application)
 {
-    calibrationEvents_ = std::make_unique<zefo::ApplicationSubscription>(application.Lifetime());
-    calibrationEvents_->Add(application.OnConnected, this, &TFormMain::CalibrationConnected);
-    calibrationEvents_->Add(application.OnApplicationClosing, this, &TFormMain::CalibrationMainWindowClosing);
+    applicationEvents_ = std::make_unique<zefo::ApplicationSubscription>(application.Lifetime());
+    applicationEvents_->Add(application.OnConnected, this, &TFormMain::CalibrationConnected);
+    applicationEvents_->Add(application.OnApplicationClosing, this, &TFormMain::OscilloscopeMainWindowClosing);
+    applicationEvents_->Add(application.OnApplicationClosing, this, &TFormMain::CalibrationMainWindowClosing);
 }
 
 void TFormMain::CalibrationConnected()
@@ -1052,6 +1053,12 @@ void TFormMain::CalibrationMainWindowClosing()
 {
     if (GuiAutoKalibracja)
         GuiAutoKalibracja->OnMainWindowClosing();
+}
+
+void TFormMain::OscilloscopeMainWindowClosing()
+{
+    if (FrameOscyloskop && KontrolerAplikacjiMarki && !FrameOscyloskop->Gui().MayDropUnsavedSamples())
+        KontrolerAplikacjiMarki->CancelNextClose();
 }
 
 QWidget* TFormMain::OscilloscopeHost() const

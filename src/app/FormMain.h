@@ -204,10 +204,13 @@ private:
     void ConnectIndicatorsToOscilloscope();
     void ConnectLoggerToOscilloscope();
     void ConnectErrorPage();
-    // The calibration learns of a new connection and of the window closing.
-    void SubscribeCalibration(TKontrolerAplikacji& application);
+    // The calibration learns of a new connection and of the window closing; before that, the
+    // oscilloscope asks whether an unsaved drive may go with the program, and a No keeps the
+    // window open.
+    void SubscribeApplicationEvents(TKontrolerAplikacji& application);
     void CalibrationConnected();
     void CalibrationMainWindowClosing();
+    void OscilloscopeMainWindowClosing();
     void BuildOscilloscope();
     // The panel of the shown tab that hosts the oscilloscope; null on other tabs.
     QWidget* OscilloscopeHost() const;
@@ -233,7 +236,7 @@ private:
     std::array<QPointer<QWidget>, kCorrectionTabs> correctionFrames_;
 
     std::vector<AttachHandler> attachHandlers_;
-    std::unique_ptr<zefo::ApplicationSubscription> calibrationEvents_;
+    std::unique_ptr<zefo::ApplicationSubscription> applicationEvents_;
     std::vector<std::pair<zefo::EBrandView, zefo::BrandView>> frameRegistrations_;
     std::vector<QPointer<QWidget>> tabs_;
     // The tabs whose frames are still to be built, with their builders.

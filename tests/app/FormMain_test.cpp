@@ -1,4 +1,5 @@
 #include "BrandControllerTestSupport.h"
+#include "CzytnikPlikuOscyloskopu.h"
 #include "FormAboutBox.h"
 #include "EditableMap_v2.h"
 #include "FeatureDefinitionTestSupport.h"
@@ -15,6 +16,7 @@
 #include "FrameWykresMap.h"
 #include "Gen2Controller.h"
 #include "GuiAutoKalibracja.h"
+#include "GuiOscyloskop.h"
 #include "GuiLanguageMenu.h"
 #include "GuiPanelStatusZefoVer.h"
 #include "GuiPortMenu.h"
@@ -29,6 +31,7 @@
 #include "QMZefoBitBtn.h"
 #include "QMZefoCheckBox.h"
 #include "QMZefoLangTranslator.h"
+#include "StrukturaPlikuOscyloskopu_ZefoOscV2.h"
 #include "QMZefoComboBox_2wer.h"
 #include "SideTabBar.h"
 #include "VZParBladAktualny.h"
@@ -635,6 +638,81 @@ TEST_F(MainWindow, ConnectedToTheSimulatorByTypedPathShowsTheControllersDataAndI
         const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
         ASSERT_TRUE(QDir().mkpath(folder));
         EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/main-window.png")));
+
+        KontrolerAplikacji->Shutdown();
+        KontrolerAplikacji.reset();
+        FormMain = nullptr;
+    }
+}
+
+// The oscilloscope's save dialog, answered with a file of the test's.
+class SaveTo : public zefo::OscilloscopeFileDialogs {
+public:
+    explicit SaveTo(QString path) : path_(std::move(path)) {}
+    QString ChooseFileToOpen(const QString&, const QString&) override { return {}; }
+    QString ChooseFileToSave(const QString&, const QString&) override { return path_; }
+
+private:
+    QString path_;
+};
+
+std::size_t SamplesInFile(const QString& path)
+{
+    TCzytnikPlikuOscyloskopu reader;
+    if (!reader.Open(path))
+        return 0;
+    const auto* recording = dynamic_cast<const TStrukturaPlikuOscyloskopu_ZefoOscV2_v2*>(reader.GetStructure());
+    return recording ? recording->PracaNaGazie.size() : 0;
+}
+
+// Closing the program asks before a recorded drive that was never saved goes
+// with it, as Play does: No keeps the window open and the whole drive, which
+// Rec then saves; Yes closes. With nothing unsaved nothing is asked.
+TEST_F(MainWindow, ClosingWithAnUnsavedDriveAsksAndNoKeepsTheWindowAndTheDrive)
+{
+    WriteLanguage("Russian.lng", "1510_1=Drive not saved\r\n");
+    auto ownedBrand = std::make_unique<UniqueBrand>(programFolder);
+    UniqueBrand& brand = *ownedBrand;
+    KontrolerAplikacjiMarki = std::move(ownedBrand);
+    RecordBoxes();
+    // No search of this machine's ports at the start.
+    zefo::IniFile(brand.GetSettingsFolder() + QStringLiteral("Settings ") + zefo::ApplicationServices::GetFileVersion() +
+                  QStringLiteral(".ini"))
+        .WriteBool(QStringLiteral("Port"), QStringLiteral("AutoSearch"), false);
+    KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>(false);
+    {
+        TFormMain window;
+        FormMain = &window;
+        window.RegisterIn(brand.Views());
+        ASSERT_EQ(KontrolerAplikacji->StartAplikacji(), TKontrolerAplikacji::EStart::Started);
+        ASSERT_TRUE(window.isVisible());
+        TGuiOscyloskop& oscilloscope = window.FrameOscyloskop->Gui();
+        const QString saved = TempPath(QStringLiteral("drive.osc"));
+        oscilloscope.SetFileDialogs(std::make_unique<SaveTo>(saved));
+        const auto record = [&brand](int samples) {
+            for (int i = 0; i < samples; ++i)
+                brand.ProcessOscilloscope();
+        };
+
+        presenter->boxes.clear(); // the start's own
+        record(25);
+        presenter->answers = {zefo::mb::IdNo};
+        EXPECT_FALSE(window.close());
+        EXPECT_TRUE(window.isVisible());
+        EXPECT_EQ(presenter->Texts(), QStringList{QStringLiteral("Drive not saved")});
+        oscilloscope.ButtonRecClick();
+        EXPECT_EQ(SamplesInFile(saved), 25u) << "the drive kept is saved whole";
+
+        record(5);
+        presenter->answers = {zefo::mb::IdYes};
+        EXPECT_TRUE(window.close());
+        EXPECT_FALSE(window.isVisible());
+        EXPECT_EQ(presenter->boxes.size(), 2u);
+
+        window.show();
+        oscilloscope.ButtonRecClick();
+        EXPECT_TRUE(window.close()) << "nothing unsaved";
+        EXPECT_EQ(presenter->boxes.size(), 2u);
 
         KontrolerAplikacji->Shutdown();
         KontrolerAplikacji.reset();

@@ -82,6 +82,9 @@ public:
     void ExitPlayback();
     bool IsPlayback() const { return Playback; }
     bool IsLoggerPlayback() const { return LoggerRecording != nullptr; }
+    // Asks whether the drive recorded since the recording last started empty may be dropped;
+    // true without asking when there is none. Play asks it, and so does the program's closing.
+    bool MayDropUnsavedSamples();
     void ButtonPlayClick();
     void ButtonStopClick();
     void ButtonRecClick();
@@ -211,7 +214,6 @@ private:
     bool FillChannels(TStrukturaPlikuOscyloskopu& recording);
     void ShowSearchButtons(bool shown);
     void SaveLiveRecording(const QString& fileName);
-    bool MayDropUnsavedSamples();
     void RestartRecording();
     void LeavePlaybackAndSearch();
     // Play during a playback, also after the GUI unit system has changed: back to live data; an
