@@ -14,9 +14,11 @@
 #include <QLocale>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <array>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 using zefo::EBrandView;
 
@@ -43,6 +45,42 @@ constexpr std::array kSettingsViews{
     EBrandView::GuiOpcjeProgramu,
 };
 constexpr std::array kLateSettingsViews{EBrandView::FormMain, EBrandView::FrameRejestrator};
+
+// Every view the two orders leave out, in the registry's order, so that a
+// view with settings of its own is reached although no order names it (the
+// update windows read the archive password).
+const std::vector<EBrandView>& OtherSettingsViews()
+{
+    static const std::vector<EBrandView> others = [] {
+        std::vector<EBrandView> rest;
+        for (std::size_t i = 0; i < zefo::BrandViewCount; ++i) {
+            const auto which = static_cast<EBrandView>(i);
+            if (std::ranges::find(kSettingsViews, which) == kSettingsViews.end() &&
+                std::ranges::find(kLateSettingsViews, which) == kLateSettingsViews.end())
+                rest.push_back(which);
+        }
+        return rest;
+    }();
+    return others;
+}
+
+template <class Order>
+void LoadSections(const zefo::BrandViews& views, const Order& order, zefo::IniFile& ini)
+{
+    views.ForEach(order, [&ini](EBrandView, const zefo::BrandView& view) {
+        if (view.loadSettings)
+            view.loadSettings(ini);
+    });
+}
+
+template <class Order>
+void SaveSections(const zefo::BrandViews& views, const Order& order, zefo::IniFile& ini)
+{
+    views.ForEach(order, [&ini](EBrandView, const zefo::BrandView& view) {
+        if (view.saveSettings)
+            view.saveSettings(ini);
+    });
+}
 
 // The translators that take a new language file, in this order.
 constexpr std::array kLanguageViews{
@@ -150,17 +188,12 @@ void TKontrolerAplikacjiMarkiOgolny::SaveSettings()
     const zefo::ApplicationServices* application = zefo::ApplicationServices::Current();
     const QString languageFile = application ? application->GetLanguageFileName() : translator_->GetLanguageFileName();
     ini.WriteString(kMain, QStringLiteral("Language"), GetProgramFolder() + FileNamePart(languageFile));
-    views_.ForEach(kSettingsViews, [&ini](EBrandView, const zefo::BrandView& view) {
-        if (view.saveSettings)
-            view.saveSettings(ini);
-    });
+    SaveSections(views_, kSettingsViews, ini);
     ini.WriteInteger(kProgramOptions, QStringLiteral("GasPetrolSwitchKey"), gasPetrolSwitchKey_);
     if (const QWidget* main = views_.Widget(EBrandView::FormMain))
         ini.WriteInteger(kMain, QStringLiteral("WindowState"), StoredWindowState(*main));
-    views_.ForEach(kLateSettingsViews, [&ini](EBrandView, const zefo::BrandView& view) {
-        if (view.saveSettings)
-            view.saveSettings(ini);
-    });
+    SaveSections(views_, kLateSettingsViews, ini);
+    SaveSections(views_, OtherSettingsViews(), ini);
     batch.Commit();
 }
 
@@ -179,14 +212,9 @@ void TKontrolerAplikacjiMarkiOgolny::LoadSettings()
         main->setWindowState(WindowStateFromStored(ini.ReadInteger(kMain, QStringLiteral("WindowState"), 2)));
     if (!IsMainWindowVisible())
         return;
-    views_.ForEach(kSettingsViews, [&ini](EBrandView, const zefo::BrandView& view) {
-        if (view.loadSettings)
-            view.loadSettings(ini);
-    });
-    views_.ForEach(kLateSettingsViews, [&ini](EBrandView, const zefo::BrandView& view) {
-        if (view.loadSettings)
-            view.loadSettings(ini);
-    });
+    LoadSections(views_, kSettingsViews, ini);
+    LoadSections(views_, kLateSettingsViews, ini);
+    LoadSections(views_, OtherSettingsViews(), ini);
 }
 
 void TKontrolerAplikacjiMarkiOgolny::LoadLanguage()

@@ -26,6 +26,9 @@
 #include <QToolTip>
 
 #include <algorithm>
+#include <numeric>
+#include <utility>
+#include <vector>
 
 using brandtest::Brand;
 using brandtest::FormView;
@@ -173,6 +176,44 @@ TEST_F(BrandSettings, SettingsUsedBeforeInitializeAreRefused)
     Brand& brand = MakeBrand();
     EXPECT_THROW(brand.LoadSettings(), std::logic_error);
     EXPECT_THROW(brand.SaveSettings(), std::logic_error);
+}
+
+// Every view that keeps settings of its own is reached, once, when the
+// settings are read and when they are written: first the views of the fixed
+// order (the brand's table, rows one to nine), then every other one, such as
+// the update windows that read the archive password.
+TEST_F(BrandSettings, EveryViewWithSettingsIsReadAndWrittenOnceTheFixedOrderFirst)
+{
+    Services services;
+    Brand& brand = MakeBrand();
+    QMainWindow main;
+    std::vector<std::size_t> loaded;
+    std::vector<std::size_t> saved;
+    for (std::size_t i = 0; i < zefo::BrandViewCount; ++i) {
+        BrandView view = static_cast<EBrandView>(i) == EBrandView::FormMain ? FormView(&main) : BrandView{};
+        view.loadSettings = [&loaded, i](zefo::IniFile&) { loaded.push_back(i); };
+        view.saveSettings = [&saved, i](zefo::IniFile&) { saved.push_back(i); };
+        brand.Views().Register(static_cast<EBrandView>(i), view);
+    }
+    brand.Initialize();
+    main.show();
+    brand.LoadSettings();
+    brand.SaveSettings();
+
+    std::vector<std::size_t> fixedOrder;
+    for (const EBrandView which : {EBrandView::GuiKorekcjaOdObrotow, EBrandView::GuiAutoKalibracja, EBrandView::GuiPortMenu,
+                                   EBrandView::GuiWskazniki, EBrandView::GuiWykresMap, EBrandView::GuiAutoAdaptacja,
+                                   EBrandView::GuiOpcjeProgramu, EBrandView::FormMain, EBrandView::FrameRejestrator})
+        fixedOrder.push_back(static_cast<std::size_t>(which));
+    for (const auto& [pass, visited] : {std::pair{"load", &loaded}, std::pair{"save", &saved}}) {
+        ASSERT_GE(visited->size(), fixedOrder.size()) << pass;
+        EXPECT_EQ(std::vector<std::size_t>(visited->begin(), visited->begin() + std::ssize(fixedOrder)), fixedOrder) << pass;
+        std::vector<std::size_t> each = *visited;
+        std::sort(each.begin(), each.end());
+        std::vector<std::size_t> every(zefo::BrandViewCount);
+        std::iota(every.begin(), every.end(), std::size_t{0});
+        EXPECT_EQ(each, every) << pass << ": every view once";
+    }
 }
 
 using BrandLanguage = BrandFixture;
