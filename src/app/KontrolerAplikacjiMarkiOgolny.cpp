@@ -238,8 +238,7 @@ TKontrolerAplikacjiMarkiOgolny::~TKontrolerAplikacjiMarkiOgolny() = default;
 
 void TKontrolerAplikacjiMarkiOgolny::Initialize()
 {
-    iniFile_ = std::make_unique<zefo::IniFile>(GetSettingsFolder() + QStringLiteral("Settings ") +
-                                               zefo::ApplicationServices::GetFileVersion() + QStringLiteral(".ini"));
+    iniFile_ = std::make_unique<zefo::IniFile>(GetSettingsFileName());
 
     ListCharsetControls();
 

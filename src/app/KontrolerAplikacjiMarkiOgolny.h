@@ -111,6 +111,8 @@ public:
     void BuildLateViews();
     // The ini file from Initialize on; null before.
     zefo::IniFile* GetIniFile() const { return iniFile_.get(); }
+    // The program settings file Initialize opens: one per program version.
+    QString GetSettingsFileName();
     // The folder of the program with a trailing separator; Lang/ lies in it.
     virtual QString GetProgramFolder();
     // Replaces the file dialogs (tests answer without a window).

@@ -173,6 +173,12 @@ QString TKontrolerAplikacjiMarkiOgolny::GetSettingsFolder()
     return folder;
 }
 
+QString TKontrolerAplikacjiMarkiOgolny::GetSettingsFileName()
+{
+    return GetSettingsFolder() + QStringLiteral("Settings ") + zefo::ApplicationServices::GetFileVersion() +
+           QStringLiteral(".ini");
+}
+
 zefo::IniFile& TKontrolerAplikacjiMarkiOgolny::Ini()
 {
     if (!iniFile_)

@@ -676,9 +676,7 @@ TEST_F(MainWindow, ClosingWithAnUnsavedDriveAsksAndNoKeepsTheWindowAndTheDrive)
     KontrolerAplikacjiMarki = std::move(ownedBrand);
     RecordBoxes();
     // No search of this machine's ports at the start.
-    zefo::IniFile(brand.GetSettingsFolder() + QStringLiteral("Settings ") + zefo::ApplicationServices::GetFileVersion() +
-                  QStringLiteral(".ini"))
-        .WriteBool(QStringLiteral("Port"), QStringLiteral("AutoSearch"), false);
+    zefo::IniFile(brand.GetSettingsFileName()).WriteBool(QStringLiteral("Port"), QStringLiteral("AutoSearch"), false);
     KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>(false);
     {
         TFormMain window;

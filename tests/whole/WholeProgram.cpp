@@ -15,6 +15,7 @@
 #include "GuiOscyloskop.h"
 #include "GuiPortMenu.h"
 #include "GuiWykresMap.h"
+#include "IniFile.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarkiQuorvantel.h"
 #include "LoggerSampleRecordings.h"
@@ -278,6 +279,11 @@ void WholeProgram::Pump(int milliseconds)
 void WholeProgram::Start(const ProgramSetup& setup)
 {
     controllers_ = std::make_unique<zefo::ProgramControllers>(std::make_unique<BuiltBrand>(setup.programFolder), false);
+    {
+        zefo::IniFile settings(controllers_->Brand().GetSettingsFileName());
+        for (const ProgramSetup::Setting& setting : setup.settings)
+            settings.WriteString(setting.section, setting.key, setting.value);
+    }
     DialogBox->SetPresenter(std::make_shared<CautiousPresenter>());
     windows_ = std::make_unique<zefo::ProgramWindows>(controllers_->Application(), controllers_->Brand());
     started_ = KontrolerAplikacji->StartAplikacji() == TKontrolerAplikacji::EStart::Started;

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QWidget;
 class TFormMain;
@@ -39,6 +40,13 @@ struct ProgramSetup {
     std::uint32_t driveMs = 0;
     // The folder of the built program, with its Lang/ folder.
     QString programFolder;
+    // Keys the program settings file holds when the program starts.
+    struct Setting {
+        QString section;
+        QString key;
+        QString value;
+    };
+    std::vector<Setting> settings;
 };
 
 // The program as its main() assembles it, started in a language of its own
