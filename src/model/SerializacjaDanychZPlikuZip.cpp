@@ -173,18 +173,24 @@ QStringList TSerializacjaDanychZPlikuZip::ListEntries() { return TryListEntries(
 
 std::optional<QStringList> TSerializacjaDanychZPlikuZip::TryListEntries()
 {
-    const Archive archive = OpenZip(archiveName, ZIP_RDONLY);
-    if (!archive)
-        return std::nullopt;
-    const zip_int64_t count = Zip().get_num_entries(archive.get(), 0);
-    QStringList names;
-    for (zip_int64_t i = 0; i < count; ++i)
-        names << QString();
-    for (zip_int64_t i = 0; i < count; ++i) {
-        const char* name = Zip().get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
-        if (!name)
-            break; // the names read so far, empty ones after them
-        names[static_cast<qsizetype>(i)] = QString::fromUtf8(name);
+    // A failure of the zip library, its loading included, is an archive that
+    // cannot be opened or, once one is open, the names read so far.
+    std::optional<QStringList> names;
+    try {
+        const Archive archive = OpenZip(archiveName, ZIP_RDONLY);
+        if (!archive)
+            return std::nullopt;
+        const zip_int64_t count = Zip().get_num_entries(archive.get(), 0);
+        names.emplace();
+        for (zip_int64_t i = 0; i < count; ++i)
+            *names << QString();
+        for (zip_int64_t i = 0; i < count; ++i) {
+            const char* name = Zip().get_name(archive.get(), static_cast<zip_uint64_t>(i), 0);
+            if (!name)
+                break; // the names read so far, empty ones after them
+            (*names)[static_cast<qsizetype>(i)] = QString::fromUtf8(name);
+        }
+    } catch (...) {
     }
     return names;
 }

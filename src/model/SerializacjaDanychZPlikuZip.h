@@ -36,7 +36,10 @@ public:
     virtual QString GetArchiveName();
     virtual QStringList ListEntries();
     // The entry names, or nullopt when the selected archive cannot be opened
-    // as a zip archive (ListEntries gives an empty list for both).
+    // as a zip archive (ListEntries gives an empty list for both). None of
+    // the archive operations throws: a zip library that cannot be loaded
+    // opens no archive, and one that fails part way through a listing leaves
+    // the names read so far.
     std::optional<QStringList> TryListEntries();
     // Why the last LoadFromFile returned false; empty after one that loaded.
     QString GetLastError() const { return lastError; }
