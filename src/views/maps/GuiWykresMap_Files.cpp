@@ -91,11 +91,14 @@ void TGuiWykresMap::MapsToOscFile(TStrukturaPlikuOscyloskopu& recording)
 void TGuiWykresMap::MapsFromOscFile(TStrukturaPlikuOscyloskopu& recording)
 {
     fileMode = true;
+    // The flat view the chart is locked in comes with the live series (the
+    // multiplier line, its anchors, the working point): they are put out
+    // after it, so that only the recording's maps are left.
+    viewChanger->EnterFileMode();
     if (ChartMap) {
         for (int i = 0; i < ChartMap->SeriesCount(); ++i)
             ChartMap->Series(i)->SetActive(false);
     }
-    viewChanger->EnterFileMode();
     // The gas curve is shown together with the petrol curve.
     SetActive({WykresMapaGaz, WykresMapaBenz, WykresMapaBenzAproksymacja, WykresMapaGazAproksymacja}, true);
     for (TPoint3DSeries* cursor : {WykresWskaznik, WykresWskaznikX, WykresWskaznikY}) {

@@ -5,6 +5,8 @@
 #include "QMZefoBitBtn.h"
 #include "StrukturaPlikuOscyloskopu_v1.h"
 
+#include <QImage>
+
 #include <gtest/gtest.h>
 #include <qcustomplot.h>
 
@@ -33,6 +35,34 @@ TEST_F(MapChartFiles, ARecordingWithoutMapsShowsTheLiveMapsInFileMode)
     ASSERT_EQ(gui().WykresMapaBenz->Count(), 1);
     EXPECT_FALSE(gui().WykresWskaznik->Active());
     EXPECT_FALSE(gui().KlawiaturaWykresuMapa->isEnabled());
+}
+
+// The live multiplier line and its anchors have nothing to do with a
+// recording's maps: with a recording open the flat chart shows none of
+// their pixels.
+TEST_F(MapChartFiles, ARecordingOpenShowsNeitherTheLiveMultiplierLineNorItsAnchors)
+{
+    gui().controller = std::make_shared<FakeController>();
+    gui().BindMultiplier();
+    gui().multiplierEditor.Line().SetValues(std::vector<double>(256, 1.2));
+    const QColor line = zefo::ToQColor(gui().WykresMnoznik->LinePen().colour);
+    const QColor anchor = zefo::ToQColor(gui().WykresPunktyMnoznika->SeriesColor());
+    const auto pixelsOf = [this](QColor colour) {
+        chart().Repaint();
+        const QImage picture = chart().grab().toImage().convertToFormat(QImage::Format_RGB32);
+        int found = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x)
+                found += picture.pixelColor(x, y) == colour ? 1 : 0;
+        return found;
+    };
+    ASSERT_GT(pixelsOf(line), 0);
+    ASSERT_GT(pixelsOf(anchor), 0);
+
+    const auto older = rectest::ReadBack<TStrukturaPlikuOscyloskopu_v1_11>(rectest::HeaderStart("Z417Osc", 11, 9));
+    gui().MapsFromOscFile(*older);
+    EXPECT_EQ(pixelsOf(line), 0);
+    EXPECT_EQ(pixelsOf(anchor), 0);
 }
 
 TEST_F(MapChartFiles, ARecordingsMapsAreShownWithBothCurvesAndSavedAgainAsShown)
