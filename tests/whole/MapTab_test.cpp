@@ -1,13 +1,16 @@
-// The map tab of the whole program after its simulated engine has driven a
-// while by itself: the collected petrol and gas points lie where the engine
+// The map tab of the whole program: after its simulated engine has driven a
+// while by itself, the collected petrol and gas points lie where the engine
 // ran, on the line of injection times it needs there, and around the
-// working-point cross.
+// working-point cross; its 2D/3D button follows a language change.
 
 #include "WholeProgram.h"
 
+#include "3DViewChanger.h"
 #include "FormMain.h"
 #include "GuiWykresMap.h"
 #include "MapSeries.h"
+#include "QMZefoBitBtn.h"
+#include "QMZefoLangTranslator.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +84,44 @@ TEST_P(MapTabAfterADrive, CollectedPointsLieWhereTheEngineRanAroundTheCross)
     EXPECT_TRUE(std::any_of(gas.begin(), gas.end(), [&](const Point& point) {
         return std::abs(point.kPa - cross.kPa) <= kColumnKpa + 1e-9;
     })) << "no gas point at the cross's pressure";
+}
+
+// The text of a key in a language file of the built program.
+QString TextIn(const QString& language, const char* key)
+{
+    TQMZefoLangTranslator translator;
+    translator.SetLanguageFileName(QStringLiteral(ZEFO_PROGRAM_DIR "/Lang/") + language + QStringLiteral(".lng"));
+    return translator.Translate(QString::fromLatin1(key));
+}
+
+// The 2D/3D button names the view it leads to, in the language the fitter
+// picks while the chart is in 3D.
+TEST(MapTab, The2D3DButtonNamesTheViewItLeadsToInTheLanguagePickedMeanwhile)
+{
+    whole::ProgramSetup setup;
+    setup.generation = 7;
+    setup.language = QStringLiteral("English");
+    setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
+    whole::WholeProgram program(setup);
+    ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
+    TFormMain& window = program.MainWindow();
+    ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::Mapa)));
+    whole::WholeProgram::Pump(60);
+    T3DViewChanger& changer = *GuiWykresMap->viewChanger;
+    const QPushButton& button = *GuiWykresMap->Button3DView;
+    changer.SwitchTo3D(true);
+    ASSERT_TRUE(changer.Is3D());
+    EXPECT_EQ(button.text(), TextIn(QStringLiteral("English"), "425_V2"));
+
+    for (const QString& language : {QStringLiteral("Polish"), QStringLiteral("Russian")}) {
+        ASSERT_TRUE(program.SwitchLanguage(language)) << language.toStdString();
+        ASSERT_TRUE(changer.Is3D()) << language.toStdString();
+        EXPECT_EQ(button.text(), TextIn(language, "425_V2")) << language.toStdString();
+    }
+    changer.SwitchTo2D(true);
+    EXPECT_EQ(button.text(), TextIn(QStringLiteral("Russian"), "425_V1"));
+    ASSERT_TRUE(program.SwitchLanguage(QStringLiteral("Polish")));
+    EXPECT_EQ(button.text(), TextIn(QStringLiteral("Polish"), "425_V1"));
 }
 
 std::string GenerationName(const ::testing::TestParamInfo<int>& info)

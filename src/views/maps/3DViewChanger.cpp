@@ -40,6 +40,17 @@ void Enable(QWidget* control, bool enabled)
 
 int Rounded(double value) { return static_cast<int>(std::lround(value)); }
 
+// The 2D/3D button names the view it leads to. It keeps the key of that
+// caption, so that a language change writes the caption of that view.
+void CaptionLeadingTo(TQMZefoBitBtn* button, const QString& key)
+{
+    if (!button)
+        return;
+    button->SetCaptionTranslate(key);
+    if (!button->GetLang())
+        button->setText(_LANG(key));
+}
+
 // What one view set-up changes; an empty entry leaves that part as it is.
 struct ViewSetup {
     std::optional<bool> legend;
@@ -179,8 +190,7 @@ void T3DViewChanger::SwitchTo3D(bool immediate)
     animating = animatingTo3D = going3D = true;
     animationTimer.SetEnabled(true);
     Enable(gui->Button3DView, false);
-    if (gui->Button3DView)
-        gui->Button3DView->setText(_LANG(QStringLiteral("425_V2")));
+    CaptionLeadingTo(gui->Button3DView, QStringLiteral("425_V2"));
     ShowCorrectionMap();
     for (TMapKeyCatcher* keys :
          {gui->KlawiaturaWykresuMapa3D, gui->KlawiaturaWykresuMapa3D_2, gui->KlawiaturaWykresuMapa3DObrot})
@@ -215,8 +225,7 @@ void T3DViewChanger::SwitchTo2D(bool immediate)
     animatingTo3D = going3D = false;
     animationTimer.SetEnabled(true);
     Enable(gui->Button3DView, false);
-    if (gui->Button3DView)
-        gui->Button3DView->setText(_LANG(QStringLiteral("425_V1")));
+    CaptionLeadingTo(gui->Button3DView, QStringLiteral("425_V1"));
     Show(gui->ButtonKasujMapeOdObrotow, false);
     if (theme2D) {
         ApplyTemplate(*theme2D);
