@@ -5,6 +5,7 @@
 #include "GenerationNumbers.h"
 #include "KontrolerZefo_v4.h"
 #include "LibLinia.h"
+#include "MapSurfaces.h"
 #include "VirtualZefoInterfaces.h"
 #include "AZefo_v2.h"
 
@@ -247,8 +248,9 @@ std::vector<std::int32_t> TCorrectionMapEditor::CellPaletteIndices() const
             = CorrectionColourLevel(map.GetPointY(n), map.GetMaxY(), map.GetMinY()) - kHalfLevels;
     std::vector<std::int32_t> cells(kPoints, kHalfLevels);
     for (std::int32_t n = kColumns; n < kPoints - 1; ++n) {
-        auto at = [&level](std::int32_t i) { return level[static_cast<std::size_t>(i)]; };
-        const double mean = (at(n) + at(n + 1) + at(n - kColumns) + at(n - kColumns + 1)) * 0.25;
+        double mean = 0;
+        for (const int corner : CellCornerIndices(n, kColumns))
+            mean += level[static_cast<std::size_t>(corner)] * 0.25;
         std::int32_t cell = 0;
         if (mean > kLevelThreshold)
             cell = static_cast<std::int32_t>(std::ceil(mean));

@@ -12,6 +12,7 @@
 #include "MapChartConstants.h"
 #include "MapKeyCatcher.h"
 #include "MapSeriesLine.h"
+#include "MapSurfaces.h"
 #include "Zefo_v2.h"
 
 #include <QCursor>
@@ -214,13 +215,11 @@ std::int32_t TGuiWykresMap::FindSurfaceCellAt(int x, int y) const
     const int cell = ChartMap->FindCellAt(*Wykres3DMapaKorekcji, QPoint(x, y));
     if (cell < 0)
         return -1;
-    // The corners of the cell: its starting point, the next column, and both
-    // one row up.
-    const int columns = TCorrectionMapEditor::kColumns;
+    // The corner of the cell under the pointer nearest to it.
     std::int32_t nearest = -1;
     double nearestDistance = std::numeric_limits<double>::max();
-    for (const int corner : {cell, cell + 1, cell + columns, cell + columns + 1}) {
-        if (corner >= Wykres3DMapaKorekcji->Count())
+    for (const int corner : zefo::maps::CellCornerIndices(cell, TCorrectionMapEditor::kColumns)) {
+        if (corner < 0 || corner >= Wykres3DMapaKorekcji->Count())
             continue;
         const QPointF screen = ChartMap->ValueToScreen(*Wykres3DMapaKorekcji, corner);
         const double distance = std::abs(x - screen.x()) + std::abs(y - screen.y());

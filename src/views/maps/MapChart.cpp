@@ -372,47 +372,32 @@ bool TMapChart::ScreenToValues(QPoint at, ESeriesAxis axis, double& x, double& y
            at.y() >= vertical.IEndPos;
 }
 
-namespace {
-// The corners of the cell that starts at grid place (column, row), or false
-// when the cell draws nothing.
-bool CellCorners(const TSurfaceSeries& surface, const TSurfaceSeries::Grid& grid, std::size_t column,
-                 std::size_t row, std::array<int, 4>& corners)
+TMapChart::ScreenCell TMapChart::CellOnScreen(const TSurfaceSeries& surface, const TSurfaceSeries::Cell& cell) const
 {
-    corners = {grid.PointAt(column, row), grid.PointAt(column + 1, row), grid.PointAt(column + 1, row + 1),
-               grid.PointAt(column, row + 1)};
-    for (const int corner : corners)
-        if (corner < 0 || surface.IsNull(corner))
-            return false;
-    return surface.GetValueColor(corners[0]) != clNone;
+    ScreenCell onScreen{{}, 0.0};
+    for (const int corner : cell.corners) {
+        const double x = surface.CalcXPos(corner);
+        const double y = surface.CalcYPos(corner);
+        const double z = surface.CalcZPos(corner);
+        onScreen.outline << projection_.ToScreen(x, y, z);
+        onScreen.depth += projection_.Depth(x, y, z) / static_cast<double>(cell.corners.size());
+    }
+    return onScreen;
 }
-} // namespace
 
 int TMapChart::FindCellAt(const TSurfaceSeries& surface, QPoint at) const
 {
     if (!surface.Active() || !view3D_)
         return -1;
-    const TSurfaceSeries::Grid grid = surface.BuildGrid();
     int found = -1;
     double nearest = std::numeric_limits<double>::max();
-    for (std::size_t row = 0; row + 1 < grid.zs.size(); ++row)
-        for (std::size_t column = 0; column + 1 < grid.xs.size(); ++column) {
-            std::array<int, 4> corners{};
-            if (!CellCorners(surface, grid, column, row, corners))
-                continue;
-            QPolygonF outline;
-            double depth = 0;
-            for (const int corner : corners) {
-                const double x = surface.CalcXPos(corner);
-                const double y = surface.CalcYPos(corner);
-                const double z = surface.CalcZPos(corner);
-                outline << projection_.ToScreen(x, y, z);
-                depth += projection_.Depth(x, y, z);
-            }
-            if (outline.containsPoint(QPointF(at), Qt::OddEvenFill) && depth < nearest) {
-                nearest = depth;
-                found = corners[0];
-            }
+    for (const TSurfaceSeries::Cell& cell : surface.DrawnCells()) {
+        const ScreenCell onScreen = CellOnScreen(surface, cell);
+        if (onScreen.outline.containsPoint(QPointF(at), Qt::OddEvenFill) && onScreen.depth < nearest) {
+            nearest = onScreen.depth;
+            found = cell.point;
         }
+    }
     return found;
 }
 

@@ -5,6 +5,7 @@
 
 #include <QFont>
 #include <QLocale>
+#include <QPolygonF>
 #include <QWidget>
 
 #include <array>
@@ -106,8 +107,16 @@ public:
     QPointF ValueToScreen(const TChartSeries& series, int index) const;
     const TMapProjection& Projection() const { return projection_; }
 
-    // Hit tests at a widget pixel. The front-most cell of an active surface
-    // (the index of the point it starts at) or -1.
+    // Where a surface cell lands on the screen in 3D: its outline and its
+    // mean distance from the viewer.
+    struct ScreenCell {
+        QPolygonF outline;
+        double depth;
+    };
+    ScreenCell CellOnScreen(const TSurfaceSeries& surface, const TSurfaceSeries::Cell& cell) const;
+
+    // Hit tests at a widget pixel. The front-most drawn cell of an active
+    // surface (the index of the point it belongs to) or -1.
     int FindCellAt(const TSurfaceSeries& surface, QPoint at) const;
     // The point of an active point series drawn nearest to the pixel, within
     // `tolerance` pixels, or -1.

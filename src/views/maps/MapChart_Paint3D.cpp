@@ -33,35 +33,19 @@ struct BoxPoint {
     double z;
 };
 
-void AddSurfacePieces(const TSurfaceSeries& surface, const TMapProjection& projection, std::vector<Piece>& pieces)
+void AddSurfacePieces(const TMapChart& chart, const TSurfaceSeries& surface, std::vector<Piece>& pieces)
 {
-    const TSurfaceSeries::Grid grid = surface.BuildGrid();
-    QPen pen = surface.PenVisible ? QPen(zefo::ToQColor(surface.PenColor)) : QPen(Qt::NoPen);
-    for (std::size_t row = 0; row + 1 < grid.zs.size(); ++row)
-        for (std::size_t column = 0; column + 1 < grid.xs.size(); ++column) {
-            const std::array<int, 4> corners{grid.PointAt(column, row), grid.PointAt(column + 1, row),
-                                             grid.PointAt(column + 1, row + 1), grid.PointAt(column, row + 1)};
-            if (std::any_of(corners.begin(), corners.end(),
-                            [&](int corner) { return corner < 0 || surface.IsNull(corner); }))
-                continue;
-            const zefo::TColor colour = surface.CellColour(corners[0]);
-            if (colour == clNone)
-                continue;
-            QPolygonF outline;
-            double depth = 0;
-            for (const int corner : corners) {
-                const BoxPoint p{double(surface.CalcXPos(corner)), double(surface.CalcYPos(corner)),
-                                 double(surface.CalcZPos(corner))};
-                outline << projection.ToScreen(p.x, p.y, p.z);
-                depth += projection.Depth(p.x, p.y, p.z) / 4;
-            }
-            const QBrush brush = surface.BrushClear ? QBrush(Qt::NoBrush) : QBrush(zefo::ToQColor(colour));
-            pieces.push_back({depth, [outline, brush, pen](QPainter& painter) {
-                                  painter.setPen(pen);
-                                  painter.setBrush(brush);
-                                  painter.drawPolygon(outline);
-                              }});
-        }
+    const QPen pen = surface.PenVisible ? QPen(zefo::ToQColor(surface.PenColor)) : QPen(Qt::NoPen);
+    for (const TSurfaceSeries::Cell& cell : surface.DrawnCells()) {
+        const TMapChart::ScreenCell onScreen = chart.CellOnScreen(surface, cell);
+        const QBrush brush
+            = surface.BrushClear ? QBrush(Qt::NoBrush) : QBrush(zefo::ToQColor(surface.CellColour(cell.point)));
+        pieces.push_back({onScreen.depth, [outline = onScreen.outline, brush, pen](QPainter& painter) {
+                              painter.setPen(pen);
+                              painter.setBrush(brush);
+                              painter.drawPolygon(outline);
+                          }});
+    }
 }
 
 void AddPointPieces(const TPoint3DSeries& series, const TMapProjection& projection, std::vector<Piece>& pieces)
@@ -341,7 +325,7 @@ void TMapChart::Paint3D(QPainter& painter)
         if (!series->Active())
             continue;
         if (const auto* surface = dynamic_cast<const TSurfaceSeries*>(series.get()))
-            AddSurfacePieces(*surface, projection_, pieces);
+            AddSurfacePieces(*this, *surface, pieces);
         else if (const auto* points = dynamic_cast<const TPoint3DSeries*>(series.get()))
             AddPointPieces(*points, projection_, pieces);
     }

@@ -1,8 +1,10 @@
 #include "MapSeries.h"
 
 #include "MapChart.h"
+#include "MapSurfaces.h"
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 TChartSeries::TChartSeries(QString name) : name_(std::move(name)) {}
@@ -204,6 +206,8 @@ zefo::TColor TSurfaceSeries::PaletteColour(double y) const
         any = true;
     }
     const double share = highest > lowest ? std::clamp((y - lowest) / (highest - lowest), 0.0, 1.0) : 0.0;
+    if (midColor_ == clNone)
+        return Blend(startColor_, endColor_, share);
     return share < 0.5 ? Blend(startColor_, midColor_, share * 2) : Blend(midColor_, endColor_, share * 2 - 1);
 }
 
@@ -236,4 +240,32 @@ TSurfaceSeries::Grid TSurfaceSeries::BuildGrid() const
     for (int i = 0; i < Count(); ++i)
         grid.pointAt[place(grid.xs, XValue(i)) + place(grid.zs, ZValue(i)) * grid.xs.size()] = i;
     return grid;
+}
+
+std::vector<TSurfaceSeries::Cell> TSurfaceSeries::DrawnCells() const
+{
+    const Grid grid = BuildGrid();
+    std::vector<Cell> cells;
+    const auto place = [&grid](std::size_t column, std::size_t row, zefo::maps::TGridStep step) {
+        const auto stepped = [](std::size_t at, int by, std::size_t size) {
+            const auto to = static_cast<std::ptrdiff_t>(at) + by;
+            return to >= 0 && to < static_cast<std::ptrdiff_t>(size) ? std::optional(static_cast<std::size_t>(to))
+                                                                     : std::nullopt;
+        };
+        const auto c = stepped(column, step.column, grid.xs.size());
+        const auto r = stepped(row, step.row, grid.zs.size());
+        return c && r ? grid.PointAt(*c, *r) : -1;
+    };
+    for (std::size_t row = 0; row < grid.zs.size(); ++row)
+        for (std::size_t column = 0; column < grid.xs.size(); ++column) {
+            Cell cell{grid.PointAt(column, row), {}};
+            if (cell.point < 0 || GetValueColor(cell.point) == clNone)
+                continue;
+            std::transform(zefo::maps::kCellCorners.begin(), zefo::maps::kCellCorners.end(), cell.corners.begin(),
+                           [&](zefo::maps::TGridStep step) { return place(column, row, step); });
+            if (std::all_of(cell.corners.begin(), cell.corners.end(),
+                            [this](int corner) { return corner >= 0 && !IsNull(corner); }))
+                cells.push_back(cell);
+        }
+    return cells;
 }

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -150,11 +151,13 @@ private:
 };
 
 // A surface over an irregular grid: the distinct X values of its points are
-// the columns, the distinct Z values the rows. The cell that starts at a grid
-// point spans to the next column and row; it is filled with that point's
+// the columns, the distinct Z values the rows. Each cell belongs to a grid
+// point as zefo::maps::kCellCorners lays it out (from the point to the next
+// column and back to the previous row); it is filled with that point's
 // colour (clTeeColor: the palette colour of the point's height between
-// StartColor, MidColor and EndColor) and draws nothing when the colour is
-// clNone or one of its four corners is null or missing.
+// StartColor, MidColor and EndColor, or straight from StartColor to EndColor
+// when MidColor is clNone) and draws nothing when the colour is clNone or one
+// of its four corners is null or missing.
 class TSurfaceSeries : public TChartSeries {
 public:
     using TChartSeries::TChartSeries;
@@ -184,6 +187,14 @@ public:
         int PointAt(std::size_t column, std::size_t row) const { return pointAt[column + row * xs.size()]; }
     };
     Grid BuildGrid() const;
+
+    // A cell that draws something: the point it belongs to and its corners
+    // in outline order.
+    struct Cell {
+        int point;
+        std::array<int, 4> corners;
+    };
+    std::vector<Cell> DrawnCells() const;
 
 private:
     zefo::TColor startColor_ = 0xFF0000;

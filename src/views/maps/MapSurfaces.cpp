@@ -12,9 +12,18 @@ constexpr double kMissingTimeDeviation = 100.0;
 
 } // namespace
 
+std::array<int, 4> CellCornerIndices(int cell, int columns)
+{
+    std::array<int, 4> corners{};
+    std::transform(kCellCorners.begin(), kCellCorners.end(), corners.begin(),
+                   [cell, columns](TGridStep step) { return cell + step.column + step.row * columns; });
+    return corners;
+}
+
 bool CornersFilled(int cell, int columns, const std::function<bool(int)>& filled)
 {
-    return filled(cell) && filled(cell + 1) && filled(cell - columns) && filled(cell - columns + 1);
+    const std::array<int, 4> corners = CellCornerIndices(cell, columns);
+    return std::all_of(corners.begin(), corners.end(), filled);
 }
 
 double CellDeviation(double petrol, double gas, double minimum, double maximum)

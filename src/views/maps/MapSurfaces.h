@@ -1,11 +1,28 @@
 #pragma once
 
+#include <array>
 #include <functional>
 
 namespace zefo::maps {
 
+// A surface cell belongs to one point of its grid and takes that point's
+// colour: the quad from the point to the next column and back to the row
+// before it (one step lower in depth). Its corners as steps from its point,
+// in outline order. The first row's points and the last column's own no cell.
+struct TGridStep {
+    int column;
+    int row;
+};
+inline constexpr std::array<TGridStep, 4> kCellCorners{{{0, 0}, {1, 0}, {1, -1}, {0, -1}}};
+
+// The corners of the cell of point `cell` on a row-major grid of `columns`
+// columns. For a point of the last column the right-hand corners are the
+// first points of its row and of the next row; the first row's cells reach
+// below index 0.
+std::array<int, 4> CellCornerIndices(int cell, int columns);
+
 // A quad of a map surface is drawn only where all four of its corners are
-// filled: cell i, its right neighbour and the two cells one row lower.
+// filled.
 bool CornersFilled(int cell, int columns, const std::function<bool(int)>& filled);
 
 // The deviation of the gas time from the petrol time of one cell, in percent

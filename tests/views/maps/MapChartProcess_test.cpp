@@ -1,12 +1,18 @@
+#include "MapViewSamples.h"
 #include "MapViewTestSupport.h"
 
 #include "../../model/Mapa3DTestSupport.h"
 #include "EditableMapPoint.h"
 
+#include <QCoreApplication>
+#include <QImage>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -148,3 +154,152 @@ TEST_F(MapChartProcess, MarkTextsOfTheWorkingPointAndTheRpmLabels)
         labels << gui().DepthLabelMarkText(i);
     EXPECT_EQ(labels, (QStringList {"", "  500", "  1500", "  2500", "  3500", "  4500", "  5500", ""}));
 }
+
+namespace {
+
+constexpr int kRows = 12;
+
+// The 3D views seen straight from above, where every quad of a surface shows
+// its own colour at its centre.
+class MapSurfacesFromAbove : public MapChartProcess {
+protected:
+    MapSurfacesFromAbove() { view().SwitchTo3D(true); }
+
+    QImage FromAbove()
+    {
+        chart().SetElevation(270);
+        chart().SetRotation(360);
+        chart().SetZoom(100);
+        chart().SetPerspective(0);
+        chart().Repaint();
+        QImage image(chart().size(), QImage::Format_RGB32);
+        chart().render(&image);
+        return image;
+    }
+    // The centre on the screen of the quad between columns c and c + 1 and
+    // rows r and r + 1 of a surface of `columns` columns.
+    QPoint QuadCentre(const TSurfaceSeries& surface, int columns, int c, int r)
+    {
+        const auto at = [&](int column, int row) { return chart().ValueToScreen(surface, column + columns * row); };
+        return ((at(c, r) + at(c + 1, r) + at(c, r + 1) + at(c + 1, r + 1)) / 4).toPoint();
+    }
+
+    // The palette of the petrol and gas surfaces at a share of their range:
+    // straight from white to the end colour.
+    static QColor Blend(QColor end, double share)
+    {
+        const auto channel = [share](int to) { return static_cast<int>(255 + (to - 255) * share + 0.5); };
+        return {channel(end.red()), channel(end.green()), channel(end.blue())};
+    }
+    const QColor blue{0, 0, 255};
+    const QColor green{0, 128, 0};
+};
+
+// Cells (4..5, 2..3) filled on both maps, (4, 2) at 25.5 ms, the others at
+// 12.0 ms petrol and 10.0 ms gas: only the quad between those four cells is
+// drawn, in the colour of its upper row's cell (4, 3), and only there a click
+// finds a cell, that one.
+TEST_F(MapSurfacesFromAbove, OnlyTheQuadWhoseFourCellsAreFilledIsDrawnAndHit)
+{
+    Arrive({{4, 2, 255, 255}, {5, 2, 120, 100}, {4, 3, 120, 100}, {5, 3, 120, 100}});
+    const struct {
+        const char* view;
+        std::function<void()> show;
+        TSurfaceSeries* surface;
+        QColor colour;
+    } cases[] = {
+        // 12.0 of 0 .. 25.5 and 10.0 of 0 .. 25.5; the deviation, -20 %, is
+        // the lowest of its surface.
+        {"petrol", [this] { view().ShowPetrolMap(true); }, gui().WykresMapaBenz_3Dsurface, Blend(blue, 12.0 / 25.5)},
+        {"gas", [this] { view().ShowGasMap(true); }, gui().WykresMapaGaz_3Dsurface, Blend(green, 10.0 / 25.5)},
+        {"deviation", [this] { view().ShowDeviation(true); }, gui().WykresMapaOdchylka_3Dsurface, QColor(Qt::white)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.view);
+        c.show();
+        c.surface->SetActive(false);
+        const QImage without = FromAbove();
+        c.surface->SetActive(true);
+        const QImage with = FromAbove();
+        for (int r = 0; r + 1 < kRows; ++r)
+            for (int column = 0; column + 1 < kColumns; ++column) {
+                const QPoint centre = QuadCentre(*c.surface, kColumns, column, r);
+                const bool filled = column == 4 && r == 2;
+                EXPECT_EQ(with.pixelColor(centre), filled ? c.colour : without.pixelColor(centre))
+                    << "quad " << column << ", " << r;
+                EXPECT_EQ(chart().FindCellAt(*c.surface, centre), filled ? Cell(4, 3) : -1)
+                    << "quad " << column << ", " << r;
+            }
+        view().ShowPetrolMap(false);
+        view().ShowGasMap(false);
+        view().ShowDeviation(false);
+    }
+}
+
+// Every cell filled, 5.0 ms in the first (500 rpm) row and 1 ms more in
+// each row above: every quad is drawn, the 500-1000 rpm band too, each in
+// the colour of its upper row.
+TEST_F(MapSurfacesFromAbove, AFullMapDrawsEveryQuadInTheColourOfItsUpperRow)
+{
+    std::vector<std::tuple<int, int, std::uint8_t, std::uint8_t>> cells;
+    for (int r = 0; r < kRows; ++r)
+        for (int column = 0; column < kColumns; ++column)
+            cells.emplace_back(column, r, static_cast<std::uint8_t>(50 + 10 * r), static_cast<std::uint8_t>(50 + 10 * r));
+    Arrive(cells);
+    view().ShowPetrolMap(true);
+    const QImage image = FromAbove();
+    for (int r = 0; r + 1 < kRows; ++r)
+        for (int column = 0; column + 1 < kColumns; ++column)
+            EXPECT_EQ(image.pixelColor(QuadCentre(*gui().WykresMapaBenz_3Dsurface, kColumns, column, r)),
+                      Blend(blue, (r + 1) / 11.0))
+                << "quad " << column << ", " << r;
+}
+
+// The correction map's quads take the rounded mean level of their four
+// corners: +50 % at (7, 12) is level 13 at one corner of the two quads below
+// it in the top band, a mean of 3.25, rounded up to 4: palette index 17. At
+// (15, 0) it colours the two quads above it in the bottom band. A click near
+// a point, inside any quad it is a corner of, puts the cursor on it.
+TEST_F(MapSurfacesFromAbove, CorrectionsColourTheQuadsTheyAreCornersOfAndAClickPicksThePointNearest)
+{
+    constexpr int kCorrectionColumns = 26;
+    constexpr int kCorrectionRows = 13;
+    maptest::MapViewSamples(gui()).FillCorrectionMap();
+    gui().greyingCorrectionMap.Restore();
+    TEditableMap_v2& map = *gui().GetCorrectionMap();
+    map.GetPoint(7, 12)->SetY(50.0);
+    map.GetPoint(15, 0)->SetY(50.0);
+    gui().RedrawCorrectionSurface();
+    // The cursor's outline and the working point stand over the surface.
+    gui().Wykres3DZaznaczenie->SetActive(false);
+    gui().Wykres3DWskaznik->SetActive(false);
+    const QImage image = FromAbove();
+    const TSurfaceSeries& surface = *gui().Wykres3DMapaKorekcji;
+    const QColor raised(250, 150, 150);
+    const QColor level(250, 250, 250);
+    for (int r = 0; r + 1 < kCorrectionRows; ++r)
+        for (int column = 0; column + 1 < kCorrectionColumns; ++column) {
+            const bool nearRaised = (r == 11 && (column == 6 || column == 7)) || (r == 0 && (column == 14 || column == 15));
+            EXPECT_EQ(image.pixelColor(QuadCentre(surface, kCorrectionColumns, column, r)), nearRaised ? raised : level)
+                << "quad " << column << ", " << r;
+        }
+
+    const struct {
+        int column;
+        int row;
+        int towardsColumn;
+        int towardsRow;
+    } clicks[] = {{7, 12, 8, 11}, {7, 12, 6, 11}, {15, 0, 14, 1}, {3, 6, 4, 7}, {3, 6, 2, 5}};
+    for (const auto& click : clicks) {
+        const auto at = [&](int column, int row) { return chart().ValueToScreen(surface, column + kCorrectionColumns * row); };
+        const QPointF point = at(click.column, click.row);
+        const QPointF pixel = point + (at(click.towardsColumn, click.towardsRow) - point) * 0.3;
+        QMouseEvent press(QEvent::MouseButtonPress, pixel, chart().mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(&chart(), &press);
+        EXPECT_EQ(map.GetCursorColumn(), click.column) << click.column << ", " << click.row;
+        EXPECT_EQ(map.GetCursorRow(), click.row) << click.column << ", " << click.row;
+    }
+}
+
+} // namespace

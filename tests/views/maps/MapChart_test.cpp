@@ -210,11 +210,13 @@ protected:
         chart.Repaint();
     }
 
-    // The screen centre of the cell starting at grid place (column, row).
+    // The screen centre of the cell of the point at grid place (column,
+    // row): the quad from that point to the next column and back to the
+    // previous row.
     QPoint CellCentre(int column, int row) const
     {
         const QPointF a = chart.ValueToScreen(surface, column + row * 3);
-        const QPointF b = chart.ValueToScreen(surface, column + 1 + (row + 1) * 3);
+        const QPointF b = chart.ValueToScreen(surface, column + 1 + (row - 1) * 3);
         return ((a + b) / 2).toPoint();
     }
 
@@ -231,25 +233,25 @@ protected:
 
 TEST_F(SurfaceChart, CellsColouredNoneOrWithANullCornerDrawNothingAndCannotBeHit)
 {
-    surface.SetValueColor(0, clNone); // the cell at (0, 0)
-    surface.SetNull(8, true);         // the last corner of the cell at (1, 1)
+    surface.SetValueColor(3, clNone); // the cell of (0, 1)
+    surface.SetNull(8, true);         // the right corner of the cell of (1, 2)
 
-    EXPECT_EQ(chart.FindCellAt(surface, CellCentre(0, 0)), -1);
-    EXPECT_EQ(chart.FindCellAt(surface, CellCentre(1, 1)), -1);
-    EXPECT_EQ(chart.FindCellAt(surface, CellCentre(1, 0)), 1);
-    EXPECT_EQ(chart.FindCellAt(surface, CellCentre(0, 1)), 3);
+    EXPECT_EQ(chart.FindCellAt(surface, CellCentre(0, 1)), -1);
+    EXPECT_EQ(chart.FindCellAt(surface, CellCentre(1, 2)), -1);
+    EXPECT_EQ(chart.FindCellAt(surface, CellCentre(1, 1)), 4);
+    EXPECT_EQ(chart.FindCellAt(surface, CellCentre(0, 2)), 6);
 
     const QImage image = Drawn();
-    EXPECT_NE(image.pixelColor(CellCentre(0, 0)), zefo::ToQColor(kGreen));
-    EXPECT_NE(image.pixelColor(CellCentre(1, 1)), zefo::ToQColor(kGreen));
-    EXPECT_EQ(image.pixelColor(CellCentre(1, 0)), zefo::ToQColor(kGreen));
+    EXPECT_NE(image.pixelColor(CellCentre(0, 1)), zefo::ToQColor(kGreen));
+    EXPECT_NE(image.pixelColor(CellCentre(1, 2)), zefo::ToQColor(kGreen));
+    EXPECT_EQ(image.pixelColor(CellCentre(1, 1)), zefo::ToQColor(kGreen));
 }
 
 TEST_F(SurfaceChart, AnInactiveSurfaceIsNeitherDrawnNorHit)
 {
     surface.SetActive(false);
-    EXPECT_EQ(chart.FindCellAt(surface, CellCentre(1, 0)), -1);
-    EXPECT_NE(Drawn().pixelColor(CellCentre(1, 0)), zefo::ToQColor(kGreen));
+    EXPECT_EQ(chart.FindCellAt(surface, CellCentre(1, 1)), -1);
+    EXPECT_NE(Drawn().pixelColor(CellCentre(1, 1)), zefo::ToQColor(kGreen));
 }
 
 TEST_F(SurfaceChart, TheNearerOfTwoOverlappingPiecesIsDrawnLastWhateverTheSeriesOrder)
@@ -265,8 +267,37 @@ TEST_F(SurfaceChart, TheNearerOfTwoOverlappingPiecesIsDrawnLastWhateverTheSeries
         }
     ASSERT_LT(chart.SeriesIndex(&higher), chart.SeriesIndex(&lower));
 
-    EXPECT_EQ(Drawn().pixelColor(CellCentre(0, 0)), zefo::ToQColor(kRedTColor));
-    EXPECT_EQ(chart.FindCellAt(higher, CellCentre(0, 0)), 0);
+    EXPECT_EQ(Drawn().pixelColor(CellCentre(0, 1)), zefo::ToQColor(kRedTColor));
+    EXPECT_EQ(chart.FindCellAt(higher, CellCentre(0, 1)), 2);
+}
+
+// Heights 0 to 1 over the grid; the cells of (0, 1) and (1, 2) stand at a
+// quarter and three quarters of that range.
+TEST_F(SurfaceChart, APaletteWithoutAMiddleColourRunsStraightFromTheStartToTheEndColour)
+{
+    for (int i = 0; i < surface.Count(); ++i)
+        surface.SetValueColor(i, clTeeColor);
+    surface.SetYValue(0, 0.0);
+    surface.SetYValue(8, 1.0);
+    surface.SetYValue(3, 0.25);
+    surface.SetYValue(7, 0.75);
+    surface.SetStartColor(0xFFFFFF);
+    surface.SetEndColor(kBlue);
+    const struct {
+        const char* palette;
+        zefo::TColor middle;
+        QColor quarter;
+        QColor threeQuarters;
+    } cases[] = {
+        {"no middle colour", clNone, QColor(191, 191, 255), QColor(64, 64, 255)},
+        {"green in the middle", kGreen, QColor(128, 255, 128), QColor(0, 128, 128)},
+    };
+    for (const auto& c : cases) {
+        surface.SetMidColor(c.middle);
+        const QImage image = Drawn();
+        EXPECT_EQ(image.pixelColor(CellCentre(0, 1)), c.quarter) << c.palette;
+        EXPECT_EQ(image.pixelColor(CellCentre(1, 2)), c.threeQuarters) << c.palette;
+    }
 }
 
 TEST(MapChart, PointsAreFoundNearTheirFlatPositionAndNullPointsNever)
