@@ -401,6 +401,25 @@ int TMapChart::FindCellAt(const TSurfaceSeries& surface, QPoint at) const
     return found;
 }
 
+namespace {
+bool Within(const TChartAxis& axis, double value)
+{
+    // A value placed on an axis' end by arithmetic may miss it by a rounding.
+    const double slack = 1e-9 * std::max(1.0, std::abs(axis.Maximum - axis.Minimum));
+    return value >= std::min(axis.Minimum, axis.Maximum) - slack && value <= std::max(axis.Minimum, axis.Maximum) + slack;
+}
+} // namespace
+
+bool TMapChart::IsPointShown(const TChartSeries& series, int index) const
+{
+    if (series.IsNull(index) || !Within(Axis(EChartAxis::Bottom), series.XValue(index)))
+        return false;
+    if (view3D_)
+        return Within(Axis(EChartAxis::Depth), series.ZValue(index));
+    const EChartAxis vertical = series.VerticalAxis() == ESeriesAxis::Right ? EChartAxis::Right : EChartAxis::Left;
+    return Within(Axis(vertical), series.YValue(index));
+}
+
 int TMapChart::FindPointAt(const TChartSeries& series, QPoint at, int tolerance) const
 {
     if (!series.Active())
@@ -410,7 +429,7 @@ int TMapChart::FindPointAt(const TChartSeries& series, QPoint at, int tolerance)
     int found = -1;
     double nearest = std::numeric_limits<double>::max();
     for (int i = 0; i < series.Count(); ++i) {
-        if (series.IsNull(i))
+        if (!IsPointShown(series, i))
             continue;
         const QPointF place = ValueToScreen(series, i);
         const double distance = std::hypot(place.x() - at.x(), place.y() - at.y());

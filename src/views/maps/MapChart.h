@@ -115,6 +115,13 @@ public:
     };
     ScreenCell CellOnScreen(const TSurfaceSeries& surface, const TSurfaceSeries::Cell& cell) const;
 
+    // Whether a point of a series is drawn: not null and inside the axes that
+    // bound the plot (in 3D the box's floor, bottom and depth axes: a surface
+    // and what rides on it may rise above the left axis' range; flat, the
+    // bottom axis and the series' own vertical one). A point parked outside
+    // (a detached anchor of the multiplier line) is not drawn.
+    bool IsPointShown(const TChartSeries& series, int index) const;
+
     // Hit tests at a widget pixel. The front-most drawn cell of an active
     // surface (the index of the point it belongs to) or -1.
     int FindCellAt(const TSurfaceSeries& surface, QPoint at) const;

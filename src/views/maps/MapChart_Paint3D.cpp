@@ -48,8 +48,9 @@ void AddSurfacePieces(const TMapChart& chart, const TSurfaceSeries& surface, std
     }
 }
 
-void AddPointPieces(const TPoint3DSeries& series, const TMapProjection& projection, std::vector<Piece>& pieces)
+void AddPointPieces(const TMapChart& chart, const TPoint3DSeries& series, std::vector<Piece>& pieces)
 {
+    const TMapProjection& projection = chart.Projection();
     const auto box = [&](int i) {
         return BoxPoint{double(series.CalcXPos(i)), double(series.CalcYPos(i)), double(series.CalcZPos(i))};
     };
@@ -76,7 +77,7 @@ void AddPointPieces(const TPoint3DSeries& series, const TMapProjection& projecti
         return;
     for (int i = 0; i < series.Count(); ++i) {
         const zefo::TColor own = series.GetValueColor(i);
-        if (series.IsNull(i) || own == clNone)
+        if (!chart.IsPointShown(series, i) || own == clNone)
             continue;
         const QColor colour = zefo::ToQColor(own == clTeeColor ? series.SeriesColor() : own);
         const BoxPoint p = box(i);
@@ -141,7 +142,7 @@ std::vector<TMapChart::PlacedText> TMapChart::Marks(const TChartSeries& series) 
     const QFontMetricsF metrics(AxisFont());
     const double leftMargin = series.MarksLeftMargin * 0.01 * metrics.height();
     for (int i = 0; i < series.Count(); ++i) {
-        if (series.IsNull(i))
+        if (!IsPointShown(series, i))
             continue;
         const QString text = series.MarkText(i);
         if (text.trimmed().isEmpty())
@@ -195,7 +196,7 @@ TMapChart::FitInputs TMapChart::CurrentFitInputs() const
         if (!series->MarksKeepRoom || !series->Active() || !series->MarksVisible)
             continue;
         for (int i = 0; i < series->Count(); ++i)
-            if (!series->IsNull(i))
+            if (IsPointShown(*series, i))
                 inputs.marks.push_back({series.get(), series->MarkText(i), series->CalcXPos(i), series->CalcYPos(i),
                                         series->CalcZPos(i), series->MarksLeftMargin, series->MarksColor});
     }
@@ -327,7 +328,7 @@ void TMapChart::Paint3D(QPainter& painter)
         if (const auto* surface = dynamic_cast<const TSurfaceSeries*>(series.get()))
             AddSurfacePieces(*this, *surface, pieces);
         else if (const auto* points = dynamic_cast<const TPoint3DSeries*>(series.get()))
-            AddPointPieces(*points, projection_, pieces);
+            AddPointPieces(*this, *points, pieces);
     }
     // Farthest first; pieces of equal depth keep their series order.
     std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.depth > b.depth; });

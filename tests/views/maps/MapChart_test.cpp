@@ -300,6 +300,34 @@ TEST_F(SurfaceChart, APaletteWithoutAMiddleColourRunsStraightFromTheStartToTheEn
     }
 }
 
+// A point parked outside the plot's floor (a detached anchor of the
+// multiplier line at x -1) is neither drawn nor hit in 3D.
+TEST(MapChart, APointOutsideTheBottomOrDepthAxisIsNotDrawnNorHitIn3D)
+{
+    TMapChart chart;
+    chart.resize(500, 350);
+    chart.BottomAxis().Maximum = 25.5;
+    chart.LeftAxis().Maximum = 2.55;
+    chart.DepthAxis().Maximum = 6000;
+    auto& points = chart.AddSeries<TPoint3DSeries>(QStringLiteral("points"));
+    points.SetPointer({true, EPointerStyle::Circle, 5, 5});
+    points.SetSeriesColor(kRedTColor);
+    points.AddXYZ(-1.0, 0.0, 0.0);
+    points.AddXYZ(10.0, 0.0, 6100.0);
+    points.AddXYZ(10.0, 1.0, 3000.0);
+    points.AddXYZ(12.0, 2.7, 3000.0); // above the left axis, as on a raised surface
+    chart.SetView3D(true);
+    chart.Repaint();
+    QImage image(chart.size(), QImage::Format_RGB32);
+    chart.render(&image);
+    const bool shownCases[] = {false, false, true, true};
+    for (int i = 0; i < points.Count(); ++i) {
+        const QPoint at = chart.ValueToScreen(points, i).toPoint();
+        EXPECT_EQ(image.pixelColor(at) == zefo::ToQColor(kRedTColor), shownCases[i]) << "point " << i;
+        EXPECT_EQ(chart.FindPointAt(points, at) == i, shownCases[i]) << "point " << i;
+    }
+}
+
 TEST(MapChart, PointsAreFoundNearTheirFlatPositionAndNullPointsNever)
 {
     TMapChart chart;
