@@ -52,7 +52,9 @@ int TChartSeries::AddXYZ(double x, double y, double z, zefo::TColor colour)
 
 int TChartSeries::AddNullXYZ(double x, double y, double z)
 {
-    points_.push_back({x, y, z, clNone, true});
+    // The null mark alone keeps it from being drawn: made non-null later,
+    // it draws in the series' colour.
+    points_.push_back({x, y, z, clTeeColor, true});
     Changed();
     return Count() - 1;
 }

@@ -48,7 +48,8 @@ public:
     void Clear();
     // Both return the new point's index.
     int AddXYZ(double x, double y, double z, zefo::TColor colour = clTeeColor);
-    // A point that keeps its place in the list and draws nothing.
+    // A point that keeps its place in the list and draws nothing until
+    // SetNull(index, false).
     int AddNullXYZ(double x, double y, double z);
     void Delete(int index);
 

@@ -255,6 +255,25 @@ TEST_F(MapSurfacesFromAbove, AFullMapDrawsEveryQuadInTheColourOfItsUpperRow)
                 << "quad " << column << ", " << r;
 }
 
+// The series were built while the maps were empty: a cell collected later,
+// with no filled neighbour to make a quad with, still shows its point.
+TEST_F(MapSurfacesFromAbove, ACellCollectedAfterTheSeriesWereBuiltShowsItsPoint)
+{
+    Arrive({{10, 5, 120, 100}});
+    view().ShowPetrolMap(true);
+    TChartSeries& points = *gui().WykresMapaBenz_3Dpoint;
+    points.SetActive(false);
+    const QImage without = FromAbove();
+    points.SetActive(true);
+    const QImage with = FromAbove();
+    const QPoint at = chart().ValueToScreen(points, Cell(10, 5)).toPoint();
+    int changed = 0;
+    for (int dy = -3; dy <= 3; ++dy)
+        for (int dx = -3; dx <= 3; ++dx)
+            changed += with.pixelColor(at + QPoint(dx, dy)) != without.pixelColor(at + QPoint(dx, dy)) ? 1 : 0;
+    EXPECT_GT(changed, 0);
+}
+
 // The correction map's quads take the rounded mean level of their four
 // corners: +50 % at (7, 12) is level 13 at one corner of the two quads below
 // it in the top band, a mean of 3.25, rounded up to 4: palette index 17. At
