@@ -2,11 +2,13 @@
 // the whole-program check brings them up (also with a logger's recordings,
 // and at each instruction line of a whole calibration and after it), for each
 // generation, language and screen size, into the folder given:
-//   screen-tour FOLDER [--generation 0|2|7|11] [--language NAME] [--size WxH] [--obd] [--drive SECONDS]
+//   screen-tour FOLDER [--generation 0|2|7|11] [--language NAME] [--size WxH] [--obd] [--drive SECONDS] [--maps]
 // Generation 0 is the program at start-up, before a controller is connected;
 // --obd connects the controller model with the OBD adapter behind it;
 // --drive lets its engine run so long before the pictures, so that the
-// screens show what the controller gathered meanwhile.
+// screens show what the controller gathered meanwhile; --maps gives a
+// controller of generation 7 or later both 3D maps collected in part from
+// the start (with --drive, so that they reach the program).
 
 #include "WholeProgram.h"
 
@@ -28,12 +30,13 @@ struct TourChoice {
     std::vector<QSize> sizes {{800, 590}, {1366, 768}, {1920, 1080}};
     bool obd = false;
     std::uint32_t driveMs = 0;
+    bool knownMaps = false;
 };
 
 int Usage()
 {
     std::fprintf(stderr, "usage: screen-tour FOLDER [--generation 0|2|7|11] [--language NAME] [--size WxH] [--obd]"
-                         " [--drive SECONDS]\n");
+                         " [--drive SECONDS] [--maps]\n");
     return 2;
 }
 
@@ -53,6 +56,10 @@ int main(int argc, char** argv)
         const QString option = arguments.takeFirst();
         if (option == QStringLiteral("--obd")) {
             choice.obd = true;
+            continue;
+        }
+        if (option == QStringLiteral("--maps")) {
+            choice.knownMaps = true;
             continue;
         }
         if (arguments.isEmpty())
@@ -79,6 +86,7 @@ int main(int argc, char** argv)
                     setup.generation = generation;
                 setup.obd = choice.obd;
                 setup.driveMs = choice.driveMs;
+                setup.knownMaps = choice.knownMaps;
                 setup.language = language;
                 setup.window = size;
                 setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);

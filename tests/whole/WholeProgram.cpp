@@ -11,6 +11,7 @@
 #include "FrameOscyloskop.h"
 #include "FrameRejestrator.h"
 #include "Gen2Controller.h"
+#include "Gen7Controller.h"
 #include "GuiAutoKalibracja.h"
 #include "GuiOscyloskop.h"
 #include "GuiPortMenu.h"
@@ -40,9 +41,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QThread>
+#include <QToolButton>
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 namespace whole {
 
@@ -193,7 +196,8 @@ void TourSubTabs(Bar& bar, const QString& tabName, QWidget& window, const WholeP
 }
 
 // The map chart in 3D, on its RPM correction map, where the controller has
-// one; then back in 2D as the tour found it.
+// one, and on each other 3D view its buttons offer (petrol, gas, deviation,
+// collection state); then back in 2D as the tour found it.
 void TourMap3D(const QString& tabName, QWidget& window, const WholeProgram::Visitor& visit)
 {
     if (!GuiWykresMap || !GuiWykresMap->ChartMap || !GuiWykresMap->ChartMap->isVisible())
@@ -204,8 +208,42 @@ void TourMap3D(const QString& tabName, QWidget& window, const WholeProgram::Visi
         return;
     WholeProgram::Pump(kScreenSettleMs);
     visit(tabName + QStringLiteral("-3d"), window);
+    const std::pair<QToolButton*, const char*> views[] = {{GuiWykresMap->ButtonShowBenz, "petrol"},
+                                                          {GuiWykresMap->ButtonShowGaz, "gas"},
+                                                          {GuiWykresMap->ButtonShowOdchylka, "deviation"},
+                                                          {GuiWykresMap->ButtonShowStan, "state"}};
+    for (const auto& [button, name] : views) {
+        if (!button || !button->isVisible())
+            continue;
+        button->click();
+        WholeProgram::Pump(kScreenSettleMs);
+        visit(tabName + QStringLiteral("-3d-") + QString::fromLatin1(name), window);
+    }
     changer.SwitchTo2D(true);
     WholeProgram::Pump(kScreenSettleMs);
+}
+
+// Both 3D maps collected over 1000 to 5000 rpm and 20 to 75 kPa but for a
+// gap of two cells at 3000 rpm, and one cell alone at 5500 rpm and 90 kPa,
+// which no quad has all four corners in. The petrol time grows with the
+// pressure and the speed; the gas time is 10 % shorter up to 3000 rpm and
+// 10 % longer above, so the deviation changes its sign there.
+std::pair<zefo::Gen7Map, zefo::Gen7Map> KnownMaps()
+{
+    zefo::Gen7Map petrol;
+    zefo::Gen7Map gas;
+    const auto collect = [&](std::size_t column, std::size_t row) {
+        const std::size_t cell = column + zefo::Gen7Map::kColumns * row;
+        const int tenths = 20 + 8 * static_cast<int>(column) + 4 * static_cast<int>(row);
+        petrol.Collect(cell, static_cast<std::uint8_t>(tenths));
+        gas.Collect(cell, static_cast<std::uint8_t>(tenths * (row <= 5 ? 9 : 11) / 10));
+    };
+    for (std::size_t row = 1; row <= 9; ++row)
+        for (std::size_t column = 2; column <= 13; ++column)
+            if (row != 5 || (column != 6 && column != 7))
+                collect(column, row);
+    collect(16, 10);
+    return {petrol, gas};
 }
 
 void ProcessTicks(int ticks)
@@ -235,7 +273,7 @@ WholeProgram::WholeProgram(const ProgramSetup& setup)
     if (failure_.isEmpty())
         ChooseLanguage(setup);
     if (failure_.isEmpty() && setup.generation)
-        Connect(*setup.generation, setup.obd);
+        Connect(setup);
     if (failure_.isEmpty() && setup.driveMs > 0 && !Drive(setup.driveMs))
         failure_ = QStringLiteral("the engine did not drive");
     if (failure_.isEmpty()) {
@@ -323,13 +361,23 @@ bool WholeProgram::SwitchLanguage(const QString& language)
     return false;
 }
 
-void WholeProgram::Connect(int generation, bool obd)
+void WholeProgram::Connect(const ProgramSetup& setup)
 {
+    const int generation = *setup.generation;
     controller_ = zefo::MakeController(
-        generation, 1, {.hardware = obd ? zefo::SimulatedHardware::ObdAdapter : zefo::SimulatedHardware::Velmor});
+        generation, 1, {.hardware = setup.obd ? zefo::SimulatedHardware::ObdAdapter : zefo::SimulatedHardware::Velmor});
     if (!controller_) {
         failure_ = QStringLiteral("generation %1 is not simulated").arg(generation);
         return;
+    }
+    if (setup.knownMaps) {
+        auto* const withMaps = dynamic_cast<zefo::Gen7Controller*>(controller_.get());
+        if (!withMaps) {
+            failure_ = QStringLiteral("generation %1 has no 3D maps").arg(generation);
+            return;
+        }
+        const auto [petrol, gas] = KnownMaps();
+        withMaps->SetMaps(petrol, gas);
     }
     controller_->StartThread();
     GuiPortMenu->ChooseDevicePath(controller_->PortName());

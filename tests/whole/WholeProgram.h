@@ -38,6 +38,10 @@ struct ProgramSetup {
     // Program time the simulated engine runs, left to itself, once the
     // program is connected and before it is handed over.
     std::uint32_t driveMs = 0;
+    // The simulated controller, of generation 7 or later, holds both 3D maps
+    // collected in part from the start (KnownMaps in WholeProgram.cpp), so
+    // that their 3D views show surfaces; it still collects while it drives.
+    bool knownMaps = false;
     // The folder of the built program, with its Lang/ folder.
     QString programFolder;
     // Keys the program settings file holds when the program starts.
@@ -110,7 +114,7 @@ public:
 private:
     void Start(const ProgramSetup& setup);
     void ChooseLanguage(const ProgramSetup& setup);
-    void Connect(int generation, bool obd);
+    void Connect(const ProgramSetup& setup);
     void TourWindows(const Visitor& visit);
     void TourDriveReplay(const Visitor& visit);
     void TourLoggerRecordings(const Visitor& visit);
