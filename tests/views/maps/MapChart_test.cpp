@@ -304,11 +304,8 @@ TEST_F(SurfaceChart, APaletteWithoutAMiddleColourRunsStraightFromTheStartToTheEn
 // multiplier line at x -1) is neither drawn nor hit in 3D.
 TEST(MapChart, APointOutsideTheBottomOrDepthAxisIsNotDrawnNorHitIn3D)
 {
-    TMapChart chart;
+    TMapChart chart; // 0 .. 25.5 ms, 0 .. 2.55 and 0 .. 6000 rpm
     chart.resize(500, 350);
-    chart.BottomAxis().Maximum = 25.5;
-    chart.LeftAxis().Maximum = 2.55;
-    chart.DepthAxis().Maximum = 6000;
     auto& points = chart.AddSeries<TPoint3DSeries>(QStringLiteral("points"));
     points.SetPointer({true, EPointerStyle::Circle, 5, 5});
     points.SetSeriesColor(kRedTColor);
