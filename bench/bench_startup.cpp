@@ -1,13 +1,20 @@
-// Time from the start of the program's process to its main window shown.
-// Each run starts the built program headless, with a settings and runtime
-// folder of its own, and lets it end as soon as the window is up; the program
-// prints the moment it showed the window on the same monotonic clock.
+// Time from the start of the program's process to its main window shown,
+// against the least Qt Widgets program that shows a main window
+// (minimal-qt-window). Each run starts both in turn, headless, the program
+// with a settings and runtime folder of its own, and lets each end as soon as
+// its window is up; each prints the moment it showed the window on the same
+// monotonic clock. After the runs the median of each and the median of the
+// ratios pair by pair are printed: the ratio is the figure that holds while
+// the machine's speed drifts.
+// The runtime folder is in memory where the system has one, as a desktop
+// session's is: the program takes its single-instance lock there, and on a
+// disk the lock's flush alone would take milliseconds no fitter's start pays.
 // With its start-up stamps on, the program also prints when each step of the
 // start was done (libraries loaded, settings, the placeholder definition,
 // each frame built before the window shows, the first paint; the frames and
 // dialogs out of sight are built after that paint): after the runs a table
 // gives the median time each step took, from the stamp before it.
-// Goal: under 100 ms.
+// Goal: under 100 ms, and at most twice the minimal window's time.
 // BM_PlaceholderDefinition times the start's placeholder definition alone
 // (the newest generation with every parameter and its tables, in the
 // program's default language, set to its defaults), the "definition" step.
@@ -21,12 +28,14 @@
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -80,6 +89,43 @@ Breakdown& StartupBreakdown()
     return breakdown;
 }
 
+double Median(std::vector<double> values)
+{
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+// The start-to-shown times of the program and of the minimal window, taken in turn.
+struct ShownPairs {
+    std::vector<double> programMs;
+    std::vector<double> minimalMs;
+
+    void Add(double program, double minimal)
+    {
+        programMs.push_back(program);
+        minimalMs.push_back(minimal);
+    }
+
+    void Print() const
+    {
+        if (programMs.empty())
+            return;
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < programMs.size(); ++i)
+            ratios.push_back(programMs[i] / minimalMs[i]);
+        std::printf("\nStart to main window shown (median of %zu pairs taken in turn):\n", programMs.size());
+        std::printf("  program                  %8.2f ms\n", Median(programMs));
+        std::printf("  minimal Qt window        %8.2f ms\n", Median(minimalMs));
+        std::printf("  ratio program / minimal  %8.2f\n", Median(ratios));
+    }
+};
+
+ShownPairs& StartToShown()
+{
+    static ShownPairs pairs;
+    return pairs;
+}
+
 // Reads "stamp <what> <ns>" and "shown <ns>" lines; returns the moment shown
 // (0 when missing) and fills the steps.
 std::int64_t ReadStamps(const QByteArray& output, std::int64_t started, Steps& steps)
@@ -107,6 +153,19 @@ std::int64_t ReadStamps(const QByteArray& output, std::int64_t started, Steps& s
     return shown;
 }
 
+// Where the runs' runtime folders go: in memory where the system has such a
+// folder.
+std::unique_ptr<QTemporaryDir> RuntimeFolders()
+{
+    const QString memory = QStringLiteral("/dev/shm");
+    if (QFileInfo(memory).isDir() && QFileInfo(memory).isWritable()) {
+        auto folders = std::make_unique<QTemporaryDir>(memory + QStringLiteral("/bench_startup-XXXXXX"));
+        if (folders->isValid())
+            return folders;
+    }
+    return std::make_unique<QTemporaryDir>();
+}
+
 QProcessEnvironment HeadlessEnvironment(const QTemporaryDir& home)
 {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
@@ -124,40 +183,55 @@ QProcessEnvironment HeadlessEnvironment(const QTemporaryDir& home)
     return environment;
 }
 
+// Starts a program that ends once its window shows; the nanoseconds from
+// the start to the moment it printed, 0 when it printed none. Fills the
+// steps the program stamped.
+std::int64_t StartUntilShown(const QString& program, const QProcessEnvironment& environment, Steps& steps,
+                             QString& failure)
+{
+    QProcess process;
+    process.setProcessEnvironment(environment);
+    const std::int64_t started = MonotonicNs();
+    process.start(program, {});
+    if (!process.waitForFinished(30000)) {
+        failure = program + QStringLiteral(" did not end");
+        return 0;
+    }
+    const std::int64_t shown = ReadStamps(process.readAllStandardOutput(), started, steps);
+    if (shown == 0)
+        failure = program + QStringLiteral(" did not show its main window");
+    return shown == 0 ? 0 : shown - started;
+}
+
 void BM_StartToMainWindowShown(benchmark::State& state)
 {
     QTemporaryDir home;
+    const std::unique_ptr<QTemporaryDir> runtimeFolders = RuntimeFolders();
     QProcessEnvironment environment = HeadlessEnvironment(home);
     int run = 0;
     for (auto _ : state) {
         // Each start as after a run that ended normally: the single-instance
         // lock of the run before, ended the moment its window showed, is not
         // left in the way.
-        state.PauseTiming();
-        const QString runtime = home.path() + QStringLiteral("/run-%1").arg(++run);
+        const QString runtime = runtimeFolders->path() + QStringLiteral("/run-%1").arg(++run);
         QDir().mkpath(runtime);
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        state.ResumeTiming();
-        QProcess program;
-        program.setProcessEnvironment(environment);
-        const std::int64_t started = MonotonicNs();
-        program.start(QStringLiteral(ZEFO_PROGRAM), {});
-        if (!program.waitForFinished(30000)) {
-            state.SkipWithError("the program did not end");
-            break;
-        }
+        QString failure;
+        Steps minimalSteps;
+        const std::int64_t minimal = StartUntilShown(QStringLiteral(ZEFO_MINIMAL_WINDOW), environment, minimalSteps, failure);
         Steps steps;
-        const std::int64_t shown = ReadStamps(program.readAllStandardOutput(), started, steps);
-        if (shown == 0) {
-            state.SkipWithError("the program did not show its main window");
+        const std::int64_t program = minimal == 0 ? 0 : StartUntilShown(QStringLiteral(ZEFO_PROGRAM), environment, steps, failure);
+        if (program == 0) {
+            state.SkipWithError(failure.toStdString().c_str());
             break;
         }
         StartupBreakdown().Add(steps);
-        state.SetIterationTime(static_cast<double>(shown - started) / 1e9);
+        StartToShown().Add(static_cast<double>(program) / 1e6, static_cast<double>(minimal) / 1e6);
+        state.SetIterationTime(static_cast<double>(program) / 1e9);
     }
 }
-BENCHMARK(BM_StartToMainWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_StartToMainWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(15);
 
 void BM_PlaceholderDefinition(benchmark::State& state)
 {
@@ -180,6 +254,7 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    StartToShown().Print();
     StartupBreakdown().Print();
     return 0;
 }
