@@ -510,6 +510,7 @@ void TFormMain::BuildTabs(const TabFrames& frames)
             lateTabs_.emplace_back(i, frames[i]);
         } else if (frames[i]) {
             built = frames[i](host);
+            KeepOutOfSightPart(built);
         }
         tabMenuItems_[i]->setVisible(built.page != nullptr);
         if (!built.page)
@@ -556,6 +557,9 @@ void TFormMain::BuildOutOfSightFrames()
     PlaceMapFrames();
     for (const auto& [index, builder] : std::exchange(lateTabs_, {}))
         PlaceLateTab(index, builder);
+    for (const auto& part : std::exchange(outOfSightParts_, {}))
+        for (auto& registration : part())
+            frameRegistrations_.push_back(std::move(registration));
     ConnectIndicatorsToOscilloscope();
     ConnectLoggerToOscilloscope();
     ConnectErrorPage();
@@ -590,9 +594,16 @@ QWidget* TFormMain::PlaceFrameIn(QLayout* layout, const zefo::FrameBuilder& buil
     QWidget* const frame = built.page.release();
     zefo::StartupStamp(frame->metaObject()->className());
     layout->addWidget(frame);
+    KeepOutOfSightPart(built);
     for (auto& registration : built.registrations)
         frameRegistrations_.push_back(std::move(registration));
     return frame;
+}
+
+void TFormMain::KeepOutOfSightPart(zefo::BuiltFrame& built)
+{
+    if (built.outOfSight)
+        outOfSightParts_.push_back(std::move(built.outOfSight));
 }
 
 void TFormMain::PlaceCorrectionFrames()

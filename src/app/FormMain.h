@@ -70,8 +70,8 @@ public:
     // The frames of the program's tabs.
     static TabFrames ProgramTabFrames();
     // What the window builds while it is made: every frame, or only what it
-    // shows when it first opens (the first tab and the right-hand column),
-    // the rest waiting for BuildOutOfSightFrames.
+    // shows when it first opens (the first tab, its first page, and the
+    // right-hand column), the rest waiting for BuildOutOfSightFrames.
     enum class EFrames : std::uint8_t { All, InSightFirst };
 
     explicit TFormMain(QWidget* owner = nullptr, const TabFrames& frames = ProgramTabFrames(),
@@ -81,8 +81,9 @@ public:
     // The brand controller's hooks for this window and for the frames it built.
     void RegisterIn(zefo::BrandViews& views);
     // Builds the frames out of sight when the window first opens (the
-    // oscilloscope, the map panel's frames, the tabs after the first) into
-    // their places and registers them; does nothing once they exist.
+    // oscilloscope, the map panel's frames, the tabs after the first, the
+    // pages behind a built frame's first) into their places and registers
+    // them, a frame that grew again; does nothing once they exist.
     void BuildOutOfSightFrames(zefo::BrandViews& views);
     // Once those frames have what the others got at the start: they are
     // bound to the controller and the map panel shows its sub-tab's frame.
@@ -196,6 +197,8 @@ private:
     // Builds a frame into a panel of the window and keeps its registrations.
     QWidget* PlaceFrame(QWidget* panel, const zefo::FrameBuilder& builder);
     QWidget* PlaceFrameIn(QLayout* layout, const zefo::FrameBuilder& builder);
+    // Keeps the builder of what a frame left out of sight, for BuildOutOfSightFrames.
+    void KeepOutOfSightPart(zefo::BuiltFrame& built);
     // The temperature, RPM and pressure correction frames, hidden in the sub-tab panel.
     void PlaceCorrectionFrames();
     QWidget* CorrectionFrame(ETabControlMapyType type) const;
@@ -241,6 +244,8 @@ private:
     std::vector<QPointer<QWidget>> tabs_;
     // The tabs whose frames are still to be built, with their builders.
     std::vector<std::pair<std::size_t, zefo::FrameBuilder>> lateTabs_;
+    // The out-of-sight parts of frames built in sight, still to be built.
+    std::vector<std::function<zefo::FrameRegistrations()>> outOfSightParts_;
     bool outOfSightBuilt_ = false;
     std::vector<QAction*> tabMenuItems_;
 };

@@ -284,11 +284,13 @@ void TKontrolerAplikacjiMarkiOgolny::BuildLateViews()
     if (!lateViews_.build)
         return;
     const LateViews late = std::exchange(lateViews_, {});
-    std::array<bool, zefo::BrandViewCount> earlier{};
+    std::array<std::size_t, zefo::BrandViewCount> earlier{};
     for (std::size_t i = 0; i < earlier.size(); ++i)
-        earlier[i] = views_.Find(static_cast<EBrandView>(i)) != nullptr;
+        earlier[i] = views_.Registrations(static_cast<EBrandView>(i));
     late.build();
-    CatchUp([&earlier](EBrandView which) { return !earlier[static_cast<std::size_t>(which)]; });
+    CatchUp([this, &earlier](EBrandView which) {
+        return views_.Registrations(which) != earlier[static_cast<std::size_t>(which)];
+    });
     if (late.caughtUp)
         late.caughtUp();
 }
@@ -301,6 +303,7 @@ void TKontrolerAplikacjiMarkiOgolny::CatchUp(const ViewFilter& wanted)
         GiveLanguage(wanted);
     if (attached_) {
         AttachViews(attachedZefo_.lock(), wanted);
+        AfterViewsAttached(wanted);
         ProcessPickedViews(wanted);
     }
     if (!menusEnabled_)
@@ -376,7 +379,10 @@ void TKontrolerAplikacjiMarkiOgolny::SetVirtualZefo(std::shared_ptr<TAVirtualZef
     attachedZefo_ = zefo;
     attached_ = true;
     AttachViews(zefo);
+    AfterViewsAttached({});
 }
+
+void TKontrolerAplikacjiMarkiOgolny::AfterViewsAttached(const ViewFilter&) {}
 
 void TKontrolerAplikacjiMarkiOgolny::ProcessViews()
 {

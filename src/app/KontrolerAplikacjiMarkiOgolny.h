@@ -99,9 +99,10 @@ public:
     // --- Seams of this program ---
     zefo::BrandViews& Views() { return views_; }
     // Views kept out of the way to the main window's first paint: `build`
-    // creates and registers them; each then gets what the views registered
-    // at the start got by then (its controls' charset, the language, the
-    // controller, a refresh), and `caughtUp` runs last.
+    // creates and registers them, or registers again a view that grew (a
+    // frame that built its pages out of sight); each then gets what the views
+    // registered at the start got by then (its controls' charset, the
+    // language, the controller, a refresh), and `caughtUp` runs last.
     struct LateViews {
         std::function<void()> build;
         std::function<void()> caughtUp;
@@ -138,7 +139,13 @@ public:
     const zefo::QtTranslations& GetQtTranslations() const { return qtTranslations_; }
 
 protected:
+    // Picks views; an empty filter picks every view.
+    using ViewFilter = std::function<bool(zefo::EBrandView)>;
+
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // After the views `wanted` picks took the controller: a brand's own
+    // touches on them.
+    virtual void AfterViewsAttached(const ViewFilter& wanted);
     // Gives every listed control the charset of the current language.
     virtual void ApplyFontCharset();
 
@@ -149,8 +156,6 @@ protected:
     void MainWindowKeyDown(std::uint16_t virtualKey);
 
 private:
-    // Picks views; an empty filter picks every view.
-    using ViewFilter = std::function<bool(zefo::EBrandView)>;
     // What the start gave every view, given to those `wanted` picks.
     void CatchUp(const ViewFilter& wanted);
     void ListCharsetControls(const ViewFilter& wanted = {});

@@ -17,9 +17,10 @@ void TKontrolerAplikacjiMarkiQuorvantel::Initialize()
     SetShowHint(false);
 }
 
-void TKontrolerAplikacjiMarkiQuorvantel::SetVirtualZefo(std::shared_ptr<TAVirtualZefo> zefo)
+void TKontrolerAplikacjiMarkiQuorvantel::AfterViewsAttached(const ViewFilter& wanted)
 {
-    TKontrolerAplikacjiMarkiOgolny::SetVirtualZefo(std::move(zefo));
+    if (wanted && !wanted(EBrandView::FrameTabParametry))
+        return;
     // The frame has just set the caption from its text id, so the mark is added once.
     if (auto* label = Views().Control<QLabel>(EBrandView::FrameTabParametry, "LabelWylaczajElektrozawor"))
         label->setText(label->text() + QStringLiteral(" (TAP)"));

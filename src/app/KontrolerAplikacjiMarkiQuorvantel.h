@@ -15,9 +15,6 @@ public:
     // The common start-up, then injector types with a new characteristic are
     // marked in the parameter pages and hints are switched off.
     void Initialize() override;
-    // The common attach, then the solenoid-valve label of the parameter
-    // pages gets " (TAP)" behind its freshly translated caption.
-    void SetVirtualZefo(std::shared_ptr<TAVirtualZefo> zefo) override;
     // The program folder + "Lang/Russian.lng".
     QString GetDefaultLanguageFile() override;
     // "Quorvantel Nolar".
@@ -25,6 +22,10 @@ public:
     void SetMainWindowEnabled(bool enabled) override;
 
 protected:
+    // Once the parameter pages took the controller (at every attach, and
+    // when their pages out of sight are built), the solenoid-valve label
+    // gets " (TAP)" behind its freshly translated caption.
+    void AfterViewsAttached(const ViewFilter& wanted) override;
     // The language's charset; the about box's Label3 keeps the Russian
     // charset whatever the language.
     void ApplyFontCharset() override;

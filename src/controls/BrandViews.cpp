@@ -10,11 +10,20 @@ void BrandViews::Register(EBrandView which, BrandView view)
     slot.hasWidget = !view.widget.isNull();
     slot.view = std::move(view);
     slot.registered = true;
+    ++slot.registrations;
 }
 
 void BrandViews::Unregister(EBrandView which)
 {
-    slots_.at(static_cast<std::size_t>(which)) = Slot{};
+    Slot& slot = slots_.at(static_cast<std::size_t>(which));
+    const std::size_t registrations = slot.registrations;
+    slot = Slot{};
+    slot.registrations = registrations;
+}
+
+std::size_t BrandViews::Registrations(EBrandView which) const
+{
+    return slots_.at(static_cast<std::size_t>(which)).registrations;
 }
 
 const BrandView* BrandViews::Find(EBrandView which) const

@@ -92,6 +92,10 @@ public:
 
     // Null when not registered or when its widget has been destroyed.
     const BrandView* Find(EBrandView which) const;
+    // How often `which` has been registered: a view registered again has
+    // grown (a frame that built its out-of-sight part) and is to be given
+    // anew what the start gave it.
+    std::size_t Registrations(EBrandView which) const;
     QWidget* Widget(EBrandView which) const;
     // A named control inside a registered form; null when either is missing.
     template <class T>
@@ -115,6 +119,7 @@ private:
         BrandView view;
         bool registered = false;
         bool hasWidget = false;
+        std::size_t registrations = 0;
     };
     std::array<Slot, BrandViewCount> slots_{};
 };

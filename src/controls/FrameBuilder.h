@@ -19,12 +19,19 @@ struct FrameHost {
     TQMVirtualZefoSource& source;
 };
 
+using FrameRegistrations = std::vector<std::pair<EBrandView, BrandView>>;
+
 // A frame as its builder hands it over: the page it fills and the views it
 // registers with the brand's fan-out (the frame itself and its view logic)
-// once the window registers.
+// once the window registers. A frame that leaves part of itself out of sight
+// unbuilt (pages behind its first) gives the window the builder of that
+// part, which the window runs with its own frames out of sight; what it
+// returns is registered again, so that the grown frame is given the
+// language, the controller and the rest anew.
 struct BuiltFrame {
     std::unique_ptr<QWidget> page;
-    std::vector<std::pair<EBrandView, BrandView>> registrations;
+    FrameRegistrations registrations;
+    std::function<FrameRegistrations()> outOfSight{};
 };
 
 using FrameBuilder = std::function<BuiltFrame(const FrameHost&)>;

@@ -43,6 +43,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QDoubleSpinBox>
 #include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
@@ -231,6 +232,43 @@ TEST_F(MainWindow, OutOfSightFramesTakeTheirTabsPlacesWhenBuilt)
                              zefo::EBrandView::FrameWykresMap, zefo::EBrandView::FrameOscyloskop,
                              zefo::EBrandView::FrameAutoKalibracja, zefo::EBrandView::FrameKorekcjaOdObrotow})
         EXPECT_NE(brand.Views().Find(which), nullptr) << static_cast<int>(which);
+}
+
+// The parameter tab is built with its first page only; its other pages are
+// built with the frames out of sight, after the first paint, and are given
+// then what the start gave the frame: the language with its charset, the
+// controller, and the brand's mark on the solenoid-valve label.
+TEST_F(MainWindow, ParameterPagesBuiltOutOfSightAreGivenWhatTheStartGave)
+{
+    WriteLanguage("Polish.lng", "1=Tak\r\n100=Zaawansowane\r\n120=Odcinaj zawor\r\n");
+    Brand& brand = MakeBrand();
+    TFormMain window(nullptr, TFormMain::ProgramTabFrames(), TFormMain::EFrames::InSightFirst);
+    window.RegisterIn(brand.Views());
+    brand.SetLateViews({[&] { window.BuildOutOfSightFrames(brand.Views()); }, [&] { window.OutOfSightFramesCaughtUp(); }});
+    brand.Initialize();
+    brand.SetLanguageFile(Lang("Polish.lng"));
+    const auto definition = MakeDefinition();
+    brand.SetVirtualZefo(definition);
+    auto* const parameters = window.findChild<TFrameTabParametry*>();
+    ASSERT_NE(parameters, nullptr);
+    EXPECT_EQ(parameters->findChild<QLabel*>(QStringLiteral("LabelWylaczajElektrozawor")), nullptr);
+    EXPECT_EQ(parameters->PageControl1->tabText(2), QStringLiteral("Zaawansowane"));
+
+    brand.BuildLateViews();
+    const auto* const valve = parameters->findChild<QLabel*>(QStringLiteral("LabelWylaczajElektrozawor"));
+    ASSERT_NE(valve, nullptr);
+    EXPECT_EQ(valve->text(), QStringLiteral("Odcinaj zawor (TAP)"));
+    EXPECT_EQ(valve->property(TVCLControlsChanger::FontCharsetProperty).toInt(), 238);
+    TAVirtualZefoScalarParam* switchTemperature = nullptr;
+    ASSERT_TRUE(definition->GetScalarParam(105, switchTemperature));
+    const auto* const edit = parameters->findChild<QDoubleSpinBox*>(QStringLiteral("SpinEditNaGazTemp"));
+    ASSERT_NE(edit, nullptr);
+    EXPECT_DOUBLE_EQ(edit->value(), switchTemperature->GetValue());
+    EXPECT_NE(switchTemperature->GetValue(), 0.0) << "a value no unbound edit shows";
+
+    // The next attach marks the label once, as before.
+    brand.SetVirtualZefo(definition);
+    EXPECT_EQ(valve->text(), QStringLiteral("Odcinaj zawor (TAP)"));
 }
 
 // What a frame saw of the brand's fan-out.

@@ -6,6 +6,7 @@
 #include <QWidget>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 
 class QCheckBox;
@@ -27,6 +28,12 @@ class TQMZefoRXSpinEdit;
 // options, each ending in the buttons that read and save a settings file and
 // restore the factory settings. Rows whose parameter the controller lacks
 // hide; what goes beyond binding is the page logic's (TGuiFrameParametry).
+//
+// The frame may be made with its first page alone, the one in sight when
+// the parameter tab first shows: the other two tabs keep their places and
+// captions, empty, until BuildOutOfSightPages fills them. Their controls are
+// null until then; the frame is then to be given the language and the
+// controller again, as a whole.
 class TFrameTabParametry : public QWidget {
     Q_OBJECT
 
@@ -34,8 +41,14 @@ public:
     static constexpr int kDesignWidth = 620;
     static constexpr int kDesignHeight = 477;
 
-    explicit TFrameTabParametry(QWidget* owner = nullptr);
+    enum class EPages : std::uint8_t { All, InSightFirst };
+
+    explicit TFrameTabParametry(QWidget* owner = nullptr, EPages build = EPages::All);
     ~TFrameTabParametry() override;
+
+    // Builds the gas controller and advanced pages; does nothing once they exist.
+    void BuildOutOfSightPages();
+    bool OutOfSightPagesBuilt() const;
 
     void SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller);
     void Process();
@@ -109,11 +122,20 @@ public:
 
 private:
     class Builder;
+    QWidget* AddPage(const char* name);
+    // Fills a page's tab with its scrolled content panel and its buttons; the content panel.
+    QWidget* FillPage(QWidget* tab, const char* panelName, int n);
+    void BuildCarPage(QWidget* content);
+    void BuildGasControllerPage(QWidget* content);
+    void BuildAdvancedPage(QWidget* content);
+    void FinishPages();
     void LayOutByParameters(TAVirtualZefo* controller);
     void SetPageCaptions();
     TFrameParametryControls Controls() const;
 
     QLabel* signalUnit_ = nullptr;
+    // Until every page is built.
+    std::unique_ptr<Builder> builder_;
     std::shared_ptr<TAVirtualZefo> controller_;
     std::unique_ptr<TGuiFrameParametry> gui_;
 };

@@ -145,27 +145,27 @@ void TGuiFrameParametry::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& co
     refreshAll_ = true;
 }
 
+// A control's page may be built after the first attach: each control gets
+// its handlers once, at the first attach that has it.
 void TGuiFrameParametry::InstallHandlers()
 {
-    if (handlersInstalled_)
-        return;
-    handlersInstalled_ = true;
-    if (c_.lambdaType)
+    const auto fresh = [](const auto& control, const auto& handled) { return control && control != handled; };
+    if (fresh(c_.lambdaType, handled_.lambdaType))
         c_.lambdaType->vzOnValueSet = [this](bool& allow, double& value) { OnLambdaTypeValueSet(allow, value); };
-    if (c_.injectorType) {
+    if (fresh(c_.injectorType, handled_.injectorType)) {
         c_.injectorType->SetStyle(TQMZefoComboBox_2wer::EStyle::OwnerDrawFixed);
         c_.injectorType->vzOnValuesRefresh = [this](QObject*) { OnInjectorTypesRefresh(); };
     }
-    const auto onClicked = [](QCheckBox* box, auto handler) {
-        if (box)
+    const auto onClicked = [&fresh](const QPointer<QCheckBox>& box, const QPointer<QCheckBox>& handled, auto handler) {
+        if (fresh(box, handled))
             QObject::connect(box, &QCheckBox::clicked, box, handler);
     };
-    onClicked(c_.pressureReleaseBox, [this] { OnPressureReleaseClick(); });
-    onClicked(c_.emergencyStartsBox, [this] { OnEmergencyStartsClick(); });
-    onClicked(c_.coldEnleanmentBox, [this] { OnColdEnleanmentClick(); });
-    onClicked(c_.coldEnleanmentTemperatureBox, [this] { OnColdEnleanmentClick(); });
-    onClicked(c_.accelBox, [this] { OnAccelEnleanmentClick(); });
-    if (c_.accelTrackBar)
+    onClicked(c_.pressureReleaseBox, handled_.pressureReleaseBox, [this] { OnPressureReleaseClick(); });
+    onClicked(c_.emergencyStartsBox, handled_.emergencyStartsBox, [this] { OnEmergencyStartsClick(); });
+    onClicked(c_.coldEnleanmentBox, handled_.coldEnleanmentBox, [this] { OnColdEnleanmentClick(); });
+    onClicked(c_.coldEnleanmentTemperatureBox, handled_.coldEnleanmentTemperatureBox, [this] { OnColdEnleanmentClick(); });
+    onClicked(c_.accelBox, handled_.accelBox, [this] { OnAccelEnleanmentClick(); });
+    if (fresh(c_.accelTrackBar, handled_.accelTrackBar))
         QObject::connect(c_.accelTrackBar, &QSlider::valueChanged, c_.accelTrackBar,
                          [this] { OnAccelEnleanmentChange(); });
     for (int page = 0; page < TFrameParametryControls::kPages; ++page) {
@@ -176,6 +176,7 @@ void TGuiFrameParametry::InstallHandlers()
     OnClick(c_.clearEmergencyStarts, [this] { OnClearEmergencyStartsClick(); });
     OnClick(c_.ledThresholds, [this] { OnLedThresholdsClick(); });
     OnClick(c_.injectorCorrections, [this] { OnInjectorCorrectionsClick(); });
+    handled_ = c_;
 }
 
 void TGuiFrameParametry::FetchParameters()

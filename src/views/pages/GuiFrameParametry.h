@@ -159,6 +159,8 @@ private:
     bool Changed(const TAVirtualZefoParamHandler* param) const;
 
     TFrameParametryControls c_;
+    // The controls whose handlers are installed.
+    TFrameParametryControls handled_;
     TFrameParametryActions actions_;
     std::shared_ptr<TAVirtualZefo> virtualZefo_;
     std::shared_ptr<TZefo_v7> zefo7_;
@@ -178,6 +180,5 @@ private:
     bool coldEnleanmentUpdating_ = false;
     bool accelEnleanmentUpdating_ = false;
     bool unlistedInjectorType_ = false;
-    bool handlersInstalled_ = false;
     bool refreshAll_ = false;
 };

@@ -46,6 +46,7 @@
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <vector>
 
 namespace {
 
@@ -627,6 +628,53 @@ TEST_F(ParameterPages, RussianPageCaptionsArePaddedWithTwoBlanks)
         const QString expected = QString::fromLatin1(pad) + _LANG("30") + QString::fromLatin1(pad);
         EXPECT_EQ(frame_.PageControl1->tabText(1), expected) << file;
     }
+}
+
+// The heights of the car page's rows, as laid out in a frame of this size.
+std::vector<int> CarRowHeights(TFrameTabParametry& frame)
+{
+    frame.resize(1000, 600);
+    frame.show();
+    QCoreApplication::processEvents();
+    std::vector<int> heights;
+    for (const TQMZefoPanel* row : frame.TabParametrySamochodu->findChildren<TQMZefoPanel*>())
+        heights.push_back(row->height());
+    return heights;
+}
+
+// As the program makes it, with the car page alone: the other two tabs keep
+// their places and captions, the car page does not move when they are built,
+// and once attached again their controls work as those of pages built at
+// once, each handler called once however often the frame is attached.
+TEST_F(ParameterPages, PagesBuiltAfterTheFirstAttachWorkOnceAttachedAgain)
+{
+    Attach();
+    TFrameTabParametry later(nullptr, TFrameTabParametry::EPages::InSightFirst);
+    later.SetVirtualZefo(g11_.Shared());
+    ASSERT_FALSE(later.OutOfSightPagesBuilt());
+    EXPECT_EQ(later.AccelEnleanment_CheckBox, nullptr);
+    ASSERT_EQ(later.PageControl1->count(), 3);
+    for (int page = 0; page < 3; ++page)
+        EXPECT_EQ(later.PageControl1->tabText(page), frame_.PageControl1->tabText(page)) << page;
+    const std::vector<int> carRows = CarRowHeights(frame_);
+    EXPECT_EQ(CarRowHeights(later), carRows);
+
+    later.BuildOutOfSightPages();
+    ASSERT_TRUE(later.OutOfSightPagesBuilt());
+    EXPECT_EQ(CarRowHeights(later), carRows);
+    EXPECT_EQ(later.PageControl1->currentWidget(), later.TabParametrySamochodu);
+    for (int i = 0; i < 3; ++i)
+        later.SetVirtualZefo(g11_.Shared());
+    Arrive(kAccel, 150);
+    g11_.zefo.Process();
+    later.Process();
+    ASSERT_TRUE(later.AccelEnleanment_CheckBox->isChecked());
+    EXPECT_TRUE(later.AccelEnleanment_GroupBox->title().endsWith(" + 17 [%]"));
+    later.AccelEnleanment_CheckBox->click();
+    EXPECT_FALSE(Switchable(kAccel).IsParamEnabled()) << "one click switches it off once";
+    later.AccelEnleanment_CheckBox->click();
+    EXPECT_TRUE(Switchable(kAccel).IsParamEnabled());
+    EXPECT_EQ(g11_.Param(kAccel).GetValue(), 150);
 }
 
 } // namespace
