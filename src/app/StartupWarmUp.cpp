@@ -1,5 +1,7 @@
 #include "StartupWarmUp.h"
 
+#include "BackgroundThread.h"
+
 #include <fontconfig/fontconfig.h>
 
 #include <cstdlib>
@@ -32,6 +34,12 @@ void StartupWarmUp::FreeDeleter::operator()(void* block) const
     std::free(block);
 }
 
+void StartupWarmUp::AwaitFontConfiguration()
+{
+    if (fonts_.joinable())
+        fonts_.join();
+}
+
 StartupWarmUp::StartupWarmUp()
 {
     fonts_ = std::jthread([] { FcInit(); });
@@ -47,6 +55,7 @@ StartupWarmUp::StartupWarmUp()
     // Given back lowest first, where the main thread's allocations go first;
     // free() returns each block to the heap it came from.
     heap_ = std::jthread([this] {
+        zefo::YieldToForeground();
         for (HeapBlock& block : heapBlocks_) {
             TouchEveryPage(block.get(), kHeapBlockSize);
             block.reset();

@@ -9,17 +9,22 @@ namespace zefo {
 
 // Work of the start that does not need the main thread, begun on helper
 // threads the moment the program starts, while the application object and the
-// menus are made:
-// - the font configuration is read (the first control that measures text
-//   would otherwise wait for it);
+// controllers are made:
+// - the font configuration is read, which the first control that measures
+//   text needs. The main thread waits for it before it builds the windows: a
+//   main thread that reached the fonts first would read the whole
+//   configuration once more itself rather than wait;
 // - the heap pages the windows are then built in are touched for the first
-//   time. A first touch costs a page fault, and on a virtual machine a fault
-//   costs about as much as building a small widget; the main thread finds the
-//   pages present.
+//   time, at the lowest priority, in the gaps the main thread leaves. A first
+//   touch costs a page fault, and on a virtual machine a fault costs about as
+//   much as building a small widget; the main thread finds the pages present.
 // Nothing the program does depends on it having run: it only moves work.
 class StartupWarmUp {
 public:
     StartupWarmUp();
+
+    // Returns once the font configuration is read.
+    void AwaitFontConfiguration();
 
     StartupWarmUp(const StartupWarmUp&) = delete;
     StartupWarmUp& operator=(const StartupWarmUp&) = delete;

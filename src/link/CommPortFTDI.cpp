@@ -1,4 +1,5 @@
 #include "CommPortFTDI.h"
+#include "BackgroundThread.h"
 
 #include "DriverErrorPresenter.h"
 #include "FtdiLibrary.h"
@@ -252,7 +253,10 @@ void TCommPort_FTDI::ListDevices(QStringList& serialNumbers, QStringList& descri
 void TCommPort_FTDI::PrefetchDeviceList()
 {
     if (!disabled_ && !prefetched_.valid())
-        prefetched_ = std::async(std::launch::async, &TCommPort_FTDI::ListAttachedAdapters);
+        prefetched_ = std::async(std::launch::async, [] {
+            zefo::YieldToForeground();
+            return ListAttachedAdapters();
+        });
 }
 
 bool TCommPort_FTDI::DeviceListAtHand() const

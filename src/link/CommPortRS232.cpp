@@ -1,4 +1,5 @@
 #include "CommPortRS232.h"
+#include "BackgroundThread.h"
 
 #include "ListedAhead.h"
 
@@ -151,7 +152,10 @@ TCommPort_RS232::PortListing TCommPort_RS232::ListSystemPorts()
 void TCommPort_RS232::PrefetchPortList()
 {
     if (!prefetched_.valid())
-        prefetched_ = std::async(std::launch::async, &TCommPort_RS232::ListSystemPorts);
+        prefetched_ = std::async(std::launch::async, [] {
+            zefo::YieldToForeground();
+            return ListSystemPorts();
+        });
 }
 
 bool TCommPort_RS232::PortListAtHand() const

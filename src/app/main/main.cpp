@@ -73,10 +73,11 @@ private:
     bool waitForPaint_;
 };
 
-int Run()
+int Run(zefo::StartupWarmUp& warmUp)
 {
     const zefo::ProgramControllers controllers(std::make_unique<TKontrolerAplikacjiMarkiQuorvantel>());
     TKontrolerAplikacji& application = controllers.Application();
+    warmUp.AwaitFontConfiguration();
 
     // Made after the controllers it calls and gone before them, on every way out.
     const zefo::ProgramWindows windows(application, controllers.Brand());
@@ -103,7 +104,7 @@ int Run()
 int main(int argc, char* argv[])
 {
     zefo::StartupStamp("libraries loaded");
-    const zefo::StartupWarmUp warmUp;
+    zefo::StartupWarmUp warmUp;
     zefo::Application application(argc, argv);
     zefo::StartupStamp("application");
     zefo::NameTheProgram();
@@ -112,7 +113,7 @@ int main(int argc, char* argv[])
 
     int result = 0;
     try {
-        result = Run();
+        result = Run(warmUp);
     } catch (const std::bad_alloc&) {
         ShowError(QStringLiteral("Cannot allocate RAM memory for programm! \n Close other appliactions and try again."));
     } catch (const std::exception& error) {
