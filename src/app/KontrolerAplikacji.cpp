@@ -48,7 +48,7 @@ void ShowError(const QString& text)
 
 } // namespace
 
-TKontrolerAplikacji::TKontrolerAplikacji(bool ticking)
+TKontrolerAplikacji::TKontrolerAplikacji(bool ticking) : timersTicking(ticking)
 {
     recogniser = std::make_shared<TInicjalizatorWersji>();
     loggerRecordingServices = std::make_shared<zefo::ProgramRecordingServices>(recogniser);
@@ -67,9 +67,6 @@ TKontrolerAplikacji::TKontrolerAplikacji(bool ticking)
         commPortFTDI->ListDevices(serials, descriptions, names);
     };
     autoSearchPorts.comPorts = [this] { return commPortRS232->GetPortList(); };
-
-    if (ticking)
-        sleepWatcher = std::make_unique<zefo::SleepWatcher>([this](bool sleeping) { OnPrepareForSleep(sleeping); });
 
     OnAutoSearchStarted.Add(this, &TKontrolerAplikacji::SetAutoSearchRunning);
     OnAutoSearchFinished.Add(this, &TKontrolerAplikacji::ClearAutoSearchRunning);
@@ -132,6 +129,7 @@ TKontrolerAplikacji::EStart TKontrolerAplikacji::StartSteps()
     processTimer->SetEnabled(true);
     KontrolerAplikacjiMarki->OnStarted();
     zefo::StartupStamp("started");
+    WatchSystemSleep();
     return EStart::Started;
 }
 
@@ -161,6 +159,13 @@ void TKontrolerAplikacji::Shutdown()
     if (portAutoSearch)
         portAutoSearch->Abort();
     SaveSettings();
+}
+
+// Joining the system bus waits on its daemon: not before the window is up.
+void TKontrolerAplikacji::WatchSystemSleep()
+{
+    if (timersTicking && !sleepWatcher)
+        sleepWatcher = std::make_unique<zefo::SleepWatcher>([this](bool sleeping) { OnPrepareForSleep(sleeping); });
 }
 
 void TKontrolerAplikacji::OnPrepareForSleep(bool sleeping)

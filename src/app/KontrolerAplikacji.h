@@ -153,6 +153,8 @@ private:
     // The steps of StartAplikacji after the required-files check.
     EStart StartSteps();
     bool TakeSingleInstance();
+    // Subscribes to the login manager's sleep announcements; ticking only.
+    void WatchSystemSleep();
 
     // One tick by state.
     void ProcessState();
@@ -182,6 +184,7 @@ private:
     void ShowMessage(std::uint8_t kind, const QString& textId) const;
     void ShowNotServed();
 
+    const bool timersTicking;
     bool processBusy = false;
     bool viewsRefreshing = false;
     std::uint8_t state = kRunning;
