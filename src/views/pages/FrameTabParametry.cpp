@@ -407,20 +407,18 @@ void TFrameTabParametry::BuildGasControllerPage(QWidget* content)
           "PressureUnit");
 
     auto* fuel = b.Group(content, "QMZefoGroupBox12", "60");
-    auto* lpg = Named(new TQMZefoRadioButton(fuel), "QMZefoRadioButton1");
-    lpg->SetLangTranslator(LangTranslator);
-    lpg->SetCaptionTranslate(QStringLiteral("60_V1"));
-    lpg->SetCheckedValue(0);
-    lpg->SetUnCheckedValue(1);
-    lpg->SetParameterNumber(221);
-    auto* cng = Named(new TQMZefoRadioButton(fuel), "QMZefoRadioButton2");
-    cng->SetLangTranslator(LangTranslator);
-    cng->SetCaptionTranslate(QStringLiteral("60_V2"));
-    cng->SetCheckedValue(1);
-    cng->SetUnCheckedValue(0);
-    cng->SetParameterNumber(221);
-    fuel->layout()->addWidget(lpg);
-    fuel->layout()->addWidget(cng);
+    // LPG writes 0 to the fuel parameter, CNG 1.
+    const auto fuelChoice = [this, fuel](const char* name, const char* captionKey, int value) {
+        auto* choice = Named(new TQMZefoRadioButton(fuel), name);
+        choice->SetLangTranslator(LangTranslator);
+        choice->SetCaptionTranslate(QString::fromLatin1(captionKey));
+        choice->SetCheckedValue(value);
+        choice->SetUnCheckedValue(1 - value);
+        choice->SetParameterNumber(221);
+        fuel->layout()->addWidget(choice);
+    };
+    fuelChoice("QMZefoRadioButton1", "60_V1", 0);
+    fuelChoice("QMZefoRadioButton2", "60_V2", 1);
 
     PanelZOpcjamiWtr = Named(new QWidget(content), "PanelZOpcjamiWtr");
     auto* options = new QVBoxLayout(PanelZOpcjamiWtr);
