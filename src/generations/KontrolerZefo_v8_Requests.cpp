@@ -23,7 +23,6 @@ const Request kReadAdaptationLocks{kLead, 0x5E};
 const Request kReadOpenLoopCorrectionMap{kLead, 0x6F, 0x00};
 const Request kRequest79{kLead, 0x79, 0x01};
 const Request kReadOptionFlags{kLead, 0x7A, 0x00};
-const Request kAdaptationClear{kLead, 0x4F, 0xFF};
 const Request kWriteOpenLoopCorrectionMap{kLead, 0x78};
 
 using zefo::gen::kAdaptation3D;
@@ -126,7 +125,7 @@ void TKontrolerZefo_v8::AfterParametersLoaded()
         Unhook(petrolMap->SuccessEvent, &TKontrolerZefo_v2::OnSettingsWritten);
     if (!IsLinkUp())
         return;
-    TVZTransmissionCombinedPacket_v2* const clear = definition->FindPacket(kAdaptationClear);
+    TVZTransmissionCombinedPacket_v2* const clear = definition->FindPacket(zefo::request::AdaptationClear);
     TVZTransmissionCombinedPacket_v2* const openLoopMap = HasVlm2() ? definition->FindPacket(kWriteOpenLoopCorrectionMap) : nullptr;
     if (clear)
         clear->Send();
@@ -140,7 +139,7 @@ void TKontrolerZefo_v8::AfterParametersLoaded()
 void TKontrolerZefo_v8::OnSettingsWritten()
 {
     if (TZefo_v2* const definition = GetDefinition()) {
-        for (const Request& request : {kAdaptationClear, kWriteOpenLoopCorrectionMap}) {
+        for (const Request& request : {zefo::request::AdaptationClear, kWriteOpenLoopCorrectionMap}) {
             if (TVZTransmissionCombinedPacket_v2* const packet = definition->FindPacket(request))
                 Unhook(packet->SuccessEvent, &TKontrolerZefo_v2::OnSettingsWritten);
         }

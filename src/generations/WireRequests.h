@@ -24,6 +24,9 @@ inline const Request InformationWrite{0xF0, 0x3B};
 inline const Request ClearPetrolMap{0xF0, 0x2A, 0x01};
 inline const Request ClearGasMap{0xF0, 0x2A, 0x02};
 inline const Request WritePetrolMap3D{0xF0, 0x5B};
+// Clearing the controller's adaptation: filed under its command alone, it
+// sends F0 4F FF.
+inline const Request AdaptationClear{0xF0, 0x4F};
 inline const Request GasInjectionLimitWrite{0xF0, 0x7B};
 inline const Request ReadAvailableCurves{0xF0, 0x76, 0x00};
 inline const Request ReadMaxInjectorIndex{0xF0, 0x7D, 0x00};

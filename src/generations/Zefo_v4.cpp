@@ -59,7 +59,6 @@ const std::vector<TWritePacket>& WritePackets()
 
 namespace {
 
-const TZefo_v2::Bytes kAdaptationClearRequest{TZefo_v2::kLeadByte, 0x4F};
 constexpr std::uint8_t kAdaptationClearData = 0xFF;
 
 // Generation 2's flag byte of the settings block, which generation 4 widens
@@ -137,16 +136,16 @@ void TZefo_v4::ExtendParameterRows(zefo::ParameterGroup group, zefo::ParameterRo
 
 void TZefo_v4::CreateAdaptationClearRequest()
 {
-    TVZTransmissionCombinedPacket_v2& clear = *AddPacket(kAdaptationClearRequest);
+    TVZTransmissionCombinedPacket_v2& clear = *AddPacket(zefo::request::AdaptationClear);
     clear.SetVariableLength(true);
     clear.SuccessEvent.Add(this, &TZefo_v4::OnAdaptationClearReply);
-    for (const std::uint8_t byte : kAdaptationClearRequest)
+    for (const std::uint8_t byte : zefo::request::AdaptationClear)
         clear.AddByte(byte);
     clear.AddByte(kAdaptationClearData);
     clear.Finish();
 }
 
-void TZefo_v4::ClearAdaptation() { Packet(kAdaptationClearRequest).Send(); }
+void TZefo_v4::ClearAdaptation() { Packet(zefo::request::AdaptationClear).Send(); }
 
 void TZefo_v4::Initialize(zefo::DefinitionFactory* recogniser)
 {

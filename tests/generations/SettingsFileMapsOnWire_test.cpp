@@ -1,18 +1,26 @@
-// A settings file loaded with the link up writes the file's 3D maps to the
-// controller, for the first generation with the maps and the newest one, each
-// against its simulated controller over a pseudo-terminal.
+// What a settings file loaded with the link up writes to the controller, each
+// generation against its simulated controller over a pseudo-terminal: the
+// file's 3D maps, for the first generation with the maps and the newest one;
+// and from generation 8 on the adaptation clear (0xF0 0x4F 0xFF) behind the
+// settings write, with or without the VLM2 open-loop map after it, once
+// through which the settings count as written and the adaptation poll goes
+// on.
 
 #include "DefinitionOnWireTestSupport.h"
 
+#include "ControllerIdentity.h"
 #include "Gen11Controller.h"
 #include "Gen7Controller.h"
+#include "Gen8Controller.h"
 #include "InfoOFirmware.h"
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v7.h"
+#include "KontrolerZefo_v8.h"
 #include "SerializacjaDanych.h"
 #include "VirtualZefoHardParameter.h"
 #include "Zefo_v11.h"
 #include "Zefo_v7.h"
+#include "Zefo_v8.h"
 
 #include <gtest/gtest.h>
 
@@ -108,6 +116,98 @@ TYPED_TEST(MapsOfALoadedFile, TheControllersMapsAreTheFilesAfterTheLoad)
         << "the load's full read empties both maps before they are written";
     EXPECT_EQ(this->controller_.PetrolMap().Image(), petrol.Image());
     EXPECT_EQ(this->controller_.GasMap().Image(), gas.Image());
+}
+
+using Bytes = std::vector<std::uint8_t>;
+
+class Gen11BoardTwoController : public zefo::Gen11Controller {
+public:
+    Gen11BoardTwoController() : Gen11Controller(1, true) {}
+};
+
+// The tables' own hardware has no VLM2; the brand's Velmor has it (on
+// generation 11 on the variant's board).
+struct Gen8WithoutVlm2 {
+    using Zefo = TZefo_v8;
+    using Controller = zefo::Gen8Controller;
+    static constexpr bool kVlm2 = false;
+    static constexpr bool kVariant = false;
+    static constexpr int kGeneration = 8;
+};
+struct Gen8WithVlm2 : Gen8WithoutVlm2 {
+    static constexpr bool kVlm2 = true;
+};
+struct Gen11WithoutVlm2 {
+    using Zefo = TZefo_v11;
+    using Controller = zefo::Gen11Controller;
+    static constexpr bool kVlm2 = false;
+    static constexpr bool kVariant = false;
+    static constexpr int kGeneration = 11;
+};
+struct Gen11WithVlm2 : Gen11WithoutVlm2 {
+    using Controller = Gen11BoardTwoController;
+    static constexpr bool kVlm2 = true;
+    static constexpr bool kVariant = true;
+};
+
+template <typename Case>
+class AfterASettingsLoad : public gentest::OnWire<typename Case::Zefo, typename Case::Controller> {
+protected:
+    void SetUp() override
+    {
+        if constexpr (Case::kVlm2)
+            this->controller_.SetIdentity(zefo::IdentityOf(Case::kGeneration, zefo::SimulatedHardware::Velmor));
+        if constexpr (Case::kVariant)
+            this->zefo_.SetVariantFlag(true);
+        gentest::OnWire<typename Case::Zefo, typename Case::Controller>::SetUp();
+    }
+    TKontrolerZefo_v8& Kontroler() { return dynamic_cast<TKontrolerZefo_v8&>(*this->zefo_.GetKontrolerZefo()); }
+    // How often the controller received `request` whole from request `from` on.
+    std::ptrdiff_t Received(const Bytes& request, std::size_t from)
+    {
+        const auto requests = this->controller_.Simulator().Requests();
+        return std::count(requests.begin() + static_cast<std::ptrdiff_t>(from), requests.end(), request);
+    }
+};
+
+using LoadGenerations = ::testing::Types<Gen8WithoutVlm2, Gen8WithVlm2, Gen11WithoutVlm2, Gen11WithVlm2>;
+TYPED_TEST_SUITE(AfterASettingsLoad, LoadGenerations);
+
+TYPED_TEST(AfterASettingsLoad, TheAdaptationIsClearedTheSettingsCountAsWrittenAndThePollGoesOn)
+{
+    this->controller_.StartThread();
+    ASSERT_TRUE(this->zefo_.ReadAllSettingsAndWait());
+    this->RunOnce();
+    TSerializacjaDanych file;
+    this->Kontroler().SaveSettings(file);
+    ASSERT_TRUE(this->RunUntilIdle());
+    this->RunOnce();
+
+    gentest::EventCounter written;
+    this->Kontroler().SettingsWrittenEvent.Add(&written, &gentest::EventCounter::Count);
+    const std::size_t before = this->RequestCount();
+    const int clears = this->controller_.AdaptationClears();
+    ASSERT_NO_FATAL_FAILURE(this->LoadSettingsFile(file));
+    ASSERT_TRUE(this->RunUntilIdle());
+    this->RunOnce();
+    this->Kontroler().SettingsWrittenEvent.Remove(&written, &gentest::EventCounter::Count);
+
+    // F0 4F FF and the checksum (0xF0 + 0x4F + 0xFF) mod 256 = 0x3E.
+    EXPECT_EQ(this->Received({0xF0, 0x4F, 0xFF, 0x3E}, before), 1);
+    EXPECT_EQ(this->controller_.AdaptationClears(), clears + 1);
+    const auto heads = this->RequestHeads(before, 2);
+    EXPECT_EQ(std::count(heads.begin(), heads.end(), Bytes{0xF0, 0x78}), TypeParam::kVlm2 ? 1 : 0)
+        << "the open-loop correction map goes out with VLM2 only";
+    EXPECT_EQ(written.count, 1);
+
+    // Its three steps read the adaptation limits once at least.
+    const std::size_t polled = this->RequestCount();
+    for (int tick = 0; tick < 3; ++tick) {
+        this->Kontroler().PollAdaptationData();
+        ASSERT_TRUE(this->RunUntilIdle());
+    }
+    const auto pollHeads = this->RequestHeads(polled, 2);
+    EXPECT_NE(std::find(pollHeads.begin(), pollHeads.end(), Bytes{0xF0, 0x69}), pollHeads.end());
 }
 
 } // namespace
