@@ -59,8 +59,9 @@ private:
     // first row of the RPM correction map while they are offered and known,
     // else that row.
     void LayOutLambdaSettingsInSettingsWrite();
-    void ReadGeneration11Block(TSerializacjaDanych& stream);
-    void ReadLambdaSettings(TSerializacjaDanych& stream);
+    // Each answers whether the file carried the lambda emulation's settings.
+    bool ReadGeneration11Block(TSerializacjaDanych& stream);
+    bool ReadLambdaSettings(TSerializacjaDanych& stream);
 
     TZefo_v11* definitionV11_ = nullptr;
     TVirtualZefoTimeCounter errorSyncHoldOff_;

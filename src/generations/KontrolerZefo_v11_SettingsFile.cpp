@@ -43,6 +43,24 @@ T& NeedAs(TZefo_v2& definition, unsigned number)
     throw std::logic_error("Settings file: no parameter " + std::to_string(number));
 }
 
+using LambdaSettingsRow = std::array<std::uint8_t, TZefo_v11::kLambdaEmulationSettings>;
+
+LambdaSettingsRow RpmMapFirstRow(TZefo_v2& definition)
+{
+    LambdaSettingsRow row{};
+    const auto& map = Need(definition, zefo::gen::kRpmCorrectionMap);
+    for (std::size_t i = 0; i < row.size(); ++i)
+        row[i] = map.GetRawByte(static_cast<unsigned>(i));
+    return row;
+}
+
+void PutRpmMapFirstRow(TZefo_v2& definition, const LambdaSettingsRow& row)
+{
+    auto& map = Need(definition, zefo::gen::kRpmCorrectionMap);
+    for (std::size_t i = 0; i < row.size(); ++i)
+        map.SetRawByte(static_cast<unsigned>(i), row[i]);
+}
+
 void WriteBytes(TSerializacjaDanych& stream, const TVirtualZefoHardParameter& parameter, int count)
 {
     for (int i = 0; i < count; ++i)
@@ -83,12 +101,18 @@ bool TKontrolerZefo_v11::PassOverParameterBlocks(TSerializacjaDanych& stream, st
 void TKontrolerZefo_v11::ReadParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation,
                                              const TInfoOFirmware& fileFirmware)
 {
+    // Where the connected board emulates the probe, the first row of the RPM
+    // correction map's place holds the emulation's settings; a file that
+    // carries none leaves the controller's own there, for the settings write
+    // and the map's own write alike.
+    const LambdaSettingsRow controllers = RpmMapFirstRow(*GetDefinition());
     TKontrolerZefo_v10::ReadParameterBlocks(stream, generation, fileFirmware);
-    if (generation >= kFirstGenerationWithV11Block)
-        ReadGeneration11Block(stream);
+    const bool carried = generation >= kFirstGenerationWithV11Block && ReadGeneration11Block(stream);
+    if (!carried && IsLinkUp() && IsLambdaEmulationAvailable())
+        PutRpmMapFirstRow(*GetDefinition(), controllers);
 }
 
-void TKontrolerZefo_v11::ReadGeneration11Block(TSerializacjaDanych& stream)
+bool TKontrolerZefo_v11::ReadGeneration11Block(TSerializacjaDanych& stream)
 {
     TZefo_v2& definition = *GetDefinition();
     Need(definition, kGasOnly).SetRawBitValue(0, stream.ReadByte() & 1);
@@ -96,10 +120,11 @@ void TKontrolerZefo_v11::ReadGeneration11Block(TSerializacjaDanych& stream)
     for (const unsigned number : kReservedSlots)
         NeedAs<TVZPar_reserverd1ByteForParam>(definition, number).ReadFromSettings(stream);
     NeedAs<TVZPar_SekwencjaWtrysku>(definition, kInjectionSequence).ReadFromSettings(stream);
-    ReadLambdaSettings(stream);
+    const bool carried = ReadLambdaSettings(stream);
     auto& map = Need(definition, kLambdaEmulationMap);
     for (int i = 0; i < TZefo_v11::kLambdaEmulationMapSize; ++i)
         map.SetRawByte(static_cast<unsigned>(i), stream.ReadByte());
+    return carried;
 }
 
 // The program never reads the lambda emulation's settings from the
@@ -107,15 +132,16 @@ void TKontrolerZefo_v11::ReadGeneration11Block(TSerializacjaDanych& stream)
 // their place. Taken as settings, those would be written to the controller
 // as -128 each over what it holds: such a file carries none, and what the
 // program knows (or does not) stays as it was.
-void TKontrolerZefo_v11::ReadLambdaSettings(TSerializacjaDanych& stream)
+bool TKontrolerZefo_v11::ReadLambdaSettings(TSerializacjaDanych& stream)
 {
-    std::array<std::uint8_t, TZefo_v11::kLambdaEmulationSettings> saved{};
+    LambdaSettingsRow saved{};
     for (std::uint8_t& byte : saved)
         byte = stream.ReadByte();
     if (std::all_of(saved.begin(), saved.end(), [](std::uint8_t byte) { return byte == 0; }))
-        return;
+        return false;
     TZefo_v2& definition = *GetDefinition();
     for (std::size_t i = 0; i < saved.size(); ++i)
         Need(definition, kFirstLambdaEmulationSetting + static_cast<unsigned>(i)).SetRawByte(0, saved[i]);
     OnLambdaSettingSet();
+    return true;
 }

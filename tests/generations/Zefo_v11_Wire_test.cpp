@@ -263,7 +263,11 @@ constexpr std::size_t kLambdaSettingsInSettingsWrite = 310;
 // The generation-11 block closes the file: 191 bytes, the 26 settings after
 // its first nine (2206, 2208, two reserved slots with their flags and the
 // sequence), then the emulation map's 156.
-constexpr qint64 kLambdaSettingsFromFileEnd = 191 - 9;
+constexpr qint64 kGeneration11Block = 191;
+constexpr qint64 kLambdaSettingsFromFileEnd = kGeneration11Block - 9;
+// The file's generation number follows its header and class tag, short
+// strings of 10 and 50 characters behind a length byte each.
+constexpr qint64 kGenerationInFile = 1 + 10 + 1 + 50;
 
 // The 26 raw bytes first, first + 1, ..., first + 25.
 Bytes Rising(std::uint8_t first)
@@ -328,6 +332,29 @@ protected:
         return file.write(reinterpret_cast<const char*>(raw.data()), static_cast<qint64>(raw.size()))
                == static_cast<qint64>(raw.size());
     }
+    // The file as a generation-10 program writes it: generation number 10
+    // and no generation-11 block.
+    static bool MakeGeneration10File(const QString& path)
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadWrite))
+            return false;
+        QByteArray bytes = file.readAll();
+        if (bytes.size() <= kGenerationInFile + kGeneration11Block || bytes[kGenerationInFile] != 11)
+            return false;
+        bytes[kGenerationInFile] = 10;
+        bytes.chop(kGeneration11Block);
+        return file.resize(0) && file.seek(0) && file.write(bytes) == bytes.size();
+    }
+    // The first row of the RPM correction map as the last 0xF0 0x3E from
+    // request `from` on carried it.
+    Bytes FirstRowInLastRpmMapWrite(std::size_t from)
+    {
+        const Bytes write = LastRequest(0x3E, from);
+        if (write.size() < 2 + kLambdaSettings)
+            return {};
+        return Bytes(write.begin() + 2, write.begin() + 2 + static_cast<std::ptrdiff_t>(kLambdaSettings));
+    }
     // Connected: the controller's image read with its identity.
     void Connect()
     {
@@ -390,4 +417,45 @@ TEST_F(Gen11LambdaSettingsOnWire, AFileHoldingThemIsLoadedAndWrittenAsItHoldsThe
     expected.push_back(0xEB);
     EXPECT_EQ(LambdaSettingsWrites(before), std::vector<Bytes>{expected});
     EXPECT_EQ(ControllerLambdaSettings(), filed);
+}
+
+// A file that carries no emulation settings (saved while they were unknown,
+// or by a generation-10 program) was saved from a controller holding
+// 0x90 .. 0xA9 there; loaded into one holding 0x70 .. 0x89, the settings
+// write and the next write of the RPM correction map (0xF0 0x3E, which
+// carries the whole map) give the controller back its own bytes.
+TEST_F(Gen11LambdaSettingsOnWire, AFileCarryingNoneLeavesTheControllersOwnInEveryWrite)
+{
+    const struct {
+        const char* name;
+        bool generation10;
+    } cases[] = {{"saved while they were unknown", false}, {"saved by generation 10", true}};
+    const Bytes saved = Rising(0x90);
+    const Bytes held = Rising(0x70);
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetControllerLambdaSettings(saved);
+        ASSERT_TRUE(zefo_.ReadAllSettingsAndWait());
+        RunOnce();
+        const QString path = folder_.filePath(QStringLiteral("car.ust"));
+        ASSERT_NO_FATAL_FAILURE(Save(path));
+        if (c.generation10) {
+            ASSERT_TRUE(MakeGeneration10File(path));
+        }
+
+        SetControllerLambdaSettings(held);
+        const std::size_t before = RequestCount();
+        ASSERT_NO_FATAL_FAILURE(Load(path));
+        EXPECT_FALSE(KontrolerV11().AreLambdaSettingsKnown());
+        EXPECT_TRUE(LambdaSettingsWrites(before).empty());
+        EXPECT_EQ(LambdaSettingsInLastSettingsWrite(before), held);
+        EXPECT_EQ(ControllerLambdaSettings(), held);
+
+        const std::size_t edited = RequestCount();
+        Param(kRpmCorrectionMap).SetValueAt(kLambdaSettings, 5.0); // the second row's first cell
+        ASSERT_TRUE(RunUntilIdle());
+        EXPECT_EQ(FirstRowInLastRpmMapWrite(edited), held);
+        EXPECT_EQ(ControllerLambdaSettings(), held);
+    }
 }
