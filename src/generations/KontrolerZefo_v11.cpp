@@ -172,7 +172,11 @@ void TKontrolerZefo_v11::UpdateHalfSequenceEnleanment()
 void TKontrolerZefo_v11::UpdateGeneralPetrolInjectionTime()
 {
     TZefo_v2* const definition = GetDefinition();
-    const auto* const enleanment = definition ? definition->FindParameter<TVirtualZefoScalarParam>(kHalfSequenceEnleanment) : nullptr;
+    // Found by number: while the brand has it switched off it counts as
+    // absent, however the controller holds it.
+    TVirtualZefoScalarParam* enleanment = nullptr;
+    if (definition)
+        definition->GetRegistry().FindAs(kHalfSequenceEnleanment, enleanment);
     auto* const general = definition ? definition->FindParameter<TVirtualZefoScalarParam>(kGeneralPetrolTime) : nullptr;
     const auto* const mazda = definition ? definition->FindParameter<TVirtualZefoScalarParam>(kMazdaPetrolTime) : nullptr;
     if (enleanment && general && mazda && enleanment->GetValue() == 1.0) {

@@ -183,6 +183,27 @@ TEST_F(Gen11VelmorWire, WithTheHalfSequenceEnleanmentOnTheGeneralPetrolTimeFollo
     }
 }
 
+// This controller's hardware has no half-sequence enleanment for the brand:
+// however the controller holds it (raw 106, 17 %, reads on), the general petrol
+// time is that of the first cylinder with one (4.0 ms at 2100 rpm), not the
+// Mazda-type signal's (pinned at 12.3 ms).
+TEST_F(Gen11Wire, WithoutTheHalfSequenceEnleanmentForTheBrandTheGeneralPetrolTimeIsCylinder1s)
+{
+    controller_.SetSetting(703, 106);
+    controller_.SetMazdaPetrolTime(123);
+    controller_.SetRpm(2100);
+    controller_.StartThread();
+    ASSERT_TRUE(zefo_.ReadAllSettingsAndWait());
+    RunOnce();
+    ASSERT_FALSE(zefo_.HasParameter(703));
+    ASSERT_TRUE(Exchange(*zefo_.GetLiveDataPacket()));
+    RunOnce();
+    RunOnce();
+    EXPECT_NEAR(Value(1601), 12.3, 1e-9);
+    EXPECT_NEAR(Value(1001), 4.0, 1e-9);
+    EXPECT_NEAR(Value(1010), 4.0, 1e-9);
+}
+
 // A settings file saved from this four-cylinder controller, loaded after the
 // controller took another sequence: the file's three bytes are taken unless
 // they would leave one of the engine's cylinders without injection (then the

@@ -96,8 +96,8 @@ Bytes Gen11Controller::BuildLiveFrame() const
     const auto dropped = frame.begin() + static_cast<std::ptrdiff_t>(Gen11LiveFrame::kDroppedFrom);
     frame.erase(dropped, dropped + static_cast<std::ptrdiff_t>(Gen11LiveFrame::kDropped));
     frame.resize(Gen11LiveFrame::kSize);
-    const int firstCylinder = std::clamp(ReportedState().petrolTime[0], 0, 0xFFFF);
-    PutLittleEndian(frame, Gen11LiveFrame::kMazdaPetrolTime, static_cast<std::uint32_t>(firstCylinder), 2);
+    const int mazda = std::clamp(mazdaPetrolTime_.value_or(ReportedState().petrolTime[0]), 0, 0xFFFF);
+    PutLittleEndian(frame, Gen11LiveFrame::kMazdaPetrolTime, static_cast<std::uint32_t>(mazda), 2);
     std::uint8_t& flags = frame[Gen11LiveFrame::kErrorSyncByte];
     flags = static_cast<std::uint8_t>(errorSync_ ? (flags | Gen11LiveFrame::kErrorSyncMask)
                                                  : (flags & ~Gen11LiveFrame::kErrorSyncMask));
@@ -172,6 +172,12 @@ void Gen11Controller::SetReservedFlags(std::uint8_t flags)
 {
     std::lock_guard lock(Mutex());
     reservedFlags_ = flags;
+}
+
+void Gen11Controller::SetMazdaPetrolTime(std::optional<int> tenthsOfMs)
+{
+    std::lock_guard lock(Mutex());
+    mazdaPetrolTime_ = tenthsOfMs;
 }
 
 int Gen11Controller::ErrorReads() const

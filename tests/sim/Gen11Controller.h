@@ -13,7 +13,7 @@ namespace zefo {
 // error bytes 46 to 49 are gone (the rest moves four bytes up), byte 1 bit 6
 // asks the program to read the errors, and bytes 76, 77 carry the petrol
 // time of the Mazda-type signal (0.1 ms, low byte first), which on a running
-// engine follows cylinder 1's.
+// engine follows cylinder 1's unless a test pins it.
 struct Gen11LiveFrame {
     static constexpr std::size_t kSize = 78;
     static constexpr std::size_t kErrorSyncByte = 1;
@@ -65,6 +65,9 @@ public:
     // Nothing: the freeze frame is reported not valid.
     void SetFreezeFrame(std::optional<Gen11FreezeFrame> frame);
     void SetReservedFlags(std::uint8_t flags);
+    // The petrol time the Mazda-type signal reports (0.1 ms); nullopt: the
+    // first cylinder's.
+    void SetMazdaPetrolTime(std::optional<int> tenthsOfMs);
     int ErrorReads() const;
 
 protected:
@@ -82,6 +85,7 @@ private:
     Bytes storedErrors_;
     std::optional<Gen11FreezeFrame> freezeFrame_;
     std::uint8_t reservedFlags_ = 0x01;
+    std::optional<int> mazdaPetrolTime_;
     int errorReads_ = 0;
 };
 
