@@ -220,6 +220,4 @@ void TKontrolerZefo_v11::SetDefaults()
         enleanment->SetValue(kAccelerationEnleanmentDefault);
         enleanment->SetParamEnabled(0);
     }
-    const zefo::rules::Default defaults[] = {{kHalfSequenceEnleanment, 0.0}};
-    zefo::rules::ApplyDefaults(*definition, defaults);
 }

@@ -85,10 +85,13 @@ constexpr unsigned kInjectionTimeAxisPoints = 26;
 constexpr unsigned kRpmAxisPoints = 13;
 constexpr double kRpmAxisStep = 500;
 
-// In the order they are set (715 twice, as the controller's own tool does).
+// In the order they are set (715 twice, as the controller's own tool does);
+// the half-sequence enleanment under the number the generation gives it.
+using zefo::gen::kHalfSequenceEnleanmentOfGeneration4;
 constexpr zefo::rules::Default kV4Defaults[] = {
     {680, 0}, {681, 0}, {650, 0}, {651, 0}, {653, 0}, {654, 0}, {660, 0}, {661, 0}, {655, 0}, {665, 0},
-    {666, 0}, {700, 0}, {701, 0}, {702, 0}, {710, 100}, {715, 0}, {719, 0}, {740, 500}, {741, 6000}, {742, 500},
+    {666, 0}, {700, 0}, {701, 0}, {kHalfSequenceEnleanmentOfGeneration4, 0}, {710, 100}, {715, 0}, {719, 0},
+    {740, 500}, {741, 6000}, {742, 500},
     {745, 5}, {746, 100}, {747, 5}, {750, 0, true}, {751, 0, true}, {800, 0}, {801, 0}, {803, 0}, {804, 0},
     {715, 0}, {723, 100}, {720, 0},
 };
@@ -190,5 +193,10 @@ void TKontrolerZefo_v4::SetDefaults()
     const zefo::rules::QueueAcceptingAsSuccess accepting(definition->GetQueue());
     SetInjectionTimeAxisTable(EvenAxis(kInjectionTimeAxisPoints, 1.0));
     SetRpmAxisTable(EvenAxis(kRpmAxisPoints, kRpmAxisStep));
-    zefo::rules::ApplyDefaults(*definition, kV4Defaults);
+    std::vector<zefo::rules::Default> defaults(std::begin(kV4Defaults), std::end(kV4Defaults));
+    for (zefo::rules::Default& entry : defaults) {
+        if (entry.number == kHalfSequenceEnleanmentOfGeneration4)
+            entry.number = HalfSequenceEnleanmentNumber();
+    }
+    zefo::rules::ApplyDefaults(*definition, defaults);
 }

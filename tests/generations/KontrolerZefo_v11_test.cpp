@@ -154,6 +154,18 @@ TEST_F(Generation11Controller, HalfSequenceEnleanmentFollowsTheBrand)
     }
 }
 
+// Generation 11's switch in place of generation 4's percentage takes the
+// defaults' 0 %: off, raw 128.
+TEST_F(Generation11Controller, DefaultsSwitchTheHalfSequenceEnleanmentOff)
+{
+    Param(703).SetValue(1.0);
+    ASSERT_EQ(Param(703).GetRawByte(0), 106);
+    zefo_->kontroler->SetDefaults();
+    Param(703).DecodeRawData();
+    EXPECT_EQ(Param(703).GetRawByte(0), 128);
+    EXPECT_EQ(Param(703).GetValue(), 0.0);
+}
+
 TEST_F(Generation11Controller, TheGasOnlyModeIsOfferedOnHardwareKind1Only)
 {
     for (const auto& [kind, offered] : {std::pair{1, true}, {2, false}}) {
