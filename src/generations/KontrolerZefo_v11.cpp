@@ -15,14 +15,6 @@
 
 namespace {
 
-using Request = std::vector<std::uint8_t>;
-using zefo::gen::kLead;
-
-const Request kReadReservedFlags{kLead, 0x80, 0x00};
-const Request kReadErrorsAndFreezeFrame{kLead, 0x82, 0x00};
-const Request kReadLambdaEmulationMap{kLead, 0xB5, 0x00};
-const Request kWriteLambdaEmulationSettings{kLead, 0xB6};
-
 constexpr unsigned kErrorSyncRequest = 2247;
 constexpr unsigned kHardwareKind = 46;
 using zefo::gen::kBoardVersion;
@@ -63,7 +55,7 @@ void TKontrolerZefo_v11::Attach(TZefo_v2* definition, zefo::DefinitionFactory* r
     // Any read of errors and freeze frame, whoever asked for it, ends a
     // synchronisation; a failed one too, so that the next request of the
     // controller is served again after the pause instead of never.
-    if (TVZTransmissionCombinedPacket_v2* const errors = definition->FindPacket(kReadErrorsAndFreezeFrame)) {
+    if (TVZTransmissionCombinedPacket_v2* const errors = definition->FindPacket(zefo::request::ReadErrorsAndFreezeFrame)) {
         Hook(errors->SuccessEvent, static_cast<THandler>(&TKontrolerZefo_v11::AcknowledgeErrorSync));
         Hook(errors->FailureEvent, static_cast<THandler>(&TKontrolerZefo_v11::AcknowledgeErrorSync));
     }
@@ -84,7 +76,7 @@ void TKontrolerZefo_v11::RequestErrorSyncIfDue()
     auto* const request = definition ? definition->FindParameter<TVirtualZefoScalarParam>(kErrorSyncRequest) : nullptr;
     if (!request || request->GetValue() == 0.0 || errorSyncPending_ || errorSyncHoldOff_.IsRunning())
         return;
-    if (TVZTransmissionCombinedPacket_v2* const errors = definition->FindPacket(kReadErrorsAndFreezeFrame)) {
+    if (TVZTransmissionCombinedPacket_v2* const errors = definition->FindPacket(zefo::request::ReadErrorsAndFreezeFrame)) {
         errorSyncPending_ = true;
         errors->Send();
     }
@@ -195,10 +187,10 @@ void TKontrolerZefo_v11::OnGasLevelSensorKindChanged()
 void TKontrolerZefo_v11::RequestGeneration7Blocks()
 {
     TKontrolerZefo_v10::RequestGeneration7Blocks();
-    SendIfPresent(kReadReservedFlags);
-    SendIfPresent(kReadErrorsAndFreezeFrame);
+    SendIfPresent(zefo::request::ReadReservedFlags);
+    SendIfPresent(zefo::request::ReadErrorsAndFreezeFrame);
     if (IsLambdaEmulationAvailable())
-        SendIfPresent(kReadLambdaEmulationMap);
+        SendIfPresent(zefo::request::ReadLambdaEmulationMap);
 }
 
 void TKontrolerZefo_v11::AfterParametersLoaded()
@@ -206,7 +198,7 @@ void TKontrolerZefo_v11::AfterParametersLoaded()
     TKontrolerZefo_v10::AfterParametersLoaded();
     // Only settings the program knows go to the controller.
     if (IsLinkUp() && lambdaSettingsKnown_ && IsLambdaEmulationAvailable())
-        SendIfPresent(kWriteLambdaEmulationSettings);
+        SendIfPresent(zefo::request::WriteLambdaEmulationSettings);
 }
 
 void TKontrolerZefo_v11::SetDefaults()

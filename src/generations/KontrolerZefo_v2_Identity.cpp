@@ -8,6 +8,7 @@
 #include "VZTransmissionCombinedPacket_v2.h"
 #include "VirtualZefoScalarParam.h"
 #include "VirtualZefoTransmissionQueue.h"
+#include "WireRequests.h"
 #include "Zefo_v2.h"
 
 #include <cmath>
@@ -19,7 +20,6 @@ constexpr unsigned kSerialNumber = 13;
 constexpr unsigned kWorkTimeReadout = 600;
 constexpr unsigned kLpgValveOpen = zefo::par::ZaworLPG_Otwarty;
 using zefo::gen::kRpmCorrectionMap;
-const std::vector<std::uint8_t> kClearErrorsRequest{0xF0, 0x10, 0x00};
 
 // Boot loader's identity: model, type, board, cylinder variant; firmware
 // version: major, minor.
@@ -225,7 +225,7 @@ void TKontrolerZefo_v2::ClearErrors()
         SetValueOf(*definition_, number, 0);
     for (unsigned number = 1521; number <= 1528; ++number)
         SetValueOf(*definition_, number, 0);
-    if (TVZTransmissionCombinedPacket_v2* const request = definition_->FindPacket(kClearErrorsRequest))
+    if (TVZTransmissionCombinedPacket_v2* const request = definition_->FindPacket(zefo::request::CurrentErrors))
         request->Send();
 }
 

@@ -6,6 +6,7 @@
 #include "VZParBits.h"
 #include "VZParByte.h"
 #include "VZParVector.h"
+#include "WireRequests.h"
 #include "Zefo_v2.h"
 
 #include <cmath>
@@ -17,7 +18,6 @@ namespace {
 using zefo::rules::SetParameterActive;
 
 constexpr unsigned kAdaptationLedOff = 815;
-constexpr std::uint8_t kAdaptationLedPacket = 0x6D;
 
 // Hardware types with each group of settings.
 constexpr zefo::HardwareTypeSet kCamshaftPulseTypes{2, 3, 4, 6, 7, 8};
@@ -49,7 +49,7 @@ void TKontrolerZefo_v7::UpdateVersionDependentParameters()
                                            value(zefo::par::InfoOFirmware_MinorFirmwareVersion), 7, 5);
     SetParameterActive(*definition, kAdaptationLedOff, ledSwitch);
     if (auto* const led = definition->FindParameter<TVZPar_template1BitParam>(kAdaptationLedOff)) {
-        led->SetPacket(ledSwitch ? definition->FindPacket({TZefo_v2::kLeadByte, kAdaptationLedPacket}) : nullptr);
+        led->SetPacket(ledSwitch ? definition->FindPacket(zefo::request::AdaptationLedSwitch) : nullptr);
         // A switched-off LED that the controller reports on is written back off.
         led->SetForcedValue(1, 0);
     }

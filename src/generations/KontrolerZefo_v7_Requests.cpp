@@ -15,14 +15,11 @@
 namespace {
 
 using Request = std::vector<std::uint8_t>;
-using zefo::gen::kLead;
-const Request kResetEmergencyStarts{kLead, 0x6A, 0x01};
-const Request kReadRpmCorrectionMap{kLead, 0x5D};
-const Request kReadAdaptationLimits{kLead, 0x69, 0x00};
-const Request kWriteGasMap3D{kLead, 0x5C};
+using zefo::request::ReadAdaptationLimits;
+using zefo::request::ReadRpmCorrectionMap;
 // In the order they are read after each settings image.
-const Request kGeneration7Reads[] = {
-    {kLead, 0x6B, 0x00}, {kLead, 0x5A, 0x02}, {kLead, 0x5A, 0x01}, kReadAdaptationLimits};
+const Request* const kGeneration7Reads[] = {&zefo::request::ReadEmergencyStarts, &zefo::request::ReadGasMap3D,
+                                            &zefo::request::ReadPetrolMap3D, &ReadAdaptationLimits};
 
 using zefo::gen::kAdaptation3D;
 using zefo::gen::kPetrolMap3D;
@@ -42,7 +39,7 @@ void TKontrolerZefo_v7::HookGeneration7Requests(TZefo_v2& definition)
     const std::pair<const Request*, THandler> sent[] = {
         {&zefo::request::ClearPetrolMap, static_cast<THandler>(&TKontrolerZefo_v7::OnPetrolMapClearSent)},
         {&zefo::request::ClearGasMap, static_cast<THandler>(&TKontrolerZefo_v7::OnGasMapClearSent)},
-        {&kResetEmergencyStarts, static_cast<THandler>(&TKontrolerZefo_v7::ResetEmergencyStartCount)},
+        {&zefo::request::ResetEmergencyStarts, static_cast<THandler>(&TKontrolerZefo_v7::ResetEmergencyStartCount)},
     };
     for (const auto& [request, handler] : sent) {
         if (TVZTransmissionCombinedPacket_v2* const packet = definition.FindPacket(*request))
@@ -86,20 +83,20 @@ void TKontrolerZefo_v7::PollAdaptationData()
 
 bool TKontrolerZefo_v7::RequestRpmCorrectionMap()
 {
-    return IsLinkUp() && SendIfPresent(kReadRpmCorrectionMap);
+    return IsLinkUp() && SendIfPresent(ReadRpmCorrectionMap);
 }
 
 bool TKontrolerZefo_v7::RequestAdaptationLimits()
 {
     if (!IsLinkUp() || IsAdapterUpdateRunning() || !IsFirmwareUpdateIdle())
         return false;
-    return SendIfPresent(kReadAdaptationLimits);
+    return SendIfPresent(ReadAdaptationLimits);
 }
 
 void TKontrolerZefo_v7::RequestGeneration7Blocks()
 {
-    for (const Request& request : kGeneration7Reads)
-        SendIfPresent(request);
+    for (const Request* const request : kGeneration7Reads)
+        SendIfPresent(*request);
 }
 
 void TKontrolerZefo_v7::OnAdaptation3DSwitched()
@@ -113,7 +110,7 @@ void TKontrolerZefo_v7::ReadRpmCorrectionsWhenAdaptation3DSwitchedOn(TZefo_v2& d
     const auto* const adaptation3D = definition.FindParameter<TVirtualZefoScalarParam>(kAdaptation3D);
     if (!adaptation3D || !adaptation3D->IsChanged() || adaptation3D->GetValue() != 1.0 || !IsLinkUp())
         return;
-    TVZTransmissionCombinedPacket_v2* const read = definition.FindPacket(kReadRpmCorrectionMap);
+    TVZTransmissionCombinedPacket_v2* const read = definition.FindPacket(ReadRpmCorrectionMap);
     if (read && !definition.GetQueue().Contains(read))
         read->Send();
 }
@@ -148,7 +145,7 @@ void TKontrolerZefo_v7::AfterParametersLoaded()
         Unhook(settings->SuccessEvent, &TKontrolerZefo_v2::OnSettingsWritten);
     if (!IsLinkUp())
         return;
-    SendIfPresent(kWriteGasMap3D);
+    SendIfPresent(zefo::request::WriteGasMap3D);
     TVZTransmissionCombinedPacket_v2* const petrolMap = definition->FindPacket(zefo::request::WritePetrolMap3D);
     if (!petrolMap)
         return;

@@ -20,10 +20,6 @@
 namespace {
 
 using zefo::rules::SetParameterActive;
-using Request = std::vector<std::uint8_t>;
-using zefo::gen::kLead;
-
-const Request kReadLedThresholds{kLead, 0x6E, 0x00};
 
 constexpr unsigned kWorkingPressure = 106;
 using zefo::gen::kLambdaProbeKind;
@@ -79,7 +75,7 @@ TZefo_v8* TKontrolerZefo_v8::GetDefinitionV8() const { return dynamic_cast<TZefo
 void TKontrolerZefo_v8::Attach(TZefo_v2* definition, zefo::DefinitionFactory* recogniser)
 {
     TKontrolerZefo_v7::Attach(definition, recogniser);
-    if (TVZTransmissionCombinedPacket_v2* const led = definition->FindPacket(kReadLedThresholds)) {
+    if (TVZTransmissionCombinedPacket_v2* const led = definition->FindPacket(zefo::request::ReadLedThresholds)) {
         Hook(led->SentEvent, static_cast<THandler>(&TKontrolerZefo_v8::OnLedThresholdsSent));
         Hook(led->SuccessEvent, static_cast<THandler>(&TKontrolerZefo_v8::OnLedThresholdsDone));
         Hook(led->FailureEvent, static_cast<THandler>(&TKontrolerZefo_v8::OnLedThresholdsDone));
@@ -93,7 +89,7 @@ void TKontrolerZefo_v8::OnLedThresholdsSent() { LedThresholdsRequestSentEvent.Fi
 
 void TKontrolerZefo_v8::OnLedThresholdsDone() { LedThresholdsRequestDoneEvent.Fire(); }
 
-void TKontrolerZefo_v8::RequestLedThresholds() { SendIfPresent(kReadLedThresholds); }
+void TKontrolerZefo_v8::RequestLedThresholds() { SendIfPresent(zefo::request::ReadLedThresholds); }
 
 void TKontrolerZefo_v8::Process()
 {
@@ -103,7 +99,7 @@ void TKontrolerZefo_v8::Process()
         return;
     const auto* const ignition = definition->FindParameter<TVirtualZefoScalarParam>(kIgnition);
     if (ignition && ignition->IsChanged() && ignition->GetValue() == 1.0) {
-        if (TVZTransmissionCombinedPacket_v2* const led = definition->FindPacket(kReadLedThresholds))
+        if (TVZTransmissionCombinedPacket_v2* const led = definition->FindPacket(zefo::request::ReadLedThresholds))
             led->SendIfNotQueued();
     }
     const auto* const working = definition->FindParameter<TVirtualZefoScalarParam>(kWorkingPressure);

@@ -17,13 +17,10 @@
 namespace {
 
 using Request = std::vector<std::uint8_t>;
-using zefo::gen::kLead;
-
-const Request kReadAdaptationLocks{kLead, 0x5E};
-const Request kReadOpenLoopCorrectionMap{kLead, 0x6F, 0x00};
-const Request kRequest79{kLead, 0x79, 0x01};
-const Request kReadOptionFlags{kLead, 0x7A, 0x00};
-const Request kWriteOpenLoopCorrectionMap{kLead, 0x78};
+using zefo::request::ReadAdaptationLocks;
+using zefo::request::ReadOpenLoopCorrectionMap;
+using zefo::request::ReadOptionFlags;
+using zefo::request::WriteOpenLoopCorrectionMap;
 
 using zefo::gen::kAdaptation3D;
 constexpr unsigned kPetrolMapInvalid = 831;
@@ -37,10 +34,10 @@ void TKontrolerZefo_v8::RequestGeneration7Blocks()
     SendIfPresent(zefo::request::ReadAvailableCurves);
     TKontrolerZefo_v7::RequestGeneration7Blocks();
     if (IsAdaptation3DOn())
-        SendIfPresent(kReadAdaptationLocks);
+        SendIfPresent(ReadAdaptationLocks);
     if (HasVlm2())
-        SendIfPresent(kReadOpenLoopCorrectionMap);
-    SendIfPresent(kRequest79);
+        SendIfPresent(ReadOpenLoopCorrectionMap);
+    SendIfPresent(zefo::request::Request79);
 }
 
 void TKontrolerZefo_v8::PollAdaptationData()
@@ -63,7 +60,7 @@ void TKontrolerZefo_v8::PollAdaptationData()
     if (step == 2) {
         step = 3;
         if (IsAdaptation3DOn())
-            SendIfPresent(kReadAdaptationLocks);
+            SendIfPresent(ReadAdaptationLocks);
     }
 }
 
@@ -81,7 +78,7 @@ void TKontrolerZefo_v8::CheckAdaptationSupport()
         Adaptation3DSwitchedEvent.Fire();
         return;
     }
-    TVZTransmissionCombinedPacket_v2* const flags = GetDefinition()->FindPacket(kReadOptionFlags);
+    TVZTransmissionCombinedPacket_v2* const flags = GetDefinition()->FindPacket(ReadOptionFlags);
     if (!flags)
         return;
     // One check at a time, however often the switch is set.
@@ -94,7 +91,7 @@ void TKontrolerZefo_v8::CheckAdaptationSupport()
 void TKontrolerZefo_v8::OnPetrolMapInvalidChecked()
 {
     TZefo_v2& definition = *GetDefinition();
-    if (TVZTransmissionCombinedPacket_v2* const flags = definition.FindPacket(kReadOptionFlags))
+    if (TVZTransmissionCombinedPacket_v2* const flags = definition.FindPacket(ReadOptionFlags))
         Unhook(flags->SuccessEvent, static_cast<THandler>(&TKontrolerZefo_v8::OnPetrolMapInvalidChecked));
     if (auto* const invalid = definition.FindParameter<TVirtualZefoHardParameter>(kPetrolMapInvalid))
         invalid->DecodeRawData();
@@ -126,7 +123,7 @@ void TKontrolerZefo_v8::AfterParametersLoaded()
     if (!IsLinkUp())
         return;
     TVZTransmissionCombinedPacket_v2* const clear = definition->FindPacket(zefo::request::AdaptationClear);
-    TVZTransmissionCombinedPacket_v2* const openLoopMap = HasVlm2() ? definition->FindPacket(kWriteOpenLoopCorrectionMap) : nullptr;
+    TVZTransmissionCombinedPacket_v2* const openLoopMap = HasVlm2() ? definition->FindPacket(WriteOpenLoopCorrectionMap) : nullptr;
     if (clear)
         clear->Send();
     if (openLoopMap)
@@ -139,8 +136,8 @@ void TKontrolerZefo_v8::AfterParametersLoaded()
 void TKontrolerZefo_v8::OnSettingsWritten()
 {
     if (TZefo_v2* const definition = GetDefinition()) {
-        for (const Request& request : {zefo::request::AdaptationClear, kWriteOpenLoopCorrectionMap}) {
-            if (TVZTransmissionCombinedPacket_v2* const packet = definition->FindPacket(request))
+        for (const Request* const request : {&zefo::request::AdaptationClear, &WriteOpenLoopCorrectionMap}) {
+            if (TVZTransmissionCombinedPacket_v2* const packet = definition->FindPacket(*request))
                 Unhook(packet->SuccessEvent, &TKontrolerZefo_v2::OnSettingsWritten);
         }
     }

@@ -39,11 +39,6 @@ namespace {
 
 using zefo::calibration::SetLabelColour;
 
-const std::vector<std::uint8_t> kStartRequest{0xF0, 0x25};
-const std::vector<std::uint8_t> kValuesRequest{0xF0, 0x19};
-const std::vector<std::uint8_t> kEndRequest{0xF0, 0x02};
-const std::vector<std::uint8_t> kAdaptationLocksRequest{0xF0, 0x5E};
-const std::vector<std::uint8_t> kLambdaThresholdRequest{0xF0, 0x71, 0x00};
 
 constexpr double kMaxRpm = 1100.0;
 constexpr double kRunningRpm = 50.0;
@@ -265,7 +260,7 @@ void TIKStartKalibracji::Unsubscribe()
 {
     if (!subscribed_)
         return;
-    if (TVZTransmissionCombinedPacket_v2* packet = Zefo() ? Zefo()->FindPacket(kStartRequest) : nullptr)
+    if (TVZTransmissionCombinedPacket_v2* packet = Zefo() ? Zefo()->FindPacket(zefo::request::CalibrationStart) : nullptr)
         packet->SuccessEvent.Remove(static_cast<TInstrukcja*>(this), &TInstrukcja::MarkFinished);
     subscribed_ = false;
 }
@@ -273,7 +268,7 @@ void TIKStartKalibracji::Unsubscribe()
 void TIKStartKalibracji::Start()
 {
     TInstrukcja_v2::Start();
-    if (TVZTransmissionCombinedPacket_v2* packet = Zefo() ? Zefo()->FindPacket(kStartRequest) : nullptr) {
+    if (TVZTransmissionCombinedPacket_v2* packet = Zefo() ? Zefo()->FindPacket(zefo::request::CalibrationStart) : nullptr) {
         packet->SuccessEvent.Add(static_cast<TInstrukcja*>(this), &TInstrukcja::MarkFinished);
         subscribed_ = true;
     }
@@ -283,7 +278,7 @@ void TIKStartKalibracji::Start()
     SetText(InfoLabel(), QString());
     if (Value(1030) >= kRunningRpm && Value(1300) != 0.0) {
         WriteLocal(181, 1.28);
-        SendRequest(kStartRequest);
+        SendRequest(zefo::request::CalibrationStart);
         return;
     }
     Show(0, QStringLiteral("202_1"), zefo::mb::Ok);
@@ -457,7 +452,7 @@ void TIKWyliczenieCzasuWtrysku::Finish()
     } else if (defaultMode_) {
         WriteLocal(181, Value(cng ? 1571 : 1570));
     }
-    SendRequest(kValuesRequest);
+    SendRequest(zefo::request::CalibrationValues);
 }
 
 // --- idle multiplier fit ---
@@ -671,7 +666,7 @@ void TIKZakonczenieKalibracji::Start()
     WriteLocal(174, 1.0);
     if (Param(194))
         WriteLocal(194, Value(1051));
-    SendRequest(kEndRequest);
+    SendRequest(zefo::request::CalibrationWrite);
     ClearCorrectionMaps();
     RebuildAxes();
     if (!ShapeCurveLine())
@@ -693,7 +688,7 @@ void TIKZakonczenieKalibracji::Step()
 void TIKZakonczenieKalibracji::Finish()
 {
     if (dynamic_cast<TZefo_v8*>(Zefo()))
-        SendRequest(kLambdaThresholdRequest);
+        SendRequest(zefo::request::ReadLambdaVoltageThreshold);
     if (dynamic_cast<TZefo_v7*>(Zefo()))
-        SendRequest(kAdaptationLocksRequest);
+        SendRequest(zefo::request::ReadAdaptationLocks);
 }

@@ -11,6 +11,7 @@
 #include "VZParMapa3D.h"
 #include "VZTransmissionCombinedPacket_v2.h"
 #include "VirtualZefoInterfaces.h"
+#include "WireRequests.h"
 #include "Zefo_v2.h"
 
 #include <QFontMetrics>
@@ -28,7 +29,6 @@ constexpr int kLegendGap = 10;
 constexpr double kIndicatorShare = 0.075;
 constexpr int kIndicatorRightGap = 15;
 // The request of the clear-petrol-map command (parameter 1204).
-const TZefo_v2::Bytes kClearPetrolMapRequest{0xF0, 0x2A, 0x01};
 
 void PlaceRightOf(QWidget* widget, const QWidget* neighbour)
 {
@@ -192,7 +192,7 @@ void TGuiWykresMap::CheckViewForController()
 
 void TGuiWykresMap::SubscribeClearPetrolMap()
 {
-    TVZTransmissionCombinedPacket_v2* clear = definition ? definition->FindPacket(kClearPetrolMapRequest) : nullptr;
+    TVZTransmissionCombinedPacket_v2* clear = definition ? definition->FindPacket(zefo::request::ClearPetrolMap) : nullptr;
     if (!clear)
         return;
     clear->SuccessEvent.Remove(this, &TGuiWykresMap::OnPetrolMapCleared);

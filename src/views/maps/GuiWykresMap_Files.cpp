@@ -10,6 +10,7 @@
 #include "QMZefoBitBtn.h"
 #include "RecordingMaps.h"
 #include "VZTransmissionCombinedPacket_v2.h"
+#include "WireRequests.h"
 #include "Zefo_v2.h"
 
 #include <QToolButton>
@@ -21,7 +22,6 @@ namespace {
 using zefo::box::kQuestion;
 constexpr unsigned kClearPetrolMap = 1204;
 constexpr unsigned kClearGasMap = 1205;
-const TZefo_v2::Bytes kClearGasMapRequest {0xF0, 0x2A, 0x02};
 constexpr unsigned kAdaptMinPressure = 1360;
 constexpr unsigned kAdaptMaxPressure = 1361;
 constexpr unsigned kAdaptFillRow = 1362;
@@ -293,7 +293,7 @@ void TGuiWykresMap::OnClearGasMapClick()
         return;
     // Like the petrol map, the gas map empties only once the controller has
     // taken the clear: a refused clear leaves the map it still holds on show.
-    if (TVZTransmissionCombinedPacket_v2* const clear = definition ? definition->FindPacket(kClearGasMapRequest) : nullptr) {
+    if (TVZTransmissionCombinedPacket_v2* const clear = definition ? definition->FindPacket(zefo::request::ClearGasMap) : nullptr) {
         clear->SuccessEvent.Remove(this, &TGuiWykresMap::OnGasMapCleared);
         clear->SuccessEvent.Add(this, &TGuiWykresMap::OnGasMapCleared);
     }

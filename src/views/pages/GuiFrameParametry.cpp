@@ -11,6 +11,7 @@
 #include "QMZefoRXSpinEdit.h"
 #include "VZParDisable.h"
 #include "VirtualZefoInterfaces.h"
+#include "WireRequests.h"
 #include "Zefo_v2.h"
 #include "Zefo_v7.h"
 #include "Zefo_v8.h"
@@ -40,8 +41,6 @@ constexpr unsigned kGasTimeLimitRpm = 2202;
 constexpr unsigned kGasOnly = 2206;
 constexpr unsigned kAccelEnleanment = 2208;
 
-constexpr std::uint8_t kEmergencyStartsCommand = 0x6A;
-constexpr std::uint8_t kResetEmergencyStarts = 0x01;
 using zefo::box::kWarning;
 using zefo::box::kQuestion;
 
@@ -596,8 +595,7 @@ void TGuiFrameParametry::OnClearEmergencyStartsClick()
                                       zefo::mb::YesNo | zefo::mb::DefaultButton2) != zefo::mb::IdYes)
         return;
     if (zefo7_)
-        if (TVZTransmissionCombinedPacket_v2* reset =
-                zefo7_->FindPacket({TZefo_v2::kLeadByte, kEmergencyStartsCommand, kResetEmergencyStarts}))
+        if (TVZTransmissionCombinedPacket_v2* reset = zefo7_->FindPacket(zefo::request::ResetEmergencyStarts))
             reset->Send();
 }
 
