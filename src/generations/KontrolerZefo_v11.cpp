@@ -117,7 +117,7 @@ void TKontrolerZefo_v11::UpdateVersionDependentParameters()
     const bool gasOnly = std::trunc(DecodedValue(*definition, kHardwareKind)) == kHardwareWithGasOnlyMode;
     zefo::rules::SetParameterActive(*definition, kGasOnly, gasOnly);
     zefo::rules::HoldBitWhileLinked(*definition, kGasOnly, 0, !gasOnly);
-    LayOutLambdaSettingsInSettingsWrite();
+    LayOutLambdaSettingsInWrites();
 }
 
 void TKontrolerZefo_v11::OnLambdaSettingSet()
@@ -125,26 +125,34 @@ void TKontrolerZefo_v11::OnLambdaSettingSet()
     if (lambdaSettingsKnown_)
         return;
     lambdaSettingsKnown_ = true;
-    LayOutLambdaSettingsInSettingsWrite();
+    LayOutLambdaSettingsInWrites();
 }
 
-void TKontrolerZefo_v11::LayOutLambdaSettingsInSettingsWrite()
+void TKontrolerZefo_v11::LayOutLambdaSettingsInWrites()
 {
     TZefo_v2* const definition = GetDefinition();
-    TVZTransmissionCombinedPacket_v2* const write = definition ? definition->FindPacket(zefo::request::SettingsWrite) : nullptr;
-    auto* const map = definition ? definition->FindParameter<TVirtualZefoHardParameter>(kRpmCorrectionMap) : nullptr;
-    if (!write || !map || !definitionV11_)
+    if (!definition || !definitionV11_)
         return;
     const bool lambda = lambdaSettingsKnown_ && IsLambdaEmulationAvailable();
-    const int first = definitionV11_->SettingsWriteEntryOf(kRpmCorrectionMap);
-    if (first < 0)
+    LayOutLambdaSettingsAt(definition->FindPacket(zefo::request::SettingsWrite),
+                           definitionV11_->SettingsWriteEntryOf(kRpmCorrectionMap), lambda);
+    // The map's own write is the request bytes, then the whole map.
+    LayOutLambdaSettingsAt(definition->FindPacket(zefo::request::WriteRpmCorrectionMap),
+                           static_cast<int>(zefo::request::WriteRpmCorrectionMap.size()), lambda);
+}
+
+void TKontrolerZefo_v11::LayOutLambdaSettingsAt(TVZTransmissionCombinedPacket_v2* write, int firstRowEntry, bool lambda)
+{
+    TZefo_v2* const definition = GetDefinition();
+    auto* const map = definition->FindParameter<TVirtualZefoHardParameter>(kRpmCorrectionMap);
+    if (!write || !map || firstRowEntry < 0)
         return;
     for (int i = 0; i < TZefo_v11::kLambdaEmulationSettings; ++i) {
         auto* const setting = definition->FindParameter<TVirtualZefoHardParameter>(kFirstLambdaEmulationSetting + static_cast<unsigned>(i));
         if (lambda && setting)
-            write->AssignByteAt(first + i, setting, 0);
+            write->AssignByteAt(firstRowEntry + i, setting, 0);
         else
-            write->AssignByteAt(first + i, map, i);
+            write->AssignByteAt(firstRowEntry + i, map, i);
     }
 }
 

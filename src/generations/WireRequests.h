@@ -30,6 +30,7 @@ inline const Request AllSettings{0xF0, 0x26};
 inline const Request ClearPetrolMap{0xF0, 0x2A, 0x01};
 inline const Request ClearGasMap{0xF0, 0x2A, 0x02};
 inline const Request InformationWrite{0xF0, 0x3B};
+inline const Request WriteRpmCorrectionMap{0xF0, 0x3E};
 
 // Generation 4.
 // Clearing the controller's adaptation: filed under its command alone, it
@@ -77,6 +78,7 @@ inline const FiledSince Filed[] = {
     {&LiveData, 2}, {&CalibrationWrite, 2}, {&CalibrationAbort, 2}, {&BootloaderInfo, 2}, {&SettingsImage, 2},
     {&SettingsImagePart1, 2}, {&CurrentErrors, 2}, {&CalibrationValues, 2}, {&SettingsWrite, 2},
     {&CalibrationStart, 2}, {&AllSettings, 2}, {&ClearPetrolMap, 2}, {&ClearGasMap, 2}, {&InformationWrite, 2},
+    {&WriteRpmCorrectionMap, 2},
     {&AdaptationClear, 4},
     {&ReadPetrolMap3D, 7}, {&ReadGasMap3D, 7}, {&WritePetrolMap3D, 7}, {&WriteGasMap3D, 7},
     {&ReadRpmCorrectionMap, 7}, {&ReadAdaptationLocks, 7}, {&ReadAdaptationLimits, 7}, {&ResetEmergencyStarts, 7},

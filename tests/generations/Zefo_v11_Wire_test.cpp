@@ -480,3 +480,24 @@ TEST_F(Gen11LambdaSettingsOnWire, AFileCarryingNoneLeavesTheControllersOwnInEver
         EXPECT_EQ(ControllerLambdaSettings(), held);
     }
 }
+
+// Once the program knows the emulation's settings, the RPM correction map's
+// own write (0xF0 0x3E, the whole map) carries them in its first row as the
+// settings write does: what the fitter's change (2403 to -3, raw 125) wrote
+// with 0xF0 0xB6 stays on the controller when a cell of the map is written
+// next, instead of the row the image brought (0x70 .. 0x89) coming back.
+TEST_F(Gen11LambdaSettingsOnWire, TheRpmMapWriteCarriesTheSettingsOnceKnown)
+{
+    SetControllerLambdaSettings(Rising(0x70));
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    Param(2403).SetValue(-3.0);
+    ASSERT_TRUE(RunUntilIdle());
+    const Bytes written = ControllerLambdaSettings();
+    ASSERT_EQ(written[3], 125);
+
+    const std::size_t edited = RequestCount();
+    Param(kRpmCorrectionMap).SetValueAt(kLambdaSettings, 5.0); // the second row's first cell
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(FirstRowInLastRpmMapWrite(edited), written);
+    EXPECT_EQ(ControllerLambdaSettings(), written);
+}
