@@ -125,30 +125,22 @@ public:
     Gen11BoardTwoController() : Gen11Controller(1, true) {}
 };
 
+// A definition of generation `generation` against its simulated controller,
+// on hardware with or without VLM2.
+template <typename Z, typename C, int generation, bool vlm2, bool variant>
+struct LoadCase {
+    using Zefo = Z;
+    using Controller = C;
+    static constexpr int kGeneration = generation;
+    static constexpr bool kVlm2 = vlm2;
+    static constexpr bool kVariant = variant;
+};
 // The tables' own hardware has no VLM2; the brand's Velmor has it (on
 // generation 11 on the variant's board).
-struct Gen8WithoutVlm2 {
-    using Zefo = TZefo_v8;
-    using Controller = zefo::Gen8Controller;
-    static constexpr bool kVlm2 = false;
-    static constexpr bool kVariant = false;
-    static constexpr int kGeneration = 8;
-};
-struct Gen8WithVlm2 : Gen8WithoutVlm2 {
-    static constexpr bool kVlm2 = true;
-};
-struct Gen11WithoutVlm2 {
-    using Zefo = TZefo_v11;
-    using Controller = zefo::Gen11Controller;
-    static constexpr bool kVlm2 = false;
-    static constexpr bool kVariant = false;
-    static constexpr int kGeneration = 11;
-};
-struct Gen11WithVlm2 : Gen11WithoutVlm2 {
-    using Controller = Gen11BoardTwoController;
-    static constexpr bool kVlm2 = true;
-    static constexpr bool kVariant = true;
-};
+using Gen8WithoutVlm2 = LoadCase<TZefo_v8, zefo::Gen8Controller, 8, false, false>;
+using Gen8WithVlm2 = LoadCase<TZefo_v8, zefo::Gen8Controller, 8, true, false>;
+using Gen11WithoutVlm2 = LoadCase<TZefo_v11, zefo::Gen11Controller, 11, false, false>;
+using Gen11WithVlm2 = LoadCase<TZefo_v11, Gen11BoardTwoController, 11, true, true>;
 
 template <typename Case>
 class AfterASettingsLoad : public gentest::OnWire<typename Case::Zefo, typename Case::Controller> {
