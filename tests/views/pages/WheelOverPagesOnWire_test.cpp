@@ -1,17 +1,19 @@
 // The mouse wheel over the parameter pages against the simulated
-// generation-2 controller: turned over a control that does not have the
-// focus it scrolls the page and neither changes nor writes a setting; with
-// the focus a notch steps the control as its arrow keys do, and that is
-// written.
+// generation-2 controller (generation 11 for the acceleration track bar):
+// turned over a control that does not have the focus it scrolls the page and
+// neither changes nor writes a setting; with the focus a notch steps the
+// control as its arrow keys do, and that is written.
 
 #include "BrandTestSupport.h"
 #include "DefinitionOnWireTestSupport.h"
 
 #include "FrameTabParametry.h"
+#include "Gen11Controller.h"
 #include "Gen2Controller.h"
 #include "QMZefoComboBox_2wer.h"
 #include "QMZefoRXSpinEdit.h"
 #include "WireRequests.h"
+#include "Zefo_v11.h"
 #include "Zefo_v2.h"
 
 #include <QApplication>
@@ -68,13 +70,16 @@ QString Shown(const QWidget& control)
     return {};
 }
 
-class WheelOverPages : public gentest::OnWire<TZefo_v2, zefo::Gen2Controller> {
+template <class Z, class C>
+class WheelOverPagesOf : public gentest::OnWire<Z, C> {
 protected:
+    using OnWire = gentest::OnWire<Z, C>;
+
     void SetUp() override
     {
         ASSERT_NO_FATAL_FAILURE(OnWire::SetUp());
-        controller_.StartThread();
-        frame_.SetVirtualZefo(std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &zefo_));
+        this->controller_.StartThread();
+        frame_.SetVirtualZefo(std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &this->zefo_));
         ASSERT_NO_FATAL_FAILURE(ReadBack());
         // Lower than the pages: the longest of them scrolls.
         frame_.resize(800, 300);
@@ -114,11 +119,14 @@ protected:
         frame_.Process();
     }
     // Reads the controller's settings and shows them.
-    void ReadBack() { ASSERT_TRUE(Exchange(zefo_.Packet(zefo::request::SettingsImage))); }
+    void ReadBack() { ASSERT_TRUE(this->Exchange(this->zefo_.Packet(zefo::request::SettingsImage))); }
 
     ScopedTestBrand brand_;
     TFrameTabParametry frame_;
 };
+
+class WheelOverPages : public WheelOverPagesOf<TZefo_v2, zefo::Gen2Controller> {};
+class WheelOverTheTrackBar : public WheelOverPagesOf<TZefo_v11, zefo::Gen11Controller> {};
 
 TEST_F(WheelOverPages, OverAControlWithoutTheFocusTheWheelScrollsThePageAndWritesNothing)
 {
@@ -203,6 +211,59 @@ TEST_F(WheelOverPages, WithTheFocusANotchPicksTheNextNameOfAListAndWritesIt)
     EXPECT_GT(RequestCount(), requests);
     ReadBack();
     EXPECT_EQ(box->currentIndex(), start + 1) << "what the controller holds";
+}
+
+// The acceleration enleanment, 20 in the controller: the track bar stands at
+// 65 - 20 = 45; one position to the right writes 19, one to the left 21.
+TEST_F(WheelOverTheTrackBar, WithTheFocusANotchMovesItOnePositionAsAnArrowKeyDoesAndWritesIt)
+{
+    constexpr unsigned kAccel = 2208;
+    constexpr std::uint8_t kAccelWrite = 0x7F;
+    QSlider& bar = *frame_.AccelEnleanment_TrackBar;
+    for (int index = 0; index < frame_.PageControl1->count() && !bar.isVisibleTo(&frame_); ++index)
+        frame_.PageControl1->setCurrentIndex(index);
+    ASSERT_TRUE(bar.isVisibleTo(&frame_));
+    PageOf(bar)->ensureWidgetVisible(&bar);
+    ASSERT_TRUE(bar.isEnabled());
+    ASSERT_EQ(bar.value(), 45);
+    ASSERT_EQ(controller_.Setting(kAccel), 20);
+    const auto press = [this, &bar](Qt::Key key) {
+        QTest::keyClick(&bar, key);
+        ASSERT_TRUE(RunUntilIdle());
+    };
+
+    frame_.PageControl1->tabBar()->setFocus();
+    Notch(bar, +1);
+    ASSERT_TRUE(RunUntilIdle());
+    EXPECT_EQ(bar.value(), 45) << "without the focus";
+    EXPECT_EQ(Requests(kAccelWrite), 0u);
+
+    bar.setFocus();
+    ASSERT_TRUE(bar.hasFocus());
+    ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Right));
+    ASSERT_EQ(bar.value(), 46);
+    ASSERT_EQ(controller_.Setting(kAccel), 19);
+    ASSERT_NO_FATAL_FAILURE(press(Qt::Key_Left));
+    ASSERT_EQ(controller_.Setting(kAccel), 20);
+
+    const struct {
+        int direction;
+        Qt::KeyboardModifiers modifiers;
+        int position;
+        int written;
+    } notches[] = {{+1, Qt::NoModifier, 46, 19}, {-1, Qt::NoModifier, 45, 20}, {-1, Qt::ControlModifier, 44, 21}};
+    for (const auto& notch : notches) {
+        SCOPED_TRACE(notch.position);
+        const std::size_t writes = Requests(kAccelWrite);
+        Notch(bar, notch.direction, notch.modifiers);
+        ASSERT_TRUE(RunUntilIdle());
+        EXPECT_EQ(bar.value(), notch.position) << "one position, as an arrow key";
+        EXPECT_EQ(Requests(kAccelWrite), writes + 1);
+        EXPECT_EQ(controller_.Setting(kAccel), notch.written) << "what the controller holds";
+    }
+    ReadBack();
+    RunOnce();
+    EXPECT_EQ(bar.value(), 44) << "read back";
 }
 
 } // namespace
