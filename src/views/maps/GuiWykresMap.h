@@ -82,6 +82,13 @@ public:
     void RedrawMultiplierPoints();
 
     // --- Live refresh ---
+    // Where the pressure axes put a pressure given in kPa, the unit of the
+    // 3D maps' columns and of the collected maps: in the user's unit. Every
+    // cell, point, line and range on a pressure axis goes through here.
+    double PressureOnAxis(double kPa);
+    // The manifold pressure (parameter 1051, in bar) on the pressure axes; 0
+    // without the parameter.
+    double ManifoldPressureOnAxis(const TAVirtualZefoScalarParam* manifoldPressure);
     void RebuildSeries();
     void UpdateWorkingPointCursor();
     // The 2D working point in the colour of the fuel the engine runs on: gas

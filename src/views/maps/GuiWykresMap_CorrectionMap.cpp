@@ -31,9 +31,6 @@ namespace {
 
 using zefo::box::kQuestion;
 using zefo::maps::shared::kBlack;
-// The marker of the working point on a 3D map view sits at the pressure in
-// hundreds of the axis' unit.
-constexpr double kPressureScale = 100.0;
 
 // Recolours a surface while keeping it greyed when it was.
 template <typename Recolour>
@@ -188,7 +185,7 @@ void TGuiWykresMap::UpdateCorrectionWorkingPoint()
     const TChartAxis& bottom = ChartMap->BottomAxis();
     const TChartAxis& left = ChartMap->LeftAxis();
     const TChartAxis& depth = ChartMap->DepthAxis();
-    const double x = limit(parPressure ? pressureUnits.convertToGuiUserValue(parPressure->GetValue()) * kPressureScale : 0.0, bottom);
+    const double x = limit(ManifoldPressureOnAxis(parPressure), bottom);
     const double y = limit(parPetrolTime ? parPetrolTime->GetValue() : 0.0, left);
     const double z = limit(parRpm ? parRpm->GetValue() : 0.0, depth);
     for (TPoint3DSeries* marker : {WykresMapaBenz_3Dwskaznik, WykresMapaGaz_3Dwskaznik}) {

@@ -24,6 +24,7 @@ using zefo::maps::shared::kOrange;
 using zefo::maps::shared::kTurboPressure;
 using zefo::maps::shared::kPressure;
 constexpr double kBelowTheTop = 0.000001;
+constexpr double kKPaPerBar = 100.0;
 constexpr double kSameValue = 0.001;
 constexpr int kMarkerSize = 6;
 
@@ -39,20 +40,23 @@ bool MapPassComplete(const TVZPar_template3DMap* map)
     return map && map->IsChanged() && map->HasEnoughPasses() && map->GetBlockStart() == 0;
 }
 
-// Cell i of a 3D map as its point and surface series show it.
-void ShowCells(const TVZPar_template3DMap& map, TChartSeries* points, TSurfaceSeries* surface, double top)
+// Cell i of a 3D map as its point and surface series show it, its column's
+// pressure where the pressure axis puts it.
+void ShowCells(const TVZPar_template3DMap& map, TChartSeries* points, TSurfaceSeries* surface, double top,
+               const std::function<double(double)>& pressureOnAxis)
 {
     const int cells = std::min({map.GetCellCount(), points ? points->Count() : 0, surface ? surface->Count() : 0});
     for (int i = 0; i < cells; ++i) {
         const auto u = static_cast<unsigned>(i);
         const double value = map.GetCellValue(i);
+        const double x = pressureOnAxis(map.GetX(u));
         points->SetNull(i, !map.IsCellFilled(i));
         if (map.IsCellFilled(i)) {
-            points->SetXValue(i, map.GetX(u));
+            points->SetXValue(i, x);
             points->SetYValue(i, value);
             points->SetZValue(i, map.GetY(u));
         }
-        surface->SetXValue(i, map.GetX(u));
+        surface->SetXValue(i, x);
         surface->SetYValue(i, value >= top ? value - kBelowTheTop : value);
         surface->SetZValue(i, map.GetY(u));
     }
@@ -90,16 +94,24 @@ void ClearSeries(std::initializer_list<TChartSeries*> series)
             one->Clear();
 }
 
-void DrawPoints(TChartSeries* series, const std::vector<zefo::maps::TCurvePoint>& points, TValueUnits& units)
+void DrawPoints(TChartSeries* series, const std::vector<zefo::maps::TCurvePoint>& points,
+                const std::function<double(double)>& pressureOnAxis)
 {
     if (!series)
         return;
     series->Clear();
     for (const auto& point : points)
-        series->AddXYZ(point.x, units.convertToGuiUserValue(point.y), 0.0);
+        series->AddXYZ(point.x, pressureOnAxis(point.y), 0.0);
 }
 
 } // namespace
+
+double TGuiWykresMap::PressureOnAxis(double kPa) { return pressureUnits.convertToGuiUserValue(kPa); }
+
+double TGuiWykresMap::ManifoldPressureOnAxis(const TAVirtualZefoScalarParam* manifoldPressure)
+{
+    return manifoldPressure ? PressureOnAxis(manifoldPressure->GetValue() * kKPaPerBar) : 0.0;
+}
 
 void TGuiWykresMap::Process()
 {
@@ -110,6 +122,7 @@ void TGuiWykresMap::Process()
     viewChanger->Poll();
     if (!controller)
         return;
+    const auto pressureOnAxis = [this](double kPa) { return PressureOnAxis(kPa); };
     if (!fileMode) {
         SyncMultiplierFromController();
         RefreshCorrectionMap();
@@ -126,7 +139,8 @@ void TGuiWykresMap::Process()
     if (parPetrolMap3D) {
         const TVZPar_template3DMap& petrol = *parPetrolMap3D;
         if (MapPassComplete(parPetrolMap3D) && ChartMap) {
-            ShowCells(petrol, WykresMapaBenz_3Dpoint, WykresMapaBenz_3Dsurface, ChartMap->LeftAxis().Maximum);
+            ShowCells(petrol, WykresMapaBenz_3Dpoint, WykresMapaBenz_3Dsurface, ChartMap->LeftAxis().Maximum,
+                      pressureOnAxis);
             ColourQuads(WykresMapaBenz_3Dsurface, petrol.GetCellCount(), petrol.GetColumnCount(),
                         [&petrol](int i) { return petrol.IsCellFilled(i); });
         }
@@ -156,7 +170,8 @@ void TGuiWykresMap::Process()
     if (parGasMap3D) {
         const TVZPar_template3DMap& gas = *parGasMap3D;
         if (MapPassComplete(parGasMap3D)) {
-            ShowCells(gas, WykresMapaGaz_3Dpoint, WykresMapaGaz_3Dsurface, std::numeric_limits<double>::infinity());
+            ShowCells(gas, WykresMapaGaz_3Dpoint, WykresMapaGaz_3Dsurface, std::numeric_limits<double>::infinity(),
+                      pressureOnAxis);
             ColourQuads(WykresMapaGaz_3Dsurface, gas.GetCellCount(), gas.GetColumnCount(),
                         [&gas](int i) { return gas.IsCellFilled(i); });
             if (parPetrolMap3D && WykresMapaOdchylka_3Dsurface) {
@@ -186,7 +201,7 @@ void TGuiWykresMap::RebuildSeries()
     if (!ChartMap)
         return;
     const double pressure = parTurbo && parTurbo->GetValue() != 0.0 ? kTurboPressure : kPressure;
-    const double axisMaximum = pressureUnits.convertToGuiUserValue(pressure);
+    const double axisMaximum = PressureOnAxis(pressure);
     ChartMap->RightAxis().Maximum = axisMaximum;
     if (viewChanger->Is3D() && (viewChanger->IsMapView() || viewChanger->IsDeviationView())) {
         ChartMap->BottomAxis().Maximum = axisMaximum;
@@ -234,7 +249,7 @@ void TGuiWykresMap::RebuildSeries()
         }
         for (int i = 0; i < map.GetCellCount(); ++i) {
             const auto u = static_cast<unsigned>(i);
-            const double x = map.GetX(u);
+            const double x = PressureOnAxis(map.GetX(u));
             const double y = map.GetCellValue(i);
             const double z = map.GetY(u);
             if (surface)
@@ -259,7 +274,8 @@ void TGuiWykresMap::RebuildSeries()
         WykresMapaOdchylka_3Dsurface->SetEndColor(kOrange);
         for (int i = 0; i < parGasMap3D->GetCellCount(); ++i) {
             const auto u = static_cast<unsigned>(i);
-            WykresMapaOdchylka_3Dsurface->AddXYZ(parGasMap3D->GetX(u), 0.0, parGasMap3D->GetY(u), clNone);
+            WykresMapaOdchylka_3Dsurface->AddXYZ(PressureOnAxis(parGasMap3D->GetX(u)), 0.0, parGasMap3D->GetY(u),
+                                                 clNone);
         }
     }
 }
@@ -280,7 +296,7 @@ void TGuiWykresMap::UpdateWorkingPointCursor()
         WykresWskaznik->SetXValue(0, x);
         moved = true;
     }
-    const double y = parManifoldPressure ? pressureUnits.convertToGuiUserValue(parManifoldPressure->GetValue()) * 100.0 : 0.0;
+    const double y = ManifoldPressureOnAxis(parManifoldPressure);
     const TChartAxis& right = ChartMap->RightAxis();
     if (std::abs(y - WykresWskaznik->YValue(0)) > kSameValue) {
         WykresWskaznik->SetYValue(0, std::min(y, right.Maximum));
@@ -316,7 +332,7 @@ void TGuiWykresMap::UpdatePetrolMap()
     if (!kontroler || !kontroler->HasNewMapPoints1())
         return;
     TakeCollectedMap(kontroler, EMap::Petrol, petrolCurve, petrolMapCollected);
-    DrawPoints(WykresMapaBenz, petrolCurve.MapPoints(0.0), pressureUnits);
+    DrawPoints(WykresMapaBenz, petrolCurve.MapPoints(0.0), [this](double kPa) { return PressureOnAxis(kPa); });
     ClearSeries({WykresMapaBenzAproksymacja});
     if (petrolMapCollected)
         ComputePetrolApproximation();
@@ -328,7 +344,7 @@ void TGuiWykresMap::UpdateGasMap()
     if (!kontroler || !kontroler->HasNewMapPoints2())
         return;
     TakeCollectedMap(kontroler, EMap::Gas, gasCurve, gasMapCollected);
-    DrawPoints(WykresMapaGaz, gasCurve.MapPoints(0.0), pressureUnits);
+    DrawPoints(WykresMapaGaz, gasCurve.MapPoints(0.0), [this](double kPa) { return PressureOnAxis(kPa); });
     ClearSeries({WykresMapaGazAproksymacja});
     if (gasMapCollected)
         ComputeGasApproximation();

@@ -255,6 +255,48 @@ TEST_F(MapSurfacesFromAbove, AFullMapDrawsEveryQuadInTheColourOfItsUpperRow)
                 << "quad " << column << ", " << r;
 }
 
+// With imperial units the pressure axis runs from 10 to 100 kPa in psi, and
+// the cells of a full map sit on it at their columns' pressures (10 kPa and
+// 5 kPa more in each column) in psi: every quad is drawn where those put it,
+// in the colour of its upper row, and a click there finds its cell. The
+// working point at 0.5 bar, 50 kPa, stands on the column of 50 kPa.
+TEST_F(MapSurfacesFromAbove, InImperialUnitsTheCellsAndTheWorkingPointSitAtTheirPressuresInPsi)
+{
+    constexpr double kPsiPerKPa = 0.1450377;
+    struct Imperial {
+        Imperial() { TValueUnits::SetGuiUnitSystemImperial(); }
+        ~Imperial() { TValueUnits::SetGuiUnitSystemMetric(); }
+    } imperial;
+    gui().RebuildSeries();
+    std::vector<std::tuple<int, int, std::uint8_t, std::uint8_t>> cells;
+    for (int r = 0; r < kRows; ++r)
+        for (int column = 0; column < kColumns; ++column)
+            cells.emplace_back(column, r, static_cast<std::uint8_t>(50 + 10 * r), static_cast<std::uint8_t>(50 + 10 * r));
+    Arrive(cells);
+    view().ShowPetrolMap(true);
+    ASSERT_NEAR(chart().BottomAxis().Minimum, 10 * kPsiPerKPa, 1e-9);
+    ASSERT_NEAR(chart().BottomAxis().Maximum, 100 * kPsiPerKPa, 1e-9);
+    FakeScalarParam manifold{0.5};
+    FakeScalarParam rpm{2750.0};
+    FakeScalarParam petrolTime{8.0};
+    gui().parPressure = &manifold;
+    gui().parRpm = &rpm;
+    gui().parPetrolTime = &petrolTime;
+    gui().UpdateCorrectionWorkingPoint();
+
+    const QImage image = FromAbove();
+    const TSurfaceSeries& surface = *gui().WykresMapaBenz_3Dsurface;
+    for (int r = 0; r + 1 < kRows; ++r)
+        for (int column = 0; column + 1 < kColumns; ++column) {
+            const double pressure = (12.5 + 5 * column) * kPsiPerKPa;
+            const QPoint centre = chart().WorldToScreen(pressure, 5.5 + r, 750.0 + 500 * r).toPoint();
+            EXPECT_EQ(image.pixelColor(centre), Blend(blue, (r + 1) / 11.0)) << "quad " << column << ", " << r;
+            EXPECT_EQ(chart().FindCellAt(surface, centre), Cell(column, r + 1)) << "quad " << column << ", " << r;
+        }
+    EXPECT_NEAR(gui().WykresMapaBenz_3Dwskaznik->XValue(0), 50 * kPsiPerKPa, 1e-9);
+    EXPECT_DOUBLE_EQ(gui().WykresMapaBenz_3Dwskaznik->XValue(0), surface.XValue(Cell(8, 4)));
+}
+
 // The series were built while the maps were empty: a cell collected later,
 // with no filled neighbour to make a quad with, still shows its point.
 TEST_F(MapSurfacesFromAbove, ACellCollectedAfterTheSeriesWereBuiltShowsItsPoint)
