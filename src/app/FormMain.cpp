@@ -1050,8 +1050,7 @@ void TFormMain::SubscribeApplicationEvents(TKontrolerAplikacji& application)
 {
     applicationEvents_ = std::make_unique<zefo::ApplicationSubscription>(application.Lifetime());
     applicationEvents_->Add(application.OnConnected, this, &TFormMain::CalibrationConnected);
-    applicationEvents_->Add(application.OnApplicationClosing, this, &TFormMain::OscilloscopeMainWindowClosing);
-    applicationEvents_->Add(application.OnApplicationClosing, this, &TFormMain::CalibrationMainWindowClosing);
+    applicationEvents_->Add(application.OnApplicationClosing, this, &TFormMain::MainWindowClosing);
 }
 
 void TFormMain::CalibrationConnected()
@@ -1060,16 +1059,17 @@ void TFormMain::CalibrationConnected()
         GuiAutoKalibracja->OnConnected();
 }
 
-void TFormMain::CalibrationMainWindowClosing()
+void TFormMain::MainWindowClosing()
 {
+    // A close refused for the drive leaves the program running, and a running
+    // calibration with it: the controller is told to abort it only when the
+    // window goes.
+    if (FrameOscyloskop && KontrolerAplikacjiMarki && !FrameOscyloskop->Gui().MayDropUnsavedSamples()) {
+        KontrolerAplikacjiMarki->CancelNextClose();
+        return;
+    }
     if (GuiAutoKalibracja)
         GuiAutoKalibracja->OnMainWindowClosing();
-}
-
-void TFormMain::OscilloscopeMainWindowClosing()
-{
-    if (FrameOscyloskop && KontrolerAplikacjiMarki && !FrameOscyloskop->Gui().MayDropUnsavedSamples())
-        KontrolerAplikacjiMarki->CancelNextClose();
 }
 
 QWidget* TFormMain::OscilloscopeHost() const

@@ -212,8 +212,7 @@ private:
     // window open.
     void SubscribeApplicationEvents(TKontrolerAplikacji& application);
     void CalibrationConnected();
-    void CalibrationMainWindowClosing();
-    void OscilloscopeMainWindowClosing();
+    void MainWindowClosing();
     void BuildOscilloscope();
     // The panel of the shown tab that hosts the oscilloscope; null on other tabs.
     QWidget* OscilloscopeHost() const;

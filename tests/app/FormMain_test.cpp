@@ -36,6 +36,7 @@
 #include "SideTabBar.h"
 #include "VZParBladAktualny.h"
 #include "VirtualZefoHardParameter.h"
+#include "VirtualZefoScalarParam.h"
 #include "Zefo_v11.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +68,7 @@
 #include <QWheelEvent>
 
 #include <chrono>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <utility>
@@ -749,6 +751,77 @@ TEST_F(MainWindow, ClosingWithAnUnsavedDriveAsksAndNoKeepsTheWindowAndTheDrive)
         oscilloscope.ButtonRecClick();
         EXPECT_TRUE(window.close()) << "nothing unsaved";
         EXPECT_EQ(presenter->boxes.size(), 2u);
+
+        KontrolerAplikacji->Shutdown();
+        KontrolerAplikacji.reset();
+        FormMain = nullptr;
+    }
+}
+
+// The controller's request that breaks a calibration off.
+constexpr std::uint8_t kCalibrationAbort = 0x05;
+
+// A calibration runs while the drive since the connection is unsaved. A No
+// to the drive keeps the program open and the calibration running, in the
+// program and in the controller: the controller is told to abort it only by
+// the close that goes ahead.
+TEST_F(MainWindow, AClosingRefusedForTheUnsavedDriveLeavesTheCalibrationRunning)
+{
+    zefo::Gen2Controller controller;
+    controller.SetRpm(800);
+    controller.SetIgnition(true);
+    controller.SetReducerTemperature(60.0);
+    controller.StartThread();
+    const auto aborts = [&controller] {
+        const auto requests = controller.Simulator().Requests();
+        return std::count_if(requests.begin(), requests.end(), [](const auto& request) {
+            return request.size() > 2 && request[1] == kCalibrationAbort && request[2] == 0x00;
+        });
+    };
+    auto ownedBrand = std::make_unique<UniqueBrand>(programFolder);
+    UniqueBrand& brand = *ownedBrand;
+    KontrolerAplikacjiMarki = std::move(ownedBrand);
+    RecordBoxes();
+    KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>(false);
+    {
+        TFormMain window;
+        FormMain = &window;
+        window.RegisterIn(brand.Views());
+        ASSERT_EQ(KontrolerAplikacji->StartAplikacji(), TKontrolerAplikacji::EStart::Started);
+        const auto runUntil = [](const std::function<bool()>& done) {
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+            while (!done() && std::chrono::steady_clock::now() < end) {
+                KontrolerAplikacji->Process();
+                Pump(std::chrono::milliseconds(20));
+            }
+            return done();
+        };
+        GuiPortMenu->ChooseDevicePath(controller.PortName());
+        ASSERT_TRUE(runUntil([] {
+            const auto zefo = KontrolerAplikacji->GetVirtualZefo();
+            auto* const rpm = zefo ? zefo->FindParameter<TVirtualZefoScalarParam>(1030) : nullptr;
+            return KontrolerAplikacji->GetState() == TKontrolerAplikacji::kRunning && rpm && zefo->IsPortOpen()
+                   && rpm->GetValue() >= 500.0;
+        })) << "connected, the idling engine reported";
+        presenter->boxes.clear();
+        GuiAutoKalibracja->ButtonStartClick();
+        ASSERT_TRUE(GuiAutoKalibracja->IsRunning()) << presenter->Texts().join(QLatin1Char(',')).toStdString();
+        ASSERT_TRUE(runUntil([&controller] { return controller.IsCalibrating(); }));
+        for (int i = 0; i < 10; ++i)
+            brand.ProcessOscilloscope();
+
+        presenter->boxes.clear();
+        presenter->answers = {zefo::mb::IdNo};
+        EXPECT_FALSE(window.close());
+        EXPECT_EQ(presenter->boxes.size(), 1u) << "the drive's question";
+        EXPECT_TRUE(GuiAutoKalibracja->IsRunning());
+        EXPECT_EQ(aborts(), 0);
+        EXPECT_TRUE(controller.IsCalibrating());
+
+        presenter->answers = {zefo::mb::IdYes};
+        EXPECT_TRUE(window.close());
+        EXPECT_EQ(aborts(), 1) << "sent before the window closed";
+        EXPECT_FALSE(controller.IsCalibrating());
 
         KontrolerAplikacji->Shutdown();
         KontrolerAplikacji.reset();
