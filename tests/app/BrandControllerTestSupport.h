@@ -101,10 +101,11 @@ protected:
     QString Lang(const char* name) const { return programFolder + QStringLiteral("Lang/") + QLatin1String(name); }
 
     // A new brand as the program's one, with a presenter that records.
-    Brand& MakeBrand()
+    template <class B = Brand>
+    B& MakeBrand()
     {
-        auto brand = std::make_unique<Brand>(programFolder);
-        Brand& made = *brand;
+        auto brand = std::make_unique<B>(programFolder);
+        B& made = *brand;
         KontrolerAplikacjiMarki = std::move(brand);
         RecordBoxes();
         return made;

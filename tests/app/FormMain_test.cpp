@@ -86,6 +86,17 @@ void ForgetLogicObjects()
     GuiStatusPolaczenia.reset();
 }
 
+// The served brand under a name of its own: tests in other processes start
+// the program beside this one.
+class UniqueBrand : public brandtest::Brand {
+public:
+    using Brand::Brand;
+    QString GetProductName() override
+    {
+        return QStringLiteral("Main window test %1").arg(QCoreApplication::applicationPid());
+    }
+};
+
 class MainWindow : public BrandFixture {
 protected:
     void TearDown() override
@@ -613,17 +624,6 @@ TEST_F(MainWindow, AboutBoxShowsItsPictureInTheWhitePanel)
     EXPECT_GT(drawn, picture.width() * picture.height() / 20);
 }
 
-// The served brand under a name of its own: tests in other processes start
-// the program beside this one.
-class UniqueBrand : public brandtest::Brand {
-public:
-    using Brand::Brand;
-    QString GetProductName() override
-    {
-        return QStringLiteral("Main window test %1").arg(QCoreApplication::applicationPid());
-    }
-};
-
 void Pump(std::chrono::milliseconds duration)
 {
     const auto end = std::chrono::steady_clock::now() + duration;
@@ -633,14 +633,22 @@ void Pump(std::chrono::milliseconds duration)
     }
 }
 
+// The program's ticks and events until `done` holds, ten seconds at most.
+bool RunProgramUntil(const std::function<bool()>& done)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!done() && std::chrono::steady_clock::now() < end) {
+        KontrolerAplikacji->Process();
+        Pump(std::chrono::milliseconds(20));
+    }
+    return done();
+}
+
 TEST_F(MainWindow, ConnectedToTheSimulatorByTypedPathShowsTheControllersDataAndIsPhotographed)
 {
     zefo::Gen2Controller controller;
     controller.StartThread();
-    auto ownedBrand = std::make_unique<UniqueBrand>(programFolder);
-    UniqueBrand& brand = *ownedBrand;
-    KontrolerAplikacjiMarki = std::move(ownedBrand);
-    RecordBoxes();
+    UniqueBrand& brand = MakeBrand<UniqueBrand>();
 
     KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>(false);
     {
@@ -652,16 +660,10 @@ TEST_F(MainWindow, ConnectedToTheSimulatorByTypedPathShowsTheControllersDataAndI
         ASSERT_TRUE(window.isVisible());
 
         GuiPortMenu->ChooseDevicePath(controller.PortName());
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        const auto connected = [] {
+        ASSERT_TRUE(RunProgramUntil([] {
             const auto zefo = KontrolerAplikacji->GetVirtualZefo();
             return KontrolerAplikacji->GetState() == TKontrolerAplikacji::kRunning && zefo && zefo->IsPortOpen();
-        };
-        while (!connected() && std::chrono::steady_clock::now() < end) {
-            KontrolerAplikacji->Process();
-            Pump(std::chrono::milliseconds(20));
-        }
-        ASSERT_TRUE(connected());
+        }));
         for (int tick = 0; tick < 10; ++tick) {
             KontrolerAplikacji->Process();
             Pump(std::chrono::milliseconds(20));
@@ -711,10 +713,7 @@ std::size_t SamplesInFile(const QString& path)
 TEST_F(MainWindow, ClosingWithAnUnsavedDriveAsksAndNoKeepsTheWindowAndTheDrive)
 {
     WriteLanguage("Russian.lng", "1510_1=Drive not saved\r\n");
-    auto ownedBrand = std::make_unique<UniqueBrand>(programFolder);
-    UniqueBrand& brand = *ownedBrand;
-    KontrolerAplikacjiMarki = std::move(ownedBrand);
-    RecordBoxes();
+    UniqueBrand& brand = MakeBrand<UniqueBrand>();
     // No search of this machine's ports at the start.
     zefo::IniFile(brand.GetSettingsFileName()).WriteBool(QStringLiteral("Port"), QStringLiteral("AutoSearch"), false);
     KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>(false);
@@ -778,26 +777,15 @@ TEST_F(MainWindow, AClosingRefusedForTheUnsavedDriveLeavesTheCalibrationRunning)
             return request.size() > 2 && request[1] == kCalibrationAbort && request[2] == 0x00;
         });
     };
-    auto ownedBrand = std::make_unique<UniqueBrand>(programFolder);
-    UniqueBrand& brand = *ownedBrand;
-    KontrolerAplikacjiMarki = std::move(ownedBrand);
-    RecordBoxes();
+    UniqueBrand& brand = MakeBrand<UniqueBrand>();
     KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>(false);
     {
         TFormMain window;
         FormMain = &window;
         window.RegisterIn(brand.Views());
         ASSERT_EQ(KontrolerAplikacji->StartAplikacji(), TKontrolerAplikacji::EStart::Started);
-        const auto runUntil = [](const std::function<bool()>& done) {
-            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-            while (!done() && std::chrono::steady_clock::now() < end) {
-                KontrolerAplikacji->Process();
-                Pump(std::chrono::milliseconds(20));
-            }
-            return done();
-        };
         GuiPortMenu->ChooseDevicePath(controller.PortName());
-        ASSERT_TRUE(runUntil([] {
+        ASSERT_TRUE(RunProgramUntil([] {
             const auto zefo = KontrolerAplikacji->GetVirtualZefo();
             auto* const rpm = zefo ? zefo->FindParameter<TVirtualZefoScalarParam>(1030) : nullptr;
             return KontrolerAplikacji->GetState() == TKontrolerAplikacji::kRunning && rpm && zefo->IsPortOpen()
@@ -806,7 +794,7 @@ TEST_F(MainWindow, AClosingRefusedForTheUnsavedDriveLeavesTheCalibrationRunning)
         presenter->boxes.clear();
         GuiAutoKalibracja->ButtonStartClick();
         ASSERT_TRUE(GuiAutoKalibracja->IsRunning()) << presenter->Texts().join(QLatin1Char(',')).toStdString();
-        ASSERT_TRUE(runUntil([&controller] { return controller.IsCalibrating(); }));
+        ASSERT_TRUE(RunProgramUntil([&controller] { return controller.IsCalibrating(); }));
         for (int i = 0; i < 10; ++i)
             brand.ProcessOscilloscope();
 

@@ -191,6 +191,17 @@ protected:
         const auto channel = [share](int to) { return static_cast<int>(255 + (to - 255) * share + 0.5); };
         return {channel(end.red()), channel(end.green()), channel(end.blue())};
     }
+    // Every cell of both maps filled, 5.0 ms in the first (500 rpm) row and
+    // 1 ms more in each row above.
+    void ArriveFull()
+    {
+        std::vector<std::tuple<int, int, std::uint8_t, std::uint8_t>> cells;
+        for (int r = 0; r < kRows; ++r)
+            for (int column = 0; column < kColumns; ++column)
+                cells.emplace_back(column, r, static_cast<std::uint8_t>(50 + 10 * r),
+                                   static_cast<std::uint8_t>(50 + 10 * r));
+        Arrive(cells);
+    }
     const QColor blue{0, 0, 255};
     const QColor green{0, 128, 0};
 };
@@ -241,11 +252,7 @@ TEST_F(MapSurfacesFromAbove, OnlyTheQuadWhoseFourCellsAreFilledIsDrawnAndHit)
 // the colour of its upper row.
 TEST_F(MapSurfacesFromAbove, AFullMapDrawsEveryQuadInTheColourOfItsUpperRow)
 {
-    std::vector<std::tuple<int, int, std::uint8_t, std::uint8_t>> cells;
-    for (int r = 0; r < kRows; ++r)
-        for (int column = 0; column < kColumns; ++column)
-            cells.emplace_back(column, r, static_cast<std::uint8_t>(50 + 10 * r), static_cast<std::uint8_t>(50 + 10 * r));
-    Arrive(cells);
+    ArriveFull();
     view().ShowPetrolMap(true);
     const QImage image = FromAbove();
     for (int r = 0; r + 1 < kRows; ++r)
@@ -268,11 +275,7 @@ TEST_F(MapSurfacesFromAbove, InImperialUnitsTheCellsAndTheWorkingPointSitAtTheir
         ~Imperial() { TValueUnits::SetGuiUnitSystemMetric(); }
     } imperial;
     gui().RebuildSeries();
-    std::vector<std::tuple<int, int, std::uint8_t, std::uint8_t>> cells;
-    for (int r = 0; r < kRows; ++r)
-        for (int column = 0; column < kColumns; ++column)
-            cells.emplace_back(column, r, static_cast<std::uint8_t>(50 + 10 * r), static_cast<std::uint8_t>(50 + 10 * r));
-    Arrive(cells);
+    ArriveFull();
     view().ShowPetrolMap(true);
     ASSERT_NEAR(chart().BottomAxis().Minimum, 10 * kPsiPerKPa, 1e-9);
     ASSERT_NEAR(chart().BottomAxis().Maximum, 100 * kPsiPerKPa, 1e-9);
