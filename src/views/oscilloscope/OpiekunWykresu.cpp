@@ -75,7 +75,20 @@ double TOpiekunWykresu::GetValueAt(double x)
     return index < 0 ? 0.0 : ValueAtIndex(index);
 }
 
-double TOpiekunWykresu::ValueAtIndex(int index) const { return (Series->YValue(index) - Offset) / Scale; }
+double TOpiekunWykresu::ValueAtIndex(int index) const
+{
+    return ParameterValue((Series->YValue(index) - Offset) / Scale);
+}
+
+double TOpiekunWykresu::ShownValue(double value)
+{
+    return Units.GetSystem() == TValueUnits::None ? value : Units.convertToGuiUserValue(value);
+}
+
+double TOpiekunWykresu::ParameterValue(double shown) const
+{
+    return Units.GetSystem() == TValueUnits::None ? shown : Units.convertFromGuiUserValue(shown);
+}
 
 double TOpiekunWykresu::GetRawValue()
 {
@@ -121,7 +134,7 @@ template <typename Value> void TOpiekunWykresu::LoadAll(const std::vector<Value>
     std::vector<double> drawn;
     drawn.reserve(values.size());
     for (const Value value : values)
-        drawn.push_back(DrawnValue(static_cast<double>(value)));
+        drawn.push_back(DrawnValue(ShownValue(static_cast<double>(value))));
     Series->Assign(std::move(drawn), std::vector<std::uint8_t>(values.size(), 0));
 }
 
@@ -189,7 +202,7 @@ void TOpiekunWykresuOBD::LoadAllWithValidity(const std::vector<Value>& values, c
     gaps.reserve(values.size());
     for (std::size_t i = 0; i < values.size(); ++i) {
         const bool isValid = valid[i] == 1;
-        drawn.push_back(isValid ? DrawnValue(static_cast<double>(values[i])) : 0.0);
+        drawn.push_back(isValid ? DrawnValue(ShownValue(static_cast<double>(values[i]))) : 0.0);
         gaps.push_back(isValid ? 0 : 1);
     }
     Series->Assign(std::move(drawn), std::move(gaps));

@@ -72,6 +72,11 @@ protected:
     // The stored point nearest to x, or -1 when there is none in this keeper's own series.
     int SeriesIndexAt(double x) const;
     double DrawnValue(double value) const { return value * Scale + Offset; }
+    // The series holds values in the unit system the program shows, as a live point is drawn; a
+    // recorded value is converted on its way in and a point read back is converted to the
+    // parameter's own unit. Values of a keeper without units stay as they are.
+    double ShownValue(double value);
+    double ParameterValue(double shown) const;
     template <typename Value> void LoadAll(const std::vector<Value>& values);
 };
 

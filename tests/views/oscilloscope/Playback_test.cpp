@@ -41,6 +41,8 @@
 namespace {
 
 constexpr unsigned kEngineSpeed = 1030;
+constexpr unsigned kGasPressure = 1050;
+constexpr unsigned kReducerTemperature = 1110;
 
 class ScriptedDialogs : public zefo::OscilloscopeFileDialogs {
 public:
@@ -381,6 +383,37 @@ TEST_F(Playback, ARecordingOpensWithAnUprightCursorWhoseValuesAreReportedAtOnce)
         EXPECT_EQ(reports.count, 1) << c.samples;
         EXPECT_NEAR(ReplayedEngineSpeed(), 800.0 + 10.0 * c.cursorAt, 1.0) << c.samples;
     }
+}
+
+// Shown in imperial units, a replayed drive is drawn where the live drive was drawn, and the
+// cursor still hands the replayed controller the recorded value in the controller's own unit.
+TEST_F(Playback, InImperialUnitsAReplayIsDrawnAsTheLiveDriveWasAndTheCursorReportsTheRecordedValue)
+{
+    struct Restore {
+        ~Restore() { TValueUnits::SetGuiUnitSystemMetric(); }
+    } restore;
+    TValueUnits::SetGuiUnitSystemImperial();
+    FakeScalarParam& pressure =
+        live->Add(kGasPressure, 0.0, FakeScalarParam::Metric(TValueUnits::Bar, TValueUnits::Psi));
+    View().SetVirtualZefo(live);
+    const zefo::ChartSeries& series = *View().Keeper(EKanal::CisnGazu).Series;
+    std::vector<double> drawnLive;
+    for (int i = 0; i < 150; ++i) {
+        pressure.Set(1.0 + 0.01 * i);
+        View().AddSample();
+        drawnLive.push_back(series.YValue(series.Count() - 1));
+    }
+    dialogs->toSave = dir.filePath(QStringLiteral("drive.osc"));
+    View().ButtonRecClick();
+
+    ASSERT_TRUE(View().OpenFile(dialogs->toSave));
+    ASSERT_EQ(series.Count(), 150);
+    for (const int sample : {0, 60, 149})
+        EXPECT_NEAR(series.YValue(sample), drawnLive[static_cast<std::size_t>(sample)], 1e-9) << sample;
+    View().GoToSample(60.0);
+    TAVirtualZefoScalarParam* replayed = nullptr;
+    ASSERT_TRUE(View().PlaybackVirtualZefo->GetScalarParam(kGasPressure, replayed));
+    EXPECT_NEAR(replayed->GetValue(), 1.6, 0.011) << "bar, as recorded";
 }
 
 TEST(RecordingSearch, OperatorsKeepATolerance)
@@ -831,6 +864,29 @@ TEST_F(LoggerPlayback, ARecordingOpensWithTheValuesOfTheRecordUnderTheCursor)
     EXPECT_EQ(chart.Cursor()->point1->coords().x(), chart.Cursor()->point2->coords().x());
     EXPECT_EQ(chart.CursorX(), 100.0);
     EXPECT_NEAR(ReplayedEngineSpeed(), 2000.0, 10.0);
+}
+
+// The chart shows the recorded temperature in degrees Fahrenheit; the cursor hands the replayed
+// controller the recorded degrees Celsius.
+TEST_F(LoggerPlayback, InImperialUnitsTheCursorReportsTheRecordedTemperature)
+{
+    struct Restore {
+        ~Restore() { TValueUnits::SetGuiUnitSystemMetric(); }
+    } restore;
+    TValueUnits::SetGuiUnitSystemImperial();
+    View().SetVirtualZefo(live);
+    zefo::Gen2Controller controller;
+    const zefo::Bytes image = zefo::LoggerRecordingImage(
+        controller, 300, [&controller](int i) { controller.SetReducerTemperature(20.0 + 0.25 * i); });
+    ASSERT_TRUE(View().OpenFile(Written(QStringLiteral("warming.rej"),
+                                        QByteArray(reinterpret_cast<const char*>(image.data()),
+                                                   static_cast<qsizetype>(image.size())))));
+    TAVirtualZefoScalarParam* temperature = nullptr;
+    ASSERT_TRUE(View().PlaybackVirtualZefo->GetScalarParam(kReducerTemperature, temperature));
+    for (const double sample : {100.0, 40.0}) {
+        View().GoToSample(sample);
+        EXPECT_NEAR(temperature->GetValue(), 20.0 + 0.25 * sample, 1.0) << sample;
+    }
 }
 
 TEST_F(LoggerPlayback, RecCopiesTheRecordingWithItsModificationDate)
