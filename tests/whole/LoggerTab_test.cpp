@@ -5,19 +5,30 @@
 
 #include "WholeProgram.h"
 
+#include "CzytnikPlikuRejestratora.h"
 #include "FormMain.h"
 #include "FrameOscyloskop.h"
 #include "FrameRejestrator.h"
+#include "FrameWskazniki.h"
 #include "GuiOscyloskop.h"
+#include "InicjalizatorWersji.h"
+#include "KontrolerAplikacji.h"
 #include "LoggerSampleRecordings.h"
 #include "LoggerSimulator.h"
 #include "OscilloscopeChart.h"
+#include "ProgramRecordingServices.h"
+#include "QMZefoLabelValue.h"
+#include "StrukturaPlikuRejestratora.h"
+#include "Zefo_v2.h"
 
+#include <QLocale>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -111,6 +122,55 @@ TEST_F(LoggerTab, AMarkerOfTheLongRecordingPlaysItBackAtItsSample)
     EXPECT_GT(longest.records, 10 * view.WindowSize) << "long enough to scroll through";
     EXPECT_EQ(view.ChartOscyloskop->CursorX(), marker);
     EXPECT_GT(view.ScrollBar->value(), 0) << "scrolled to the marker";
+}
+
+// While a marker plays its recording back, the indicator column shows the record under the
+// cursor: at the marker, after the window was scrolled far on, and after it was scrolled a little.
+TEST_F(LoggerTab, TheColumnShowsTheRecordUnderTheCursorAtTheMarkerAndAfterEveryScroll)
+{
+    ASSERT_NO_FATAL_FAILURE(PickTheLoggersFolder());
+    ASSERT_GT(program_->PlayBackMarker(zefo::SampleRecordings().back().markers.back()), 0);
+    TFormMain& window = program_->MainWindow();
+    TGuiOscyloskop& view = window.FrameOscyloskop->Gui();
+    ASSERT_NE(view.LoggerRecording, nullptr);
+    auto* const column = window.findChild<TFrameWskazniki*>();
+    ASSERT_NE(column, nullptr);
+
+    // The same recording, read on its own.
+    TCzytnikPlikuRejestratora reader(
+        std::make_shared<zefo::ProgramRecordingServices>(std::make_shared<TInicjalizatorWersji>()));
+    ASSERT_TRUE(reader.Open(view.LoggerRecording->FileName));
+    TStrukturaPlikuRejestratora_v1_0& recording = *reader.GetStruktura();
+    const auto recorded = [&recording](int record, unsigned number) {
+        EXPECT_TRUE(recording.ReadRecord(static_cast<std::uint32_t>(record)));
+        TAVirtualZefoScalarParam* parameter = nullptr;
+        EXPECT_TRUE(recording.GetDefinition()->GetScalarParam(number, parameter));
+        return parameter != nullptr ? parameter->GetValue() : std::nan("");
+    };
+    const QLocale english(QLocale::English);
+    const auto shown = [&](const char* label) {
+        const auto* value = column->findChild<TQMZefoLabelValue*>(QString::fromLatin1(label));
+        return value != nullptr ? english.toDouble(value->text()) : std::nan("");
+    };
+
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+    };
+    QScrollBar& scrollBar = *view.ScrollBar;
+    for (const Step& step : {Step{"at the marker", [] {}},
+                             Step{"scrolled far on", [&] { scrollBar.setValue(scrollBar.value() - 1500); }},
+                             Step{"scrolled a little", [&] { scrollBar.setValue(scrollBar.value() + 5); }}}) {
+        step.act();
+        for (int tick = 0; tick < 3; ++tick) {
+            KontrolerAplikacji->Process();
+            whole::WholeProgram::Pump(20);
+        }
+        const int record = static_cast<int>(std::lround(view.ChartOscyloskop->CursorX()));
+        EXPECT_NEAR(shown("LabelValueRPM"), recorded(record, 1030), 0.5) << step.name;
+        EXPECT_NEAR(shown("LabelValueCisnienieMAP"), recorded(record, 1051), 0.005) << step.name;
+        EXPECT_NEAR(shown("LabelValueGaz1"), recorded(record, 1021), 0.05) << step.name;
+    }
 }
 
 } // namespace

@@ -205,6 +205,8 @@ private:
     void ShowWindowFromStart();
     // Stands the cursor of a recording just opened in its first window and reports the values there.
     void PlaceOpeningCursor();
+    // The record of the replayed data-logger recording nearest to chart position x.
+    std::uint32_t LoggerRecordAt(double x) const;
     void RefreshChart();
     void ApplyRecording(TStrukturaPlikuOscyloskopu& recording);
     void RestoreLive();

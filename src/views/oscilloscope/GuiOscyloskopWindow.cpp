@@ -195,12 +195,26 @@ void TGuiOscyloskop::PlaceOpeningCursor()
     NotifyCursorMoved(x);
 }
 
+std::uint32_t TGuiOscyloskop::LoggerRecordAt(double x) const
+{
+    // Record n is drawn at x = n.
+    const double last = std::max(LoggerRecording->GetRecordCount() - 1, 0);
+    return static_cast<std::uint32_t>(std::clamp(std::floor(x + 0.5), 0.0, last));
+}
+
 void TGuiOscyloskop::NotifyCursorMoved(double x)
 {
-    for (TOpiekunWykresu* keeper : Keepers)
-        keeper->ApplyCursorValue(x);
-    if (PlaybackVirtualZefo)
-        PlaybackVirtualZefo->Process();
+    if (LoggerRecording != nullptr) {
+        // A data-logger recording hands over its whole record, also the values the chart does not
+        // show. Reading it runs the replay's step, which marks what the record brought as changed;
+        // another step would clear those marks before the views look.
+        LoggerRecording->ReadRecord(LoggerRecordAt(x));
+    } else {
+        for (TOpiekunWykresu* keeper : Keepers)
+            keeper->ApplyCursorValue(x);
+        if (PlaybackVirtualZefo)
+            PlaybackVirtualZefo->Process();
+    }
     OnCursorMoved.Fire(nullptr);
 }
 
@@ -257,6 +271,9 @@ void TGuiOscyloskop::ReadLoggerWindow()
                 break;
             AddPoints(first + i);
         }
+        // Filling the window left the replay on its last record: back to the one under the cursor.
+        if (ChartOscyloskop->CursorActive())
+            LoggerRecording->ReadRecord(LoggerRecordAt(ChartOscyloskop->CursorX()));
     } catch (const std::exception&) {
         ExitPlayback();
     }

@@ -35,6 +35,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <random>
 #include <set>
 
@@ -864,6 +865,30 @@ TEST_F(LoggerPlayback, ARecordingOpensWithTheValuesOfTheRecordUnderTheCursor)
     EXPECT_EQ(chart.Cursor()->point1->coords().x(), chart.Cursor()->point2->coords().x());
     EXPECT_EQ(chart.CursorX(), 100.0);
     EXPECT_NEAR(ReplayedEngineSpeed(), 2000.0, 10.0);
+}
+
+// Wherever the window is scrolled or widened to, the replayed controller holds the record under
+// the cursor, not the last record the window was filled from.
+TEST_F(LoggerPlayback, ScrollingOrWideningTheWindowKeepsTheValuesOfTheRecordUnderTheCursor)
+{
+    ASSERT_TRUE(View().OpenFile(LoggerFile(QStringLiteral("trip.rej"), 600)));
+    const zefo::OscilloscopeChart& chart = *View().ChartOscyloskop;
+    CursorReports reports;
+    View().OnCursorMoved.Add(&reports, &CursorReports::Moved);
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        double cursorAt;
+    };
+    for (const Step& step : {Step{"a small change", [this] { View().ScrollBar->setValue(5); }, 105.0},
+                             Step{"a long drag", [this] { View().ScrollBar->setValue(300); }, 400.0},
+                             Step{"widening", [this] { View().WidenWindow(); }, 400.0}}) {
+        step.act();
+        ASSERT_EQ(chart.CursorX(), step.cursorAt) << step.name;
+        EXPECT_NEAR(ReplayedEngineSpeed(), 1000.0 + 10.0 * step.cursorAt, 10.0) << step.name;
+    }
+    EXPECT_EQ(reports.count, 2) << "a report for each move of the cursor";
+    View().OnCursorMoved.Remove(&reports, &CursorReports::Moved);
 }
 
 // The chart shows the recorded temperature in degrees Fahrenheit; the cursor hands the replayed
