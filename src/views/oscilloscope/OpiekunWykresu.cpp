@@ -184,7 +184,10 @@ double TOpiekunWykresuOBD::ValueAtIndex(int index) const
 
 void TOpiekunWykresuOBD::AddPoint(int sampleIndex)
 {
-    if (ValidityParam == nullptr || ValidityParam->GetValue() != 1.0) {
+    // The validity of the controller the value comes from: during a replay the live controller's
+    // says nothing about the recording, also once a binding has handed the keeper the live one again.
+    const TAVirtualZefoScalarParam* validity = Playback ? PlaybackValidityParam : ValidityParam;
+    if (validity == nullptr || validity->GetValue() != 1.0) {
         Series->AddNullXY(sampleIndex);
         return;
     }
