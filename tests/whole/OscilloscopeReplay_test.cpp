@@ -1,15 +1,20 @@
 // Replays in the oscilloscope as the fitter drives them through the whole program: what the chart
-// draws after the program binds its views again.
+// draws after the program rebinds its views or opens another recording.
 #include "WholeProgram.h"
 
+#include "CzytnikPlikuOscyloskopu.h"
 #include "FormMain.h"
+#include "FormOscyloskopSearch.h"
 #include "FrameOscyloskop.h"
 #include "GuiOscyloskop.h"
 #include "LoggerSampleRecordings.h"
 #include "LoggerSimulator.h"
 #include "OscilloscopeChannels.h"
 #include "OscilloscopeChart.h"
+#include "QMZefoBitBtn.h"
+#include "StrukturaPlikuOscyloskopu_ZefoOscV2.h"
 
+#include <QCheckBox>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -36,6 +41,20 @@ int DrawnPoints(const zefo::OscilloscopeChart& chart, EKanal channel)
     return drawn;
 }
 
+// A version-14 recording of `samples` samples at rest.
+bool WriteRecording(const QString& path, int samples)
+{
+    TStrukturaPlikuOscyloskopu_ZefoOscV2_v14 recording;
+    recording.BeginRecording(path);
+    for (int sample = 0; sample < samples; ++sample) {
+        for (const auto& field : recording.RecordFields())
+            field.values->push_back(0.0);
+        recording.AppendRecord();
+    }
+    TCzytnikPlikuOscyloskopu saver;
+    return saver.Save(path, &recording);
+}
+
 } // namespace
 
 // The adaptation channels of a data-logger recording show the recorded adaptation switch, also
@@ -59,4 +78,33 @@ TEST(OscilloscopeReplay, LoggerRecordingKeepsItsAdaptationChannelAfterTheViewsAr
     oscilloscope.ScrollBar->setValue(oscilloscope.ScrollBar->value() - 50);
 
     EXPECT_EQ(DrawnPoints(chart, adaptation), drawnBefore);
+}
+
+// The shading of a search marks samples of the recording searched; another recording opened
+// takes it off together with the list of results.
+TEST(OscilloscopeReplay, AnotherRecordingOpenedTakesTheShadingOfTheLastSearchOff)
+{
+    whole::WholeProgram program(Unconnected());
+    ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
+    QTemporaryDir folder;
+    const QString searched = folder.filePath(QStringLiteral("searched.osc"));
+    const QString other = folder.filePath(QStringLiteral("other.osc"));
+    ASSERT_TRUE(WriteRecording(searched, 300));
+    ASSERT_TRUE(WriteRecording(other, 300));
+    TFrameOscyloskop& oscilloscope = *program.MainWindow().FrameOscyloskop;
+    TGuiOscyloskop& view = oscilloscope.Gui();
+    ASSERT_TRUE(view.OpenFile(searched));
+    oscilloscope.ButtonLupka->click();
+    TFormOscyloskopSearch& search = oscilloscope.SearchForm();
+    // All conditions (none enabled) hold at every sample: one run over the whole recording.
+    search.Conditions.front()->CheckBoxEnabled->setChecked(false);
+    search.ButtonSearchClick();
+    ASSERT_EQ(search.ResultCount, 1);
+    ASSERT_GT(oscilloscope.ChartOscyloskop->HighlightBand()->dataCount(), 0);
+
+    ASSERT_TRUE(view.OpenFile(other));
+
+    EXPECT_EQ(search.ResultCount, 0);
+    EXPECT_EQ(oscilloscope.ChartOscyloskop->HighlightBand()->dataCount(), 0);
+    search.close();
 }

@@ -124,7 +124,8 @@ void TGuiOscyloskop::ApplyRecording(TStrukturaPlikuOscyloskopu& recording)
             button->setEnabled(true);
     if (ChartOscyloskop)
         ChartOscyloskop->SetCursorActive(false);
-    ClearSeries();
+    // The results of a search go with the recording searched: the results list is emptied below.
+    ClearChart();
     for (TOpiekunWykresu* keeper : Keepers)
         keeper->EndPlayback();
     PlaybackVirtualZefo.reset();
