@@ -255,7 +255,10 @@ void OscilloscopeChart::resizeEvent(QResizeEvent* event)
 
 void OscilloscopeChart::FitMargins()
 {
-    const int top = qRound(height() * kTopMarginPercent / 100.0);
+    // The plot leaves out a tick label that would stick out of the widget: the top one, centred on
+    // the axis' end, needs half its height and the pixel its end lies on above the plot.
+    const int topLabelHalf = (QFontMetrics(yAxis->tickLabelFont()).height() + 1) / 2 + 1;
+    const int top = std::max(qRound(height() * kTopMarginPercent / 100.0), topLabelHalf);
     const int right = qRound(width() * kRightMarginPercent / 100.0);
     axisRect()->setMargins(QMargins(0, top, right, 0));
 }

@@ -30,7 +30,8 @@ class OscilloscopeChart : public QCustomPlot {
     Q_OBJECT
 
 public:
-    // The margins over and right of the plot, in per cent of the chart's height and width.
+    // The margins over and right of the plot, in per cent of the chart's height and width; the one
+    // over it is at least as high as half the left axis' top label, which it carries.
     static constexpr double kTopMarginPercent = 2.0;
     static constexpr double kRightMarginPercent = 2.0;
     static constexpr int kZoomSteps = 10;

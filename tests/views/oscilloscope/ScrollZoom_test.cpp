@@ -340,7 +340,8 @@ TEST(ScrollZoom, TheRightMarginIsTwoPerCentOfTheWidthAndHoldsTheAutoscrollZone)
         const int width = chart.width();
         const int plotEnd = plot.left() + plot.width();
         EXPECT_NEAR(width - plotEnd, 0.02 * width, 0.5) << width;
-        EXPECT_NEAR(plot.top(), 0.02 * chart.height(), 0.5) << chart.height();
+        // Over the plot at least as much; more where the top label of the value axis needs it.
+        EXPECT_GE(plot.top(), qRound(0.02 * chart.height())) << chart.height();
         view.ChartOscyloskopMouseMove(plotEnd - 1);
         EXPECT_FALSE(view.MouseAtRightEdge) << "over the last samples at width " << width;
         view.ChartOscyloskopMouseMove(width - 1);
