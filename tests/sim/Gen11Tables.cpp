@@ -16,10 +16,16 @@ ControllerTables MakeGen11Tables(bool variant)
     t.image.serialNumber = {0x10, 0x11, 0x19, 0x09, 0x17, 0x12, 0x34, 0x11, 0x10, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     t.image.sections.errorListSize = 0;
     t.image.sections.settings = t.image.sections.errorList;
+    // The half-sequence enleanment is the same setting under its new number,
+    // in the block and among the defaults alike.
     std::vector<Gen2PayloadItem>& block = t.image.settingsBlock;
     for (Gen2PayloadItem& item : block) {
         if (item.kind != Gen2PayloadItem::Kind::Bits && item.number == 702)
             item.number = 703;
+    }
+    for (SettingsImageLayout::Default& setting : t.image.addedDefaults) {
+        if (setting.number == 702)
+            setting.number = 703;
     }
     if (block.back().kind != Gen2PayloadItem::Kind::Bits)
         throw std::logic_error("generation-8 settings block without its option flags at the end");
