@@ -54,7 +54,9 @@ void TKontrolerZefo_v9::OnControllerIdentified()
     TKontrolerZefo_v8::OnControllerIdentified();
     TZefo_v2* const definition = GetDefinition();
     TVZTransmissionCombinedPacket_v2* const read = definition ? definition->FindPacket(zefo::request::ReadMaxInjectorIndex) : nullptr;
-    if (!read || !IsLinkUp())
+    // A firmware update identifies the boot loader it has just called up: a
+    // request of the running firmware would make the controller leave it.
+    if (!read || !IsLinkUp() || IsFirmwareUpdateRunning())
         return;
     read->Send();
     TVirtualZefoTransmissionQueue& queue = definition->GetQueue();

@@ -365,7 +365,9 @@ void WholeProgram::Connect(const ProgramSetup& setup)
 {
     const int generation = *setup.generation;
     controller_ = zefo::MakeController(
-        generation, 1, {.hardware = setup.obd ? zefo::SimulatedHardware::ObdAdapter : zefo::SimulatedHardware::Velmor});
+        generation, 1,
+        {.hardware = setup.obd ? zefo::SimulatedHardware::ObdAdapter : zefo::SimulatedHardware::Velmor,
+         .engineStopped = setup.engineStopped});
     if (!controller_) {
         failure_ = QStringLiteral("generation %1 is not simulated").arg(generation);
         return;

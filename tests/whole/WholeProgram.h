@@ -32,6 +32,9 @@ struct ProgramSetup {
     // The controller model with the OBD adapter behind it instead of the
     // model without one.
     bool obd = false;
+    // The simulated engine stands with the ignition on, as a firmware
+    // update needs.
+    bool engineStopped = false;
     // The language file's name without ".lng": "English", "Polish", "Russian".
     QString language;
     QSize window {1366, 768};
@@ -68,6 +71,8 @@ public:
     // Why the program did not come up as asked; empty when it did.
     QString Failure() const { return failure_; }
     TFormMain& MainWindow() const;
+    // The simulated controller the program was connected to; null without one.
+    zefo::SimulatedController* Controller() const { return controller_.get(); }
 
     // Brings up every screen in turn: each main tab (the map chart also in
     // 3D where the controller has one), each sub-tab of a tab, with a
