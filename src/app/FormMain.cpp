@@ -482,6 +482,10 @@ QWidget* TFormMain::BuildMapPanel()
     Panel9->setMinimumHeight(kOscilloscopeMinimumHeight - SplitterMapyIOsc->handleWidth());
     SplitterMapyIOsc->addWidget(TabControlMapy);
     SplitterMapyIOsc->addWidget(Panel9);
+    // The sub-tabs keep the height the fitter or the settings gave them; the
+    // oscilloscope takes what the window gains or loses.
+    SplitterMapyIOsc->setStretchFactor(0, 0);
+    SplitterMapyIOsc->setStretchFactor(1, 1);
     column->addWidget(SplitterMapyIOsc);
     return panel5;
 }
