@@ -29,6 +29,7 @@ using zefo::maps::shared::kTurboPressure;
 using zefo::maps::shared::kPressure;
 constexpr double kDeviationAxisLimit = 30.0;
 constexpr double kDeviationAxisStep = 5.0;
+constexpr double kPressureAxisStep = 1.0;
 constexpr double kLastTime = 25.5;
 // A file's map entry holds a point when its time lies above this.
 constexpr double kFilePointTime = 0.01;
@@ -73,12 +74,13 @@ void SetDown(QToolButton* button, bool down)
     }
 }
 
-// The right axis carries the unlabelled pressure scale in the maps view and
-// the deviation percentage, with its numbers and title, in the deviation view.
-void LabelAxis(TChartAxis& axis, bool labelled)
+// The right axis carries the pressure the map points stand at in the maps
+// view and the deviation percentage in the deviation view; in both it is to
+// be read, so it shows its numbers and its title.
+void LabelAxis(TChartAxis& axis)
 {
-    axis.LabelsVisible = labelled;
-    axis.TitleVisible = labelled;
+    axis.LabelsVisible = true;
+    axis.TitleVisible = true;
 }
 
 } // namespace
@@ -170,8 +172,8 @@ void TGuiWykresMap::ShowMapsView()
             ChartMap->RightAxis().Maximum
                 = pressureUnits.convertToGuiUserValue(parTurbo->GetValue() != 0.0 ? kTurboPressure : kPressure);
         ChartMap->RightAxis().Minimum = 0.0;
-        ChartMap->RightAxis().Increment = 0.0;
-        LabelAxis(ChartMap->RightAxis(), false);
+        ChartMap->RightAxis().Increment = kPressureAxisStep;
+        LabelAxis(ChartMap->RightAxis());
     }
     SetActive({WykresMapaBenz, WykresMapaBenzAproksymacja, WykresMapaGaz, WykresMapaGazAproksymacja}, true);
     SetActive({WykresWskaznik, WykresWskaznikX, WykresWskaznikY}, !fileMode);
@@ -202,7 +204,7 @@ bool TGuiWykresMap::ShowDeviationView()
         right.Minimum = -kDeviationAxisLimit;
         right.Maximum = kDeviationAxisLimit;
         right.Increment = kDeviationAxisStep;
-        LabelAxis(right, true);
+        LabelAxis(right);
     }
     ApplyCharset();
     SetActive({WykresMapaBenz, WykresMapaBenzAproksymacja, WykresMapaGaz, WykresMapaGazAproksymacja, WykresWskaznik,

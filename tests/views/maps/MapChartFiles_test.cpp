@@ -110,8 +110,8 @@ TEST_F(MapChartFiles, TheDeviationViewNeedsBothCurvesAndDrawsItsZeroLineOnce)
 }
 
 // The deviation curve is drawn against the right axis: the flat plot shows
-// that axis' labels and title there, and the maps view goes back to an
-// unlabelled pressure axis.
+// that axis' labels and title there, and the maps view goes back to the
+// pressure scale with its own labels and title.
 TEST_F(MapChartFiles, TheDeviationViewShowsTheAxisItsCurveIsDrawnAgainst)
 {
     gui().WykresMapaBenzAproksymacja->AddXYZ(2.0, 30.0, 0.0);
@@ -129,6 +129,7 @@ TEST_F(MapChartFiles, TheDeviationViewShowsTheAxisItsCurveIsDrawnAgainst)
 
     gui().ShowMapsView();
     chart().Repaint();
-    EXPECT_FALSE(right.tickLabels());
-    EXPECT_TRUE(right.label().isEmpty());
+    EXPECT_TRUE(right.tickLabels());
+    EXPECT_EQ(right.range().lower, 0.0);
+    EXPECT_EQ(right.label().toStdString(), chart().RightAxis().Title.toStdString());
 }
