@@ -319,6 +319,8 @@ private:
     void CaptionViewButtons();
     void SizeLegend();
     void CheckViewForController();
+    void DrawCollectedMap(const zefo::maps::TCollectedMapCurve& curve, bool collected, TChartSeries* points,
+                          TChartSeries* approximation, void (TGuiWykresMap::*approximate)());
     void SubscribeClearPetrolMap();
     std::int32_t MouseReadoutCell(int x, int y) const;
     QString MouseReadoutText(std::int32_t cell) const;

@@ -315,7 +315,8 @@ void TGuiWykresMap::ResetPetrolMap()
 {
     TakeCollectedMap(KontrolerOf(definition), EMap::Petrol, petrolCurve, petrolMapCollected);
     if (!fileMode)
-        ClearSeries({WykresMapaBenz, WykresMapaBenzAproksymacja});
+        DrawCollectedMap(petrolCurve, petrolMapCollected, WykresMapaBenz, WykresMapaBenzAproksymacja,
+                         &TGuiWykresMap::ComputePetrolApproximation);
 }
 
 void TGuiWykresMap::ResetGasMap()
@@ -323,7 +324,8 @@ void TGuiWykresMap::ResetGasMap()
     mapPointStep = zefo::maps::kMapPointStep;
     TakeCollectedMap(KontrolerOf(definition), EMap::Gas, gasCurve, gasMapCollected);
     if (!fileMode)
-        ClearSeries({WykresMapaGaz, WykresMapaGazAproksymacja});
+        DrawCollectedMap(gasCurve, gasMapCollected, WykresMapaGaz, WykresMapaGazAproksymacja,
+                         &TGuiWykresMap::ComputeGasApproximation);
 }
 
 void TGuiWykresMap::UpdatePetrolMap()
@@ -332,10 +334,8 @@ void TGuiWykresMap::UpdatePetrolMap()
     if (!kontroler || !kontroler->HasNewMapPoints1())
         return;
     TakeCollectedMap(kontroler, EMap::Petrol, petrolCurve, petrolMapCollected);
-    DrawPoints(WykresMapaBenz, petrolCurve.MapPoints(0.0), [this](double kPa) { return PressureOnAxis(kPa); });
-    ClearSeries({WykresMapaBenzAproksymacja});
-    if (petrolMapCollected)
-        ComputePetrolApproximation();
+    DrawCollectedMap(petrolCurve, petrolMapCollected, WykresMapaBenz, WykresMapaBenzAproksymacja,
+                     &TGuiWykresMap::ComputePetrolApproximation);
 }
 
 void TGuiWykresMap::UpdateGasMap()
@@ -344,8 +344,18 @@ void TGuiWykresMap::UpdateGasMap()
     if (!kontroler || !kontroler->HasNewMapPoints2())
         return;
     TakeCollectedMap(kontroler, EMap::Gas, gasCurve, gasMapCollected);
-    DrawPoints(WykresMapaGaz, gasCurve.MapPoints(0.0), [this](double kPa) { return PressureOnAxis(kPa); });
-    ClearSeries({WykresMapaGazAproksymacja});
-    if (gasMapCollected)
-        ComputeGasApproximation();
+    DrawCollectedMap(gasCurve, gasMapCollected, WykresMapaGaz, WykresMapaGazAproksymacja,
+                     &TGuiWykresMap::ComputeGasApproximation);
+}
+
+// Taking the controller's points marks them as seen, so what is taken is
+// drawn at once, also at an attach: the same controller attached again (a
+// language change does so) reports the maps it holds as new no more.
+void TGuiWykresMap::DrawCollectedMap(const zefo::maps::TCollectedMapCurve& curve, bool collected, TChartSeries* points,
+                                     TChartSeries* approximation, void (TGuiWykresMap::*approximate)())
+{
+    DrawPoints(points, curve.MapPoints(0.0), [this](double kPa) { return PressureOnAxis(kPa); });
+    ClearSeries({approximation});
+    if (collected)
+        (this->*approximate)();
 }
