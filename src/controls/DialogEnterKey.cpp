@@ -32,9 +32,28 @@ private:
     QPointer<QPushButton> defaultButton_;
 };
 
+class EscapeKeepsOpen : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress || static_cast<QKeyEvent*>(event)->key() != Qt::Key_Escape)
+            return false;
+        event->accept();
+        return true;
+    }
+};
+
 } // namespace
 
 void zefo::controls::LeaveEnterToDefaultButton(QDialog& dialog, QPushButton* defaultButton)
 {
     dialog.installEventFilter(new EnterToDefaultButton(dialog, defaultButton));
+}
+
+void zefo::controls::KeepOpenOnEscape(QDialog& dialog)
+{
+    dialog.installEventFilter(new EscapeKeepsOpen(&dialog));
 }

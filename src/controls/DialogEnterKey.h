@@ -11,4 +11,8 @@ namespace zefo::controls {
 // the focus still takes Enter itself.
 void LeaveEnterToDefaultButton(QDialog& dialog, QPushButton* defaultButton = nullptr);
 
+// Escape leaves a dialog that has no button to cancel it open: Qt would close
+// it. A control that takes Escape itself still does.
+void KeepOpenOnEscape(QDialog& dialog);
+
 } // namespace zefo::controls

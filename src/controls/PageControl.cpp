@@ -37,14 +37,8 @@ protected:
         QTabBar::mousePressEvent(event);
     }
 
-    void wheelEvent(QWheelEvent* event) override
-    {
-        if (!owner_.MayChangePage()) {
-            event->accept();
-            return;
-        }
-        QTabBar::wheelEvent(event);
-    }
+    // Qt's tab bar turns its pages with the wheel.
+    void wheelEvent(QWheelEvent* event) override { event->ignore(); }
 
     // The bar's keys only move between the tabs; while refused they pass on
     // as keys the bar does not use.

@@ -11,9 +11,10 @@
 // it; the others are drawn as usual.
 //
 // The user leaves a page only with the gate's consent: a click on another
-// tab, the wheel over the tabs, the keys of the tab bar and Ctrl+Tab all ask
-// it first, and do nothing while it says no. The program's own changes
-// (setCurrentIndex, setCurrentWidget) are not asked.
+// tab, the keys of the tab bar and Ctrl+Tab all ask it first, and do nothing
+// while it says no. The program's own changes (setCurrentIndex,
+// setCurrentWidget) are not asked. The wheel over the tabs turns no page: it
+// goes on to what holds the control.
 class TPageControl : public QTabWidget {
     Q_OBJECT
 

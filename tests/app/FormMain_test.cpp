@@ -836,8 +836,9 @@ TEST_F(MainWindow, TheOscilloscopeHasNoHostUntilTheLoggerTabIsShownAndStaysThere
     EXPECT_EQ(window.FrameOscyloskop->parentWidget(), logger->OscilloscopePanel());
 }
 
-// Ctrl+Tab, the tab bar's arrow keys and the wheel over the tabs change the
-// page as a click does: each asks first, and the oscilloscope follows.
+// Ctrl+Tab and the tab bar's arrow keys change the page as a click does:
+// each asks first, and the oscilloscope follows. The wheel over the tabs
+// changes none.
 TEST_F(MainWindow, EveryWayToAnotherTabAsksFirstAndTakesTheOscilloscopeAlong)
 {
     TFormMain window;
@@ -859,8 +860,7 @@ TEST_F(MainWindow, EveryWayToAnotherTabAsksFirstAndTakesTheOscilloscopeAlong)
                          Qt::NoScrollPhase, false);
         QApplication::sendEvent(&bar, &down);
     };
-    const std::pair<const char*, std::function<void()>> ways[] = {
-        {"Ctrl+Tab", ctrlTab}, {"arrow key", arrow}, {"wheel", wheel}};
+    const std::pair<const char*, std::function<void()>> ways[] = {{"Ctrl+Tab", ctrlTab}, {"arrow key", arrow}};
 
     window.setProperty("tabChangeAllowed", false);
     for (const auto& [way, change] : ways) {
@@ -868,6 +868,8 @@ TEST_F(MainWindow, EveryWayToAnotherTabAsksFirstAndTakesTheOscilloscopeAlong)
         EXPECT_EQ(pages.currentWidget(), parameters) << way;
     }
     window.setProperty("tabChangeAllowed", true);
+    wheel();
+    EXPECT_EQ(pages.currentWidget(), parameters) << "wheel";
     for (const auto& [way, change] : ways) {
         change();
         EXPECT_EQ(pages.currentWidget(), window.Tab(TFormMain::ETab::AutoKalibracja)) << way;

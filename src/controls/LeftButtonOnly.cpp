@@ -1,0 +1,39 @@
+#include "LeftButtonOnly.h"
+
+#include <QAbstractScrollArea>
+#include <QMouseEvent>
+#include <QWidget>
+
+namespace {
+
+class LeftButtonGate : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+            if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton) {
+                event->accept();
+                return true;
+            }
+            return false;
+        default:
+            return QObject::eventFilter(watched, event);
+        }
+    }
+};
+
+} // namespace
+
+void zefo::controls::TakeLeftButtonOnly(QWidget& control)
+{
+    // An item view takes the mouse through its viewport.
+    auto* const scrolled = qobject_cast<QAbstractScrollArea*>(&control);
+    QWidget& pressed = scrolled ? *scrolled->viewport() : control;
+    pressed.installEventFilter(new LeftButtonGate(&pressed));
+}

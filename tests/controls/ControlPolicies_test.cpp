@@ -1,0 +1,150 @@
+#include "DialogEnterKey.h"
+#include "LeftButtonOnly.h"
+#include "PageControl.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QSlider>
+#include <QTabBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+
+namespace {
+
+void Notch(QWidget& target, int delta)
+{
+    const QPointF centre = target.rect().center();
+    QWheelEvent notch(centre, target.mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&target, &notch);
+}
+
+// What the mouse sends for one click of `button`: a press and a release, or
+// the press, release, double click and release of a double click.
+void Click(QWidget& target, QPoint at, Qt::MouseButton button, bool twice = false)
+{
+    const QPointF local = at;
+    const QPointF global = target.mapToGlobal(local);
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent event(type, local, global, button, held, Qt::NoModifier);
+        QApplication::sendEvent(&target, &event);
+    };
+    send(QEvent::MouseButtonPress, button);
+    send(QEvent::MouseButtonRelease, Qt::NoButton);
+    if (twice) {
+        send(QEvent::MouseButtonDblClick, button);
+        send(QEvent::MouseButtonRelease, Qt::NoButton);
+    }
+}
+
+void Press(QWidget& target, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(&target, &press);
+}
+
+TEST(PageControlWheel, NotchOverTheTabsTurnsNoPageWhetherTheGateAllowsOrNot)
+{
+    for (const bool allowed : {true, false}) {
+        TPageControl pages;
+        for (int page = 0; page < 3; ++page)
+            pages.addTab(new QWidget, QStringLiteral("Page %1").arg(page));
+        pages.SetChangeGate([allowed] { return allowed; });
+        pages.setCurrentIndex(1);
+        pages.show();
+        for (const int delta : {120, -120, 120 * 3}) {
+            Notch(*pages.tabBar(), delta);
+            EXPECT_EQ(pages.currentIndex(), 1) << "gate " << allowed << ", delta " << delta;
+        }
+    }
+}
+
+struct PickCase {
+    Qt::MouseButton button;
+    bool twice;
+};
+
+class LeftButtonOnlyList : public testing::TestWithParam<PickCase> {};
+
+TEST_P(LeftButtonOnlyList, OtherButtonsPickNoItemAndTheLeftOneStillDoes)
+{
+    QListWidget list;
+    list.addItems({QStringLiteral("Classic"), QStringLiteral("Grid"), QStringLiteral("Grey"), QStringLiteral("Black")});
+    zefo::controls::TakeLeftButtonOnly(list);
+    list.resize(200, 200);
+    list.show();
+    list.setCurrentRow(0);
+    int changes = 0;
+    QObject::connect(&list, &QListWidget::currentRowChanged, [&changes] { ++changes; });
+
+    const QPoint third = list.visualItemRect(list.item(2)).center();
+    Click(*list.viewport(), third, GetParam().button, GetParam().twice);
+    EXPECT_EQ(list.currentRow(), 0);
+    EXPECT_EQ(changes, 0);
+
+    Click(*list.viewport(), third, Qt::LeftButton);
+    EXPECT_EQ(list.currentRow(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, LeftButtonOnlyList,
+                         testing::Values(PickCase{Qt::RightButton, false}, PickCase{Qt::RightButton, true},
+                                         PickCase{Qt::MiddleButton, false}, PickCase{Qt::MiddleButton, true}),
+                         [](const testing::TestParamInfo<PickCase>& info) {
+                             return std::string(info.param.button == Qt::RightButton ? "Right" : "Middle") +
+                                    (info.param.twice ? "DoubleClick" : "Click");
+                         });
+
+TEST(LeftButtonOnlySlider, MiddleClickDoesNotJumpTheKnob)
+{
+    QSlider slider(Qt::Horizontal);
+    slider.setRange(1, 129);
+    slider.setValue(65);
+    zefo::controls::TakeLeftButtonOnly(slider);
+    slider.resize(300, 30);
+    slider.show();
+    int changes = 0;
+    QObject::connect(&slider, &QSlider::valueChanged, [&changes] { ++changes; });
+
+    for (const int x : {2, 150, 297})
+        Click(slider, QPoint(x, 15), Qt::MiddleButton);
+    EXPECT_EQ(slider.value(), 65);
+    EXPECT_EQ(changes, 0);
+}
+
+// A dialog with a box to type in, shown.
+struct TypingDialog {
+    TypingDialog()
+    {
+        auto* column = new QVBoxLayout(&dialog);
+        box = new QLineEdit(&dialog);
+        column->addWidget(box);
+        dialog.show();
+        box->setFocus();
+    }
+
+    QDialog dialog;
+    QLineEdit* box = nullptr;
+};
+
+TEST(DialogEscapeKey, KeepsTheDialogOpenWhereQtWouldCloseIt)
+{
+    TypingDialog plain;
+    Press(*plain.box, Qt::Key_Escape);
+    ASSERT_FALSE(plain.dialog.isVisible()) << "Qt no longer closes a dialog on Escape; the rule is moot";
+
+    TypingDialog kept;
+    zefo::controls::KeepOpenOnEscape(kept.dialog);
+    Press(*kept.box, Qt::Key_Escape);
+    EXPECT_TRUE(kept.dialog.isVisible());
+}
+
+} // namespace
