@@ -297,6 +297,12 @@ WholeProgram::~WholeProgram()
 
 TFormMain& WholeProgram::MainWindow() const { return windows_->MainWindow(); }
 
+std::vector<std::vector<std::uint8_t>> WholeProgram::ControllerRequests() const
+{
+    auto* const controller = dynamic_cast<zefo::Gen2Controller*>(controller_.get());
+    return controller ? controller->Simulator().Requests() : std::vector<std::vector<std::uint8_t>>{};
+}
+
 void WholeProgram::Pump(int milliseconds)
 {
     QElapsedTimer elapsed;

@@ -116,6 +116,10 @@ public:
     // that marker or nothing is played back.
     int PlayBackMarker(int record);
 
+    // The request frames the simulated controller has taken so far, oldest
+    // first; none without a controller.
+    std::vector<std::vector<std::uint8_t>> ControllerRequests() const;
+
 private:
     void Start(const ProgramSetup& setup);
     void ChooseLanguage(const ProgramSetup& setup);

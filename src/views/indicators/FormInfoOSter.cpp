@@ -1,5 +1,6 @@
 #include "FormInfoOSter.h"
 
+#include "DialogEnterKey.h"
 #include "FrameSetUp.h"
 #include "FrameView.h"
 #include "GuiInfoOSter.h"
@@ -69,6 +70,7 @@ std::array<TQMZefoLabelValue*, 3> TimeRow(QGridLayout* grid, int row, QWidget* p
 TFormInfoOSter::TFormInfoOSter(QWidget* owner) : QDialog(owner), gui_(std::make_unique<TGuiInfoOSter>())
 {
     zefo::views::SetUpFrame(*this, "FormInfoOSter", LangTranslator, QMVirtualZefoSource1);
+    zefo::controls::KeepOpenOnEscape(*this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     auto* column = new QVBoxLayout(this);
 
@@ -108,6 +110,8 @@ TFormInfoOSter::TFormInfoOSter(QWidget* owner) : QDialog(owner), gui_(std::make_
     StringGrid1 = new TNoTypeAhead<QTableWidget>(this);
     StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
     StringGrid1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab moves the focus on to the next control, not from cell to cell.
+    StringGrid1->setTabKeyNavigation(false);
     StringGrid1->resize(kGridDesignWidth, StringGrid1->height());
     StringGrid1->verticalHeader()->setDefaultSectionSize(kGridDesignRowHeight);
     column->addWidget(StringGrid1);

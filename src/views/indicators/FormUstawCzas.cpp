@@ -1,5 +1,6 @@
 #include "FormUstawCzas.h"
 
+#include "DialogEnterKey.h"
 #include "FrameSetUp.h"
 #include "FrameView.h"
 #include "GuiUstawCzas.h"
@@ -39,6 +40,7 @@ QLabel* ResultLabel(QWidget* parent, const char* name, const char* text)
 TFormUstawCzas::TFormUstawCzas(QWidget* owner) : QDialog(owner), gui_(std::make_unique<TGuiUstawCzas>())
 {
     zefo::views::SetUpFrame(*this, "FormUstawCzas", LangTranslator, QMVirtualZefoSource1);
+    zefo::controls::KeepOpenOnEscape(*this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     auto* grid = new QGridLayout(this);
     grid->setSizeConstraint(QLayout::SetFixedSize);

@@ -1,6 +1,7 @@
 #include "FormKorekcjeWtr.h"
 
 #include "ControllerParameters.h"
+#include "DialogEnterKey.h"
 #include "FrameSekwencjaWtrysku.h"
 #include "FrameSetUp.h"
 #include "QMVirtualZefoSource.h"
@@ -63,6 +64,7 @@ QPixmap InjectorPicture(bool coloured)
 TFormKorekcjeWtr::TFormKorekcjeWtr(QWidget* owner) : QDialog(owner)
 {
     zefo::views::SetUpFrame(*this, "FormKorekcjeWtr", LangTranslator, QMVirtualZefoSource1);
+    zefo::controls::KeepOpenOnEscape(*this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     BuildCorrections();

@@ -4,6 +4,7 @@
 #include "FrameView.h"
 #include "GuiOpcjeProgramu.h"
 #include "KontrolerAplikacjiMarki.h"
+#include "LeftButtonOnly.h"
 #include "WidgetNaming.h"
 
 #include <QCheckBox>
@@ -58,6 +59,7 @@ TFormOpcjeProgramu::TFormOpcjeProgramu(QWidget* owner)
     GroupBox1 = Named(new QGroupBox(GroupBoxMapa3D), "GroupBox1");
     auto* looks = new QVBoxLayout(GroupBox1);
     ListaSkorek = Named(new QListWidget(GroupBox1), "ListaSkorek");
+    zefo::controls::TakeLeftButtonOnly(*ListaSkorek);
     looks->addWidget(ListaSkorek);
     for (QWidget* widget : {static_cast<QWidget*>(CheckBoxPozycjaNadKursoremMapy),
                             static_cast<QWidget*>(CheckBoxPozycjaPodKursoremMyszki),
@@ -70,6 +72,7 @@ TFormOpcjeProgramu::TFormOpcjeProgramu(QWidget* owner)
     BitBtnOK = Named(new QPushButton(Panel1), "BitBtnOK");
     BitBtnOK->setDefault(true);
     zefo::controls::LeaveEnterToDefaultButton(*this, BitBtnOK);
+    zefo::controls::KeepOpenOnEscape(*this);
     bar->addStretch();
     bar->addWidget(BitBtnOK);
     bar->addStretch();

@@ -1,5 +1,6 @@
 #include "FormUstawienieLED.h"
 
+#include "DialogEnterKey.h"
 #include "FrameSetUp.h"
 #include "FrameView.h"
 #include "GuiUstawienieLED.h"
@@ -30,6 +31,7 @@ TFormUstawienieLED::TFormUstawienieLED(QWidget* owner)
     : QDialog(owner), gui_(std::make_unique<TGuiUstawienieLED>())
 {
     zefo::views::SetUpFrame(*this, "FormUstawienieLED", LangTranslator, QMVirtualZefoSource1);
+    zefo::controls::KeepOpenOnEscape(*this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     setModal(false);

@@ -3,6 +3,8 @@
 #include "FrameSetUp.h"
 #include "FrameView.h"
 #include "KontrolerAplikacjiMarki.h"
+#include "LeftButtonOnly.h"
+#include "PageControl.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoBitBtn.h"
 #include "QMZefoCheckBox.h"
@@ -37,6 +39,7 @@
 namespace {
 
 constexpr int kSliderMinimumWidth = 150;
+constexpr int kTrackBarPageSize = 2;
 constexpr int kTabHeight = 28;
 constexpr int kTabFontPixels = 13;
 constexpr int kDesignedRowHeight = 22;
@@ -219,7 +222,7 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner, EPages build)
     setMinimumSize(kDesignWidth, kDesignHeight);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    PageControl1 = Named(new QTabWidget(this), "PageControl1");
+    PageControl1 = Named(new TPageControl(this), "PageControl1");
     QFont tabFont = PageControl1->font();
     tabFont.setBold(true);
     tabFont.setPixelSize(kTabFontPixels);
@@ -561,7 +564,11 @@ void TFrameTabParametry::BuildAdvancedPage(QWidget* content)
     AccelEnleanment_TrackBar =
         Named(new QSlider(Qt::Horizontal, AccelEnleanment_GroupBox), "AccelEnleanment_TrackBar");
     AccelEnleanment_TrackBar->setTickPosition(QSlider::TicksBelow);
+    // A page of the track bar (Page Up, Page Down, a click beside the knob)
+    // is two positions, not Qt's ten.
+    AccelEnleanment_TrackBar->setPageStep(kTrackBarPageSize);
     zefo::controls::TakeWheelOnlyWithFocus(*AccelEnleanment_TrackBar);
+    zefo::controls::TakeLeftButtonOnly(*AccelEnleanment_TrackBar);
     AccelEnleanment_TrackBar->setMinimumWidth(kSliderMinimumWidth);
     AccelEnleanment_MaxLabel = Named(new TQMZefoLabel(AccelEnleanment_GroupBox), "AccelEnleanment_MaxLabel");
     AccelEnleanment_CheckBox = Named(new QCheckBox(AccelEnleanment_GroupBox), "AccelEnleanment_CheckBox");

@@ -41,7 +41,9 @@ constexpr std::array<std::pair<std::uint16_t, const char*>, 6> kModifierNames{{
 }};
 
 // Takes every key the switch-key edit receives, so none reaches a shortcut or
-// the dialog's own keys; Tab still moves the focus on.
+// the dialog's own keys, but for those the dialog takes first: Tab still moves
+// the focus on, and Enter presses the dialog's default button without
+// becoming the switch key.
 class SwitchKeyFilter : public QObject {
 public:
     explicit SwitchKeyFilter(TGuiOpcjeProgramu& gui, zefo::HeldModifierSides& sides) : gui_(gui), sides_(sides) {}
@@ -53,8 +55,15 @@ protected:
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease && type != QEvent::ShortcutOverride)
             return QObject::eventFilter(watched, event);
         const auto* key = static_cast<QKeyEvent*>(event);
-        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab)
+        switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
             return false;
+        default:
+            break;
+        }
         const std::uint16_t code = zefo::VirtualKeyFromKeyPress(key->key(), key->modifiers(), key->nativeVirtualKey());
         switch (type) {
         case QEvent::ShortcutOverride:
