@@ -3,6 +3,7 @@
 #include "DialogBox.h"
 #include "GuiKorekcjaOdObrotow.h"
 #include "KontrolerAplikacjiMarki.h"
+#include "LeftButtonOnly.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -11,6 +12,7 @@
 #include <QTableView>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QWidget>
 
@@ -144,6 +146,25 @@ void TCorrectionGridView::paintEvent(QPaintEvent* event)
     }
 }
 
+void TCorrectionGridView::mousePressEvent(QMouseEvent* event)
+{
+    const QModelIndex cell = indexAt(event->position().toPoint());
+    if (cell.isValid() && cell.data(TCorrectionGridModel::FixedRole).toBool()) {
+        event->accept();
+        return;
+    }
+    TNoTypeAhead::mousePressEvent(event);
+}
+
+QModelIndex TCorrectionGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)
+{
+    const QModelIndex next = TNoTypeAhead::moveCursor(cursorAction, modifiers);
+    if (!next.isValid() || !model())
+        return next;
+    // The headings hold row 0 and column 0.
+    return model()->index(std::max(next.row(), 1), std::max(next.column(), 1));
+}
+
 // After the grid lines: a heading wider than its column covers the lines it
 // crosses with the headings' background, as it runs on into the unlabelled
 // columns beside its own.
@@ -253,7 +274,9 @@ void SetUpCorrectionGrid(QTableView& grid, QAbstractItemModel& model, TRpmCorrec
     grid.horizontalHeader()->setMinimumSectionSize(1);
     grid.verticalHeader()->setMinimumSectionSize(1);
     grid.setSelectionMode(QAbstractItemView::ContiguousSelection);
+    zefo::controls::TakeLeftButtonOnly(grid);
     grid.setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid.setTabKeyNavigation(false);
     grid.setFrameShape(QFrame::NoFrame);
     QFont font = grid.font();
     font.setBold(true);

@@ -57,6 +57,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The headings are no cells to select: a press on one leaves the
+    // selection as it is, and the keys move among the data cells alone.
+    void mousePressEvent(QMouseEvent* event) override;
+    QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
     void PaintColumnHeadings(QPainter& painter, const QFont& font);
@@ -86,8 +90,8 @@ std::vector<bool> HeadedColumns(const std::vector<int>& sections, const std::vec
                                 int gridLineWidth, int margin);
 
 // Sets a grid of correction cells up as the frames show it: our delegate,
-// no Qt headers or scroll bars, one block of cells selected, no editing in
-// place, bold texts.
+// no Qt headers or scroll bars, one block of cells selected with the left
+// button, no editing in place, Tab moving the focus on, bold texts.
 void SetUpCorrectionGrid(QTableView& grid, QAbstractItemModel& model, TRpmCorrectionDelegate& delegate);
 // Shares the given client size out over the grid's columns and rows and fits
 // the delegate's fonts and the grid's column headings to the cells.

@@ -1,0 +1,119 @@
+#include "FrameKorekcjaOdObrotow.h"
+#include "RpmCorrectionGridView.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTableView>
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace {
+
+using zefo::maps::TFrameKorekcjaOdObrotow;
+using zefo::maps::TGridSelection;
+
+// The RPM correction table of a frame without a controller: no breakpoint
+// can be edited there and no adaptation menu opens, so every press reaches
+// the grid.
+class RpmGridPicking : public testing::Test {
+protected:
+    RpmGridPicking()
+    {
+        frame.resize(599, 393);
+        frame.show();
+    }
+
+    QTableView& Grid() { return *frame.StringGrid(); }
+
+    void Click(int row, int column, Qt::MouseButton button)
+    {
+        const QPointF at = Grid().visualRect(Grid().model()->index(row, column)).center();
+        QWidget& viewport = *Grid().viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, at, viewport.mapToGlobal(at), button, button, Qt::NoModifier);
+        QApplication::sendEvent(&viewport, &press);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport.mapToGlobal(at), button, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&viewport, &release);
+    }
+
+    void Key(int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(&Grid(), &press);
+    }
+
+    // The one cell selected, as (row, column); nothing when no single cell is.
+    std::optional<std::pair<int, int>> SelectedCell()
+    {
+        const std::optional<TGridSelection> cells = zefo::maps::SelectedCells(Grid());
+        if (!cells || cells->left != cells->right || cells->top != cells->bottom)
+            return std::nullopt;
+        return std::pair{cells->top, cells->left};
+    }
+
+    TFrameKorekcjaOdObrotow frame;
+};
+
+TEST_F(RpmGridPicking, OnlyTheLeftButtonOnADataCellSelects)
+{
+    Click(5, 5, Qt::LeftButton);
+    ASSERT_EQ(SelectedCell(), std::pair(5, 5));
+
+    struct Press {
+        int row;
+        int column;
+        Qt::MouseButton button;
+    };
+    const Press ignored[] = {
+        {8, 8, Qt::RightButton},  // no adaptation locks to open a menu for
+        {9, 9, Qt::MiddleButton},
+        {1, 0, Qt::LeftButton},   // the heading of a row
+        {0, 3, Qt::LeftButton},   // the heading of a column
+        {0, 0, Qt::LeftButton},   // the corner
+        {13, 0, Qt::RightButton},
+    };
+    for (const Press& press : ignored) {
+        Click(press.row, press.column, press.button);
+        EXPECT_EQ(SelectedCell(), std::pair(5, 5)) << "press at " << press.row << "," << press.column;
+        EXPECT_EQ(Grid().currentIndex().row(), 5);
+        EXPECT_EQ(Grid().currentIndex().column(), 5);
+    }
+
+    Click(7, 20, Qt::LeftButton);
+    EXPECT_EQ(SelectedCell(), std::pair(7, 20));
+}
+
+TEST_F(RpmGridPicking, KeysKeepTheCursorAmongTheDataCells)
+{
+    struct Edge {
+        int row;
+        int column;
+        int key;
+    };
+    const Edge edges[] = {
+        {13, 1, Qt::Key_Left}, {13, 1, Qt::Key_Down}, {1, 26, Qt::Key_Up}, {1, 26, Qt::Key_Right},
+        {1, 1, Qt::Key_Up},    {1, 1, Qt::Key_Left},  {1, 1, Qt::Key_PageUp},
+    };
+    for (const Edge& edge : edges) {
+        Click(edge.row, edge.column, Qt::LeftButton);
+        Key(edge.key);
+        EXPECT_EQ(SelectedCell(), std::pair(edge.row, edge.column)) << "key " << edge.key << " at " << edge.row << ","
+                                                                   << edge.column;
+    }
+    Click(4, 4, Qt::LeftButton);
+    Key(Qt::Key_Left);
+    EXPECT_EQ(SelectedCell(), std::pair(4, 3));
+}
+
+TEST_F(RpmGridPicking, TabLeavesTheCellsAsTheyAre)
+{
+    Click(6, 6, Qt::LeftButton);
+    Key(Qt::Key_Tab);
+    EXPECT_EQ(SelectedCell(), std::pair(6, 6));
+    EXPECT_EQ(Grid().currentIndex().column(), 6);
+}
+
+} // namespace
