@@ -149,11 +149,27 @@ void TCorrectionGridView::paintEvent(QPaintEvent* event)
 void TCorrectionGridView::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex cell = indexAt(event->position().toPoint());
-    if (cell.isValid() && cell.data(TCorrectionGridModel::FixedRole).toBool()) {
+    pressedOnCell = cell.isValid() && !cell.data(TCorrectionGridModel::FixedRole).toBool();
+    if (!pressedOnCell) {
         event->accept();
         return;
     }
     TNoTypeAhead::mousePressEvent(event);
+}
+
+void TCorrectionGridView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!pressedOnCell && event->buttons() != Qt::NoButton) {
+        event->accept();
+        return;
+    }
+    TNoTypeAhead::mouseMoveEvent(event);
+}
+
+void TCorrectionGridView::mouseReleaseEvent(QMouseEvent* event)
+{
+    TNoTypeAhead::mouseReleaseEvent(event);
+    pressedOnCell = false;
 }
 
 QModelIndex TCorrectionGridView::moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers)

@@ -58,8 +58,13 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override;
     // The headings are no cells to select: a press on one leaves the
-    // selection as it is, and the keys move among the data cells alone.
+    // selection as it is, and the keys move among the data cells alone. A
+    // drag selects only from a press on a data cell (Qt's view would select
+    // from the last cell it saw pressed, when a press it never saw, such as
+    // one on a heading, is dragged into the cells).
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     QModelIndex moveCursor(CursorAction cursorAction, Qt::KeyboardModifiers modifiers) override;
 
 private:
@@ -67,6 +72,8 @@ private:
 
     // By grid column; empty: every column shows its heading.
     std::vector<bool> headedColumns;
+    // The button went down on a data cell and is still down.
+    bool pressedOnCell = false;
 };
 
 // The widths (or heights) of a grid's tracks filling `clientSize`: track 0

@@ -39,6 +39,24 @@ protected:
         QApplication::sendEvent(&viewport, &release);
     }
 
+    // A press on one cell, the mouse moved with the button held to another,
+    // and the release there.
+    void Drag(std::pair<int, int> from, std::pair<int, int> to)
+    {
+        QWidget& viewport = *Grid().viewport();
+        const auto centre = [this](std::pair<int, int> cell) -> QPointF {
+            return Grid().visualRect(Grid().model()->index(cell.first, cell.second)).center();
+        };
+        const auto send = [&viewport](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+            QMouseEvent event(type, at, viewport.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                              held, Qt::NoModifier);
+            QApplication::sendEvent(&viewport, &event);
+        };
+        send(QEvent::MouseButtonPress, centre(from), Qt::LeftButton);
+        send(QEvent::MouseMove, centre(to), Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, centre(to), Qt::NoButton);
+    }
+
     void Key(int key)
     {
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
@@ -84,6 +102,24 @@ TEST_F(RpmGridPicking, OnlyTheLeftButtonOnADataCellSelects)
 
     Click(7, 20, Qt::LeftButton);
     EXPECT_EQ(SelectedCell(), std::pair(7, 20));
+}
+
+TEST_F(RpmGridPicking, OnlyADragFromADataCellSelectsABlock)
+{
+    Click(3, 3, Qt::LeftButton);
+    Click(10, 10, Qt::LeftButton);
+    Drag({6, 0}, {8, 5});
+    EXPECT_EQ(SelectedCell(), std::pair(10, 10)) << "a drag from a row heading";
+    Drag({0, 4}, {2, 6});
+    EXPECT_EQ(SelectedCell(), std::pair(10, 10)) << "a drag from a column heading";
+
+    Drag({4, 4}, {5, 6});
+    const std::optional<TGridSelection> block = zefo::maps::SelectedCells(Grid());
+    ASSERT_TRUE(block.has_value());
+    EXPECT_EQ(block->left, 4);
+    EXPECT_EQ(block->top, 4);
+    EXPECT_EQ(block->right, 6);
+    EXPECT_EQ(block->bottom, 5);
 }
 
 TEST_F(RpmGridPicking, KeysKeepTheCursorAmongTheDataCells)
