@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 
@@ -73,6 +74,13 @@ struct PickCase {
     bool twice;
 };
 
+std::string NameOf(const PickCase& pick)
+{
+    return std::string(pick.button == Qt::RightButton ? "Right" : "Middle") + (pick.twice ? "DoubleClick" : "Click");
+}
+
+void PrintTo(const PickCase& pick, std::ostream* out) { *out << NameOf(pick); }
+
 class LeftButtonOnlyList : public testing::TestWithParam<PickCase> {};
 
 TEST_P(LeftButtonOnlyList, OtherButtonsPickNoItemAndTheLeftOneStillDoes)
@@ -98,10 +106,7 @@ TEST_P(LeftButtonOnlyList, OtherButtonsPickNoItemAndTheLeftOneStillDoes)
 INSTANTIATE_TEST_SUITE_P(Buttons, LeftButtonOnlyList,
                          testing::Values(PickCase{Qt::RightButton, false}, PickCase{Qt::RightButton, true},
                                          PickCase{Qt::MiddleButton, false}, PickCase{Qt::MiddleButton, true}),
-                         [](const testing::TestParamInfo<PickCase>& info) {
-                             return std::string(info.param.button == Qt::RightButton ? "Right" : "Middle") +
-                                    (info.param.twice ? "DoubleClick" : "Click");
-                         });
+                         [](const testing::TestParamInfo<PickCase>& info) { return NameOf(info.param); });
 
 TEST(LeftButtonOnlySlider, MiddleClickDoesNotJumpTheKnob)
 {
