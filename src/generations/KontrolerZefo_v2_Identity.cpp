@@ -237,11 +237,8 @@ void TKontrolerZefo_v2::ToggleGasPetrol()
 
 void TKontrolerZefo_v2::ClearRpmCorrectionMap()
 {
-    auto* map = definition_->FindParameter<TVirtualZefoScalarParam>(kRpmCorrectionMap);
-    if (!map)
-        return;
-    for (int i = 0; i < map->GetValueCount(); ++i)
-        map->SetValueAt(static_cast<unsigned>(i), 0);
+    if (auto* map = definition_->FindParameter<TVirtualZefoScalarParam>(kRpmCorrectionMap))
+        map->SetEveryValue(0);
 }
 
 // --- Work times ---

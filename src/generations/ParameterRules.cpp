@@ -48,12 +48,10 @@ void ApplyDefaults(TZefo_v2& definition, std::span<const Default> defaults)
         auto* const param = definition.FindParameter<TVirtualZefoScalarParam>(entry.number);
         if (!param)
             continue;
-        if (!entry.everyElement) {
+        if (entry.everyElement)
+            param->SetEveryValue(entry.value);
+        else
             param->SetValue(entry.value);
-            continue;
-        }
-        for (int i = 0; i < param->GetValueCount(); ++i)
-            param->SetValueAt(static_cast<unsigned>(i), entry.value);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "RawRounding.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -18,6 +19,14 @@ CellVectorParam::CellVectorParam(TVirtualZefoTransmissionPacket* packet, int cou
 void CellVectorParam::SetValueAt(unsigned index, double value)
 {
     values.at(index) = ClampValue(value);
+    BeginEdit();
+    WriteCells();
+    Send();
+}
+
+void CellVectorParam::SetEveryValue(double value)
+{
+    std::fill(values.begin(), values.end(), ClampValue(value));
     BeginEdit();
     WriteCells();
     Send();

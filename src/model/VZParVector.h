@@ -8,11 +8,10 @@
 namespace zefo {
 
 // Encodes cell after cell, working the raw number out again only when the
-// value differs from the cell before. A set of one cell re-encodes the whole
-// vector, and setting every cell of a map to one value (the defaults) does
-// that once per cell: the runs keep it from costing a division and a
-// rounding per cell each time. Equal values have equal raw numbers (0.0 and
-// -0.0 included); NaN never equals the last value, so it is always encoded.
+// value differs from the cell before: a set of one cell re-encodes the whole
+// vector, and the runs of equal values a map mostly holds cost no division
+// and rounding each. Equal values have equal raw numbers (0.0 and -0.0
+// included); NaN never equals the last value, so it is always encoded.
 template <typename Encode>
 class RunEncoder {
 public:
@@ -44,6 +43,9 @@ public:
     // cell and sends. A bad index raises before anything changes.
     void SetValueAt(unsigned index, double value) override;
     void SetValue(double value) override { SetValueAt(0, value); }
+    // The bytes and the send of setting each cell in turn, the cells encoded
+    // and sent once.
+    void SetEveryValue(double value) override;
 
     // New limits for every cell; the stored cells are not clamped, but the next
     // cycle decodes again so views redraw.

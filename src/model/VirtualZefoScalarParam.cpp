@@ -67,6 +67,12 @@ void TVirtualZefoScalarParam::SetValueAt(unsigned index, double value)
     Send();
 }
 
+void TVirtualZefoScalarParam::SetEveryValue(double value)
+{
+    for (int i = 0; i < GetValueCount(); ++i)
+        SetValueAt(static_cast<unsigned>(i), value);
+}
+
 void TVirtualZefoScalarParam::Increment()
 {
     if (hasStep_)

@@ -38,6 +38,8 @@ public:
     double GetValue() const override { return values.at(0); }
     void SetValueAt(unsigned index, double value) override;
     void SetValue(double value) override { SetValueAt(0, value); }
+    // Every value to the one given, each as SetValueAt would set it.
+    virtual void SetEveryValue(double value);
     void Increment() override;
     void Decrement() override;
     double GetMaxValue() const override { return maximum_; }

@@ -1,6 +1,9 @@
 #include "BrandHooksTestSupport.h"
 #include "PortlessGen2TestSupport.h"
 
+#include "GenerationRegistry.h"
+#include "KontrolerZefo_v2.h"
+
 #include "VZParBits.h"
 #include "VZParByte.h"
 #include "VZParCodeTable.h"
@@ -9,8 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -161,6 +167,82 @@ TEST(VariantDefaults, WorkingPressureTakesAHigherMinimumHeldBeforeTheDefaults)
     EXPECT_DOUBLE_EQ(zefo.FindParameter<TVirtualZefoScalarParam>(106)->GetValue(), 1.5)
         << "106 is set to 1 while 107 still holds 1.5";
     EXPECT_DOUBLE_EQ(zefo.FindParameter<TVirtualZefoScalarParam>(107)->GetValue(), 0.6);
+}
+
+// The defaults of every generation leave each whole map holding one raw
+// byte in every cell, whatever the map held before. The bytes are worked out
+// from the maps' steps and offsets by hand: raw = (value - offset) / step,
+// rounded half up, the value first held to the map's limits.
+struct DefaultMapBytesRow {
+    unsigned number;
+    std::uint32_t firstGeneration;
+    int cells;
+    int rawBytes;
+    std::uint8_t raw;
+};
+
+const DefaultMapBytesRow kDefaultMapBytes[] = {
+    // multiplier: 1 / 0.01
+    {405, 2, 256, 256, 100},
+    // rpm correction: (0 + 99.955) / 0.78125 = 127.94
+    {1210, 2, 338, 338, 128},
+    // temperature correction: (0 + 128) / 1
+    {1211, 2, 26, 26, 128},
+    // its anchor points: -128 is the minimum, raw 0
+    {1215, 2, 5, 5, 0},
+    // both OBD trim banks: (0 + 99.9936) / 0.7812 = 127.999
+    {750, 4, 240, 240, 128},
+    {751, 4, 240, 240, 128},
+    // the adaptation locks: one bit a cell, eight to a byte, all clear
+    {1230, 7, 338, 43, 0},
+};
+
+std::vector<std::uint8_t> MapRawBytes(const TVirtualZefoScalarParam& map)
+{
+    std::vector<std::uint8_t> bytes;
+    for (int i = 0; i < map.GetRawByteCount(); ++i)
+        bytes.push_back(map.GetRawByte(static_cast<unsigned>(i)));
+    return bytes;
+}
+
+// Each cell away from its default: alternately the map's minimum and maximum.
+void ScrambleMap(TZefo_v2& definition, const DefaultMapBytesRow& row)
+{
+    auto* const map = definition.FindParameter<TVirtualZefoScalarParam>(row.number);
+    ASSERT_NE(map, nullptr);
+    definition.GetQueue().LockAsSuccess();
+    for (int i = 0; i < map->GetValueCount(); ++i)
+        map->SetValueAt(static_cast<unsigned>(i), i % 2 == 0 ? map->GetMaxValue() : map->GetMinValue());
+    definition.GetQueue().Unlock();
+    ASSERT_NE(MapRawBytes(*map), std::vector<std::uint8_t>(static_cast<std::size_t>(row.rawBytes), row.raw));
+}
+
+TEST(DefaultMapBytes, EveryGenerationsDefaultsFillEachMapWithItsDefaultByte)
+{
+    const zefo::GenerationRegistry& generations = zefo::GenerationRegistry::BuiltIn();
+    for (std::uint32_t generation = generations.Oldest(); generation <= generations.Newest(); ++generation) {
+        SCOPED_TRACE("generation " + std::to_string(generation));
+        const std::unique_ptr<TZefo_v2> definition = generations.Construct(generation, {});
+        ASSERT_NE(definition, nullptr);
+        definition->Setup(nullptr);
+        for (const DefaultMapBytesRow& row : kDefaultMapBytes)
+            if (generation >= row.firstGeneration)
+                ScrambleMap(*definition, row);
+
+        definition->GetKontrolerZefo()->SetDefaults();
+
+        for (const DefaultMapBytesRow& row : kDefaultMapBytes) {
+            SCOPED_TRACE("parameter " + std::to_string(row.number));
+            const auto* const map = definition->FindParameter<TVirtualZefoScalarParam>(row.number);
+            if (generation < row.firstGeneration) {
+                EXPECT_EQ(map, nullptr);
+                continue;
+            }
+            ASSERT_NE(map, nullptr);
+            EXPECT_EQ(map->GetValueCount(), row.cells);
+            EXPECT_EQ(MapRawBytes(*map), std::vector<std::uint8_t>(static_cast<std::size_t>(row.rawBytes), row.raw));
+        }
+    }
 }
 
 // --- Hardware type -------------------------------------------------------------------

@@ -159,6 +159,57 @@ TEST(VectorParam, EveryCellIsEncodedFromItsOwnValue)
     }
 }
 
+// Setting a whole map to one value (the defaults, a cleared correction map)
+// leaves the very cells and bytes that setting each cell in turn leaves, over
+// whatever the map held, and asks its packet to send once.
+TEST(VectorParam, SettingEveryCellAtOnceLeavesTheBytesOfSettingEachInTurn)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        MakeParam make;
+        double value;
+    };
+    const Case cases[] = {
+        {"multiplier default", multiplierMap, 1.0},
+        {"rpm correction zero", rpmCorrection, 0.0},
+        {"temperature correction below its minimum", temperatureCorrection, -128.0},
+        {"above the maximum", temperatureCorrection, 150.0},
+        {"not a number", temperatureCorrection, nan},
+        {"half up", halfSteps, 1.25},
+        {"past the byte", wideBytes, 256.0},
+        {"bits cleared", adaptationLocks, 0.0},
+        {"bits set", adaptationLocks, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RecordingPacket atOncePacket;
+        RecordingPacket inTurnPacket;
+        auto atOnce = c.make(&atOncePacket);
+        auto inTurn = c.make(&inTurnPacket);
+        for (TVirtualZefoScalarParam* p : {atOnce.get(), inTurn.get()}) {
+            Cycle(*p);
+            for (int i = 0; i < p->GetValueCount(); ++i)
+                p->SetValueAt(static_cast<unsigned>(i), p->GetMinValue() + i % 3);
+        }
+        const int sendsBefore = atOncePacket.sends;
+
+        atOnce->SetEveryValue(c.value);
+        for (int i = 0; i < inTurn->GetValueCount(); ++i)
+            inTurn->SetValueAt(static_cast<unsigned>(i), c.value);
+
+        EXPECT_EQ(RawBytes(*atOnce), RawBytes(*inTurn));
+        for (int i = 0; i < inTurn->GetValueCount(); ++i)
+            ASSERT_DOUBLE_EQ(atOnce->GetValueAt(static_cast<unsigned>(i)), inTurn->GetValueAt(static_cast<unsigned>(i)))
+                << "cell " << i;
+        EXPECT_EQ(atOncePacket.sends - sendsBefore, 1);
+        EXPECT_TRUE(atOnce->IsWriteRequested());
+        Cycle(*atOnce);
+        Cycle(*inTurn);
+        EXPECT_EQ(atOnce->GetValueAt(0), inTurn->GetValueAt(0)) << "read back alike";
+    }
+}
+
 // The packet re-encodes its parameters when it is built, which can come before
 // the decode that quantises a freshly set value: the maximum of the rpm
 // correction (raw 256 before limiting) must still go out as the top byte.
