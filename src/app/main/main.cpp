@@ -77,7 +77,9 @@ int Run(zefo::StartupWarmUp& warmUp)
 {
     const zefo::ProgramControllers controllers(std::make_unique<TKontrolerAplikacjiMarkiQuorvantel>());
     TKontrolerAplikacji& application = controllers.Application();
+    zefo::StartupStamp("controllers");
     warmUp.AwaitFontConfiguration();
+    zefo::StartupStamp("font configuration");
 
     // Made after the controllers it calls and gone before them, on every way out.
     const zefo::ProgramWindows windows(application, controllers.Brand());
