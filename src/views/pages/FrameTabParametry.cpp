@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 
@@ -146,13 +147,22 @@ public:
     {
         auto* box = Named(new TQMZefoComboBox_2wer, name);
         box->setMaxVisibleItems(dropDown);
-        // Items come and change with the controller and the language; the box
-        // follows them and is never squeezed below its widest one (the page
-        // scrolls instead).
-        box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         box->setSizePolicy(QSizePolicy::Minimum, box->sizePolicy().verticalPolicy());
         box->SetParameterNumber(parameter);
+        combos_.push_back(box);
         return box;
+    }
+
+    // Items come and change with the controller and the language; from here
+    // on each box made so far follows them and is never squeezed below its
+    // widest one (the page scrolls instead). Until then a box sizes itself
+    // to its items when it first shows: following them builds its drop-down
+    // list at once, which the first page's boxes leave until after the
+    // window's first paint.
+    void FitCombosToItems()
+    {
+        for (TQMZefoComboBox_2wer* box : std::exchange(combos_, {}))
+            box->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     }
 
     TQMZefoCheckBox* Check(const char* name, int parameter)
@@ -212,6 +222,7 @@ private:
     TQMZefoLangTranslator* translator_;
     int celsiusLabels_ = 0;
     std::vector<QWidget*> rows_;
+    std::vector<TQMZefoComboBox_2wer*> combos_;
 };
 
 TFrameTabParametry::TFrameTabParametry(QWidget* owner, EPages build)
@@ -300,6 +311,7 @@ void TFrameTabParametry::BuildOutOfSightPages()
     BuildGasControllerPage(FillPage(TabUstSterownikaGazu, "PanelDolny_2", 1));
     BuildAdvancedPage(FillPage(TabZaawansowane, "Panel1", 2));
     FinishPages();
+    builder_->FitCombosToItems();
     builder_.reset();
 }
 

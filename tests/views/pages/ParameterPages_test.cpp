@@ -677,4 +677,24 @@ TEST_F(ParameterPages, PagesBuiltAfterTheFirstAttachWorkOnceAttachedAgain)
     EXPECT_EQ(g11_.Param(kAccel).GetValue(), 150);
 }
 
+// A longer item than any before widens the box that holds it, on every page,
+// whether the pages were built at once or the car page first.
+TEST_F(ParameterPages, ABoxGrowsWithALongerItemOnceThePagesAreBuilt)
+{
+    TFrameTabParametry later(nullptr, TFrameTabParametry::EPages::InSightFirst);
+    later.BuildOutOfSightPages();
+    for (TFrameTabParametry* frame : {&frame_, &later}) {
+        for (const char* name : {"ComboBoxLiczbaCylindrow", "ComboBoxLambdaType", "ComboBoxRodzajWtr"}) {
+            SCOPED_TRACE(std::string(frame == &later ? "car page first, " : "at once, ") + name);
+            auto* box = frame->findChild<TQMZefoComboBox_2wer*>(QString::fromLatin1(name));
+            ASSERT_NE(box, nullptr);
+            box->addItem(QStringLiteral("x"));
+            const int before = box->sizeHint().width();
+            const QString longer(40, QLatin1Char('W'));
+            box->addItem(longer);
+            EXPECT_GE(box->sizeHint().width(), before + box->fontMetrics().horizontalAdvance(longer) / 2);
+        }
+    }
+}
+
 } // namespace
