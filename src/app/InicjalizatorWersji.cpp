@@ -75,6 +75,7 @@ void TInicjalizatorWersji::SetGenerations(zefo::GenerationRegistry generations)
 {
     static_cast<void>(generations.Newest());
     generations_ = std::move(generations);
+    preparedPlaceholder_.reset();
 }
 
 TInicjalizatorWersji::~TInicjalizatorWersji() = default;
@@ -143,25 +144,39 @@ std::unique_ptr<TZefo_v2> TInicjalizatorWersji::CreateZefo(TInfoOFirmware record
     return zefo;
 }
 
-std::unique_ptr<TZefo_v2> TInicjalizatorWersji::CreatePortlessNewest()
+std::unique_ptr<TZefo_v2> TInicjalizatorWersji::CreatePortlessNewest(const QString& languageFile)
 {
-    auto zefo = generations_.Construct(generations_.Newest(), {nullptr, languageFile_, false});
+    auto zefo = generations_.Construct(generations_.Newest(), {nullptr, languageFile, false});
     zefo->Setup(this);
     return zefo;
 }
 
-std::unique_ptr<TZefo_v2> TInicjalizatorWersji::CreatePlaceholderZefo()
+std::unique_ptr<TZefo_v2> TInicjalizatorWersji::MakePlaceholderZefo(const QString& languageFile)
 {
-    auto zefo = CreatePortlessNewest();
+    auto zefo = CreatePortlessNewest(languageFile);
     zefo->GetKontrolerZefo()->SetDefaults();
     Scalar(*zefo, par::InfoOFirmware_MajorFirmwareVersion).SetValue(static_cast<double>(generations_.Newest()));
     Scalar(*zefo, par::InfoOFirmware_MinorFirmwareVersion).SetValue(0.0);
     return zefo;
 }
 
+void TInicjalizatorWersji::PreparePlaceholderZefo(const QString& languageFile)
+{
+    preparedPlaceholder_ = MakePlaceholderZefo(languageFile);
+    preparedLanguageFile_ = languageFile;
+}
+
+std::unique_ptr<TZefo_v2> TInicjalizatorWersji::CreatePlaceholderZefo()
+{
+    std::unique_ptr<TZefo_v2> prepared = std::move(preparedPlaceholder_);
+    if (prepared && preparedLanguageFile_ == languageFile_)
+        return prepared;
+    return MakePlaceholderZefo(languageFile_);
+}
+
 std::unique_ptr<TZefo_v2> TInicjalizatorWersji::CreatePlaybackZefo()
 {
-    auto zefo = CreatePortlessNewest();
+    auto zefo = CreatePortlessNewest(languageFile_);
     zefo->GetKontrolerZefo()->SetFirmwareInfo(PlaybackRecord());
     return zefo;
 }

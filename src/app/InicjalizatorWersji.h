@@ -82,8 +82,12 @@ public:
     std::unique_ptr<TZefo_v2> CreateZefo(TInfoOFirmware record, std::shared_ptr<TVirtualZefoCommPort> port,
                                          bool setUp) override;
     // Port-less, set up, with the defaults and showing firmware version
-    // <newest>.0.
+    // <newest>.0, in the language set. The one made ahead for that language,
+    // if any, is handed over instead of a new one.
     std::unique_ptr<TZefo_v2> CreatePlaceholderZefo();
+    // Makes the placeholder for `languageFile` ahead of its use, so that the
+    // start can do it while it waits for something else.
+    void PreparePlaceholderZefo(const QString& languageFile);
     // Port-less, set up, with the fixed identity recordings are replayed as.
     std::unique_ptr<TZefo_v2> CreatePlaybackZefo();
     const zefo::GenerationRegistry& GetGenerations() const { return generations_; }
@@ -106,7 +110,8 @@ private:
 
     bool IsUpdateRequired(const TInfoOFirmware& record) const;
     // A port-less definition of the newest generation, set up.
-    std::unique_ptr<TZefo_v2> CreatePortlessNewest();
+    std::unique_ptr<TZefo_v2> CreatePortlessNewest(const QString& languageFile);
+    std::unique_ptr<TZefo_v2> MakePlaceholderZefo(const QString& languageFile);
     // The placeholder becomes the current definition and is returned.
     std::shared_ptr<TZefo_v2> EndWithPlaceholder();
 
@@ -127,4 +132,7 @@ private:
     std::uint32_t maxGeneration_ = kHighestGeneration;
     zefo::GenerationRegistry generations_;
     std::shared_ptr<TZefo_v2> zefo_;
+    // Set up by this object: they go before it.
+    QString preparedLanguageFile_;
+    std::unique_ptr<TZefo_v2> preparedPlaceholder_;
 };

@@ -114,6 +114,10 @@ public:
     zefo::IniFile* GetIniFile() const { return iniFile_.get(); }
     // The program settings file Initialize opens: one per program version.
     QString GetSettingsFileName();
+    // The language file LoadSettings takes from that file: the one it
+    // names, or the default one when it names none that exists. Needs no
+    // Initialize.
+    QString GetStoredLanguageFile();
     // The folder of the program with a trailing separator; Lang/ lies in it.
     virtual QString GetProgramFolder();
     // Replaces the file dialogs (tests answer without a window).
@@ -168,6 +172,7 @@ private:
     void ShowAdaptationChoices();
     void SetMainMenusEnabled(bool enabled);
     void LoadLanguage();
+    QString LanguageFileIn(const zefo::IniFile& ini);
     zefo::IniFile& Ini();
     QString ChooseSettingsFile(bool save);
 

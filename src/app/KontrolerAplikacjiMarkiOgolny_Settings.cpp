@@ -223,11 +223,21 @@ void TKontrolerAplikacjiMarkiOgolny::LoadSettings()
     LoadSections(views_, OtherSettingsViews(), ini);
 }
 
+QString TKontrolerAplikacjiMarkiOgolny::LanguageFileIn(const zefo::IniFile& ini)
+{
+    const QString name = FileNamePart(ini.ReadString(kMain, QStringLiteral("Language"), QString()));
+    const QString stored = GetProgramFolder() + QStringLiteral("Lang/") + name;
+    return !name.isEmpty() && QFileInfo(stored).isFile() ? stored : GetDefaultLanguageFile();
+}
+
+QString TKontrolerAplikacjiMarkiOgolny::GetStoredLanguageFile()
+{
+    return LanguageFileIn(zefo::IniFile(GetSettingsFileName()));
+}
+
 void TKontrolerAplikacjiMarkiOgolny::LoadLanguage()
 {
-    const QString name = FileNamePart(Ini().ReadString(kMain, QStringLiteral("Language"), QString()));
-    const QString stored = GetProgramFolder() + QStringLiteral("Lang/") + name;
-    const QString path = !name.isEmpty() && QFileInfo(stored).isFile() ? stored : GetDefaultLanguageFile();
+    const QString path = LanguageFileIn(Ini());
     if (zefo::ApplicationServices* application = zefo::ApplicationServices::Current())
         application->SetLanguageFileName(path);
     else

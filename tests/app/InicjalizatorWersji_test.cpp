@@ -203,6 +203,43 @@ TEST(CreateZefo, BuildsEveryRegisteredGenerationAndNothingForTheOthers)
     }
 }
 
+// The start makes the placeholder ahead, in the language the settings name;
+// what it is handed is in the language set when it asks, of the table then
+// served, and a placeholder made ahead serves once.
+TEST(CreatePlaceholderZefo, OneMadeAheadServesOnlyTheLanguageAndTableItWasMadeFor)
+{
+    const QString first = QStringLiteral("First.lng");
+    const QString second = QStringLiteral("Second.lng");
+    struct Case {
+        const char* what;
+        QString setAfter;
+        bool newTable;
+        std::uint32_t generation;
+    };
+    const Case cases[] = {
+        {"the language made for", first, false, zefo::GenerationRegistry::BuiltIn().Newest()},
+        {"another language", second, false, zefo::GenerationRegistry::BuiltIn().Newest()},
+        {"another table", first, true, kThrowawayGeneration},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TInicjalizatorWersji recogniser;
+        recogniser.SetLanguageFileName(first);
+        recogniser.PreparePlaceholderZefo(first);
+        recogniser.SetLanguageFileName(c.setAfter);
+        if (c.newTable)
+            recogniser.SetGenerations(WithThrowawayGeneration());
+        for (int ask = 0; ask < 2; ++ask) {
+            const std::unique_ptr<TZefo_v2> placeholder = recogniser.CreatePlaceholderZefo();
+            ASSERT_NE(placeholder, nullptr);
+            EXPECT_EQ(placeholder->GetLanguageFile(), c.setAfter);
+            EXPECT_EQ(placeholder->GetPort(), nullptr);
+            EXPECT_EQ(ValueOf(*placeholder, 41), double(c.generation));
+            EXPECT_EQ(ValueOf(*placeholder, 42), 0.0);
+        }
+    }
+}
+
 TEST(CreatePlaceholderZefo, PlaceholderAndPlaybackAreOfTheNewestRegisteredGeneration)
 {
     TInicjalizatorWersji recogniser(WithThrowawayGeneration());

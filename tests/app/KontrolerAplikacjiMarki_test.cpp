@@ -137,6 +137,8 @@ TEST_F(BrandSettings, StoredLanguageCountsByItsFileNameOnly)
         Brand& brand = MakeBrand();
         zefo::IniFile(SettingsFile(brand)).WriteString(QStringLiteral("Main"), QStringLiteral("Language"),
                                                        QString::fromLatin1(c.stored));
+        // Asked before Initialize, as the start does to make its placeholder ahead.
+        EXPECT_EQ(brand.GetStoredLanguageFile(), Lang(c.expected)) << c.stored;
         brand.Initialize();
         brand.LoadSettings();
         EXPECT_EQ(services.GetLanguageFileName(), Lang(c.expected)) << c.stored;

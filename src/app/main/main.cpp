@@ -3,6 +3,7 @@
 #include "DriverErrorPresenter.h"
 #include "ExceptionReport.h"
 #include "FormMain.h"
+#include "InicjalizatorWersji.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarkiQuorvantel.h"
 #include "MessageBoxPresenter.h"
@@ -73,11 +74,26 @@ private:
     bool waitForPaint_;
 };
 
+// The start's placeholder definition, in the language the settings name,
+// made while the helper thread reads the font configuration: it needs
+// neither the windows nor the fonts. What fails here is met again, and
+// reported, where the start makes the placeholder itself.
+void PreparePlaceholder(const zefo::ProgramControllers& controllers)
+{
+    try {
+        controllers.Application().GetRecogniser().PreparePlaceholderZefo(controllers.Brand().GetStoredLanguageFile());
+    } catch (const std::exception&) {
+        // The start makes it anew.
+    }
+}
+
 int Run(zefo::StartupWarmUp& warmUp)
 {
     const zefo::ProgramControllers controllers(std::make_unique<TKontrolerAplikacjiMarkiQuorvantel>());
     TKontrolerAplikacji& application = controllers.Application();
     zefo::StartupStamp("controllers");
+    PreparePlaceholder(controllers);
+    zefo::StartupStamp("placeholder prepared");
     warmUp.AwaitFontConfiguration();
     zefo::StartupStamp("font configuration");
 
