@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+namespace zefo {
+class LanguageTexts;
+} // namespace zefo
+
 class QAction;
 class QMenu;
 class TAVirtualZefo;
@@ -60,7 +64,7 @@ private:
     // The files the menu lists, in its order.
     QStringList LanguageFiles() const;
 
-    using ParsedFiles = std::vector<std::shared_ptr<const std::vector<QString>>>;
+    using ParsedFiles = std::vector<std::shared_ptr<const zefo::LanguageTexts>>;
 
     TKontrolerAplikacji& application_;
     QString programFolder_;

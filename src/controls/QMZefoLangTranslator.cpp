@@ -61,7 +61,7 @@ QString TQMZefoLangTranslator::Translate(const QString& key)
     QString result;
     if (!loaded_) {
         result = key + zefo::MissingTranslationSuffix;
-    } else if (std::optional<QString> text = zefo::FindLanguageText(*lines_, key)) {
+    } else if (std::optional<QString> text = lines_->Find(key)) {
         result = *std::move(text);
         if (!placeholder_.isEmpty()) {
             const qsizetype at = result.indexOf(placeholder_, 0, Qt::CaseSensitive);

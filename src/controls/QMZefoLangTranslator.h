@@ -8,6 +8,10 @@
 #include <memory>
 #include <vector>
 
+namespace zefo {
+class LanguageTexts;
+} // namespace zefo
+
 // Turns text keys into the texts of the current language file (`Lang/*.lng`,
 // `KEY=text` lines). Every form holds one; bound controls reach it through
 // their vzLangTranslator property and form code calls it directly.
@@ -62,7 +66,7 @@ private:
     QString ReplacementText() const;
 
     // Shared with the other translators that loaded the same file.
-    std::shared_ptr<const std::vector<QString>> lines_;
+    std::shared_ptr<const zefo::LanguageTexts> lines_;
     QString fileName_;
     bool reloadRequested_ = true;
     bool loaded_ = false;

@@ -103,20 +103,20 @@ bool SameSyntax(const LanguageFileSyntax& a, const LanguageFileSyntax& b)
 // file changed on disk is parsed anew.
 class ParsedLanguageFiles {
 public:
-    std::shared_ptr<const std::vector<QString>> Lines(const QByteArray& bytes, const LanguageFileSyntax& syntax,
-                                                      const QByteArray& codePage)
+    std::shared_ptr<const LanguageTexts> Texts(const QByteArray& bytes, const LanguageFileSyntax& syntax,
+                                               const QByteArray& codePage)
     {
         const std::lock_guard lock(mutex_);
-        std::erase_if(entries_, [](const Entry& entry) { return entry.lines.expired(); });
+        std::erase_if(entries_, [](const Entry& entry) { return entry.texts.expired(); });
         for (const Entry& entry : entries_) {
             if (SameSyntax(entry.syntax, syntax) && entry.codePage == codePage && entry.bytes == bytes) {
-                if (auto lines = entry.lines.lock())
-                    return lines;
+                if (auto texts = entry.texts.lock())
+                    return texts;
             }
         }
-        auto lines = std::make_shared<const std::vector<QString>>(ParseLanguageFile(bytes, syntax, codePage));
-        entries_.push_back(Entry{bytes, syntax, codePage, lines});
-        return lines;
+        auto texts = std::make_shared<const LanguageTexts>(ParseLanguageFile(bytes, syntax, codePage));
+        entries_.push_back(Entry{bytes, syntax, codePage, texts});
+        return texts;
     }
 
 private:
@@ -124,7 +124,7 @@ private:
         QByteArray bytes;
         LanguageFileSyntax syntax;
         QByteArray codePage;
-        std::weak_ptr<const std::vector<QString>> lines;
+        std::weak_ptr<const LanguageTexts> texts;
     };
     std::mutex mutex_;
     std::vector<Entry> entries_;
@@ -141,15 +141,14 @@ std::optional<std::vector<QString>> ReadLanguageFile(const QString& path, const 
     return ParseLanguageFile(*bytes, syntax, codePage);
 }
 
-std::shared_ptr<const std::vector<QString>> ReadSharedLanguageFile(const QString& path,
-                                                                   const LanguageFileSyntax& syntax,
-                                                                   const QByteArray& codePage)
+std::shared_ptr<const LanguageTexts> ReadSharedLanguageFile(const QString& path, const LanguageFileSyntax& syntax,
+                                                            const QByteArray& codePage)
 {
     static ParsedLanguageFiles parsed;
     const std::optional<QByteArray> bytes = ReadWholeFile(path);
     if (!bytes)
         return nullptr;
-    return parsed.Lines(*bytes, syntax, codePage);
+    return parsed.Texts(*bytes, syntax, codePage);
 }
 
 std::optional<QString> FindLanguageText(const std::vector<QString>& lines, QStringView key)
@@ -160,6 +159,31 @@ std::optional<QString> FindLanguageText(const std::vector<QString>& lines, QStri
             return line.mid(line.indexOf(u'=') + 1); // a key holding '=' answers after its own first '='
     }
     return std::nullopt;
+}
+
+LanguageTexts::LanguageTexts(std::vector<QString> lines) : lines_(std::move(lines))
+{
+    firstLineOfKey_.reserve(static_cast<qsizetype>(lines_.size()));
+    for (std::size_t i = 0; i < lines_.size(); ++i) {
+        const qsizetype equals = lines_[i].indexOf(u'=');
+        if (equals < 0)
+            continue;
+        const QStringView key = QStringView(lines_[i]).left(equals);
+        if (!firstLineOfKey_.contains(key))
+            firstLineOfKey_.insert(key, i);
+    }
+}
+
+std::optional<QString> LanguageTexts::Find(QStringView key) const
+{
+    // A line answers a key without '=' exactly when its first '=' follows
+    // the key; a key holding one is rare enough to walk the lines for.
+    if (key.contains(u'='))
+        return FindLanguageText(lines_, key);
+    const auto found = firstLineOfKey_.constFind(key);
+    if (found == firstLineOfKey_.cend())
+        return std::nullopt;
+    return lines_[*found].mid(key.size() + 1);
 }
 
 const LanguageFileRow* FindLanguageFileRow(const QString& fileName)

@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -47,17 +48,35 @@ std::vector<QString> ParseLanguageFile(QByteArrayView bytes, const LanguageFileS
 std::optional<std::vector<QString>> ReadLanguageFile(const QString& path, const LanguageFileSyntax& syntax,
                                                      const QByteArray& codePage);
 
-// As ReadLanguageFile, null instead of nullopt; lines still held from an
-// earlier call for the same bytes, syntax and code page are shared instead of
-// parsed again. Every form's translator reads the same file at start.
-std::shared_ptr<const std::vector<QString>> ReadSharedLanguageFile(const QString& path,
-                                                                   const LanguageFileSyntax& syntax,
-                                                                   const QByteArray& codePage);
-
 // The text after the first '=' of the first line that begins with key + "="
 // (case-sensitive, nothing trimmed); nullopt when no line does. The empty key
 // finds the first line that begins with "=".
 std::optional<QString> FindLanguageText(const std::vector<QString>& lines, QStringView key);
+
+// A file's lines with the first line of each key at hand: a translator asks
+// for hundreds of texts at start, and a walk through the file for each adds
+// up. A key is what comes before a line's first '='.
+class LanguageTexts {
+public:
+    explicit LanguageTexts(std::vector<QString> lines);
+    LanguageTexts(const LanguageTexts&) = delete;
+    LanguageTexts& operator=(const LanguageTexts&) = delete;
+
+    const std::vector<QString>& Lines() const { return lines_; }
+    // As FindLanguageText on the lines.
+    std::optional<QString> Find(QStringView key) const;
+
+private:
+    const std::vector<QString> lines_;
+    // Views into lines_, which never changes.
+    QHash<QStringView, std::size_t> firstLineOfKey_;
+};
+
+// As ReadLanguageFile, null instead of nullopt; texts still held from an
+// earlier call for the same bytes, syntax and code page are shared instead of
+// parsed again. Every form's translator reads the same file at start.
+std::shared_ptr<const LanguageTexts> ReadSharedLanguageFile(const QString& path, const LanguageFileSyntax& syntax,
+                                                            const QByteArray& codePage);
 
 // The row of the language table (src/resources/LanguageFiles.txt) that a
 // language file's name names: the first whose name the file name contains

@@ -37,7 +37,7 @@ QString TVirtZefoLangTranslator::Translate(const QString& key)
             Reload();
     }
     if (loaded_ == 1) {
-        if (std::optional<QString> text = zefo::FindLanguageText(*lines_, key))
+        if (std::optional<QString> text = lines_->Find(key))
             return *std::move(text);
     }
     return key + zefo::MissingTranslationSuffix;

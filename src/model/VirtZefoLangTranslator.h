@@ -7,6 +7,10 @@
 #include <memory>
 #include <vector>
 
+namespace zefo {
+class LanguageTexts;
+} // namespace zefo
+
 // Resolves the translation keys of value names against a language file of
 // `KEY=text` lines. The file is read lazily, on the first lookup after the
 // file name was set, and kept in memory until the name is set again.
@@ -37,7 +41,7 @@ public:
 private:
     void Reload();
 
-    std::shared_ptr<const std::vector<QString>> lines_;
+    std::shared_ptr<const zefo::LanguageTexts> lines_;
     QString fileName_;
     std::uint8_t reload_ = 1;
     std::uint8_t loaded_ = 0;

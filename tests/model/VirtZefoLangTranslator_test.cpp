@@ -32,6 +32,8 @@ TEST(LangTranslator, LooksKeysUpInTheFixture)
         {"Par", Miss("Par")},                // a key must be followed by '=' right away
         {"Empty", ""},
         {"Eq", "a=b"},                       // only the first '=' separates
+        {"Eq=a", "a=b"},                     // a key holding '=' answers after the line's first '='
+        {"Eq=b", Miss("Eq=b")},
         {"Par101_V1", u"Zap\u0142on \u0104\u0107"_qs}, // Windows-1250 bytes decoded
         {"Long", QString(494, u'x')},        // a 499-character piece of a longer line
         {"Piece", "tail"},                   // the rest of that line is a line of its own
