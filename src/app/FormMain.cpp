@@ -687,18 +687,20 @@ void TFormMain::CreateLogicObjects()
     if (!KontrolerAplikacji)
         return;
     TKontrolerAplikacji& application = *KontrolerAplikacji;
+    // The language menu first: the port menu has a thread load the USB
+    // library, and a thread started while it loads waits for the loader.
+    TKontrolerAplikacjiMarkiOgolny* const brand = BrandController();
+    GuiLanguageMenu = std::make_shared<TGuiLanguageMenu>(
+        application, brand ? brand->GetProgramFolder() : QCoreApplication::applicationDirPath() + QLatin1Char('/'),
+        zefo::ApplicationServices::GetFileVersion());
+    GuiLanguageMenu->SetMenuItem(MainMenuJezyk);
+
     GuiPortMenu = std::make_shared<TGuiPortMenu>(application);
     GuiPortMenu->SetAutoSearchItem(MainMenuAutoWyszukiwanie);
     GuiPortMenu->SetPortParentItem(MainMenuPort);
     GuiPortMenu->SetConnectMenuItem(MainMenuPolacz);
     GuiPortMenu->SetDisconnectMenuItem(MainMenuRozlacz);
     GuiPortMenu->SetDevicePathMenuItem(MainMenuSciezkaPortu, this);
-
-    TKontrolerAplikacjiMarkiOgolny* const brand = BrandController();
-    GuiLanguageMenu = std::make_shared<TGuiLanguageMenu>(
-        application, brand ? brand->GetProgramFolder() : QCoreApplication::applicationDirPath() + QLatin1Char('/'),
-        zefo::ApplicationServices::GetFileVersion());
-    GuiLanguageMenu->SetMenuItem(MainMenuJezyk);
 
     GuiPanelStatusZefoVer = std::make_shared<TGuiPanelStatusZefoVer>();
     GuiPanelStatusZefoVer->SetPanel(PanelStatus2);

@@ -254,6 +254,11 @@ void TCommPort_FTDI::PrefetchDeviceList()
 {
     if (!disabled_ && !prefetched_.valid())
         prefetched_ = std::async(std::launch::async, [] {
+            // The library is loaded before the thread steps back: while it
+            // loads, the loader's lock stops every other thread that starts
+            // a thread or loads a library, the GUI thread too, and a thread
+            // that stepped back would hold it for long.
+            static_cast<void>(Ftdi());
             zefo::YieldToForeground();
             return ListAttachedAdapters();
         });
