@@ -10,14 +10,17 @@
 // session's is: the program takes its single-instance lock there, and on a
 // disk the lock's flush alone would take milliseconds no fitter's start pays.
 // With its start-up stamps on, the program also prints when each step of the
-// start was done (libraries loaded, settings, the placeholder definition,
-// each frame built before the window shows, the first paint; the frames and
-// dialogs out of sight are built after that paint): after the runs a table
-// gives the median time each step took, from the stamp before it.
+// start was done (libraries loaded, the placeholder definition made while a
+// helper thread reads the font configuration, the rest of that wait,
+// settings, each frame built before the window shows, the first paint; the
+// frames and dialogs out of sight are built after that paint): after the
+// runs a table gives the median time each step took, from the stamp before
+// it.
 // Goal: under 100 ms, and at most twice the minimal window's time.
 // BM_PlaceholderDefinition times the start's placeholder definition alone
 // (the newest generation with every parameter and its tables, in the
-// program's default language, set to its defaults), the "definition" step.
+// program's default language, set to its defaults), the "placeholder
+// prepared" step.
 
 #include "GenerationRegistry.h"
 #include "KontrolerZefo_v2.h"
