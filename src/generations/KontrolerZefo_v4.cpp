@@ -143,8 +143,7 @@ void WriteAddressTable(TZefo_v2* definition, unsigned number, std::vector<double
         return;
     const std::vector<int> entries =
         zefo::axes::AddressTableFromAxis(std::move(axis), shape, static_cast<std::size_t>(table->GetValueCount()));
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        table->SetValueAt(static_cast<unsigned>(i), entries[i]);
+    table->SetValues(std::vector<double>(entries.begin(), entries.end()));
 }
 
 std::vector<double> ReadAxis(TZefo_v2* definition, unsigned number, const zefo::axes::TAddressTableShape& shape)

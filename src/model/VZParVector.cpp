@@ -19,14 +19,25 @@ CellVectorParam::CellVectorParam(TVirtualZefoTransmissionPacket* packet, int cou
 void CellVectorParam::SetValueAt(unsigned index, double value)
 {
     values.at(index) = ClampValue(value);
-    BeginEdit();
-    WriteCells();
-    Send();
+    EncodeAndSend();
 }
 
 void CellVectorParam::SetEveryValue(double value)
 {
     std::fill(values.begin(), values.end(), ClampValue(value));
+    EncodeAndSend();
+}
+
+void CellVectorParam::SetValues(std::span<const double> given)
+{
+    if (given.size() > values.size())
+        throw std::out_of_range("vector");
+    std::transform(given.begin(), given.end(), values.begin(), [this](double value) { return ClampValue(value); });
+    EncodeAndSend();
+}
+
+void CellVectorParam::EncodeAndSend()
+{
     BeginEdit();
     WriteCells();
     Send();

@@ -3,6 +3,7 @@
 #include "VirtualZefoScalarParam.h"
 
 #include <cstdint>
+#include <span>
 #include <utility>
 
 namespace zefo {
@@ -44,8 +45,9 @@ public:
     void SetValueAt(unsigned index, double value) override;
     void SetValue(double value) override { SetValueAt(0, value); }
     // The bytes and the send of setting each cell in turn, the cells encoded
-    // and sent once.
+    // and sent once; more values than cells raise before anything changes.
     void SetEveryValue(double value) override;
+    void SetValues(std::span<const double> given) override;
 
     // New limits for every cell; the stored cells are not clamped, but the next
     // cycle decodes again so views redraw.
@@ -56,6 +58,8 @@ protected:
                     double maximum);
 
     double ClampValue(double value) const override;
+    // Opens the edit, encodes every cell and sends.
+    void EncodeAndSend();
     void DecodeValues() override;
     void EncodeValues() override { WriteCells(); }
 

@@ -73,6 +73,12 @@ void TVirtualZefoScalarParam::SetEveryValue(double value)
         SetValueAt(static_cast<unsigned>(i), value);
 }
 
+void TVirtualZefoScalarParam::SetValues(std::span<const double> given)
+{
+    for (std::size_t i = 0; i < given.size(); ++i)
+        SetValueAt(static_cast<unsigned>(i), given[i]);
+}
+
 void TVirtualZefoScalarParam::Increment()
 {
     if (hasStep_)

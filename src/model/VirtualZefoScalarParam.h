@@ -4,6 +4,7 @@
 #include "VirtualZefoHardParameter.h"
 #include "VirtualZefoInterfaces.h"
 
+#include <span>
 #include <vector>
 
 // The per-cycle change flag and the local write request that feeds it: at the
@@ -40,6 +41,9 @@ public:
     void SetValue(double value) override { SetValueAt(0, value); }
     // Every value to the one given, each as SetValueAt would set it.
     virtual void SetEveryValue(double value);
+    // The first given.size() values, each as SetValueAt would set it; more
+    // values than the parameter holds raise std::out_of_range.
+    virtual void SetValues(std::span<const double> given);
     void Increment() override;
     void Decrement() override;
     double GetMaxValue() const override { return maximum_; }

@@ -9,6 +9,7 @@
 #include <limits>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 namespace {
@@ -159,10 +160,11 @@ TEST(VectorParam, EveryCellIsEncodedFromItsOwnValue)
     }
 }
 
-// Setting a whole map to one value (the defaults, a cleared correction map)
-// leaves the very cells and bytes that setting each cell in turn leaves, over
-// whatever the map held, and asks its packet to send once.
-TEST(VectorParam, SettingEveryCellAtOnceLeavesTheBytesOfSettingEachInTurn)
+// Setting a whole map at once, to one value (the defaults, a cleared
+// correction map) or to a list (an axis table), leaves the very cells and
+// bytes that setting each cell in turn leaves, over whatever the map held,
+// and asks its packet to send once.
+TEST(VectorParam, SettingCellsAtOnceLeavesTheBytesOfSettingEachInTurn)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
@@ -181,33 +183,62 @@ TEST(VectorParam, SettingEveryCellAtOnceLeavesTheBytesOfSettingEachInTurn)
         {"bits cleared", adaptationLocks, 0.0},
         {"bits set", adaptationLocks, 1.0},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        RecordingPacket atOncePacket;
-        RecordingPacket inTurnPacket;
-        auto atOnce = c.make(&atOncePacket);
-        auto inTurn = c.make(&inTurnPacket);
-        for (TVirtualZefoScalarParam* p : {atOnce.get(), inTurn.get()}) {
-            Cycle(*p);
-            for (int i = 0; i < p->GetValueCount(); ++i)
-                p->SetValueAt(static_cast<unsigned>(i), p->GetMinValue() + i % 3);
+    // Each cell its own value around the case's: runs, steps and the limits.
+    const auto list = [](const TVirtualZefoScalarParam& p, double value) {
+        std::vector<double> values;
+        for (int i = 0; i < p.GetValueCount(); ++i)
+            values.push_back(i % 5 == 4 ? p.GetMaxValue() + 1 : value + (i / 3) * 0.5);
+        return values;
+    };
+    for (const bool everyCellOneValue : {true, false}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (everyCellOneValue ? ", one value" : ", a list"));
+            RecordingPacket atOncePacket;
+            RecordingPacket inTurnPacket;
+            auto atOnce = c.make(&atOncePacket);
+            auto inTurn = c.make(&inTurnPacket);
+            for (TVirtualZefoScalarParam* p : {atOnce.get(), inTurn.get()}) {
+                Cycle(*p);
+                for (int i = 0; i < p->GetValueCount(); ++i)
+                    p->SetValueAt(static_cast<unsigned>(i), p->GetMinValue() + i % 3);
+            }
+            const std::vector<double> values =
+                everyCellOneValue ? std::vector<double>(static_cast<std::size_t>(inTurn->GetValueCount()), c.value)
+                                  : list(*inTurn, c.value);
+            const int sendsBefore = atOncePacket.sends;
+
+            if (everyCellOneValue)
+                atOnce->SetEveryValue(c.value);
+            else
+                atOnce->SetValues(values);
+            for (std::size_t i = 0; i < values.size(); ++i)
+                inTurn->SetValueAt(static_cast<unsigned>(i), values[i]);
+
+            EXPECT_EQ(RawBytes(*atOnce), RawBytes(*inTurn));
+            for (int i = 0; i < inTurn->GetValueCount(); ++i)
+                ASSERT_DOUBLE_EQ(atOnce->GetValueAt(static_cast<unsigned>(i)), inTurn->GetValueAt(static_cast<unsigned>(i)))
+                    << "cell " << i;
+            EXPECT_EQ(atOncePacket.sends - sendsBefore, 1);
+            EXPECT_TRUE(atOnce->IsWriteRequested());
+            Cycle(*atOnce);
+            Cycle(*inTurn);
+            EXPECT_EQ(atOnce->GetValueAt(0), inTurn->GetValueAt(0)) << "read back alike";
         }
-        const int sendsBefore = atOncePacket.sends;
-
-        atOnce->SetEveryValue(c.value);
-        for (int i = 0; i < inTurn->GetValueCount(); ++i)
-            inTurn->SetValueAt(static_cast<unsigned>(i), c.value);
-
-        EXPECT_EQ(RawBytes(*atOnce), RawBytes(*inTurn));
-        for (int i = 0; i < inTurn->GetValueCount(); ++i)
-            ASSERT_DOUBLE_EQ(atOnce->GetValueAt(static_cast<unsigned>(i)), inTurn->GetValueAt(static_cast<unsigned>(i)))
-                << "cell " << i;
-        EXPECT_EQ(atOncePacket.sends - sendsBefore, 1);
-        EXPECT_TRUE(atOnce->IsWriteRequested());
-        Cycle(*atOnce);
-        Cycle(*inTurn);
-        EXPECT_EQ(atOnce->GetValueAt(0), inTurn->GetValueAt(0)) << "read back alike";
     }
+}
+
+TEST(VectorParam, MoreValuesThanCellsRaiseAndChangeNothing)
+{
+    RecordingPacket packet;
+    auto p = temperatureCorrection(&packet);
+    Cycle(*p);
+    const auto raw = RawBytes(*p);
+    const double before = p->GetValueAt(0);
+    const std::vector<double> tooMany(static_cast<std::size_t>(p->GetValueCount()) + 1, 5.0);
+    EXPECT_THROW(p->SetValues(tooMany), std::out_of_range);
+    EXPECT_EQ(RawBytes(*p), raw);
+    EXPECT_DOUBLE_EQ(p->GetValueAt(0), before);
+    EXPECT_EQ(packet.sends, 0);
 }
 
 // The packet re-encodes its parameters when it is built, which can come before
