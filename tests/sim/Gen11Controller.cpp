@@ -1,5 +1,6 @@
 #include "Gen11Controller.h"
 
+#include "ByteOrder.h"
 #include "Gen2LiveFrame.h"
 
 #include <algorithm>
@@ -12,12 +13,6 @@ constexpr std::uint8_t kReservedFlags = 0x80;
 constexpr std::uint8_t kErrorsAndFreezeFrame = 0x82;
 constexpr std::uint8_t kReadLambdaMap = 0xB5;
 constexpr int kLambdaMap = 905;
-
-void PutLittleEndian(Bytes& bytes, std::size_t offset, std::uint32_t value, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        bytes[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
 
 void PutHighFirst(Bytes& bytes, std::size_t offset, std::uint16_t value)
 {

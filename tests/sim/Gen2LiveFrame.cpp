@@ -10,14 +10,14 @@ std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(std::clamp(value
 
 std::uint8_t SignedByte(int value) { return static_cast<std::uint8_t>(std::clamp(value, -128, 127)); }
 
-void PutLittleEndian(Bytes& frame, std::size_t at, int value)
+void PutClampedLittleEndian(Bytes& frame, std::size_t at, int value)
 {
     const auto raw = static_cast<std::uint16_t>(std::clamp(value, 0, 0xFFFF));
     frame[at] = static_cast<std::uint8_t>(raw & 0xFF);
     frame[at + 1] = static_cast<std::uint8_t>(raw >> 8);
 }
 
-void PutBigEndian(Bytes& frame, std::size_t at, int value)
+void PutClampedBigEndian(Bytes& frame, std::size_t at, int value)
 {
     const auto raw = static_cast<std::uint16_t>(std::clamp(value, 0, 0xFFFF));
     frame[at] = static_cast<std::uint8_t>(raw >> 8);
@@ -46,14 +46,14 @@ Bytes Gen2LiveFrame::Build(const EngineState& s, const Gen2MapPoints& maps, std:
     frame[kHeater] = Flag(s.heaterWorking, 0x01);
     frame[kInjectorActivity] = s.injectorActivity;
     for (std::size_t c = 0; c < 8; ++c) {
-        PutLittleEndian(frame, kPetrolTimes + 2 * c, s.petrolTime[c]);
-        PutLittleEndian(frame, kGasTimes + 2 * c, s.gasTime[c]);
+        PutClampedLittleEndian(frame, kPetrolTimes + 2 * c, s.petrolTime[c]);
+        PutClampedLittleEndian(frame, kGasTimes + 2 * c, s.gasTime[c]);
     }
     const auto speed = EncodeEngineSpeed(s.rpm);
     frame[kEngineSpeed] = speed[0];
     frame[kEngineSpeed + 1] = speed[1];
-    PutBigEndian(frame, kGasPressure, s.gasPressure);
-    PutBigEndian(frame, kManifoldPressure, s.manifoldPressure);
+    PutClampedBigEndian(frame, kGasPressure, s.gasPressure);
+    PutClampedBigEndian(frame, kManifoldPressure, s.manifoldPressure);
     frame[kReducerTemperature] = SignedByte(s.reducerTemperature);
     frame[kGasTemperature] = SignedByte(s.gasTemperature);
     frame[kErrorsLow] = static_cast<std::uint8_t>(~s.errors & 0xFF);

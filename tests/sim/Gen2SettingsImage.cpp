@@ -1,5 +1,7 @@
 #include "Gen2SettingsImage.h"
 
+#include "ByteOrder.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -123,12 +125,6 @@ void AddSettings(std::map<int, Location>& table, const SettingsImageLayout& layo
         }
         offset += item.Size();
     }
-}
-
-void PutLittleEndian(Bytes& image, std::size_t offset, std::uint32_t value, std::size_t count)
-{
-    for (std::size_t i = 0; i < count; ++i)
-        image.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 } // namespace
