@@ -35,15 +35,6 @@ constexpr double kAccelerationEnleanmentDefault = 5.0;
 
 constexpr TKontrolerZefo_v5::TLedPreset kV11LedPresets[] = {{19, {0.96, 1.42, 1.88, 2.4}}};
 
-double DecodedValue(TZefo_v2& definition, unsigned number)
-{
-    auto* const param = definition.FindParameter<TVirtualZefoScalarParam>(number);
-    if (!param)
-        return 0.0;
-    param->DecodeRawData();
-    return param->GetValue();
-}
-
 } // namespace
 
 TKontrolerZefo_v11::TKontrolerZefo_v11() { errorSyncHoldOff_.SetInterval(kErrorSyncHoldOffSeconds); }

@@ -28,8 +28,8 @@ using zefo::gen::kInjectionSequence;
 using zefo::gen::kFirstLambdaEmulationSetting;
 using zefo::gen::kLambdaEmulationMap;
 
-constexpr std::int32_t kSequenceBytes = 3;
-constexpr std::int32_t kBlockSize = 1 + 1 + 2 * static_cast<std::int32_t>(kReservedSlots.size()) + kSequenceBytes
+constexpr std::int32_t kBlockSize = 1 + 1 + 2 * static_cast<std::int32_t>(kReservedSlots.size())
+                                    + TVZPar_SekwencjaWtrysku::kRawBytes
                                     + TZefo_v11::kLambdaEmulationSettings + TZefo_v11::kLambdaEmulationMapSize;
 static_assert(kBlockSize == 191);
 
@@ -80,7 +80,7 @@ void TKontrolerZefo_v11::WriteParameterBlocks(TSerializacjaDanych& stream)
         stream.WriteByte(slot.IsActive() ? 1 : 0);
         stream.WriteByte(slot.GetRawByte(0));
     }
-    WriteBytes(stream, Need(definition, kInjectionSequence), kSequenceBytes);
+    WriteBytes(stream, Need(definition, kInjectionSequence), TVZPar_SekwencjaWtrysku::kRawBytes);
     for (int i = 0; i < TZefo_v11::kLambdaEmulationSettings; ++i)
         stream.WriteByte(Need(definition, kFirstLambdaEmulationSetting + static_cast<unsigned>(i)).GetRawByte(0));
     WriteBytes(stream, Need(definition, kLambdaEmulationMap), TZefo_v11::kLambdaEmulationMapSize);

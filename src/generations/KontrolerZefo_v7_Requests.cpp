@@ -14,7 +14,7 @@
 
 namespace {
 
-using Request = std::vector<std::uint8_t>;
+using zefo::request::Request;
 using zefo::request::ReadAdaptationLimits;
 using zefo::request::ReadRpmCorrectionMap;
 // In the order they are read after each settings image.

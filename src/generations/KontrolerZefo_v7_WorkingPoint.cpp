@@ -16,7 +16,7 @@
 namespace {
 
 using zefo::gen::kPetrolMap3D;
-constexpr unsigned kRpm = 1030;
+using zefo::gen::kRpm;
 constexpr unsigned kManifoldPressure = 1051;
 using zefo::gen::kTurbo;
 constexpr unsigned kPetrolInjectionTime = 1010;

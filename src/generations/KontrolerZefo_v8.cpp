@@ -26,7 +26,7 @@ using zefo::gen::kLambdaProbeKind;
 using zefo::gen::kInjectorType;
 constexpr unsigned kInjectorControlMode = 223;
 constexpr unsigned kFastGasLevelReading = 1091;
-constexpr unsigned kIgnition = 1300;
+using zefo::gen::kIgnition;
 using zefo::gen::kPressureRelease;
 constexpr unsigned kReleaseIntensity = 1330;
 constexpr unsigned kValveOffWhenPetrolQuiet = 2205;

@@ -16,7 +16,7 @@
 
 namespace {
 
-using Request = std::vector<std::uint8_t>;
+using zefo::request::Request;
 using zefo::request::ReadAdaptationLocks;
 using zefo::request::ReadOpenLoopCorrectionMap;
 using zefo::request::ReadOptionFlags;

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Request = std::vector<std::uint8_t>;
+using zefo::request::Request;
 
 using zefo::gen::kInjectorType;
 using zefo::gen::kMaxInjectorIndex;

@@ -49,6 +49,13 @@ struct PacketRow {
 
 using PacketRows = std::vector<PacketRow>;
 
+// A reply handler a generation declares itself, as a row's handler.
+template <typename Definition>
+PacketRow::Handler HandlerOf(void (Definition::*handler)())
+{
+    return static_cast<PacketRow::Handler>(handler);
+}
+
 // A write: acknowledged without data.
 PacketRow WritePacket(std::vector<std::uint8_t> request, layout::Items payload = {}, std::int32_t timeout = 50);
 // A read: a reply with `replyLength` data bytes for `handler`.

@@ -16,10 +16,11 @@
 
 namespace {
 
+using zefo::HandlerOf;
 using zefo::ParameterKind;
 using zefo::ParameterRow;
 using zefo::layout::All;
-using Request = std::vector<std::uint8_t>;
+using zefo::request::Request;
 
 using zefo::gen::kLead;
 
@@ -66,7 +67,7 @@ ParameterRow SensorError(unsigned number, const char* name, Request request, con
 }
 
 // Names made of a stem and a number; the table rows keep pointers to them.
-const char* Named(const std::string& name)
+const char* KeptName(const std::string& name)
 {
     static std::vector<std::unique_ptr<std::string>> names;
     for (const auto& kept : names) {
@@ -109,7 +110,7 @@ const std::vector<ParameterRow>& Generation11Rows()
             CurrentError(1519, "Par_Bledy_BrakSygnaluLambda", {}, "Par1519_V1", "HelpForError_18_19"),
         };
         for (unsigned i = 0; i < 8; ++i)
-            all.push_back(CurrentError(1531 + i, Named("Par_Bledy_BladWtryskiwaczaBenzynowego" + std::to_string(i + 1)),
+            all.push_back(CurrentError(1531 + i, KeptName("Par_Bledy_BladWtryskiwaczaBenzynowego" + std::to_string(i + 1)),
                                        kCurrentErrors, nullptr, nullptr));
         for (const ParameterRow& row : std::initializer_list<ParameterRow>{
                  {kGasOnly, "Par_PracaTylkoNaGazie", ParameterKind::NamedBit, 0, 0, 0, kGasOnlyWrite,
@@ -128,13 +129,13 @@ const std::vector<ParameterRow>& Generation11Rows()
             all.push_back(row);
         for (int i = 0; i < TZefo_v11::kLambdaEmulationSettings; ++i)
             all.push_back({kFirstLambdaEmulationSetting + static_cast<unsigned>(i),
-                           Named("Par_UstawienieEmulacjiLambda_B" + std::to_string(i)), ParameterKind::ByteWithOffset,
+                           KeptName("Par_UstawienieEmulacjiLambda_B" + std::to_string(i)), ParameterKind::ByteWithOffset,
                            1, -128, 127, kLambdaEmulationSettingsWrite, {.offset = -128}});
         all.push_back({2990, "Par_Bledy_RamkaZamrozona_Poprawna", ParameterKind::Bit});
         all.push_back({2991, "Par_Bledy_RamkaZamrozona_NumerBledu", ParameterKind::Byte, 1, 0, 255});
         // Conversions copied from the live values once these exist.
         const auto frozen = [&](unsigned number, const std::string& name, ParameterKind kind) {
-            all.push_back({number, Named("Par_Bledy_RamkaZamrozona_" + name), kind});
+            all.push_back({number, KeptName("Par_Bledy_RamkaZamrozona_" + name), kind});
         };
         for (unsigned i = 0; i < 8; ++i)
             frozen(3001 + i, "Wtrysk_CzasWtrBenz" + std::to_string(i + 1), ParameterKind::TwoByte);
@@ -151,11 +152,6 @@ const std::vector<ParameterRow>& Generation11Rows()
         return all;
     }();
     return rows;
-}
-
-zefo::PacketRow::Handler Handler(void (TZefo_v11::*handler)())
-{
-    return static_cast<zefo::PacketRow::Handler>(handler);
 }
 
 template <typename Kind>
@@ -305,13 +301,13 @@ zefo::PacketRows TZefo_v11::PacketRows() const
     for (zefo::PacketRow& row : zefo::PacketRows{
              WritePacket(kGasOnlyWrite, {zefo::layout::LowBit(kGasOnly)}),
              WritePacket(kAccelerationEnleanmentWrite, {All(2208)}),
-             ReadPacket(kReservedFlagsRead, 1, Handler(&TZefo_v11::OnReservedFlagsReply)),
+             ReadPacket(kReservedFlagsRead, 1, HandlerOf(&TZefo_v11::OnReservedFlagsReply)),
              WritePacket(kInjectionSequenceWrite, {All(kInjectionSequence, 3)}),
              WritePacket(kPetrolAdditionWrite, {All(kPetrolAddition)}),
-             ReadPacket(kErrorsAndFreezeFrameRead, kErrorsReplySize, Handler(&TZefo_v11::OnErrorsAndFreezeFrameReply)),
+             ReadPacket(kErrorsAndFreezeFrameRead, kErrorsReplySize, HandlerOf(&TZefo_v11::OnErrorsAndFreezeFrameReply)),
              WritePacket(kLambdaEmulationMapWrite, {All(kLambdaEmulationMap, kLambdaEmulationMapSize)}),
              ReadPacket(kLambdaEmulationMapRead, kLambdaEmulationMapSize,
-                        Handler(&TZefo_v11::OnLambdaEmulationMapReply)),
+                        HandlerOf(&TZefo_v11::OnLambdaEmulationMapReply)),
              WritePacket(kLambdaEmulationSettingsWrite, lambdaSettings),
          })
         zefo::PutRow(rows, std::move(row));

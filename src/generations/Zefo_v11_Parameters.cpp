@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr std::uint8_t kIdentitySequenceBytes[] = {0x88, 0xC6, 0xFA};
-constexpr std::size_t kSequenceBytes = std::size(kIdentitySequenceBytes);
+constexpr std::size_t kSequenceBytes = TVZPar_SekwencjaWtrysku::kRawBytes;
+constexpr std::uint8_t kIdentitySequenceBytes[kSequenceBytes] = {0x88, 0xC6, 0xFA};
 constexpr unsigned kBitsPerPosition = 3;
 constexpr std::uint32_t kPositionMask = 7;
 

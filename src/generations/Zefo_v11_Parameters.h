@@ -19,6 +19,9 @@ class TSerializacjaDanych;
 class TVZPar_SekwencjaWtrysku : public TVirtualZefoScalarParam {
 public:
     static constexpr unsigned kPositions = 8;
+    // The 24-bit word of the positions, as the controller and a settings
+    // file hold it.
+    static constexpr int kRawBytes = 3;
 
     // `cylinderCount` (not owned) holds the number of cylinders the controller
     // is built for; without one every position counts as a cylinder.

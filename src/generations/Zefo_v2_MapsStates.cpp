@@ -8,7 +8,7 @@ namespace {
 
 using zefo::ParameterKind;
 
-constexpr std::uint8_t kInverted = zefo::kInverted;
+using zefo::kInverted;
 
 const zefo::ParameterRow kMapAndStateRows[] = {
     // No., name, kind, step, minimum, maximum, request, extras.

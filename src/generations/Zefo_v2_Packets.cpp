@@ -100,7 +100,7 @@ PacketRow InformationWrite(Items block, std::int32_t informationAreaSize)
     throw std::logic_error("TZefo_v2: packet " + zefo::request::Describe(request) + " " + what);
 }
 
-std::string Named(TRef ref)
+std::string DescribeRef(TRef ref)
 {
     return (ref.counter ? "work-time counter " : "parameter ") + std::to_string(ref.number);
 }
@@ -112,7 +112,7 @@ TVirtualZefoHardParameter& Target(const TZefo_v2& zefo, TRef ref, const Bytes& r
 {
     TVirtualZefoHardParameter* const target = Resolve(zefo, ref);
     if (!target)
-        TableFault(request, "names " + Named(ref) + ", which no table built");
+        TableFault(request, "names " + DescribeRef(ref) + ", which no table built");
     return *target;
 }
 
@@ -125,14 +125,14 @@ void Bind(TVZTransmissionCombinedPacket_v2& packet, const TPayloadItem& item, co
     case TPayloadItem::EKind::AllBytes: {
         TVirtualZefoHardParameter& target = Target(zefo, item.ref, request);
         if (target.GetRawByteCount() != item.count)
-            TableFault(request, "expects " + std::to_string(item.count) + " raw bytes of " + Named(item.ref));
+            TableFault(request, "expects " + std::to_string(item.count) + " raw bytes of " + DescribeRef(item.ref));
         packet.AssignAllBytes(&target);
         return;
     }
     case TPayloadItem::EKind::Byte: {
         TVirtualZefoHardParameter& target = Target(zefo, item.ref, request);
         if (item.count >= target.GetRawByteCount())
-            TableFault(request, "expects raw byte " + std::to_string(item.count) + " of " + Named(item.ref));
+            TableFault(request, "expects raw byte " + std::to_string(item.count) + " of " + DescribeRef(item.ref));
         packet.AssignByte(&target, item.count);
         return;
     }
@@ -144,7 +144,7 @@ void Bind(TVZTransmissionCombinedPacket_v2& packet, const TPayloadItem& item, co
             }
             TVirtualZefoHardParameter& target = Target(zefo, bit.ref, request);
             if (bit.index >= target.GetRawBitCount())
-                TableFault(request, "expects raw bit " + std::to_string(bit.index) + " of " + Named(bit.ref));
+                TableFault(request, "expects raw bit " + std::to_string(bit.index) + " of " + DescribeRef(bit.ref));
             packet.AssignBit(&target, bit.index);
         }
         return;

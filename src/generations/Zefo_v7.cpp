@@ -18,7 +18,7 @@ using zefo::Units;
 using zefo::layout::All;
 using zefo::layout::Flags;
 
-using Request = std::vector<std::uint8_t>;
+using zefo::request::Request;
 using zefo::gen::kLead;
 
 const Request kAdaptationSwitchRequest{kLead, 0x4D};

@@ -17,7 +17,7 @@ namespace {
 using zefo::layout::BitRow;
 using zefo::layout::ByteRow;
 using Rows = zefo::layout::DecodeRows;
-using Request = std::vector<std::uint8_t>;
+using zefo::request::Request;
 
 using zefo::gen::kLead;
 

@@ -12,13 +12,14 @@
 
 namespace {
 
+using zefo::HandlerOf;
 using zefo::ParameterKind;
 using zefo::Units;
 using zefo::layout::All;
 using zefo::layout::Flags;
 using zefo::layout::LowBit;
 
-using Request = std::vector<std::uint8_t>;
+using zefo::request::Request;
 using zefo::gen::kLead;
 
 const Request kPressureCorrectionWrite{kLead, 0x73};
@@ -91,12 +92,6 @@ constexpr std::pair<unsigned, unsigned> kReusedBytes[] = {
 // The unused bit 7 of the adaptation flags byte (the one holding 815).
 constexpr unsigned kFlagsByteMember = 815;
 constexpr unsigned kSharedMemoryObdMap = 1405;
-
-
-zefo::PacketRow::Handler Handler(void (TZefo_v8::*handler)())
-{
-    return static_cast<zefo::PacketRow::Handler>(handler);
-}
 
 } // namespace
 
@@ -183,19 +178,19 @@ zefo::PacketRows TZefo_v8::PacketRows() const
     // The calibration write also carries the manifold pressure at calibration.
     zefo::RowOf(rows, {kLead, 0x02}).payload.push_back(zefo::layout::Byte(194, 0));
     for (zefo::PacketRow& row : zefo::PacketRows{
-             ReadPacket({kLead, 0x6F, 0x00}, kOpenLoopCorrectionCells, Handler(&TZefo_v8::OnOpenLoopCorrectionMapReply)),
+             ReadPacket({kLead, 0x6F, 0x00}, kOpenLoopCorrectionCells, HandlerOf(&TZefo_v8::OnOpenLoopCorrectionMapReply)),
              WritePacket({kLead, 0x70}, {All(823)}),
-             ReadPacket({kLead, 0x71, 0x00}, 1, Handler(&TZefo_v8::OnLambdaVoltageThresholdReply)),
+             ReadPacket({kLead, 0x71, 0x00}, 1, HandlerOf(&TZefo_v8::OnLambdaVoltageThresholdReply)),
              WritePacket({kLead, 0x72}, {zefo::layout::Byte(182, 0)}),
              WritePacket(kPressureCorrectionWrite,
                          {All(1216, kPressureCorrectionCells), All(1217, kPressureCorrectionAnchors)}, 500),
              WritePacket({kLead, 0x74}, {LowBit(825)}),
              WritePacket({kLead, 0x75}, {LowBit(1400)}),
-             ReadPacket({kLead, 0x76, 0x00}, kV8CurveBitmaps, Handler(&TZefo_v8::OnAvailableCurvesReply)),
+             ReadPacket({kLead, 0x76, 0x00}, kV8CurveBitmaps, HandlerOf(&TZefo_v8::OnAvailableCurvesReply)),
              WritePacket({kLead, 0x77}, {LowBit(2120)}),
              WritePacket({kLead, 0x78}, {All(828, kOpenLoopCorrectionCells)}),
              ReadPacket({kLead, 0x79, 0x01}, 1),
-             ReadPacket({kLead, 0x7A, 0x00}, 1, Handler(&TZefo_v8::OnOptionFlagsReply)),
+             ReadPacket({kLead, 0x7A, 0x00}, 1, HandlerOf(&TZefo_v8::OnOptionFlagsReply)),
              // Laid out by firmware version once the controller is identified.
              WritePacket(zefo::request::GasInjectionLimitWrite),
              WritePacket({kLead, 0x7C}, {LowBit(2205)}),

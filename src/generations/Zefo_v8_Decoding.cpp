@@ -2,6 +2,7 @@
 
 #include "GenerationNumbers.h"
 #include "VirtualZefoScalarParam.h"
+#include "WireRequests.h"
 
 // Decoding of the generation-8 live data and reads into the parameters' raw
 // data; the settings image follows from the settings block.
@@ -10,11 +11,11 @@ namespace {
 
 using zefo::layout::BitRow;
 using Rows = zefo::layout::DecodeRows;
-using Request = std::vector<std::uint8_t>;
+using zefo::request::Request;
 
 using zefo::gen::kLead;
 
-constexpr unsigned kAdaptationAssistant = 813;
+using zefo::gen::kAdaptationAssistant;
 constexpr std::uint8_t kAssistantMask = 0x80;
 constexpr std::uint8_t kBlockBit0 = 0x01;
 constexpr std::uint8_t kBlockBit1 = 0x02;

@@ -11,7 +11,7 @@
 namespace {
 
 using zefo::ParameterKind;
-using Request = std::vector<std::uint8_t>;
+using zefo::request::Request;
 using zefo::gen::kLead;
 
 
@@ -59,7 +59,7 @@ zefo::PacketRows TZefo_v9::PacketRows() const
     zefo::PacketRows rows = TZefo_v8::PacketRows();
     zefo::RowOf(rows, zefo::request::ReadAvailableCurves).replyLength = kV9CurveBitmaps;
     zefo::PutRow(rows, zefo::ReadPacket(zefo::request::ReadMaxInjectorIndex, 1,
-                                        static_cast<zefo::PacketRow::Handler>(&TZefo_v9::OnMaxInjectorIndexReply)));
+                                        zefo::HandlerOf(&TZefo_v9::OnMaxInjectorIndexReply)));
     return rows;
 }
 
