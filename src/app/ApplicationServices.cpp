@@ -6,6 +6,7 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v2.h"
+#include "NextMessagePlaceholders.h"
 #include "SerializacjaDanych.h"
 #include "StreamErrors.h"
 #include "Zefo_v2.h"
@@ -33,11 +34,7 @@ int Show(std::uint8_t kind, const char* textId, std::uint32_t buttons = mb::Ok)
     return DialogBox ? DialogBox->Show(kind, _LANG(QString::fromLatin1(textId)), buttons) : mb::CautiousAnswer(buttons);
 }
 
-void AddText(const QString& text)
-{
-    if (DialogBox)
-        DialogBox->AddText(QStringLiteral("%s"), text);
-}
+using next_message::AddText;
 
 // The model name of the controller a settings file was made for.
 QString FileModelName(TZefo_v2& zefo, const TInfoOFirmware& record)

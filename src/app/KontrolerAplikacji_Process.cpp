@@ -12,6 +12,7 @@
 #include "InicjalizatorWersji.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
+#include "NextMessagePlaceholders.h"
 #include "ParameterNumbers.h"
 #include "PortAutoSearch.h"
 #include "VirtualZefoInterfaces.h"
@@ -33,26 +34,9 @@ constexpr unsigned kServiceOverdue = zefo::par::Bledy_BladBrakPrzegladu;
 constexpr int kAutoSearchRounds = 2;
 
 const QString kTickFailure = QStringLiteral("TKontrolerAplikacji::Process() - ");
-const QString kPlaceholder = QStringLiteral("%s");
-
-// Placeholders of the next message; without a message box there is none.
-void AddText(const QString& text)
-{
-    if (DialogBox)
-        DialogBox->AddText(kPlaceholder, text);
-}
-
-void AddInt(std::int32_t value)
-{
-    if (DialogBox)
-        DialogBox->AddInt(kPlaceholder, value);
-}
-
-void AddFloat(double value)
-{
-    if (DialogBox)
-        DialogBox->AddFloat(kPlaceholder, value);
-}
+using zefo::next_message::AddFloat;
+using zefo::next_message::AddInt;
+using zefo::next_message::AddText;
 
 // The value of a scalar parameter; nullopt when the definition lacks it.
 std::optional<double> ScalarValue(TZefo_v2& zefo, unsigned number)

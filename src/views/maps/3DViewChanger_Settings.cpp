@@ -26,7 +26,7 @@ constexpr double kTimeMax = 25.5;
 constexpr double kLowestPressureKPa = 10;
 constexpr double kTurboPressureKPa = 255;
 constexpr double kPressureKPa = 100;
-const QString kSection = QStringLiteral("Map3D");
+const QString k3DViewSection = QStringLiteral("Map3D");
 
 int RoundedValue(double value) { return static_cast<int>(std::lround(value)); }
 
@@ -181,16 +181,16 @@ void T3DViewChanger::SetShowLegend(bool show)
 void T3DViewChanger::SaveSettings(zefo::IniFile& ini) const
 {
     const bool userAngles = is3D && !IsStateView();
-    ini.WriteInteger(kSection, QStringLiteral("Elevation3D"),
+    ini.WriteInteger(k3DViewSection, QStringLiteral("Elevation3D"),
                      userAngles ? gui->ChartMap->Elevation() : RoundedValue(elevation3D));
-    ini.WriteInteger(kSection, QStringLiteral("Rotation3D"),
+    ini.WriteInteger(k3DViewSection, QStringLiteral("Rotation3D"),
                      userAngles ? gui->ChartMap->Rotation() : RoundedValue(rotation3D));
 }
 
 void T3DViewChanger::LoadSettings(zefo::IniFile& ini)
 {
     const auto angle = [&ini](const QString& key, double current) {
-        return std::clamp<double>(ini.ReadInteger(kSection, key, RoundedValue(current)), kLowestAngle, kHighestAngle);
+        return std::clamp<double>(ini.ReadInteger(k3DViewSection, key, RoundedValue(current)), kLowestAngle, kHighestAngle);
     };
     elevation3D = angle(QStringLiteral("Elevation3D"), elevation3D);
     rotation3D = angle(QStringLiteral("Rotation3D"), rotation3D);

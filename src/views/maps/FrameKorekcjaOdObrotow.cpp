@@ -27,7 +27,7 @@ namespace zefo::maps {
 
 namespace {
 
-const QString kSection = QStringLiteral("FormRPMCorrection");
+const QString kFormSection = QStringLiteral("FormRPMCorrection");
 const QString kChangeNeighbourKey = QStringLiteral("ChangeNeighbour");
 const QString kShowValuesKey = QStringLiteral("ShowValues");
 constexpr int kGridLineWidth = 1;
@@ -134,15 +134,15 @@ void TFrameKorekcjaOdObrotow::Process()
 
 void TFrameKorekcjaOdObrotow::LoadSettings(const zefo::IniFile& ini)
 {
-    changeNeighbours->setChecked(ini.ReadBool(kSection, kChangeNeighbourKey, true));
-    showValues->setChecked(ini.ReadBool(kSection, kShowValuesKey, true));
+    changeNeighbours->setChecked(ini.ReadBool(kFormSection, kChangeNeighbourKey, true));
+    showValues->setChecked(ini.ReadBool(kFormSection, kShowValuesKey, true));
     Repaint();
 }
 
 void TFrameKorekcjaOdObrotow::SaveSettings(zefo::IniFile& ini) const
 {
-    ini.WriteBool(kSection, kChangeNeighbourKey, changeNeighbours->isChecked());
-    ini.WriteBool(kSection, kShowValuesKey, showValues->isChecked());
+    ini.WriteBool(kFormSection, kChangeNeighbourKey, changeNeighbours->isChecked());
+    ini.WriteBool(kFormSection, kShowValuesKey, showValues->isChecked());
 }
 
 bool TFrameKorekcjaOdObrotow::SmallHeaderFont() const

@@ -3,21 +3,21 @@
 namespace {
 using zefo::TColor;
 
-constexpr TColor Rgb(int red, int green, int blue)
+constexpr TColor ColourOf(int red, int green, int blue)
 {
     return TColor(red) | (TColor(green) << 8) | (TColor(blue) << 16);
 }
 
-constexpr TColor clGreen = Rgb(0, 128, 0);
-constexpr TColor clOlive = Rgb(128, 128, 0);
-constexpr TColor clFuchsia = Rgb(255, 0, 255);
-constexpr TColor clPurple = Rgb(128, 0, 128);
-constexpr TColor clMaroon = Rgb(128, 0, 0);
-constexpr TColor clRed = Rgb(255, 0, 0);
-constexpr TColor clTeal = Rgb(0, 128, 128);
-constexpr TColor clBlack = Rgb(0, 0, 0);
-constexpr TColor clBlue = Rgb(0, 0, 255);
-constexpr TColor kYellow = Rgb(232, 232, 0);
+constexpr TColor clGreen = ColourOf(0, 128, 0);
+constexpr TColor clOlive = ColourOf(128, 128, 0);
+constexpr TColor clFuchsia = ColourOf(255, 0, 255);
+constexpr TColor clPurple = ColourOf(128, 0, 128);
+constexpr TColor clMaroon = ColourOf(128, 0, 0);
+constexpr TColor clRed = ColourOf(255, 0, 0);
+constexpr TColor clTeal = ColourOf(0, 128, 128);
+constexpr TColor clBlack = ColourOf(0, 0, 0);
+constexpr TColor clBlue = ColourOf(0, 0, 255);
+constexpr TColor kYellow = ColourOf(232, 232, 0);
 
 constexpr Qt::PenStyle Solid = Qt::SolidLine;
 constexpr Qt::PenStyle Dash = Qt::DashLine;
@@ -45,7 +45,7 @@ constexpr std::array<ChannelRow, kChannelCount> kChannels{{
     Row(Lambda2, "Lambda2", 3, clPurple, Solid, 1, true),
     Row(TempGazu, "TempGazu", 5, clMaroon, Solid, 1, true),
     Row(Zasilanie, "Zasilanie", 4, clOlive, Solid, 1, true),
-    Row(TempReduktora, "TempReduktora", 6, Rgb(255, 128, 64), Solid, 1, true),
+    Row(TempReduktora, "TempReduktora", 6, ColourOf(255, 128, 64), Solid, 1, true),
     Row(RPM, "RPM", 7, clRed, Solid, 1, true),
     Row(Obciazenie, "Obciazenie", 8, clTeal, Solid, 1, false),
     Row(FakeLine, "FakeLine", 9, clBlack, Hidden, 1, true, true, false),
@@ -62,16 +62,16 @@ constexpr std::array<ChannelRow, kChannelCount> kChannels{{
     Row(OproznianieWlaczone, "OproznianieWlaczone", 28, clBlue, Solid, 3, true),
     Row(OBD_Aktywnosc, "OBD_Aktywnosc", 38, kYellow, Dash, 1, false, false),
     Row(OBD_IloscBledow, "OBD_IloscBledow", 29, clRed, Dot, 2, false),
-    Row(OBD_PetlaZamknieta, "OBD_PetlaZamknieta", 30, Rgb(254, 223, 10), Dot, 4, false),
-    Row(OBD_STFT_B1, "OBD_STFT_B1", 31, Rgb(150, 150, 150), Dash, 1, false),
+    Row(OBD_PetlaZamknieta, "OBD_PetlaZamknieta", 30, ColourOf(254, 223, 10), Dot, 4, false),
+    Row(OBD_STFT_B1, "OBD_STFT_B1", 31, ColourOf(150, 150, 150), Dash, 1, false),
     Row(OBD_LTFT_B1, "OBD_LTFT_B1", 32, clBlack, Dash, 1, false),
     Row(OBD_KorekcjaWypadkowa_B1, "OBD_KorekcjaWypadkowa_B1", 33, clBlack, Dash, 1, false),
     Row(OBD_STFT_B2, "OBD_STFT_B2", 34, clRed, Dash, 1, false),
     Row(OBD_LTFT_B2, "OBD_LTFT_B2", 35, clRed, Dash, 1, false),
     Row(OBD_KorekcjaWypadkowa_B2, "OBD_KorekcjaWypadkowa_B2", 36, clRed, Dash, 1, false),
-    Row(OBD_Obroty, "OBD_Obroty", 37, Rgb(255, 128, 0), Dash, 1, false),
+    Row(OBD_Obroty, "OBD_Obroty", 37, ColourOf(255, 128, 0), Dash, 1, false),
     Row(STFT_B1, "STFT_B1", 39, kYellow, Dash, 1, false),
-    Row(LTFT_B1, "LTFT_B1", 40, Rgb(198, 198, 0), Dash, 1, false),
+    Row(LTFT_B1, "LTFT_B1", 40, ColourOf(198, 198, 0), Dash, 1, false),
     Row(STFT_B2, "STFT_B2", 41, clRed, Dash, 1, false),
     Row(LTFT_B2, "LTFT_B2", 42, clRed, Dash, 1, false),
     Row(VLM2_STFT, "VLM2_STFT", 43, kYellow, Dash, 1, false),
