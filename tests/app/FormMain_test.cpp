@@ -28,6 +28,7 @@
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v11.h"
 #include "KontrolerZefo_v2.h"
+#include "MouseTestSupport.h"
 #include "QMZefoBitBtn.h"
 #include "QMZefoCheckBox.h"
 #include "QMZefoLangTranslator.h"
@@ -75,6 +76,7 @@
 
 namespace {
 
+using apptest::Click;
 using brandtest::Brand;
 using brandtest::BrandFixture;
 
@@ -574,15 +576,6 @@ TEST_F(MainWindow, SplitterPositionAndNewVersionAlertSurviveARestart)
     }
 }
 
-void Click(QWidget& widget)
-{
-    const QPointF at(2, 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, {});
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton, {});
-    QApplication::sendEvent(&widget, &press);
-    QApplication::sendEvent(&widget, &release);
-}
-
 TEST_F(MainWindow, AboutBoxShowsTheProgramVersionAndOpensItsTwoLinks)
 {
     MakeBrand();
@@ -1079,7 +1072,7 @@ bool InSight(const Bar& tabs, int index)
 
 // What a fitter does: a click on the sub-tab.
 template <typename Bar>
-void Click(Bar& tabs, int index)
+void ClickTab(Bar& tabs, int index)
 {
     const QPoint centre = tabs.tabRect(index).center();
     QMouseEvent press(QEvent::MouseButtonPress, centre, tabs.mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
@@ -1123,7 +1116,7 @@ TEST_F(MainWindow, EveryMapSubTabIsInSightAndShowsItsFrameInTheDesignSizedWindow
         for (const auto& [index, name] : frames) {
             for (int other = 0; other < tabs.count(); ++other)
                 EXPECT_TRUE(InSight(tabs, other)) << "sub-tab " << other << " out of sight before " << name;
-            Click(tabs, index);
+            ClickTab(tabs, index);
             QApplication::processEvents();
             EXPECT_EQ(tabs.currentIndex(), index) << name;
             QWidget* const shown = ShownInMapPanel(window);

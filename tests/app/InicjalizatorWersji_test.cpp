@@ -166,26 +166,9 @@ TEST(CreatePlaceholderZefo, TheProgramStartsAndPlaysBackWithGeneration11)
     EXPECT_EQ(playback->GetPort(), nullptr);
 }
 
-namespace {
-
-// A generation this program does not have, made only for the tests below.
-class TZefo_Throwaway : public TZefo_v2 {
-public:
-    using TZefo_v2::TZefo_v2;
-};
-
-constexpr std::uint32_t kThrowawayGeneration = 5;
-
-// Generation 2 and the throw-away one, whatever the program itself serves.
-zefo::GenerationRegistry WithThrowawayGeneration()
-{
-    zefo::GenerationRegistry generations;
-    generations.Add(2, zefo::ConstructDefinition<TZefo_v2>);
-    generations.Add(kThrowawayGeneration, zefo::ConstructDefinition<TZefo_Throwaway>);
-    return generations;
-}
-
-} // namespace
+using apptest::kThrowawayGeneration;
+using apptest::TZefo_Throwaway;
+using apptest::WithThrowawayGeneration;
 
 TEST(CreateZefo, BuildsEveryRegisteredGenerationAndNothingForTheOthers)
 {

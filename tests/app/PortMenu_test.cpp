@@ -14,6 +14,7 @@
 #include "GuiStatusPolaczenia.h"
 #include "IniFile.h"
 #include "KontrolerAplikacji.h"
+#include "MouseTestSupport.h"
 #include "TColor.h"
 #include "Zefo_v2.h"
 
@@ -35,6 +36,7 @@
 #include <utility>
 
 using apptest::ApplicationFixture;
+using apptest::Click;
 
 namespace {
 
@@ -69,18 +71,6 @@ QStringList FtdiCaptionsAttached()
     ftdi_list_free(&devices);
     ftdi_free(context);
     return captions;
-}
-
-// A press of `button` over the widget, released at `releasedAt` (over the
-// widget when not given).
-void Click(QWidget& widget, Qt::MouseButton button = Qt::LeftButton, QPointF releasedAt = QPointF(2, 2))
-{
-    const QPointF at(2, 2);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), button, button, Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, releasedAt, widget.mapToGlobal(releasedAt), button, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &press);
-    QCoreApplication::sendEvent(&widget, &release);
 }
 
 // The main window's pieces as it wires them: the Port menu with its items,

@@ -321,23 +321,12 @@ TEST_F(Recognise, TheGenerationInTheReplyDecidesTheOutcome)
     }
 }
 
-namespace {
-
-// A generation this program does not have, registered only by the test below.
-class TZefo_Throwaway : public TZefo_v2 {
-public:
-    using TZefo_v2::TZefo_v2;
-};
-
-} // namespace
+using apptest::TZefo_Throwaway;
+using apptest::WithThrowawayGeneration;
 
 TEST_F(Recognise, AGenerationRegisteredByATestIsBuiltAndConnectedAndItsNeighbourIsNotServed)
 {
-    // Generation 2 and the throw-away one, whatever the program itself serves.
-    zefo::GenerationRegistry generations;
-    generations.Add(2, zefo::ConstructDefinition<TZefo_v2>);
-    generations.Add(5, zefo::ConstructDefinition<TZefo_Throwaway>);
-    TInicjalizatorWersji withFive(std::move(generations));
+    TInicjalizatorWersji withFive(WithThrowawayGeneration());
     withFive.SetLanguageFileName(QString());
 
     const struct {

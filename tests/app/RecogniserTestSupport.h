@@ -3,6 +3,7 @@
 #include "ControllerSimulator.h"
 #include "Gen2Bootloader.h"
 #include "Gen2Controller.h"
+#include "GenerationRegistry.h"
 #include "InicjalizatorWersji.h"
 #include "VirtualZefoInterfaces.h"
 #include "Zefo_v2.h"
@@ -95,6 +96,23 @@ inline void StrandInBootloader(zefo::Gen2Controller& controller)
     Bytes answer;
     bootloader.Take(segment, answer);
     ASSERT_TRUE(bootloader.IsFirmwareErased());
+}
+
+// A generation this program does not have, made only for the tests.
+class TZefo_Throwaway : public TZefo_v2 {
+public:
+    using TZefo_v2::TZefo_v2;
+};
+
+inline constexpr std::uint32_t kThrowawayGeneration = 5;
+
+// Generation 2 and the throw-away one, whatever the program itself serves.
+inline zefo::GenerationRegistry WithThrowawayGeneration()
+{
+    zefo::GenerationRegistry generations;
+    generations.Add(2, zefo::ConstructDefinition<TZefo_v2>);
+    generations.Add(kThrowawayGeneration, zefo::ConstructDefinition<TZefo_Throwaway>);
+    return generations;
 }
 
 } // namespace apptest

@@ -1,5 +1,6 @@
 #include "Gen2FormFixture.h"
 #include "Gen2ParameterNumbers.h"
+#include "InputEventsTestSupport.h"
 
 #include "QMZefoBitBtn.h"
 #include "QMZefoCheckBox.h"
@@ -38,16 +39,7 @@ using gen2form::kSynchronous;
 using gen2form::kCalibrationStart;
 using gen2form::kNotInGeneration2;
 
-void Click(QWidget& widget)
-{
-    const QPointF at(1, 1);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, widget.mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &press);
-    QCoreApplication::sendEvent(&widget, &release);
-}
+using controls_test::Click;
 
 // The user picks the item of `text`.
 void Pick(TQMZefoComboBox_2wer& box, const QString& text)

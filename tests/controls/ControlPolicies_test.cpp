@@ -1,4 +1,5 @@
 #include "DialogEnterKey.h"
+#include "InputEventsTestSupport.h"
 #include "LeftButtonOnly.h"
 #include "PageControl.h"
 
@@ -29,29 +30,8 @@ void Notch(QWidget& target, int delta)
     QApplication::sendEvent(&target, &notch);
 }
 
-// What the mouse sends for one click of `button`: a press and a release, or
-// the press, release, double click and release of a double click.
-void Click(QWidget& target, QPoint at, Qt::MouseButton button, bool twice = false)
-{
-    const QPointF local = at;
-    const QPointF global = target.mapToGlobal(local);
-    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
-        QMouseEvent event(type, local, global, button, held, Qt::NoModifier);
-        QApplication::sendEvent(&target, &event);
-    };
-    send(QEvent::MouseButtonPress, button);
-    send(QEvent::MouseButtonRelease, Qt::NoButton);
-    if (twice) {
-        send(QEvent::MouseButtonDblClick, button);
-        send(QEvent::MouseButtonRelease, Qt::NoButton);
-    }
-}
-
-void Press(QWidget& target, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(&target, &press);
-}
+using controls_test::Click;
+using controls_test::PressKey;
 
 TEST(PageControlWheel, NotchOverTheTabsTurnsNoPageWhetherTheGateAllowsOrNot)
 {
@@ -143,12 +123,12 @@ struct TypingDialog {
 TEST(DialogEscapeKey, KeepsTheDialogOpenWhereQtWouldCloseIt)
 {
     TypingDialog plain;
-    Press(*plain.box, Qt::Key_Escape);
+    PressKey(*plain.box, Qt::Key_Escape);
     ASSERT_FALSE(plain.dialog.isVisible()) << "Qt no longer closes a dialog on Escape; the rule is moot";
 
     TypingDialog kept;
     zefo::controls::KeepOpenOnEscape(kept.dialog);
-    Press(*kept.box, Qt::Key_Escape);
+    PressKey(*kept.box, Qt::Key_Escape);
     EXPECT_TRUE(kept.dialog.isVisible());
 }
 

@@ -21,6 +21,9 @@
 
 namespace controls_test {
 
+// The folder of the language files the program ships.
+inline const QString kLangDir = QStringLiteral(ZEFO_LANG_DIR);
+
 // A port-less definition made of real parameter kinds:
 //  110 one byte 0..200 (step 1), 101 a code table with value names
 //  (codes 4/6/8 -> values 1/2/3, names "Par101_V1".."Par101_V3"),

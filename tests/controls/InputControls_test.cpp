@@ -1,5 +1,6 @@
 #include "Gen2FormFixture.h"
 #include "Gen2ParameterNumbers.h"
+#include "InputEventsTestSupport.h"
 
 #include "QMZefoCheckBox.h"
 #include "QMZefoRXSpinEdit.h"
@@ -23,11 +24,7 @@ using gen2form::kSwitchOffTime;
 using gen2form::kCylinders;
 using gen2form::kSynchronous;
 
-void Key(QWidget& widget, int key, const QString& text = {})
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(&widget, &press);
-}
+using controls_test::PressKey;
 
 QLineEdit& Edit(const QWidget& spin) { return *spin.findChild<QLineEdit*>(); }
 
@@ -63,10 +60,10 @@ TEST_F(SpinEdit, RedrawHoldsTheValueToTheEditsRangeUnlessTheRangeIsEmpty)
 TEST_F(SpinEdit, HomeAndEndMoveTheParameterToTheEndsOfItsRange)
 {
     TQMZefoRXSpinEdit* spin = Bound(50);
-    Key(*spin, Qt::Key_Home);
+    PressKey(*spin, Qt::Key_Home);
     EXPECT_EQ(Value(kReducerTemp), 15.0);
     EXPECT_EQ(spin->text(), "15");
-    Key(*spin, Qt::Key_End);
+    PressKey(*spin, Qt::Key_End);
     EXPECT_EQ(Value(kReducerTemp), 100.0);
     EXPECT_EQ(spin->text(), "100");
 }
@@ -75,18 +72,18 @@ TEST_F(SpinEdit, PageKeysStepByTheParametersStepOrByTheEditsIncrement)
 {
     TQMZefoRXSpinEdit* spin = Bound(50);
     spin->SetIncrementByZefo(true);
-    Key(*spin, Qt::Key_PageUp); // ten of the parameter's own steps
+    PressKey(*spin, Qt::Key_PageUp); // ten of the parameter's own steps
     EXPECT_EQ(Value(kReducerTemp), 60.0);
-    Key(*spin, Qt::Key_PageDown);
+    PressKey(*spin, Qt::Key_PageDown);
     EXPECT_EQ(Value(kReducerTemp), 50.0);
     spin->SetPageUpDownIncrement(0.5); // no whole step
-    Key(*spin, Qt::Key_PageUp);
+    PressKey(*spin, Qt::Key_PageUp);
     EXPECT_EQ(Value(kReducerTemp), 50.0);
 
     spin->SetIncrementByZefo(false);
     spin->SetPageUpDownIncrement(10);
     spin->SetIncrement(0.1);
-    Key(*spin, Qt::Key_PageUp); // the shown value plus 10 x 0.1
+    PressKey(*spin, Qt::Key_PageUp); // the shown value plus 10 x 0.1
     EXPECT_DOUBLE_EQ(Value(kReducerTemp), 51.0);
     EXPECT_EQ(spin->text(), "51");
 }
@@ -98,11 +95,11 @@ TEST_F(SpinEdit, AHugePageStopsAtTheParametersLimit)
     TQMZefoRXSpinEdit* spin = Bound(50);
     spin->SetIncrementByZefo(true);
     spin->SetPageUpDownIncrement(1e13);
-    Key(*spin, Qt::Key_PageUp);
+    PressKey(*spin, Qt::Key_PageUp);
     EXPECT_EQ(Value(kReducerTemp), 100.0);
     for (const double page : {static_cast<double>(NAN), -1e13}) {
         spin->SetPageUpDownIncrement(page);
-        Key(*spin, Qt::Key_PageDown);
+        PressKey(*spin, Qt::Key_PageDown);
         EXPECT_EQ(Value(kReducerTemp), 100.0) << page;
     }
 }
@@ -117,18 +114,18 @@ TEST_F(SpinEdit, TypedNumbersReachTheParameterOnEnterAndEscapeRestoresIt)
         ++keyEvents;
     };
     spin->selectAll();
-    Key(*spin, Qt::Key_7, "7");
-    Key(*spin, Qt::Key_2, "2");
+    PressKey(*spin, Qt::Key_7, "7");
+    PressKey(*spin, Qt::Key_2, "2");
     EXPECT_EQ(keyEvents, 2);
     EXPECT_EQ(spin->text(), "72"); // typing is not undone key by key
     EXPECT_EQ(writes, 0);
-    Key(*spin, Qt::Key_Return);
+    PressKey(*spin, Qt::Key_Return);
     EXPECT_EQ(Value(kReducerTemp), 72.0);
     EXPECT_EQ(spin->text(), "72");
 
     spin->selectAll();
-    Key(*spin, Qt::Key_9, "9");
-    Key(*spin, Qt::Key_Escape); // back to what the parameter holds
+    PressKey(*spin, Qt::Key_9, "9");
+    PressKey(*spin, Qt::Key_Escape); // back to what the parameter holds
     EXPECT_EQ(spin->text(), "72");
     EXPECT_EQ(Value(kReducerTemp), 72.0);
 }

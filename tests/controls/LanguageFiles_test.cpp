@@ -1,3 +1,4 @@
+#include "ControlsTestSupport.h"
 #include "LanguageFile.h"
 #include "QMZefoLangTranslator.h"
 
@@ -11,9 +12,9 @@
 
 #include <set>
 
-namespace {
+using controls_test::kLangDir;
 
-const QString kLangDir = QStringLiteral(ZEFO_LANG_DIR);
+namespace {
 
 std::multiset<QString> KeyLinesOf(const QString& name)
 {

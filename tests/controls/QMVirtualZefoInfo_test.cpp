@@ -1,4 +1,5 @@
 #include "Gen2FormFixture.h"
+#include "Gen2ParameterNumbers.h"
 
 #include "QMVirtualZefoInfo.h"
 #include "QMZefoLabelValue.h"
@@ -9,11 +10,11 @@
 #include <QTextEdit>
 
 using gen2form::Gen2Form;
+using gen2form::kCalibrationStart;
+using gen2form::kReducerTemp;
 
 namespace {
-constexpr unsigned kReducerTemp = 105;
 constexpr unsigned kHeatingTime = 226;
-constexpr unsigned kCalibrationStart = 185; // a command
 constexpr unsigned kCollectedMap = 1200;    // two-dimensional
 
 class RecordingPresenter : public zefo::MessageBoxPresenter {

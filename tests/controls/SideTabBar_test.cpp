@@ -3,6 +3,8 @@
 
 #include "SideTabBar.h"
 
+#include "InputEventsTestSupport.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontMetrics>
@@ -19,6 +21,8 @@
 #include <vector>
 
 namespace {
+
+using controls_test::PressKey;
 
 QFont CaptionFont()
 {
@@ -201,17 +205,12 @@ TEST(SideTabBar, TheCurrentTabsColumnLiesNextToThePageAndTheOthersKeepTheirOrder
     }
 }
 
-void Press(SideTabBar& bar, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+void MousePress(SideTabBar& bar, QPoint at, Qt::MouseButton button = Qt::LeftButton)
 {
     QMouseEvent press(QEvent::MouseButtonPress, at, bar.mapToGlobal(at), button, button, Qt::NoModifier);
     QApplication::sendEvent(&bar, &press);
 }
 
-void Key(SideTabBar& bar, int key)
-{
-    QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(&bar, &event);
-}
 
 TEST(SideTabBar, AClickOrAKeySelectsATabAndTellsOnce)
 {
@@ -220,13 +219,13 @@ TEST(SideTabBar, AClickOrAKeySelectsATabAndTellsOnce)
     QObject::connect(bar.get(), &SideTabBar::currentChanged, [&](int index) { told.push_back(index); });
 
     // A click on the outer column's tab brings that column next to the page.
-    Press(*bar, bar->tabRect(4).center());
+    MousePress(*bar, bar->tabRect(4).center());
     EXPECT_EQ(bar->currentIndex(), 4);
     EXPECT_EQ(bar->tabRect(4).left(), 0);
     EXPECT_EQ(told, std::vector<int>({4}));
     // Again on the current tab, or with the right button: nothing.
-    Press(*bar, bar->tabRect(4).center());
-    Press(*bar, bar->tabRect(1).center(), Qt::RightButton);
+    MousePress(*bar, bar->tabRect(4).center());
+    MousePress(*bar, bar->tabRect(1).center(), Qt::RightButton);
     EXPECT_EQ(told, std::vector<int>({4}));
 
     struct Step {
@@ -236,7 +235,7 @@ TEST(SideTabBar, AClickOrAKeySelectsATabAndTellsOnce)
     const Step steps[] = {{Qt::Key_Down, 4}, {Qt::Key_Up, 3}, {Qt::Key_Home, 0}, {Qt::Key_Up, 0},
                           {Qt::Key_Right, 1}, {Qt::Key_End, 4}, {Qt::Key_Left, 3}};
     for (const Step& step : steps)
-        Key(*bar, step.key);
+        PressKey(*bar, step.key);
     EXPECT_EQ(bar->currentIndex(), 3);
     EXPECT_EQ(told, std::vector<int>({4, 3, 0, 1, 4, 3}));
 }

@@ -5,13 +5,8 @@
 
 #include <gtest/gtest.h>
 
+using controls_test::kLangDir;
 using controls_test::ProbeLabel;
-
-namespace {
-
-const QString kLangDir = QStringLiteral(ZEFO_LANG_DIR);
-
-} // namespace
 
 // A form bound to a generation-2 definition without a port, with the shipped
 // language files: the definition's value names and the form's texts both

@@ -24,7 +24,7 @@ public:
     std::int64_t bytesWritten = 0;
 };
 
-Bytes Image(std::size_t size)
+Bytes FirmwareImage(std::size_t size)
 {
     Bytes image(size);
     for (std::size_t i = 0; i < size; ++i)
@@ -102,7 +102,7 @@ TEST(AdapterSegmentDescription, HeaderAndTheOnlyAnswerThatCounts)
 
 TEST(AdapterSegmentDescription, AnImageSplitsIntoItsWholeSegments)
 {
-    const Bytes image = Image(544);
+    const Bytes image = FirmwareImage(544);
     const auto segments = SplitAdapterImage(image);
     ASSERT_EQ(segments.size(), 2u);
     EXPECT_EQ(segments[0], Bytes(image.begin(), image.begin() + 272));
@@ -111,7 +111,7 @@ TEST(AdapterSegmentDescription, AnImageSplitsIntoItsWholeSegments)
 
 TEST_F(SegmentTransfer, TwoSegmentsLeaveAtLeastTheIntervalApartAndAreBothTaken)
 {
-    const Bytes image = Image(544);
+    const Bytes image = FirmwareImage(544);
     Arm(image);
     ASSERT_TRUE(RunToEnd());
     EXPECT_TRUE(transfer_.HasSucceeded());
@@ -146,7 +146,7 @@ TEST_F(SegmentTransfer, TheFirstWrongOrMissingAnswerEndsTheTransfer)
         SCOPED_TRACE(c.name);
         const std::size_t before = sim_.Requests().size();
         nextAnswers_ = {Bytes{0x00, 0xFF, 0x80}, c.secondAnswer};
-        Arm(Image(272 * 3));
+        Arm(FirmwareImage(272 * 3));
         ASSERT_TRUE(RunToEnd());
         EXPECT_FALSE(transfer_.HasSucceeded());
         EXPECT_EQ(transfer_.GetSegmentsSent(), 1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "PortlessDefinitionTestSupport.h"
 #include "PortlessGen2TestSupport.h"
 #include "VZInstrukcjaIOS.h"
 #include "VZParByte.h"
@@ -211,14 +212,7 @@ inline std::uint8_t RawBitsByte(unsigned number)
 // A data byte for every offset, every bit set somewhere.
 inline std::uint8_t Pattern(std::size_t offset) { return static_cast<std::uint8_t>(offset * 37 + 11); }
 
-inline Bytes WithChecksum(Bytes frame)
-{
-    std::uint8_t sum = 0;
-    for (const std::uint8_t byte : frame)
-        sum = static_cast<std::uint8_t>(sum + byte);
-    frame.push_back(sum);
-    return frame;
-}
+using gentest::WithChecksum;
 
 // Every raw byte and bit the simulated controller keeps in its image
 // equals the image byte it keeps it in.

@@ -22,7 +22,7 @@ using Bytes = std::vector<std::uint8_t>;
 using zefo::ParameterKind;
 
 constexpr unsigned kAddedNumber = 190;
-constexpr std::int32_t kAddedSettings = 3;
+constexpr std::int32_t kAddedSettingsBytes = 3;
 const Bytes kAddedWrite{0xF0, 0x50};
 const Bytes kImageRead{0xF0, 0x0C, 0x00};
 
@@ -41,7 +41,7 @@ public:
     zefo::layout::SettingsImageLayout GetSettingsImageLayout() const override
     {
         zefo::layout::SettingsImageLayout layout = TZefo_v2::GetSettingsImageLayout();
-        layout.sectionSizes[static_cast<std::size_t>(zefo::layout::ESection::Settings)] += kAddedSettings;
+        layout.sectionSizes[static_cast<std::size_t>(zefo::layout::ESection::Settings)] += kAddedSettingsBytes;
         return layout;
     }
 
@@ -77,7 +77,7 @@ TEST(GenerationTables, ADerivedGenerationAddsAndReplacesRowsAndKeepsTheRest)
     const gentest::PortlessGen2 gen2;
 
     // The image reads follow the layout; the other packets are generation 2's.
-    EXPECT_EQ(derived.Packet(kImageRead).GetReplyLength(), 1021 + kAddedSettings);
+    EXPECT_EQ(derived.Packet(kImageRead).GetReplyLength(), 1021 + kAddedSettingsBytes);
     EXPECT_EQ(derived.Packet({0xF0, 0x1A}).GetRequest(), gen2.Packet({0xF0, 0x1A}).GetRequest());
     EXPECT_EQ(derived.GetPacketCount(), gen2.GetPacketCount() + 1);
 
@@ -91,7 +91,7 @@ TEST(GenerationTables, ADerivedGenerationAddsAndReplacesRowsAndKeepsTheRest)
     EXPECT_EQ(gentest::ParameterOf<TVirtualZefoScalarParam>(derived, 105).GetMaxValue(), 110.0);
     EXPECT_EQ(gentest::ParameterOf<TVirtualZefoScalarParam>(gen2, 105).GetMaxValue(), 100.0);
 
-    Bytes image(1021 + kAddedSettings, 0);
+    Bytes image(1021 + kAddedSettingsBytes, 0);
     image[0] = 2;
     image[1022] = 77;
     ASSERT_TRUE(derived.DecodeSettingsImage(image));

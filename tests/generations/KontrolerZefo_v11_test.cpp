@@ -21,7 +21,7 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-class FeatureMarki : public TKontrolerMarkiZefo_v11 {
+class Generation11Hooks : public TKontrolerMarkiZefo_v11 {
 public:
     bool IsHardwareTypeSupported(std::uint8_t) const override { return true; }
     bool HasHalfSequenceEnleanment() const override { return halfSequence; }
@@ -31,7 +31,7 @@ public:
 
 // The generation-11 definition with those two, no link and its main queue
 // answering every send at once (as success, or as failure when told).
-class Zefo_v11ForTests : public gentest::FeatureDefinition<TZefo_v11, TKontrolerZefo_v11, FeatureMarki> {
+class Zefo_v11ForTests : public gentest::FeatureDefinition<TZefo_v11, TKontrolerZefo_v11, Generation11Hooks> {
 public:
     Zefo_v11ForTests() { GetQueue().LockAsSuccess(); }
 };
@@ -177,7 +177,7 @@ TEST_F(Generation11Controller, TheGasOnlyModeIsOfferedOnHardwareKind1Only)
 
 TEST(Generation11ControllerOnLink, TheGasOnlyModeIsHeldOffOnOtherHardwareOnlyWhileLinked)
 {
-    using Zefo = gen4test::ZefoForTests<TZefo_v11, TKontrolerZefo_v11, FeatureMarki>;
+    using Zefo = gen4test::ZefoForTests<TZefo_v11, TKontrolerZefo_v11, Generation11Hooks>;
     const auto gasOnlyAfterSwitchingOn = [](Zefo& zefo, std::uint8_t kind) {
         auto& gasOnly = zefo.Param(2206);
         zefo.Receive(46, {kind});

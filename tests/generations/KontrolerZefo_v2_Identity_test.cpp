@@ -39,7 +39,7 @@ public:
     KontrolerForTest* k = nullptr;
 };
 
-TInfoOFirmware Record(std::int32_t model, std::int32_t type, std::int32_t board)
+TInfoOFirmware FirmwareRecord(std::int32_t model, std::int32_t type, std::int32_t board)
 {
     TInfoOFirmware record;
     record.model = model;
@@ -62,7 +62,7 @@ TEST(KontrolerZefo_v2Identity, HardwareTypeOfARecord)
     };
     const TKontrolerZefo_v2 k;
     for (const auto& c : cases) {
-        EXPECT_EQ(k.ClassifyFirmware(Record(c.model, c.type, c.board)), c.expected)
+        EXPECT_EQ(k.ClassifyFirmware(FirmwareRecord(c.model, c.type, c.board)), c.expected)
             << c.model << "/" << c.type << "/" << c.board;
     }
 }
@@ -100,7 +100,7 @@ TEST(KontrolerZefo_v2Identity, AnIdentityWithoutALinkReadsAlikeInBothRecordsAndF
     gentest::EventCounter changes;
     zefo.k->FirmwareInfoChangedEvent.Add(&changes, &gentest::EventCounter::Count);
 
-    TInfoOFirmware record = Record(2, 0, 7);
+    TInfoOFirmware record = FirmwareRecord(2, 0, 7);
     record.cylinderVariant = 6;
     record.generation = 9;
     zefo.k->SetFirmwareInfo(record);
@@ -119,14 +119,14 @@ TEST(KontrolerZefo_v2Identity, AnIdentityWithoutALinkReadsAlikeInBothRecordsAndF
     EXPECT_EQ(zefo.k->GetHardwareType(), 1);
     EXPECT_FALSE(zefo.k->HasCylinderVariants());
 
-    zefo.k->SetFirmwareInfo(Record(5, 0, 0));
+    zefo.k->SetFirmwareInfo(FirmwareRecord(5, 0, 0));
     EXPECT_EQ(changes.count, 1) << "type 4 is not served by the brand";
     EXPECT_EQ(zefo.k->GetHardwareType(), 1);
 
     zefo.k->EnterFileMode();
     EXPECT_EQ(changes.count, 2);
     EXPECT_EQ(zefo.k->GetHardwareType(), 8);
-    zefo.k->SetFirmwareInfo(Record(3, 0, 0));
+    zefo.k->SetFirmwareInfo(FirmwareRecord(3, 0, 0));
     EXPECT_EQ(zefo.k->GetHardwareType(), 8) << "file mode stays";
 }
 

@@ -22,7 +22,7 @@ using zefo::ObdAdapter;
 using Bytes = std::vector<std::uint8_t>;
 using Subs = std::vector<std::uint8_t>;
 
-Bytes Image(std::size_t size)
+Bytes AdapterFirmware(std::size_t size)
 {
     Bytes image(size);
     for (std::size_t i = 0; i < size; ++i)
@@ -31,7 +31,7 @@ Bytes Image(std::size_t size)
 }
 
 // Time that moves only as far as a test skips it.
-class SkippingClock final : public zefo::Clock {
+class SkipOnlyClock final : public zefo::Clock {
 public:
     std::uint32_t NowMs() const override { return now_.load(); }
     void Skip(std::uint32_t ms) { now_ += ms; }
@@ -42,7 +42,7 @@ private:
 
 class AdapterUpdate : public ::testing::Test {
 protected:
-    AdapterUpdate() : clock_(std::make_shared<SkippingClock>()), installed_(clock_)
+    AdapterUpdate() : clock_(std::make_shared<SkipOnlyClock>()), installed_(clock_)
     {
         gentest::UseProgramClock(controller_.Simulator());
         controller_.SetIgnition(true);
@@ -108,7 +108,7 @@ protected:
         return RunUntil([this] { return K().IsAdapterUpdateIdle(); });
     }
 
-    std::shared_ptr<SkippingClock> clock_;
+    std::shared_ptr<SkipOnlyClock> clock_;
     gentest::ScopedClock installed_;
     zefo::Gen4Controller controller_;
     std::shared_ptr<TCommPort_RS232> port_ = std::make_shared<TCommPort_RS232>();
@@ -119,7 +119,7 @@ protected:
 
 TEST_F(AdapterUpdate, AnImageGoesSegmentBySegmentAfterTheUpdateStart)
 {
-    const Bytes image = Image(544);
+    const Bytes image = AdapterFirmware(544);
     K().StartAdapterFirmwareUpdate(image);
     EXPECT_TRUE(K().IsAdapterUpdateRunning());
     EXPECT_EQ(zefo_->Param(1310).GetValue(), 0.0) << "on petrol during the upload";
@@ -139,8 +139,8 @@ TEST_F(AdapterUpdate, AnImageOfNoWholeSegmentsIsRefusedBeforeAnythingChanges)
     for (const std::size_t size : {std::size_t{0}, std::size_t{545}}) {
         SCOPED_TRACE(size);
         const double valve = zefo_->Param(1310).GetValue();
-        EXPECT_FALSE(TKontrolerZefo_v2::CheckFirmwareImage(Image(size)).isEmpty());
-        K().StartAdapterFirmwareUpdate(Image(size));
+        EXPECT_FALSE(TKontrolerZefo_v2::CheckFirmwareImage(AdapterFirmware(size)).isEmpty());
+        K().StartAdapterFirmwareUpdate(AdapterFirmware(size));
         EXPECT_TRUE(K().IsAdapterUpdateIdle());
         EXPECT_EQ(zefo_->Param(1310).GetValue(), valve);
         EXPECT_EQ(K().GetAdapterUpdateProgress(), 1.0);
@@ -152,7 +152,7 @@ TEST_F(AdapterUpdate, AnImageOfNoWholeSegmentsIsRefusedBeforeAnythingChanges)
 TEST_F(AdapterUpdate, AStartAnswerOtherThanReadyEndsTheUploadWithOneClosingRequest)
 {
     Adapter().SetAnswer(ObdAdapter::kUpdate, {2});
-    K().StartAdapterFirmwareUpdate(Image(544));
+    K().StartAdapterFirmwareUpdate(AdapterFirmware(544));
     ASSERT_TRUE(RunToIdle());
     RunUntil([] { return false; }, 300);
     EXPECT_FALSE(K().IsAdapterUpdateSucceeded());
@@ -162,7 +162,7 @@ TEST_F(AdapterUpdate, AStartAnswerOtherThanReadyEndsTheUploadWithOneClosingReque
 
 TEST_F(AdapterUpdate, TheCallersAbortEndsASendingUploadAndALateOutcomeArmsNothing)
 {
-    K().StartAdapterFirmwareUpdate(Image(272 * 4));
+    K().StartAdapterFirmwareUpdate(AdapterFirmware(272 * 4));
     ASSERT_TRUE(RunUntil([this] { return Adapter().Segments().size() == 1; }));
     K().FinishAdapterUpdateIfSending();
     EXPECT_TRUE(K().IsAdapterUpdateIdle());
@@ -176,7 +176,7 @@ TEST_F(AdapterUpdate, TheCallersAbortEndsASendingUploadAndALateOutcomeArmsNothin
 
 TEST_F(AdapterUpdate, AnAbortWhilePreparingIgnoresTheLateStartAnswer)
 {
-    K().StartAdapterFirmwareUpdate(Image(544));
+    K().StartAdapterFirmwareUpdate(AdapterFirmware(544));
     K().FinishAdapterUpdateIfSending();
     EXPECT_TRUE(K().IsAdapterUpdateIdle());
     RunUntil([] { return false; }, 2000);
@@ -187,7 +187,7 @@ TEST_F(AdapterUpdate, AnAbortWhilePreparingIgnoresTheLateStartAnswer)
 
 TEST_F(AdapterUpdate, AnUnpluggedCableEndsTheUploadAsFailed)
 {
-    K().StartAdapterFirmwareUpdate(Image(272 * 4));
+    K().StartAdapterFirmwareUpdate(AdapterFirmware(272 * 4));
     ASSERT_TRUE(RunUntil([this] { return Adapter().Segments().size() == 1; }));
     controller_.Simulator().Unplug();
     ASSERT_TRUE(RunToIdle());

@@ -19,7 +19,7 @@
 namespace {
 
 // Brand hooks whose generation-7 features the test switches.
-class FeatureMarki : public TKontrolerMarkiZefo_v7 {
+class Generation7Hooks : public TKontrolerMarkiZefo_v7 {
 public:
     bool IsHardwareTypeSupported(std::uint8_t) const override { return true; }
     bool HasObdAdapter() const override { return obd; }
@@ -29,9 +29,9 @@ public:
     bool vlm2 = false;
 };
 
-using TypedKontroler = gentest::TypedKontroler<TKontrolerZefo_v7>;
+using TypedKontroler_v7 = gentest::TypedKontroler<TKontrolerZefo_v7>;
 // The generation-7 definition with those two, and no link.
-using Zefo_v7ForTests = gentest::FeatureDefinition<TZefo_v7, TKontrolerZefo_v7, FeatureMarki>;
+using Zefo_v7ForTests = gentest::FeatureDefinition<TZefo_v7, TKontrolerZefo_v7, Generation7Hooks>;
 
 class Generation7Features : public ::testing::Test {
 protected:
@@ -43,8 +43,8 @@ protected:
     }
 
     Zefo_v7ForTests zefo_;
-    TypedKontroler* const kontroler_ = zefo_.kontroler;
-    FeatureMarki* const marki_ = zefo_.marki;
+    TypedKontroler_v7* const kontroler_ = zefo_.kontroler;
+    Generation7Hooks* const marki_ = zefo_.marki;
 };
 
 TEST_F(Generation7Features, TheAdaptationLedSwitchComesWithFirmware7_5)

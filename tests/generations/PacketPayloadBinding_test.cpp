@@ -89,7 +89,7 @@ void Fill(TVirtualZefoHardParameter& raw, TRef ref)
 std::string Name(TRef ref) { return (ref.counter ? "counter " : "parameter ") + std::to_string(ref.number); }
 
 // The payload the items describe, read from the parameters as they are now.
-Bytes Expected(const TZefo_v2& zefo, const zefo::layout::Items& items)
+Bytes ExpectedPayload(const TZefo_v2& zefo, const zefo::layout::Items& items)
 {
     Bytes bytes;
     for (const TPayloadItem& item : items) {
@@ -155,7 +155,7 @@ TEST(PayloadBinding, EveryFrameCarriesTheRawDataOfItsParametersAtTheirPlaces)
                 continue;
             Bytes frame;
             PacketOf(*zefo, row).BuildPayload(frame);
-            const Bytes expected = Expected(*zefo, row.payload);
+            const Bytes expected = ExpectedPayload(*zefo, row.payload);
             ASSERT_GE(frame.size(), row.request.size() + expected.size()) << zefo::request::Describe(row.request);
             EXPECT_EQ(Bytes(frame.begin(), frame.begin() + static_cast<std::ptrdiff_t>(row.request.size())), row.request);
             EXPECT_EQ(Bytes(frame.begin() + static_cast<std::ptrdiff_t>(row.request.size()),

@@ -168,7 +168,7 @@ constexpr int kGeneration2Blocks = 46 * 9 + 4 * 10 + 12 * 9 + (8 + 256) + (8 + 3
 constexpr int kGeneration2Lead = 11 + 51 + 1 + 12 * 9 + 10;
 static_assert(kGeneration2Blocks == 1229);
 
-const std::vector<TGeneration>& Generations()
+const std::vector<TGeneration>& SettingsFileGenerations()
 {
     static const std::vector<TGeneration> generations = {
         {2, Make<TZefo_v2, TKontrolerZefo_v2, Offers2<TKontrolerMarkiZefo_v2>>, kGeneration2Blocks},
@@ -416,7 +416,7 @@ void ExpectOwnUnread(const TZefo_v2& fresh, const TZefo_v2& zefo, int older, int
 TEST(SettingsFileGenerations, EachGenerationAddsExactlyItsOwnBlocksToTheFileOfTheGenerationBefore)
 {
     qsizetype before = kGeneration2Lead;
-    for (const TGeneration& generation : Generations()) {
+    for (const TGeneration& generation : SettingsFileGenerations()) {
         SCOPED_TRACE("generation " + std::to_string(generation.number));
         const std::unique_ptr<TZefo_v2> zefo = generation.make();
         const qsizetype size = SavedFile(*zefo).size();
@@ -427,7 +427,7 @@ TEST(SettingsFileGenerations, EachGenerationAddsExactlyItsOwnBlocksToTheFileOfTh
 
 TEST(SettingsFileGenerations, EverySettingAFileCarriesComesBackIntoAFreshDefinitionOfTheSameGeneration)
 {
-    for (const TGeneration& generation : Generations()) {
+    for (const TGeneration& generation : SettingsFileGenerations()) {
         SCOPED_TRACE("generation " + std::to_string(generation.number));
         const std::unique_ptr<TZefo_v2> writer = generation.make();
         GiveDistinctValues(*writer, *WithDefaults(generation), generation.number);
@@ -443,8 +443,8 @@ TEST(SettingsFileGenerations, EverySettingAFileCarriesComesBackIntoAFreshDefinit
 
 TEST(SettingsFileGenerations, AFileOfAnotherGenerationIsReadInLineBothWays)
 {
-    for (const TGeneration& older : Generations()) {
-        for (const TGeneration& newer : Generations()) {
+    for (const TGeneration& older : SettingsFileGenerations()) {
+        for (const TGeneration& newer : SettingsFileGenerations()) {
             if (newer.number <= older.number)
                 continue;
             SCOPED_TRACE("generation " + std::to_string(older.number) + " and " + std::to_string(newer.number));
@@ -483,7 +483,7 @@ TEST(SettingsFileGenerations, AFileOfAnotherGenerationIsReadInLineBothWays)
 
 TEST(SettingsFileGenerations, AFileCutAnywhereIsRefusedWholeAndChangesNothing)
 {
-    for (const TGeneration& generation : Generations()) {
+    for (const TGeneration& generation : SettingsFileGenerations()) {
         SCOPED_TRACE("generation " + std::to_string(generation.number));
         const std::unique_ptr<TZefo_v2> writer = generation.make();
         GiveDistinctValues(*writer, *WithDefaults(generation), generation.number);
@@ -506,9 +506,9 @@ TEST(SettingsFileGenerations, AFileCutAnywhereIsRefusedWholeAndChangesNothing)
 TEST(SettingsFileGenerations, AGeneration7FileMayLackOnlyItsLast815)
 {
     constexpr unsigned kAdaptationLedOff = 815;
-    const TGeneration& seventh = Generations().at(5);
+    const TGeneration& seventh = SettingsFileGenerations().at(5);
     ASSERT_EQ(seventh.number, 7);
-    for (const TGeneration& generation : Generations()) {
+    for (const TGeneration& generation : SettingsFileGenerations()) {
         if (generation.number < 7)
             continue;
         SCOPED_TRACE("generation " + std::to_string(generation.number));

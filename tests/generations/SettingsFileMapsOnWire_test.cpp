@@ -52,7 +52,7 @@ public:
 
 // A map unlike the car's and unlike an empty one: every cell its own value,
 // two of three cells collected.
-zefo::Gen7Map Pattern(std::uint8_t seed)
+zefo::Gen7Map PatternedMap(std::uint8_t seed)
 {
     zefo::Gen7Map map;
     for (std::size_t k = 0; k < zefo::Gen7Map::kCells; ++k) {
@@ -87,8 +87,8 @@ TYPED_TEST(MapsOfALoadedFile, TheControllersMapsAreTheFilesAfterTheLoad)
     this->controller_.StartThread();
     ASSERT_TRUE(this->zefo_.ReadAllSettingsAndWait());
     this->RunOnce();
-    const zefo::Gen7Map petrol = Pattern(3);
-    const zefo::Gen7Map gas = Pattern(101);
+    const zefo::Gen7Map petrol = PatternedMap(3);
+    const zefo::Gen7Map gas = PatternedMap(101);
     // The controller gets the maps through their writes; saving reads them
     // back into the file.
     this->PutIntoProgram(1220, petrol);

@@ -178,7 +178,7 @@ TEST_F(BaseDefinition, ParamInfoSeesInactiveParametersAndMarksNothing)
 
 // --- Record stream -----------------------------------------------------------
 
-void Record(TSerializacjaDanych& stream, std::int32_t number, const Bytes& block)
+void WriteRecord(TSerializacjaDanych& stream, std::int32_t number, const Bytes& block)
 {
     stream.WriteInt(number);
     stream.WriteInt(static_cast<std::int32_t>(block.size()));
@@ -218,10 +218,10 @@ TEST_F(BaseDefinition, SavedRecordsAreTheActiveObjectsInNumberOrder)
     zefo.SaveParameters(stream);
 
     TSerializacjaDanych expected;
-    Record(expected, 5, ByteBlock(0x21));
-    Record(expected, 7, {0, 0, 0, 0, 2, 0, 0, 0, 0x34, 0x12});
-    Record(expected, 9, {});
-    Record(expected, 11, ByteBlock(0));
+    WriteRecord(expected, 5, ByteBlock(0x21));
+    WriteRecord(expected, 7, {0, 0, 0, 0, 2, 0, 0, 0, 0x34, 0x12});
+    WriteRecord(expected, 9, {});
+    WriteRecord(expected, 11, ByteBlock(0));
     EXPECT_EQ(Contents(stream), Contents(expected)) << "13 is inactive";
 
     SmallBase other;
@@ -239,8 +239,8 @@ TEST_F(BaseDefinition, SavingByNumberOrObjectFollowsTheList)
     TSerializacjaDanych byNumber;
     zefo.SaveParametersByNumber(byNumber, {5, 6, -1, 13, 5});
     TSerializacjaDanych expected;
-    Record(expected, 5, ByteBlock(3));
-    Record(expected, 5, ByteBlock(3));
+    WriteRecord(expected, 5, ByteBlock(3));
+    WriteRecord(expected, 5, ByteBlock(3));
     EXPECT_EQ(Contents(byNumber), Contents(expected)) << "missing and inactive numbers left out, twice is twice";
 
     // An object written under its own number, registered or not.
@@ -250,8 +250,8 @@ TEST_F(BaseDefinition, SavingByNumberOrObjectFollowsTheList)
     TSerializacjaDanych byObject;
     zefo.SaveParameterObjects(byObject, {&loose, &zefo.inactive13});
     TSerializacjaDanych expectedObjects;
-    Record(expectedObjects, 20, ByteBlock(9));
-    Record(expectedObjects, 13, ByteBlock(0));
+    WriteRecord(expectedObjects, 20, ByteBlock(9));
+    WriteRecord(expectedObjects, 13, ByteBlock(0));
     EXPECT_EQ(Contents(byObject), Contents(expectedObjects));
 
     // Loaded back, neither record finds an active parameter.
@@ -265,15 +265,15 @@ TEST_F(BaseDefinition, SavingByNumberOrObjectFollowsTheList)
 TEST_F(BaseDefinition, RecordsOfUnknownNumbersAreSkippedByTheirLength)
 {
     TSerializacjaDanych stream;
-    Record(stream, 10000, Bytes(7, 0xEE));
-    Record(stream, -1, Bytes(3, 0xEE));
-    Record(stream, 6, ByteBlock(0xEE));
-    Record(stream, 13, ByteBlock(0xEE));
-    Record(stream, 5, ByteBlock(0x42));
-    Record(stream, 7, ByteBlock(0x42)); // sizes differ from 7's: skipped, data kept
-    Record(stream, 9, {});
-    Record(stream, 5, ByteBlock(0x43)); // the later record wins
-    Record(stream, 4711, Bytes(100, 0));
+    WriteRecord(stream, 10000, Bytes(7, 0xEE));
+    WriteRecord(stream, -1, Bytes(3, 0xEE));
+    WriteRecord(stream, 6, ByteBlock(0xEE));
+    WriteRecord(stream, 13, ByteBlock(0xEE));
+    WriteRecord(stream, 5, ByteBlock(0x42));
+    WriteRecord(stream, 7, ByteBlock(0x42)); // sizes differ from 7's: skipped, data kept
+    WriteRecord(stream, 9, {});
+    WriteRecord(stream, 5, ByteBlock(0x43)); // the later record wins
+    WriteRecord(stream, 4711, Bytes(100, 0));
     stream.SetPosition(0);
     zefo.LoadParameters(stream);
     zefo.Process();
@@ -289,14 +289,14 @@ TEST_F(BaseDefinition, RecordsOfUnknownNumbersAreSkippedByTheirLength)
 TEST_F(BaseDefinition, EveryRecordIsLeftAtItsStatedEnd)
 {
     TSerializacjaDanych lookalike; // a block that reads like a record of 5
-    Record(lookalike, 5, ByteBlock(0xEE));
+    WriteRecord(lookalike, 5, ByteBlock(0xEE));
     TSerializacjaDanych stream;
-    Record(stream, 5, ByteBlock(0x42));
-    Record(stream, 9, Contents(lookalike)); // a command reads none of its block
+    WriteRecord(stream, 5, ByteBlock(0x42));
+    WriteRecord(stream, 9, Contents(lookalike)); // a command reads none of its block
     Bytes longer = ByteBlock(0x21);
     longer.insert(longer.end(), {7, 0, 0, 0}); // bytes 11 does not read
-    Record(stream, 11, longer);
-    Record(stream, 7, {0, 0, 0, 0, 2, 0, 0, 0, 0x34, 0x12});
+    WriteRecord(stream, 11, longer);
+    WriteRecord(stream, 7, {0, 0, 0, 0, 2, 0, 0, 0, 0x34, 0x12});
     stream.SetPosition(0);
     zefo.LoadParameters(stream);
     zefo.Process();
@@ -322,7 +322,7 @@ TEST_F(BaseDefinition, DamagedRecordLengthsEndTheLoadAfterTheGoodRecords)
         SmallBase fresh;
         fresh.Setup(nullptr);
         TSerializacjaDanych stream;
-        Record(stream, 5, ByteBlock(0x11));
+        WriteRecord(stream, 5, ByteBlock(0x11));
         RawRecord(stream, 4711, c.length, Bytes(c.present, 0xEE));
         stream.SetPosition(0);
         EXPECT_NO_THROW(fresh.LoadParameters(stream)) << c.what;
@@ -335,7 +335,7 @@ TEST_F(BaseDefinition, DamagedRecordLengthsEndTheLoadAfterTheGoodRecords)
 TEST_F(BaseDefinition, AStreamEndingInsideARecordHeaderFailsAfterTheGoodRecords)
 {
     TSerializacjaDanych stream;
-    Record(stream, 5, ByteBlock(0x11));
+    WriteRecord(stream, 5, ByteBlock(0x11));
     stream.WriteInt(7);
     stream.SetPosition(0);
     EXPECT_ANY_THROW(zefo.LoadParameters(stream));

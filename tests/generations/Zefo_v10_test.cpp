@@ -16,7 +16,7 @@ using Bytes = std::vector<std::uint8_t>;
 using Zefo_v10ForTests = gen8test::ZefoForTests<TZefo_v10, TKontrolerZefo_v10, TKontrolerMarkiZefo_v10>;
 using Generation10 = gentest::PortlessDefinition<TZefo_v10>;
 
-constexpr std::size_t kImageSize = 1567;
+constexpr std::size_t kGeneration10ImageSize = 1567;
 
 TEST(BuiltInGenerations, Generation10IsBuilt)
 {
@@ -39,10 +39,10 @@ TEST_F(Generation10, AddsSensorKindsAndInjectorTypes)
 TEST_F(Generation10, ReadsAnImageOf1567Or1568BytesAndWritesTheTrailingByteBack)
 {
     EXPECT_EQ(Request({0xF0, 0x1A}).size(), 1231u);
-    EXPECT_FALSE(zefo_.DecodeSettingsImage(Bytes(kImageSize - 1, 0x55)));
+    EXPECT_FALSE(zefo_.DecodeSettingsImage(Bytes(kGeneration10ImageSize - 1, 0x55)));
     EXPECT_NE(Param(41).GetRawByte(0), 0x55) << "a short image decodes nothing";
 
-    Bytes image(kImageSize, 0);
+    Bytes image(kGeneration10ImageSize, 0);
     image[0] = 10;
     ASSERT_TRUE(zefo_.DecodeSettingsImage(image));
     EXPECT_EQ(Request({0xF0, 0x1A}).size(), 1231u);

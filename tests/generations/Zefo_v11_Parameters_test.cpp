@@ -11,7 +11,7 @@ namespace {
 
 using Sequence = std::vector<double>;
 
-const Sequence kIdentity = {0, 1, 2, 3, 4, 5, 6, 7};
+const Sequence kIdentitySequence = {0, 1, 2, 3, 4, 5, 6, 7};
 
 // The sequence with its packet and the cylinder count it reads on encoding.
 struct SequenceFixture {
@@ -32,7 +32,7 @@ TEST(InjectionSequence, StartsAsTheIdentityInBytesAndValues)
 {
     SequenceFixture f(8);
     EXPECT_EQ(RawOf(f.sequence), (Bytes{0x88, 0xC6, 0xFA}));
-    EXPECT_EQ(f.sequence.GetSequence(), kIdentity);
+    EXPECT_EQ(f.sequence.GetSequence(), kIdentitySequence);
 }
 
 TEST(InjectionSequence, DecodesThreeBitsPerPositionLowestFirst)
@@ -57,7 +57,7 @@ TEST(InjectionSequence, EncodesWhatItAcceptsAndSendsOnce)
          {0x81, 0xC6, 0xFA}},
         {"positions past four cylinders keep their number", 4, {3, 2, 1, 0, 7, 6, 5, 4}, {3, 2, 1, 0, 4, 5, 6, 7},
          {0x53, 0xC0, 0xFA}},
-        {"a cylinder the engine lacks gives the identity", 4, {4, 0, 1, 2, 3, 5, 6, 7}, kIdentity,
+        {"a cylinder the engine lacks gives the identity", 4, {4, 0, 1, 2, 3, 5, 6, 7}, kIdentitySequence,
          {0x88, 0xC6, 0xFA}},
         {"fractions count by their integer part", 8, {1.9, 0.2, 2, 3, 4, 5, 6, 7}, {1, 0, 2, 3, 4, 5, 6, 7},
          {0x81, 0xC6, 0xFA}},
@@ -116,7 +116,7 @@ TEST(InjectionSequence, ReceivedBytesAreTidiedByTheEncodingBeforeTheyGoOut)
         Sequence shown;
     } cases[] = {
         {"1, 0, 2, 3, 4, 4, 5, 6 on four", 4, {0x81, 0x46, 0xD6}, {0x81, 0xC6, 0xFA}, {1, 0, 2, 3, 4, 5, 6, 7}},
-        {"4, 0, 1, 2, 3, 5, 6, 7 on four: a fifth cylinder", 4, {0x44, 0xB4, 0xFA}, {0x88, 0xC6, 0xFA}, kIdentity},
+        {"4, 0, 1, 2, 3, 5, 6, 7 on four: a fifth cylinder", 4, {0x44, 0xB4, 0xFA}, {0x88, 0xC6, 0xFA}, kIdentitySequence},
         {"3, 2, 1, 0, 4, 5, 6, 7 on four, tidy already", 4, {0x53, 0xC0, 0xFA}, {0x53, 0xC0, 0xFA},
          {3, 2, 1, 0, 4, 5, 6, 7}},
         {"1, 0, 2, 3, 4, 4, 5, 6 on eight: every position a cylinder's", 8, {0x81, 0x46, 0xD6},

@@ -16,10 +16,10 @@ using tabletest::Kind;
 using tabletest::kByte;
 using tabletest::kTwoByte;
 using tabletest::PortlessZefo;
-using tabletest::Receive;
+using tabletest::ReceiveBytesAndBits;
 
 // The identity group as the controller documentation lists it; none has a packet.
-const std::vector<ExpectedRow> kIdentity = {
+const std::vector<ExpectedRow> kIdentityRows = {
     {1, "Wersja TVirtualZefo", kByte, 1, 0, 255, 1, 0},
     {13, "Par_Sterownik_NumerSeryjny", Kind(typeid(TVZPar_templateMultiByteParam)), 1, 0, 255, 16, 0},
     {15, "Par_Sterownik_IloscResetowOdOstatniegoPolaczenia", kByte, 1, 0, 255, 1, 0},
@@ -56,8 +56,8 @@ const std::vector<ExpectedRow> kIdentity = {
 TEST(Zefo_v2Identity, EveryNumberHasItsNameClassLimitsStepAndNoPacket)
 {
     PortlessZefo zefo;
-    tabletest::ExpectOnlyTheseNumbers(zefo, 1, 99, kIdentity);
-    for (const ExpectedRow& row : kIdentity)
+    tabletest::ExpectOnlyTheseNumbers(zefo, 1, 99, kIdentityRows);
+    for (const ExpectedRow& row : kIdentityRows)
         tabletest::ExpectRow(zefo, row);
 }
 
@@ -89,12 +89,12 @@ TEST(Zefo_v2Identity, ModelCodesDecodeEveryByteToItselfAndAreNamedOnlyByTheBoard
             EXPECT_EQ(values[code], code);
         }
         EXPECT_TRUE(tabletest::ValueNamesOf(zefo, number).empty());
-        Receive(*model, {255});
+        ReceiveBytesAndBits(*model, {255});
         EXPECT_EQ(model->GetValue(), 255.0);
         EXPECT_TRUE(tabletest::ValueNamesOf(zefo, number).empty()) << "the code itself names nothing";
         auto* board = zefo.FindParameter<TVZPar_template1ByteParam>(boardVersion);
         ASSERT_NE(board, nullptr);
-        Receive(*board, {1});
+        ReceiveBytesAndBits(*board, {1});
         const tabletest::NameList named{{255.0, zefo.GetKontrolerZefo()->GetModelName()}};
         EXPECT_EQ(tabletest::ValueNamesOf(zefo, number), named) << "a board version names the current code";
     }
@@ -119,7 +119,7 @@ TEST(Zefo_v2Identity, DecodedValuesAreNotHeldToTheWriteLimits)
         SCOPED_TRACE(c.number);
         auto* parameter = dynamic_cast<TVirtualZefoScalarParam*>(tabletest::Entry(zefo, c.number));
         ASSERT_NE(parameter, nullptr);
-        Receive(*parameter, c.raw);
+        ReceiveBytesAndBits(*parameter, c.raw);
         EXPECT_EQ(parameter->GetValue(), c.value);
     }
 }

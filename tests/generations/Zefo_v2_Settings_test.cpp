@@ -22,7 +22,7 @@ using tabletest::kTwoByte;
 using tabletest::Literal;
 using tabletest::NameList;
 using tabletest::PortlessZefo;
-using tabletest::Receive;
+using tabletest::ReceiveBytesAndBits;
 
 const std::type_index kSigned = Kind(typeid(TVZPar_template1ByteZnakParam));
 const std::type_index kRpm = Kind(typeid(TVZPar_template2ByteBCDParam));
@@ -37,7 +37,7 @@ constexpr std::uint8_t kNone = TValueUnits::NoMetric;
 
 // The settings group as the controller documentation lists it. The step column
 // is what a raw 1 in byte 0 reads (the low weight for the RPM pairs).
-const std::vector<ExpectedRow> kSettings = {
+const std::vector<ExpectedRow> kSettingsRows = {
     {101, "Par_Silnik_IloscCylindrowNaCewke", kCode, 0, 0, 0, 1, 0, {0xF0, 0x0A}},
     {102, "Par_Silnik_IloscCylindrow", kCode, 0, 0, 0, 1, 0, {0xF0, 0x1B}},
     {103, "Par_ZaworLPG_ProgObrotowPrzelaczeniaNaGaz", kRpm, 1, 0, 7000, 2, 0, {0xF0, 0x40}},
@@ -96,8 +96,8 @@ using gentest::ParameterOf;
 TEST(Zefo_v2Settings, EveryNumberHasItsNameClassLimitsStepUnitsPacketAndState)
 {
     PortlessZefo zefo;
-    tabletest::ExpectOnlyTheseNumbers(zefo, 100, 299, kSettings);
-    for (const ExpectedRow& row : kSettings)
+    tabletest::ExpectOnlyTheseNumbers(zefo, 100, 299, kSettingsRows);
+    for (const ExpectedRow& row : kSettingsRows)
         tabletest::ExpectRow(zefo, row);
 }
 
@@ -105,9 +105,9 @@ TEST(Zefo_v2Settings, RpmPairsAddHundredsToUnits)
 {
     PortlessZefo zefo;
     auto& rpm = ParameterOf<TVZPar_template2ByteBCDParam>(zefo, 104);
-    Receive(rpm, {50, 25});
+    ReceiveBytesAndBits(rpm, {50, 25});
     EXPECT_EQ(rpm.GetValue(), 2550.0);
-    Receive(rpm, {0, 250});
+    ReceiveBytesAndBits(rpm, {0, 250});
     EXPECT_EQ(rpm.GetValue(), 25000.0) << "a decoded value is not held to the write limit";
 }
 
@@ -227,7 +227,7 @@ TEST(Zefo_v2Settings, BitListsDecodeTheirCodesAndNameTheirValues)
         SCOPED_TRACE(c.number);
         auto& parameter = ParameterOf<TVirtualZefoScalarParam>(zefo, c.number);
         for (std::size_t code = c.valueOfCode.size(); code-- > 0;) {
-            Receive(parameter, {}, tabletest::BitsOf(static_cast<std::uint8_t>(code), c.bits));
+            ReceiveBytesAndBits(parameter, {}, tabletest::BitsOf(static_cast<std::uint8_t>(code), c.bits));
             EXPECT_EQ(parameter.GetValue(), c.valueOfCode[code]) << "code " << code;
         }
         if (c.number != 222 && c.number != 225) {
@@ -241,7 +241,7 @@ TEST(Zefo_v2Settings, GasLevelSensorKindTellsWhetherBitOneIsClear)
     PortlessZefo zefo;
     auto& kind = ParameterOf<TVZPar_CzujnikPoziomuGazu_Rodzaj>(zefo, 160);
     for (std::uint8_t code = 0; code < 4; ++code) {
-        Receive(kind, {}, tabletest::BitsOf(code, 8));
+        ReceiveBytesAndBits(kind, {}, tabletest::BitsOf(code, 8));
         EXPECT_EQ(kind.IsBit1Clear(), code < 2) << int(code);
     }
 }
@@ -278,7 +278,7 @@ TEST(Zefo_v2Settings, RepresentativeRowsDecodeTheirRawBytes)
     for (const DecodeCase& c : cases) {
         SCOPED_TRACE(c.number);
         auto& parameter = ParameterOf<TVirtualZefoScalarParam>(zefo, c.number);
-        Receive(parameter, c.raw);
+        ReceiveBytesAndBits(parameter, c.raw);
         EXPECT_NEAR(parameter.GetValue(), c.value, 1e-9);
     }
 }
@@ -366,7 +366,7 @@ TEST(Zefo_v2Settings, CommandsSendTheirRequestAndTheFinishCarriesTheCalibrationV
     PortlessZefo zefo;
     const std::pair<unsigned, Bytes> raw[] = {{106, {100}}, {180, {2}}, {181, {3}}, {182, {0xF6}}, {107, {30}}};
     for (const auto& [number, bytes] : raw)
-        Receive(ParameterOf<TVirtualZefoHardParameter>(zefo, number), bytes);
+        ReceiveBytesAndBits(ParameterOf<TVirtualZefoHardParameter>(zefo, number), bytes);
     ParameterOf<TVZCmd_templateSimple>(zefo, 189).Execute();
     EXPECT_TRUE(zefo.GetQueue().Contains(&zefo.Packet({0xF0, 0x02})));
     EXPECT_EQ(tabletest::Payload(zefo, {0xF0, 0x02}), (Bytes{0xF0, 0x02, 100, 2, 3, 0xF6, 30}));
@@ -380,7 +380,7 @@ TEST(Zefo_v2Settings, CylinderCountShowsFourForAnUnknownCodeWithoutWritingIt)
 {
     PortlessZefo zefo;
     auto& cylinders = ParameterOf<TVZPar_template1ByteCustomStringParam>(zefo, 102);
-    Receive(cylinders, {9});
+    ReceiveBytesAndBits(cylinders, {9});
     EXPECT_EQ(cylinders.GetValue(), 4.0);
     EXPECT_TRUE(zefo.GetQueue().IsEmpty()) << "the controller's own setting must not be overwritten";
     EXPECT_EQ(cylinders.GetRawByte(0), 9) << "the raw byte, saved with the settings, stays the controller's";
@@ -392,14 +392,14 @@ TEST(Zefo_v2Settings, SensorKindsWithUnknownCodesWriteNothing)
 {
     PortlessZefo zefo;
     auto& gasLevel = ParameterOf<TVirtualZefoScalarParam>(zefo, 160);
-    Receive(gasLevel, {}, tabletest::BitsOf(4, 8));
+    ReceiveBytesAndBits(gasLevel, {}, tabletest::BitsOf(4, 8));
     EXPECT_EQ(gasLevel.GetValue(), -1.0);
     for (const unsigned number : {161u, 162u, 163u, 164u}) {
         SCOPED_TRACE(number);
         auto& kind = ParameterOf<TVirtualZefoScalarParam>(zefo, number);
         const std::uint8_t known = number < 163 ? 3 : 4;
-        Receive(kind, {known});
-        Receive(kind, {99});
+        ReceiveBytesAndBits(kind, {known});
+        ReceiveBytesAndBits(kind, {99});
         EXPECT_EQ(kind.GetValue(), known);
         EXPECT_EQ(kind.GetRawByte(0), 99) << "the raw byte, saved with the settings, stays the controller's";
     }
@@ -410,7 +410,7 @@ TEST(Zefo_v2Settings, MapLockShowsAControllerOneButNeverWritesIt)
 {
     PortlessZefo zefo;
     auto& lock = ParameterOf<TVZPar_template1BitParam>(zefo, 176);
-    Receive(lock, {}, {1});
+    ReceiveBytesAndBits(lock, {}, {1});
     EXPECT_EQ(lock.GetValue(), 1.0);
     EXPECT_TRUE(zefo.GetQueue().IsEmpty());
     lock.SetValue(1);

@@ -81,7 +81,7 @@ inline TVirtualZefoInternalParam* Entry(const TZefo_v2& zefo, unsigned number, Q
 }
 
 // Stores raw bytes and bits as a reply would, then decodes.
-inline void Receive(TVirtualZefoHardParameter& parameter, const Bytes& bytes, const Bytes& bits = {})
+inline void ReceiveBytesAndBits(TVirtualZefoHardParameter& parameter, const Bytes& bytes, const Bytes& bits = {})
 {
     for (unsigned i = 0; i < bytes.size(); ++i)
         parameter.SetRawByte(i, bytes[i]);
@@ -162,7 +162,7 @@ inline void ExpectRow(TZefo_v2& zefo, const ExpectedRow& row)
     if (row.step != 0.0) {
         Bytes one(static_cast<std::size_t>(row.rawBytes), 0);
         one.at(0) = 1;
-        Receive(*hard, one);
+        ReceiveBytesAndBits(*hard, one);
         EXPECT_DOUBLE_EQ(scalar->GetValue(), row.step);
     }
 }

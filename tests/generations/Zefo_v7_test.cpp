@@ -17,9 +17,9 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Where the generation-7 settings begin in the image: right after
 // generation 6's.
-constexpr std::size_t kImageSize = 1429;
+constexpr std::size_t kGeneration7ImageSize = 1429;
 constexpr std::size_t kFirstAdded = 1350;
-constexpr std::size_t kAddedSettings = 79;
+constexpr std::size_t kGeneration7Settings = 79;
 
 using Generation7 = gentest::PortlessDefinition<TZefo_v7>;
 using gentest::WithChecksum;
@@ -111,8 +111,8 @@ TEST_F(Generation7, TheSettingsWriteIsGeneration6sPlusTheAddedSettings)
     Param(1355).SetValue(3);
     Param(1381).SetValueAt(11, 9);
     const Bytes frame = Request({0xF0, 0x1A});
-    ASSERT_EQ(frame.size(), sixth.size() + kAddedSettings);
-    const Bytes added(frame.end() - 1 - kAddedSettings, frame.end() - 1);
+    ASSERT_EQ(frame.size(), sixth.size() + kGeneration7Settings);
+    const Bytes added(frame.end() - 1 - kGeneration7Settings, frame.end() - 1);
     EXPECT_EQ(added[0], 0x01);  // cell 0 of the lock map in bit 0
     EXPECT_EQ(added[42], 0x02); // cell 337
     EXPECT_EQ(added[43], 0x06); // 1333 in bit 2, 1326 in bit 1
@@ -125,8 +125,8 @@ TEST_F(Generation7, TheImageCarriesTheAddedSettingsAndAShortImageDecodesNothing)
 {
     for (const Bytes& request :
          {Bytes{0xF0, 0x05, 0x00}, Bytes{0xF0, 0x26}, Bytes{0xF0, 0x0C, 0x00}, Bytes{0xF0, 0x0C, 0x01}})
-        EXPECT_EQ(zefo_.Packet(request).GetReplyLength(), static_cast<int>(kImageSize));
-    Bytes image(kImageSize, 0);
+        EXPECT_EQ(zefo_.Packet(request).GetReplyLength(), static_cast<int>(kGeneration7ImageSize));
+    Bytes image(kGeneration7ImageSize, 0);
     image[0] = 7;
     image[kFirstAdded] = 0x01;
     image[kFirstAdded + 43] = 0x62; // 815, 813 and 1326
@@ -146,7 +146,7 @@ TEST_F(Generation7, TheImageCarriesTheAddedSettingsAndAShortImageDecodesNothing)
     EXPECT_DOUBLE_EQ(Param(1381).GetValueAt(11), 9.0);
 
     // One byte short: not even the identification changes.
-    Bytes shorter(kImageSize - 1, 0x55);
+    Bytes shorter(kGeneration7ImageSize - 1, 0x55);
     EXPECT_FALSE(zefo_.DecodeSettingsImage(shorter));
     EXPECT_EQ(Param(41).GetRawByte(0), 7);
     EXPECT_EQ(Param(1320).GetRawByte(0), 10);

@@ -19,9 +19,9 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 
-constexpr std::size_t kImageSize = 1567;
+constexpr std::size_t kGeneration8ImageSize = 1567;
 // Where the settings section of the image begins.
-constexpr std::size_t kSettings = 339;
+constexpr std::size_t kFirstSetting = 339;
 
 class Generation8 : public gentest::PortlessDefinition<TZefo_v8> {
 protected:
@@ -124,7 +124,7 @@ TEST_F(Generation8, RequestFramesOfTheChangedPackets)
     EXPECT_EQ(Request({0xF0, 0x1A}).size(), 1231u);
     for (const Bytes& request :
          {Bytes{0xF0, 0x05, 0x00}, Bytes{0xF0, 0x26}, Bytes{0xF0, 0x0C, 0x00}, Bytes{0xF0, 0x0C, 0x01}})
-        EXPECT_EQ(zefo_.Packet(request).GetReplyLength(), static_cast<int>(kImageSize));
+        EXPECT_EQ(zefo_.Packet(request).GetReplyLength(), static_cast<int>(kGeneration8ImageSize));
 }
 
 TEST_F(Generation8, TheSettingsWriteCarriesTheGeneration8Settings)
@@ -148,14 +148,14 @@ TEST_F(Generation8, TheSettingsWriteCarriesTheGeneration8Settings)
 
 TEST_F(Generation8, TheImageCarriesTheGeneration8SettingsAndAShortImageDecodesNothing)
 {
-    Bytes image(kImageSize, 0);
+    Bytes image(kGeneration8ImageSize, 0);
     image[0] = 8;
-    image[kSettings + 1054] = 0x80; // 1405
-    image[kSettings + 1055] = 128;  // 823
-    image[kSettings + 1062] = 50;   // 2200
-    image[kSettings + 1090] = 255;  // 1216, first cell
-    image[kSettings + 1226] = 98;   // 194
-    image[kSettings + 1227] = 0x1F;
+    image[kFirstSetting + 1054] = 0x80; // 1405
+    image[kFirstSetting + 1055] = 128;  // 823
+    image[kFirstSetting + 1062] = 50;   // 2200
+    image[kFirstSetting + 1090] = 255;  // 1216, first cell
+    image[kFirstSetting + 1226] = 98;   // 194
+    image[kFirstSetting + 1227] = 0x1F;
     ASSERT_TRUE(zefo_.DecodeSettingsImage(image));
     zefo_.Process();
     EXPECT_EQ(Param(1405).GetRawBit(0), 1);
@@ -166,13 +166,13 @@ TEST_F(Generation8, TheImageCarriesTheGeneration8SettingsAndAShortImageDecodesNo
     for (const unsigned flag : {825u, 1400u, 2120u, 831u, 2205u})
         EXPECT_EQ(Param(flag).GetRawBit(0), 1) << flag;
 
-    image[kSettings + 1227] = 0xE0;
+    image[kFirstSetting + 1227] = 0xE0;
     ASSERT_TRUE(zefo_.DecodeSettingsImage(image));
     for (const unsigned flag : {825u, 1400u, 2120u, 831u, 2205u})
         EXPECT_EQ(Param(flag).GetRawBit(0), 0) << flag;
 
     // One byte short: nothing of it, not even the identification.
-    const Bytes shorter(kImageSize - 1, 0x55);
+    const Bytes shorter(kGeneration8ImageSize - 1, 0x55);
     EXPECT_FALSE(zefo_.DecodeSettingsImage(shorter));
     EXPECT_EQ(Param(41).GetRawByte(0), 8);
     EXPECT_EQ(Param(823).GetRawByte(0), 128);

@@ -19,7 +19,7 @@ namespace {
 using namespace simtest;
 using zefo::Gen4Controller;
 using zefo::ObdAdapter;
-using Fault = zefo::ObdAdapter::Fault;
+using AdapterFault = zefo::ObdAdapter::Fault;
 
 TEST(ControllerFactory, BuildsEveryKnownGenerationAndNothingElse)
 {
@@ -236,18 +236,18 @@ TEST_F(Gen4WireTest, AdapterTakesNoRequestWithABrokenHeader)
 TEST_F(Gen4WireTest, AdapterFaultsSpoilTheNextAnswersOnly)
 {
     ObdAdapter& adapter = controller_.Adapter();
-    adapter.InjectFault(ObdAdapter::kUpdateMode, Fault::Error81);
+    adapter.InjectFault(ObdAdapter::kUpdateMode, AdapterFault::Error81);
     EXPECT_EQ(Exchange(AdapterRequest(ObdAdapter::kUpdateMode)), WithChecksum({0xF0, 0x00, 0x08, 0x52, 0x00, 0xFE, 0x81}));
     EXPECT_FALSE(adapter.IsInUpdateMode());
     EXPECT_EQ(Exchange(AdapterRequest(ObdAdapter::kUpdateMode)), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0xFE}));
     EXPECT_TRUE(adapter.IsInUpdateMode());
 
-    adapter.InjectFault(ObdAdapter::kVersion, Fault::Error83, 2);
+    adapter.InjectFault(ObdAdapter::kVersion, AdapterFault::Error83, 2);
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(Exchange(AdapterRequest(ObdAdapter::kVersion)), WithChecksum({0xF0, 0x00, 0x08, 0x52, 0x00, 0xFD, 0x83}));
-    adapter.InjectFault(ObdAdapter::kVersion, Fault::Refuse);
+    adapter.InjectFault(ObdAdapter::kVersion, AdapterFault::Refuse);
     EXPECT_EQ(Exchange(AdapterRequest(ObdAdapter::kVersion)), WithChecksum({0xF0, 0x00, 0x07, 0x52, 0x00, 0x7D}));
-    adapter.InjectFault(ObdAdapter::kVersion, Fault::Silent, ObdAdapter::kAlways);
+    adapter.InjectFault(ObdAdapter::kVersion, AdapterFault::Silent, ObdAdapter::kAlways);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(Exchange(AdapterRequest(ObdAdapter::kVersion)), Bytes {});
     adapter.ClearFaults();
@@ -286,7 +286,7 @@ TEST_F(Gen4WireTest, AdapterTakesFirmwareSegmentsOnlyAfterAStartAnswered3)
     EXPECT_EQ(adapter.Firmware(), image);
 
     // Answers other than the acknowledgement, then the closing request ends the update.
-    adapter.InjectSegmentFault(Fault::Silent);
+    adapter.InjectSegmentFault(AdapterFault::Silent);
     EXPECT_EQ(Exchange(SegmentFrame(image, 0)), Bytes {});
     adapter.SetSegmentAnswer({0x80, 0x00});
     EXPECT_EQ(Exchange(SegmentFrame(image, 0)), WithChecksum({0xF0, 0x00, 0x09, 0x52, 0x00, 0xFF, 0x80, 0x00}));

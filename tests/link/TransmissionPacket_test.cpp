@@ -140,7 +140,7 @@ TEST(CombinedPacket, EncodesEveryBoundEntryOnTransmit)
     EXPECT_EQ(parameter.encodes, 3);
 }
 
-struct FrameCase {
+struct RequestFrameCase {
     Bytes payload;
     std::int32_t replyLength;
     Bytes request;
@@ -149,7 +149,7 @@ struct FrameCase {
 
 TEST(FramePacket, RequestFrameAndExpectedHeader)
 {
-    const FrameCase cases[] = {
+    const RequestFrameCase cases[] = {
         {{0xF0, 0x01, 0x01}, 68, {0xF0, 0x01, 0x01, 0xF2}, {0xF0, 0x00, 0x49, 0x01}},
         {{0xF0, 0x03, 0xFF, 0x01}, 0, {0xF0, 0x03, 0xFF, 0x01, 0xF3}, {0xF0, 0x00, 0x05, 0x03}},
         {{0xF0, 0x07}, 300, {0xF0, 0x07, 0xF7}, {0xF0, 0x01, 0x31, 0x07}},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ModelTestSupport.h"
 #include "VZParMapa3D.h"
 
 #include <cstdint>
@@ -39,12 +40,6 @@ struct MapImage {
             map.SetRawByte(i, bytes[i]);
     }
 };
-
-inline void Cycle(TVZPar_template3DMap& map)
-{
-    map.LatchChangeFlags();
-    map.DecodeRawData();
-}
 
 // The controller allows approximation and has announced block 0 twice, so the
 // next decode while block 0 is current fills the gaps.

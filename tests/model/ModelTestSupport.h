@@ -52,6 +52,14 @@ private:
 
 using Bytes = std::vector<std::uint8_t>;
 
+// One processing cycle of a parameter: its change flags latched, then its
+// raw data decoded.
+inline void Cycle(TVirtualZefoHardParameter& p)
+{
+    p.LatchChangeFlags();
+    p.DecodeRawData();
+}
+
 // Stores a reply's bytes into a parameter and decodes them, as a reply
 // handler followed by the next cycle would.
 inline void Receive(TVirtualZefoHardParameter& p, const Bytes& bytes)

@@ -14,7 +14,7 @@ using Bits = std::vector<std::uint8_t>;
 using Entries = std::vector<std::pair<std::uint8_t, double>>;
 
 template <typename P>
-void Receive(P& p, const Bits& bits)
+void ReceiveBits(P& p, const Bits& bits)
 {
     for (unsigned i = 0; i < bits.size(); ++i)
         p.SetRawBitValue(i, bits[i]);
@@ -67,7 +67,7 @@ TEST(MultiBitNumber, DecodesAndEncodesWithHalfToEven)
 TEST(MultiBitNumber, ReceivedValueEncodesBackUnchangedAndOffsetAndStepApply)
 {
     TVZPar_templateMultiBitValueParam p(nullptr, 7, 0, 128, 1, 0);
-    Receive(p, {1, 0, 1, 0, 0, 0, 0});
+    ReceiveBits(p, {1, 0, 1, 0, 0, 0, 0});
     EXPECT_EQ(p.GetValue(), 5);
     p.EncodeRawData();
     EXPECT_EQ(RawBits(p), (Bits{1, 0, 1, 0, 0, 0, 0}));
@@ -94,7 +94,7 @@ TEST(OneBit, SenseAndIgnoredWrites)
     EXPECT_EQ(inverted.GetRawBit(0), 1); // a new parameter reads 0.0 in either sense
     inverted.DecodeRawData();
     EXPECT_EQ(inverted.GetValue(), 0.0);
-    Receive(inverted, {0});
+    ReceiveBits(inverted, {0});
     EXPECT_EQ(inverted.GetValue(), 1.0);
 
     inverted.SetValue(0.5);
@@ -125,7 +125,7 @@ TEST(OneBit, ForcedValueIsImposedAgainOnEncode)
     EXPECT_EQ(packet.sends, 1);
     packet.SuccessEvent.Fire();
 
-    Receive(p, {1}); // shown as received
+    ReceiveBits(p, {1}); // shown as received
     EXPECT_EQ(p.GetValue(), 1.0);
     p.EncodeRawData();
     EXPECT_EQ(p.GetValue(), 0.0);
@@ -178,7 +178,7 @@ TEST(MultiBitCodeTable, DecodesReceivedCodes)
         if (!std::isnan(c.removed))
             p.RemoveValue(c.removed);
         p.SetWriteDefaultOnUnknown(c.writeDefault);
-        Receive(p, c.received);
+        ReceiveBits(p, c.received);
         EXPECT_EQ(p.GetValue(), c.value);
         EXPECT_EQ(packet.sends, c.sends);
         EXPECT_EQ(RawBits(p), c.bitsAfter);
@@ -199,7 +199,7 @@ TEST(MultiBitCodeTable, WritesTheFirstCodeAndKeepsAnUnknownCodeOnEncode)
     // Code 3 is not in the table: the default is shown, but the encode before
     // a request that carries these bits (a write of another parameter of the
     // packet) sends the controller's own code back.
-    Receive(p, {1, 1});
+    ReceiveBits(p, {1, 1});
     EXPECT_EQ(p.GetValue(), 5.0);
     p.EncodeRawData();
     EXPECT_EQ(RawBits(p), (Bits{1, 1}));
@@ -220,7 +220,7 @@ TEST(MultiBitCodeTable, EncodeWritesTheLastCodeOnlyWhenTheDefaultIsWrittenBack)
     p.AddValue(1, 5.0);
     p.AddValue(2, 5.0);
     p.SetWriteDefaultOnUnknown(1);
-    Receive(p, {1, 1}); // writes the default at once, with its first code
+    ReceiveBits(p, {1, 1}); // writes the default at once, with its first code
     EXPECT_EQ(RawBits(p), (Bits{1, 0}));
     p.SetRawBitValue(0, 1);
     p.SetRawBitValue(1, 1);
@@ -244,7 +244,7 @@ TEST(MultiBitCodeTable, ACodeWiderThanTheBitsIsNeverWritten)
     TVZPar_templateMultiBitParam only(&packet, 2);
     only.AddValue(0, 10.0);
     only.AddValue(4, 40.0);
-    Receive(only, {1, 0});
+    ReceiveBits(only, {1, 0});
     only.SetValue(40.0);
     EXPECT_EQ(RawBits(only), (Bits{1, 0}));
     EXPECT_EQ(only.GetValue(), 10.0); // code 1 is unknown: the default
@@ -253,7 +253,7 @@ TEST(MultiBitCodeTable, ACodeWiderThanTheBitsIsNeverWritten)
 TEST(MultiBitCodeTable, BitCountAndCopiedConversion)
 {
     TVZPar_templateMultiBitParam p(nullptr, 2);
-    Receive(p, {1, 1});
+    ReceiveBits(p, {1, 1});
     p.SetBitCount(3);
     EXPECT_EQ(RawBits(p), (Bits{1, 1, 0}));
     p.SetBitCount(1);
@@ -270,7 +270,7 @@ TEST(MultiBitCodeTable, BitCountAndCopiedConversion)
 
     p.ClearValues();
     p.AddValue(0, 3.0); // the default set before stays: 1.0
-    Receive(p, {1});
+    ReceiveBits(p, {1});
     EXPECT_EQ(p.GetValue(), 1.0);
 }
 
@@ -281,7 +281,7 @@ TEST(MultiBitCodeTable, AnEditSurvivesARepliesAndIsRestoredOnFailure)
     p.AddValue(0, 0.0);
     p.AddValue(1, 1.0);
     p.SetValue(1.0);
-    Receive(p, {0}); // ignored while the edit holds
+    ReceiveBits(p, {0}); // ignored while the edit holds
     EXPECT_EQ(p.GetValue(), 1.0);
     packet.FailureEvent.Fire();
     p.DecodeRawData();
@@ -297,6 +297,6 @@ TEST(MultiBitCodeTableWithNames, OnOffOption)
     p.AddValue(1, 1.0);
     p.AddValueName(0.0, "off");
     p.AddValueName(1.0, "on");
-    Receive(p, {1});
+    ReceiveBits(p, {1});
     EXPECT_EQ(p.GetCurrentValueName(), "on");
 }

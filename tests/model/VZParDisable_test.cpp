@@ -5,12 +5,6 @@
 
 namespace {
 
-void Receive(TVirtualZefoHardParameter& p, std::uint8_t byte)
-{
-    p.SetRawByte(0, byte);
-    p.DecodeRawData();
-}
-
 // Parameter 1320: minimum 1.6, maximum 2.5, step 0.01, offset 1.5, code 0.
 struct EmptyingPressure {
     RecordingPacket packet;
@@ -29,7 +23,7 @@ TEST(OffsetByteWithDisable, ReadsTheStateFromTheByte)
     };
     for (const Case& c : {Case{0, false, 0.0}, Case{50, true, 2.0}, Case{100, true, 2.5}}) {
         EmptyingPressure e;
-        Receive(e.p, c.byte);
+        Receive(e.p, {c.byte});
         EXPECT_EQ(e.p.IsParamEnabled(), c.enabled) << int(c.byte);
         EXPECT_DOUBLE_EQ(e.p.GetValue(), c.value) << int(c.byte);
         EXPECT_DOUBLE_EQ(e.p.GetValueAt(0), c.value) << int(c.byte);
@@ -39,7 +33,7 @@ TEST(OffsetByteWithDisable, ReadsTheStateFromTheByte)
 TEST(OffsetByteWithDisable, SwitchingOffAndOnRestoresTheLastValue)
 {
     EmptyingPressure e;
-    Receive(e.p, 50);
+    Receive(e.p, {50});
     EXPECT_DOUBLE_EQ(e.p.GetValue(), 2.0); // shown, and so remembered
 
     e.p.SetParamEnabled(0);
@@ -80,7 +74,7 @@ TEST(OffsetByteWithDisable, ValuesNearTheCodeNumberAreNotRemembered)
     p.SetDisableCode(0);
     p.AddDisableCode(255);
     for (std::uint8_t code : {std::uint8_t{0}, std::uint8_t{255}}) {
-        Receive(p, code);
+        Receive(p, {code});
         EXPECT_FALSE(p.IsParamEnabled()) << int(code);
     }
     p.SetParamEnabled(1);
@@ -100,7 +94,7 @@ TEST(OffsetByteWithDisable, WithoutCodesEveryDecodeEnables)
 {
     // Parameter 2208: no code set.
     TVZPar_template1OffsetByteWithDisable p(nullptr, 0.0, 255.0, 1.0, 0.0);
-    Receive(p, 9);
+    Receive(p, {9});
     p.SetParamEnabled(0);
     EXPECT_EQ(p.GetRawByte(0), 0);
     p.DecodeRawData(); // the send asked for a decode
@@ -111,12 +105,12 @@ TEST(OffsetByteWithDisable, WithoutCodesEveryDecodeEnables)
 TEST(OffsetByteWithDisable, EncodeWritesTheCodeWhileDisabled)
 {
     EmptyingPressure e;
-    Receive(e.p, 0);
+    Receive(e.p, {0});
     e.p.AttachToOwner(nullptr); // asks for an encode
     e.p.EncodeRawData();
     EXPECT_EQ(e.p.GetRawByte(0), 0);
 
-    Receive(e.p, 200); // 3.5, above the maximum: enabled, encode clamps
+    Receive(e.p, {200}); // 3.5, above the maximum: enabled, encode clamps
     e.p.EncodeRawData();
     EXPECT_EQ(e.p.GetRawByte(0), 100);
     EXPECT_DOUBLE_EQ(e.p.GetValue(), 2.5);
@@ -127,7 +121,7 @@ TEST(OffsetByteWithDisable, EncodeWritesTheCodeWhileDisabled)
 TEST(OffsetByteWithDisable, FailedDisableRestoresTheValue)
 {
     EmptyingPressure e;
-    Receive(e.p, 50);
+    Receive(e.p, {50});
     e.p.SetParamEnabled(0);
     e.p.SetRawByte(0, 60); // a reply during the edit is held off
     e.packet.FailureEvent.Fire();
@@ -145,11 +139,11 @@ TEST(ByteZnakWithDisable, CodeAndSignedValues)
     p.SetDisableCode(125);
     p.SetUnitKind(0);
 
-    Receive(p, 0x7D);
+    Receive(p, {0x7D});
     EXPECT_FALSE(p.IsParamEnabled());
     EXPECT_DOUBLE_EQ(p.GetValue(), 125.0);
 
-    Receive(p, 0x28);
+    Receive(p, {0x28});
     EXPECT_TRUE(p.IsParamEnabled());
     EXPECT_DOUBLE_EQ(p.GetValue(), 40.0);
 

@@ -14,12 +14,6 @@
 
 namespace {
 
-void Cycle(TVirtualZefoScalarParam& p)
-{
-    p.LatchChangeFlags();
-    p.DecodeRawData();
-}
-
 std::vector<std::uint8_t> RawBytes(const TVirtualZefoHardParameter& p)
 {
     std::vector<std::uint8_t> bytes;

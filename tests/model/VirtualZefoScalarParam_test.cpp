@@ -43,7 +43,7 @@ struct Counters {
     }
 };
 
-void Cycle(TVirtZefoParamBucket& bucket)
+void CycleAll(TVirtZefoParamBucket& bucket)
 {
     bucket.LatchChangeFlags();
     bucket.DecodeAll();
@@ -61,8 +61,8 @@ TEST(ScalarParam, FlagsOverOneEditAndTheCyclesAfterIt)
     seen.Watch(p);
 
     EXPECT_TRUE(p.IsChanged()); // new: changed until the first cycle
-    Cycle(bucket);              // decodes the construction's raw data
-    Cycle(bucket);
+    CycleAll(bucket);              // decodes the construction's raw data
+    CycleAll(bucket);
     EXPECT_FALSE(p.IsChanged());
     seen.changes = 0;
 
@@ -70,13 +70,13 @@ TEST(ScalarParam, FlagsOverOneEditAndTheCyclesAfterIt)
     EXPECT_EQ(p.GetRawByte(0), 200);
     EXPECT_TRUE(p.IsWriteRequested());
     EXPECT_EQ(packet.sends, 1);
-    Cycle(bucket);
+    CycleAll(bucket);
     EXPECT_FALSE(p.IsWriteRequested());
     EXPECT_TRUE(p.IsChanged());
     EXPECT_EQ(seen.changes, 1);
     EXPECT_EQ(seen.valueSets, 1);
     EXPECT_DOUBLE_EQ(p.GetValue(), 200);
-    Cycle(bucket);
+    CycleAll(bucket);
     EXPECT_FALSE(p.IsChanged());
 
     p.Decrement();
@@ -90,7 +90,7 @@ TEST(ScalarParam, NextSendLocalCommitsWithoutQueueing)
     ByteValue p(&packet);
     TVirtZefoParamBucket bucket(10);
     bucket.RegisterParameter(&p, 1, "P");
-    Cycle(bucket);
+    CycleAll(bucket);
     Counters seen;
     seen.Watch(p);
 
@@ -99,7 +99,7 @@ TEST(ScalarParam, NextSendLocalCommitsWithoutQueueing)
     EXPECT_EQ(packet.sends, 0);
     EXPECT_FALSE(p.IsEditing());
     EXPECT_EQ(seen.valueSets, 1);
-    Cycle(bucket);
+    CycleAll(bucket);
     EXPECT_TRUE(p.IsChanged());   // through the write request
     EXPECT_EQ(seen.changes, 0);   // no decode happened
 
@@ -114,12 +114,12 @@ TEST(ScalarParam, FailedWriteRestoresTheConfirmedValue)
     TVirtZefoParamBucket bucket(10);
     bucket.RegisterParameter(&p, 1, "P");
     p.SetRawByte(0, 40);
-    Cycle(bucket);
+    CycleAll(bucket);
     p.SetValue(100);
-    Cycle(bucket);
+    CycleAll(bucket);
     EXPECT_DOUBLE_EQ(p.GetValue(), 100);
     packet.FailureEvent.Fire();
-    Cycle(bucket);
+    CycleAll(bucket);
     EXPECT_DOUBLE_EQ(p.GetValue(), 40);
     EXPECT_TRUE(p.IsChanged());
 }
@@ -150,9 +150,9 @@ TEST(TwoDParam, NeverWriteRequestedAndChangedOnlyByDecodes)
     Points a(2), b(2), c(3);
     TVirtZefoParamBucket bucket(10);
     bucket.RegisterParameter(&a, 1, "A");
-    Cycle(bucket);
+    CycleAll(bucket);
     EXPECT_TRUE(a.IsChanged()); // the construction's data decoded
-    Cycle(bucket);
+    CycleAll(bucket);
     EXPECT_FALSE(a.IsChanged());
     b.SetX(1, 3.5);
     b.SetY(0, -1.0);

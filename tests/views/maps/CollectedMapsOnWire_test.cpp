@@ -76,7 +76,7 @@ struct WorkingPoint {
 };
 constexpr WorkingPoint kIdle {1000, 38, 3.0, 5.1};
 constexpr WorkingPoint kCruise {2600, 62, 4.5, 6.9};
-constexpr std::uint8_t kMultiplier = 120;
+constexpr std::uint8_t kMultiplierRaw = 120;
 constexpr std::uint8_t kInjectorOpening = 15;
 
 // How far a collected point may lie from the working point it was learned at.
@@ -92,7 +92,7 @@ protected:
     {
         ASSERT_NO_FATAL_FAILURE(OnWire::SetUp());
         for (std::size_t i = 0; i < 256; ++i)
-            this->controller_.SetSetting(405, kMultiplier, i);
+            this->controller_.SetSetting(405, kMultiplierRaw, i);
         this->controller_.SetSetting(111, kInjectorOpening);
         this->controller_.SetSetting(300, 128);
         this->controller_.StartThread();
@@ -179,7 +179,7 @@ template <typename Pair>
 class CollectedMapsOfEveryGeneration
     : public CollectedMapsOnWire<typename Pair::first_type, typename Pair::second_type> {};
 
-using Generations = ::testing::Types<
+using CollectingGenerations = ::testing::Types<
     std::pair<TZefo_v2, zefo::Gen2Controller>, std::pair<TZefo_v3, zefo::Gen3Controller>,
     std::pair<TZefo_v4, zefo::Gen4Controller>, std::pair<TZefo_v5, zefo::Gen5Controller>,
     std::pair<TZefo_v6, zefo::Gen6Controller>, std::pair<TZefo_v7, zefo::Gen7Controller>,
@@ -193,7 +193,7 @@ struct GenerationName {
         return "Generation" + std::to_string(index + 2);
     }
 };
-TYPED_TEST_SUITE(CollectedMapsOfEveryGeneration, Generations, GenerationName);
+TYPED_TEST_SUITE(CollectedMapsOfEveryGeneration, CollectingGenerations, GenerationName);
 
 } // namespace
 

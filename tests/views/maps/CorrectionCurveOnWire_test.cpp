@@ -21,11 +21,7 @@ constexpr std::uint8_t kCurveWrite = 0x3F;
 // Both parameters store the value + 128.
 constexpr int kRawOffset = 128;
 
-template <typename T>
-std::shared_ptr<TAVirtualZefo> Unowned(T& controller)
-{
-    return std::shared_ptr<TAVirtualZefo>(&controller, [](TAVirtualZefo*) {});
-}
+using maptest::Unowned;
 
 class CorrectionCurveOnWire : protected gentest::ClockHolder<zefo::ManualClock>,
                               public gentest::OnWire<TZefo_v2, zefo::Gen2Controller> {

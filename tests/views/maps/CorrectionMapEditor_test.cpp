@@ -16,7 +16,7 @@ using zefo::maps::TCorrectionMapEditor;
 namespace {
 
 constexpr unsigned kCorrectionMap = 1210;
-constexpr int kColumns = TCorrectionMapEditor::kColumns;
+constexpr int kEditorColumns = TCorrectionMapEditor::kColumns;
 
 class CorrectionMapEditorTest : public maptest::PortlessControllerTest {
 protected:
@@ -74,7 +74,7 @@ TEST_F(CorrectionMapEditorTest, ACellTakesTheRoundedMeanLevelOfItsFourCorners)
     set(3, 0, 50.0);  // row 0 carries no cell
     set(25, 12, 50.0);
     const std::vector<std::int32_t> cells = editor_.CellPaletteIndices();
-    auto cell = [&cells](int column, int row) { return cells[static_cast<std::size_t>(column + kColumns * row)]; };
+    auto cell = [&cells](int column, int row) { return cells[static_cast<std::size_t>(column + kEditorColumns * row)]; };
     EXPECT_EQ(cell(5, 3), 15);
     EXPECT_EQ(cell(12, 6), 14);
     EXPECT_EQ(cell(11, 6), 14);

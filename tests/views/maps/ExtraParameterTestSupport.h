@@ -68,4 +68,7 @@ struct LambdaMapParameter {
 template <typename Base>
 using WithSequence = WithParameter<Base, SequenceParameter>;
 
+// A generation-2 definition with the lambda-emulation map.
+using LambdaMapZefo = WithParameter<TZefo_v2, LambdaMapParameter>;
+
 } // namespace maptest

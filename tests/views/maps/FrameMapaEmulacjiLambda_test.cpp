@@ -34,7 +34,7 @@ using zefo::maps::TFrameMapaEmulacjiLambda;
 
 namespace {
 
-using LambdaMapZefo = maptest::WithParameter<TZefo_v2, maptest::LambdaMapParameter>;
+using maptest::LambdaMapZefo;
 
 // A window that places the frame as a host would and serves it through the
 // brand's fan-out.

@@ -20,7 +20,6 @@ using Bytes = std::vector<std::uint8_t>;
 using Sequence = std::vector<double>;
 using Cell = std::pair<int, int>; // column, row, both from 1
 
-const QColor kYellow(255, 255, 0);
 
 using SequenceZefo = maptest::WithSequence<TZefo_v2>;
 using maptest::PackSequence;
@@ -120,7 +119,7 @@ TEST_F(SequenceEditor, ALoadedIdentityLeavesOnlyTheDiagonalClickable)
     EXPECT_EQ(CellsShowing(TSekwencjaPictures::Checked), Diagonal(1, 8));
     EXPECT_EQ(CellsShowing(TSekwencjaPictures::Disabled).size(), 56u);
     Click(3, 3);
-    EXPECT_EQ(frame_.Draw3D->Colour(), kYellow);
+    EXPECT_EQ(frame_.Draw3D->Colour(), QColor(Qt::yellow));
     EXPECT_EQ(CellsShowing(TSekwencjaPictures::Unchecked), (std::set<Cell>{{3, 3}}));
     EXPECT_TRUE(writes_.empty());
 }
@@ -132,10 +131,10 @@ TEST_F(SequenceEditor, TheClickThatCompletesTheGridSendsTheWholeSequenceOnce)
     Click(5, 5);
     EXPECT_EQ(CellsShowing(TSekwencjaPictures::Unchecked), (std::set<Cell>{{3, 3}, {3, 5}, {5, 3}, {5, 5}}));
     Click(5, 3);
-    EXPECT_EQ(frame_.Draw3D->Colour(), kYellow);
+    EXPECT_EQ(frame_.Draw3D->Colour(), QColor(Qt::yellow));
     EXPECT_TRUE(writes_.empty());
     Click(3, 5);
-    EXPECT_NE(frame_.Draw3D->Colour(), kYellow);
+    EXPECT_NE(frame_.Draw3D->Colour(), QColor(Qt::yellow));
     ASSERT_EQ(writes_.size(), 1u);
     EXPECT_EQ(writes_[0], WriteOf({0, 1, 4, 3, 2, 5, 6, 7}));
 }

@@ -17,7 +17,7 @@ using Lambda = zefo::maps::TGuiMapaEmulacjiLambda;
 
 namespace {
 
-using LambdaMapZefo = maptest::WithParameter<TZefo_v2, maptest::LambdaMapParameter>;
+using maptest::LambdaMapZefo;
 
 class LambdaMapEditor : public ::testing::Test {
 protected:

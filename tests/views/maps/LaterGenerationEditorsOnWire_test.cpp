@@ -27,11 +27,7 @@ using Lambda = zefo::maps::TGuiMapaEmulacjiLambda;
 
 namespace {
 
-template <typename T>
-std::shared_ptr<TAVirtualZefo> Unowned(T& controller)
-{
-    return std::shared_ptr<TAVirtualZefo>(&controller, [](TAVirtualZefo*) {});
-}
+using maptest::Unowned;
 
 // A definition of generation Z on the line to its simulated controller C,
 // refreshed together with one editor.

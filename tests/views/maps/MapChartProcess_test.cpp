@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr int kColumns = 19;
+constexpr int kMapColumns = 19;
 
 // The frame bound to a stand-in controller with the 3D petrol and gas maps
 // of a generation-7 controller.
@@ -48,7 +48,7 @@ protected:
         }
         gui().Process();
     }
-    static int Cell(int c, int r) { return c + kColumns * r; }
+    static int Cell(int c, int r) { return c + kMapColumns * r; }
 
     std::shared_ptr<FakeController> fake = std::make_shared<FakeController>();
     std::unique_ptr<TVZPar_template3DMap> petrol = MakeCollectedMap();
@@ -197,7 +197,7 @@ protected:
     {
         std::vector<std::tuple<int, int, std::uint8_t, std::uint8_t>> cells;
         for (int r = 0; r < kRows; ++r)
-            for (int column = 0; column < kColumns; ++column)
+            for (int column = 0; column < kMapColumns; ++column)
                 cells.emplace_back(column, r, static_cast<std::uint8_t>(50 + 10 * r),
                                    static_cast<std::uint8_t>(50 + 10 * r));
         Arrive(cells);
@@ -233,8 +233,8 @@ TEST_F(MapSurfacesFromAbove, OnlyTheQuadWhoseFourCellsAreFilledIsDrawnAndHit)
         c.surface->SetActive(true);
         const QImage with = FromAbove();
         for (int r = 0; r + 1 < kRows; ++r)
-            for (int column = 0; column + 1 < kColumns; ++column) {
-                const QPoint centre = QuadCentre(*c.surface, kColumns, column, r);
+            for (int column = 0; column + 1 < kMapColumns; ++column) {
+                const QPoint centre = QuadCentre(*c.surface, kMapColumns, column, r);
                 const bool filled = column == 4 && r == 2;
                 EXPECT_EQ(with.pixelColor(centre), filled ? c.colour : without.pixelColor(centre))
                     << "quad " << column << ", " << r;
@@ -256,8 +256,8 @@ TEST_F(MapSurfacesFromAbove, AFullMapDrawsEveryQuadInTheColourOfItsUpperRow)
     view().ShowPetrolMap(true);
     const QImage image = FromAbove();
     for (int r = 0; r + 1 < kRows; ++r)
-        for (int column = 0; column + 1 < kColumns; ++column)
-            EXPECT_EQ(image.pixelColor(QuadCentre(*gui().WykresMapaBenz_3Dsurface, kColumns, column, r)),
+        for (int column = 0; column + 1 < kMapColumns; ++column)
+            EXPECT_EQ(image.pixelColor(QuadCentre(*gui().WykresMapaBenz_3Dsurface, kMapColumns, column, r)),
                       Blend(blue, (r + 1) / 11.0))
                 << "quad " << column << ", " << r;
 }
@@ -290,7 +290,7 @@ TEST_F(MapSurfacesFromAbove, InImperialUnitsTheCellsAndTheWorkingPointSitAtTheir
     const QImage image = FromAbove();
     const TSurfaceSeries& surface = *gui().WykresMapaBenz_3Dsurface;
     for (int r = 0; r + 1 < kRows; ++r)
-        for (int column = 0; column + 1 < kColumns; ++column) {
+        for (int column = 0; column + 1 < kMapColumns; ++column) {
             const double pressure = (12.5 + 5 * column) * kPsiPerKPa;
             const QPoint centre = chart().WorldToScreen(pressure, 5.5 + r, 750.0 + 500 * r).toPoint();
             EXPECT_EQ(image.pixelColor(centre), Blend(blue, (r + 1) / 11.0)) << "quad " << column << ", " << r;

@@ -8,7 +8,6 @@
 namespace {
 
 const QColor kRed(255, 0, 0);
-const QColor kYellow(255, 255, 0);
 
 // All 3D views filled, the collection-state view shown.
 class MapDecorations : public maptest::MapFrame {
@@ -79,7 +78,7 @@ TEST_F(MapDecorations, TheWorkingPointIsMarkedOnlyInTheStateViewOfAMapThatExists
 {
     const auto marked = [this] {
         const QPointF at = chart().ValueToScreen(*gui().WykresMapaBenz_3Dwskaznik, 0);
-        return CountOf(Drawn(), at.toPoint(), kYellow) > 0;
+        return CountOf(Drawn(), at.toPoint(), QColor(Qt::yellow)) > 0;
     };
     view().ShowCollectionState();
     EXPECT_TRUE(marked());

@@ -11,7 +11,7 @@ using zefo::maps::TMultiplierLineEditor;
 
 namespace {
 
-constexpr unsigned kMultiplier = 405;
+constexpr unsigned kMultiplierLine = 405;
 constexpr unsigned kFirstPoint = 450;
 
 class MultiplierLineEditorTest : public maptest::PortlessControllerTest {
@@ -29,20 +29,20 @@ protected:
     {
         editor_ = std::make_unique<TMultiplierLineEditor>();
         editor_->Bind(zefo_);
-        Scalar(kMultiplier).ForceUpdate();
+        Scalar(kMultiplierLine).ForceUpdate();
         Scalar(kFirstPoint).ForceUpdate();
         editor_->SyncFromController();
     }
     void NewCycle()
     {
-        std::vector<unsigned> numbers {kMultiplier};
+        std::vector<unsigned> numbers {kMultiplierLine};
         for (unsigned k = 0; k < 10; ++k)
             numbers.push_back(kFirstPoint + k);
         maptest::PortlessControllerTest::NewCycle(numbers);
     }
 
     // The controller reports a level line of `raw` hundredths.
-    void ReportLine(std::uint8_t raw) { Report(kMultiplier, std::vector<std::uint8_t>(256, raw)); }
+    void ReportLine(std::uint8_t raw) { Report(kMultiplierLine, std::vector<std::uint8_t>(256, raw)); }
     // The controller reports movable anchors at these times (tenths of ms).
     void ReportPoints(const std::vector<std::uint8_t>& tenths)
     {
@@ -90,8 +90,8 @@ TEST_F(MultiplierLineEditorTest, HeldArrowKeyWritesTheLineOnceASecondAfterTheLas
     ASSERT_TRUE(editor_->IsValuesWritePending());
     EXPECT_FALSE(editor_->ValuesWriteTimer().GetEnabled());
     for (unsigned i : {0u, 128u, 255u})
-        EXPECT_NEAR(Scalar(kMultiplier).GetValueAt(i), editor_->Line().GetValue(i), 0.006) << i;
-    EXPECT_GT(Scalar(kMultiplier).GetValueAt(0), 1.15);
+        EXPECT_NEAR(Scalar(kMultiplierLine).GetValueAt(i), editor_->Line().GetValue(i), 0.006) << i;
+    EXPECT_GT(Scalar(kMultiplierLine).GetValueAt(0), 1.15);
 }
 
 TEST_F(MultiplierLineEditorTest, TheEchoOfTheOwnWriteIsNotLoadedButTheNextReportIs)
@@ -226,6 +226,6 @@ TEST_F(MultiplierLineEditorTest, AnAttachDropsEveryEditNotYetWritten)
     Run(3000);
     EXPECT_FALSE(editor_->IsValuesWritePending());
     EXPECT_FALSE(editor_->IsPointsWritePending());
-    EXPECT_FALSE(other.Scalar(kMultiplier).IsWriteRequested());
+    EXPECT_FALSE(other.Scalar(kMultiplierLine).IsWriteRequested());
     EXPECT_FALSE(other.Scalar(kFirstPoint).IsWriteRequested());
 }

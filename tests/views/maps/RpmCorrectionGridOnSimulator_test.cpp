@@ -69,11 +69,7 @@ public:
     }
 };
 
-template <typename T>
-std::shared_ptr<TAVirtualZefo> Unowned(T& controller)
-{
-    return std::shared_ptr<TAVirtualZefo>(&controller, [](TAVirtualZefo*) {});
-}
+using maptest::Unowned;
 
 template <typename G>
 class RpmGridOnSimulator : protected gentest::ClockHolder<zefo::ManualClock>,
@@ -201,10 +197,10 @@ protected:
     TFrameKorekcjaOdObrotow frame_;
 };
 
-using Generations = ::testing::Types<Generation<TZefo_v4, zefo::Gen4Controller, 4>,
+using RpmCorrectionGenerations = ::testing::Types<Generation<TZefo_v4, zefo::Gen4Controller, 4>,
                                      Generation<TZefo_v7, zefo::Gen7Controller, 7>,
                                      Generation<Zefo_v11Variant, Gen11VariantController, 11>>;
-TYPED_TEST_SUITE(RpmGridOnSimulator, Generations);
+TYPED_TEST_SUITE(RpmGridOnSimulator, RpmCorrectionGenerations);
 
 } // namespace
 
