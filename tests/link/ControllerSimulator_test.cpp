@@ -98,6 +98,71 @@ TEST_F(SimulatorTest, ReportsWhatAHalfDuplexControllerCannotTake)
     }
 }
 
+// The program's identification probe: one write addresses this family's
+// controllers and the other family's at once, and goes out three times, 50 ms
+// apart, before any answer is read.
+TEST_F(SimulatorTest, TakesTheIdentificationProbeAndStillReportsARealOverlap)
+{
+    const Bytes probe = {0xF0, 0x0C, 0x00, 0xFC, 0xAA, 0x0C, 0x00, 0xB6};
+    const Bytes imageRequest = {0xF0, 0x0C, 0x00, 0xFC};
+    sim_.On(0xF0, 0x0C, 3, [](const Bytes&) { return std::optional<Bytes>(kData); });
+    const auto repeated = [](const Bytes& bytes, int times) {
+        Bytes all;
+        for (int i = 0; i < times; ++i)
+            all.insert(all.end(), bytes.begin(), bytes.end());
+        return all;
+    };
+    Bytes probeThenRequest = probe;
+    probeThenRequest.insert(probeThenRequest.end(), kRequest.begin(), kRequest.end());
+
+    struct Case {
+        const char* name;
+        std::optional<Fault> fault;
+        // Each write 50 ms of program time after the one before.
+        std::vector<Bytes> writes;
+        std::size_t taken;
+        std::vector<std::string> reports;
+    };
+    const Case cases[] = {
+        {"three writes", {}, {probe, probe, probe}, 3, {}},
+        {"three writes read at once", {}, {repeated(probe, 3)}, 3, {}},
+        {"the first reply dropped", Fault::Drop, {probe, probe, probe}, 3, {}},
+        {"held back meanwhile", Fault::Delay, {probe, probe, probe}, 3, {}},
+        {"high-speed probe for another device", {}, {{0xAC, 0x00, 0x00, 0x04, 0x00, 0x00, 0xAB, 0x5B}}, 0, {}},
+        {"a request right behind it", {}, {probeThenRequest}, 2,
+         {"request F0 01 01 F2 while the reply to F0 0C 00 FC was still owed"}},
+        {"a fourth write read at once", {}, {repeated(probe, 4)}, 4,
+         {"request F0 0C 00 FC while the reply to F0 0C 00 FC was still owed"}},
+        {"the image request twice", {}, {repeated(imageRequest, 2)}, 2,
+         {"request F0 0C 00 FC while the reply to F0 0C 00 FC was still owed"}},
+        {"the other family's frame on its own", {}, {{0xAA, 0x0C, 0x00, 0xB6}}, 0, {"unexpected request AA 0C 00 B6"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = sim_.Requests().size();
+        if (c.fault)
+            sim_.InjectFault(*c.fault, 60000);
+        for (const Bytes& bytes : c.writes) {
+            ASSERT_EQ(port_->Write(bytes.data(), static_cast<std::int32_t>(bytes.size())),
+                      static_cast<std::int32_t>(bytes.size()));
+            sim_.ServeRequests(static_cast<int>(c.taken), std::chrono::milliseconds(20));
+            clock_->Advance(50);
+        }
+        EXPECT_EQ(sim_.Requests().size() - before, c.taken);
+        EXPECT_EQ(sim_.TakeReports(), c.reports);
+        // An ordinary exchange after a pause closes the case.
+        sim_.FlushDelayed();
+        clock_->Advance(1000);
+        sim_.ServeRequests(0);
+        ASSERT_EQ(port_->Write(kRequest.data(), static_cast<std::int32_t>(kRequest.size())),
+                  static_cast<std::int32_t>(kRequest.size()));
+        ASSERT_TRUE(sim_.ServeRequests(1));
+        port_->DiscardReceived();
+        clock_->Advance(1000);
+        sim_.ServeRequests(0);
+    }
+}
+
 TEST_F(SimulatorTest, FaultsSpoilTheNextReplyOnly)
 {
     Bytes garbled = kReply;

@@ -292,6 +292,9 @@ void ControllerSimulator::ReadLine()
 
 void ControllerSimulator::ParseFrames()
 {
+    // Only bytes read together with a request were on the line before its
+    // reply was.
+    answered_.reset();
     while (!inbox_.empty() && master_ >= 0) {
         if (rawReceiver_) {
             const std::size_t taken = std::min(rawReceiver_(inbox_), inbox_.size());
@@ -302,6 +305,14 @@ void ControllerSimulator::ParseFrames()
         }
         if (inbox_.size() < 2)
             return;
+        const std::optional<std::size_t> probe = probes_.FrameAtFront(
+            inbox_, [this](std::uint8_t lead, std::uint8_t command) { return handlers_.count({lead, command}) > 0; });
+        if (!probe)
+            return;
+        if (*probe > 0) {
+            TakeProbeFrame(TakeFront(*probe));
+            continue;
+        }
         const auto found = handlers_.find({inbox_[0], inbox_[1]});
         if (found == handlers_.end()) {
             // Not the start of a request we know: resynchronise byte by byte.
@@ -316,20 +327,59 @@ void ControllerSimulator::ParseFrames()
         const std::optional<std::size_t> length = entry.length(inbox_);
         if (!length || inbox_.size() < *length)
             return;
-        const Bytes frame(inbox_.begin(), inbox_.begin() + static_cast<std::ptrdiff_t>(*length));
-        inbox_.erase(inbox_.begin(), inbox_.begin() + static_cast<std::ptrdiff_t>(*length));
+        const Bytes frame = TakeFront(*length);
+        probes_.TookOther();
         if (frame.size() < 3 || Checksum(frame, frame.size() - 1) != frame.back()) {
+            answered_.reset();
             ++badFrames_;
             Report("malformed frame " + Hex(frame, 8));
             continue;
         }
         CheckNothingOwed(frame);
-        if (Answer(frame, entry) && !inbox_.empty() && batchMs_ < kShortestAnswerWaitMs) {
-            // These bytes were on the line before the reply was, and came
-            // too soon after the request to follow a time-out of its own.
-            Report("request " + Hex(inbox_, 4) + " while the reply to " + Hex(frame, 4) + " was still owed");
-        }
+        TakeRequest(frame, entry);
     }
+}
+
+Bytes ControllerSimulator::TakeFront(std::size_t length)
+{
+    const Bytes frame(inbox_.begin(), inbox_.begin() + static_cast<std::ptrdiff_t>(length));
+    inbox_.erase(inbox_.begin(), inbox_.begin() + static_cast<std::ptrdiff_t>(length));
+    return frame;
+}
+
+void ControllerSimulator::TakeProbeFrame(const Bytes& frame)
+{
+    skipping_ = false;
+    probes_.Took(frame);
+    // The writes of a probe follow each other without waiting for answers.
+    if (!probes_.Continues())
+        CheckNothingOwed(frame);
+    const auto found = handlers_.find({frame[0], frame[1]});
+    if (found != handlers_.end()) {
+        TakeRequest(frame, found->second);
+        return;
+    }
+    // A frame for devices of another kind passes this one by; a reply it
+    // owes for the frame before is owed still.
+    CheckWhatFollows();
+}
+
+void ControllerSimulator::TakeRequest(const Bytes& request, const Entry& entry)
+{
+    answered_.reset();
+    if (Answer(request, entry))
+        answered_ = request;
+    CheckWhatFollows();
+}
+
+void ControllerSimulator::CheckWhatFollows()
+{
+    if (!answered_ || inbox_.empty() || batchMs_ >= kShortestAnswerWaitMs || probes_.MayFollowUnanswered(inbox_))
+        return;
+    // These bytes were on the line before the reply was, and came
+    // too soon after the request to follow a time-out of its own.
+    Report("request " + Hex(inbox_, 4) + " while the reply to " + Hex(*answered_, 4) + " was still owed");
+    answered_.reset();
 }
 
 bool ControllerSimulator::Answer(const Bytes& request, const Entry& entry)

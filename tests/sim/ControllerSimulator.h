@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ProbeWatch.h"
+
 #include <QString>
 
 #include <chrono>
@@ -33,8 +35,10 @@ using Bytes = std::vector<std::uint8_t>;
 // reports a malformed frame, a request it has no handler for and a request
 // that arrives while it still owes a reply (one not yet written, or held
 // back; a dropped reply counts as owed until the program's shortest answer
-// time-out could have passed). Wire-test fixtures fail a test that leaves a
-// report behind.
+// time-out could have passed). The identification probes (ProbeWatch) are
+// the program's own way to ask whatever listens: their frames for other
+// kinds of device pass unanswered, and their repeated writes need no answer
+// in between. Wire-test fixtures fail a test that leaves a report behind.
 class ControllerSimulator {
 public:
     // Total frame length (checksum included) once the leading bytes tell it;
@@ -126,6 +130,12 @@ private:
     void CheckNothingOwed(const Bytes& request);
     void ReadLine();
     void ParseFrames();
+    Bytes TakeFront(std::size_t length);
+    void TakeProbeFrame(const Bytes& frame);
+    // Answers a request taken off the line and judges what came after it.
+    void TakeRequest(const Bytes& request, const Entry& entry);
+    // Reports the bytes still to be parsed when they met a reply owed.
+    void CheckWhatFollows();
     // True when the request was owed a reply (written, held or dropped).
     bool Answer(const Bytes& request, const Entry& entry);
     void WriteLine(const Bytes& bytes);
@@ -156,6 +166,10 @@ private:
     std::uint32_t batchMs_ = 0;
     // Inside a run of bytes that begin no known request.
     bool skipping_ = false;
+    // The request answered last in this look at the line: the bytes still
+    // to be parsed were on it before the reply was.
+    std::optional<Bytes> answered_;
+    ProbeWatch probes_;
     bool silent_ = false;
     bool threaded_ = false;
     bool stopRequested_ = false;
