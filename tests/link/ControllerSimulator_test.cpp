@@ -1,6 +1,9 @@
 // The simulator's misbehaviour as the port engine sees it.
 
 #include "LinkFixture.h"
+#include "RawLine.h"
+
+#include <gtest/gtest-spi.h>
 
 using namespace linktest;
 using Fault = zefo::ControllerSimulator::Fault;
@@ -161,6 +164,22 @@ TEST_F(SimulatorTest, TakesTheIdentificationProbeAndStillReportsARealOverlap)
         clock_->Advance(1000);
         sim_.ServeRequests(0);
     }
+}
+
+TEST(SimulatorReports, LeftUntakenTheyFailTheTestThatOwnedTheSimulator)
+{
+    const auto unexpectedRequest = [](bool take) {
+        zefo::ControllerSimulator sim;
+        simtest::RawLine line(sim.PortName());
+        line.Send({0xF0, 0x09, 0x00});
+        sim.ServeRequests(1, std::chrono::milliseconds(20));
+        if (take) {
+            EXPECT_EQ(sim.TakeReports(), std::vector<std::string> {"unexpected request F0 09 00 F9"});
+        }
+    };
+    EXPECT_NONFATAL_FAILURE(unexpectedRequest(false), "unexpected request F0 09 00 F9");
+    // A test that provokes a report and takes it has judged it itself.
+    unexpectedRequest(true);
 }
 
 TEST_F(SimulatorTest, FaultsSpoilTheNextReplyOnly)

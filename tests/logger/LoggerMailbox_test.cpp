@@ -4,8 +4,11 @@
 
 #include <QFile>
 
+#include <gtest/gtest-spi.h>
+
 #include <cerrno>
 #include <cstring>
+#include <fstream>
 
 using loggertest::LoggerFixture;
 using Fault = zefo::LoggerSimulator::Fault;
@@ -199,4 +202,19 @@ TEST_F(LoggerMailbox, UnreadableVolumeIsReportedOnceByName)
     EXPECT_FALSE(mailbox().SendCommand(command::Command2));
     ASSERT_EQ(presenter->boxes.size(), 1u);
     EXPECT_EQ(presenter->boxes[0].text, dir.filePath(QStringLiteral("no-such-device")) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(ENOENT)));
+}
+
+// A report of the logger that the test leaves untaken fails the test.
+TEST(LoggerReports, LeftUntakenTheyFailTheTestThatOwnedTheSimulator)
+{
+    const QTemporaryDir dir;
+    const auto badCrc = [&dir] {
+        zefo::LoggerSimulator sim(dir.path().toStdString());
+        Block block = BuildRequestBlock(command::Version, {});
+        block[kCrcOffset] ^= 0xFF;
+        std::ofstream(sim.SettingsFolder() / "SYS.IN", std::ios::binary)
+            .write(reinterpret_cast<const char*>(block.data()), static_cast<std::streamsize>(block.size()));
+        sim.ServePending();
+    };
+    EXPECT_NONFATAL_FAILURE(badCrc(), "logger: request block with a wrong CRC");
 }

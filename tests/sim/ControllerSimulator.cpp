@@ -1,5 +1,7 @@
 #include "ControllerSimulator.h"
 
+#include "UntakenReports.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -90,6 +92,7 @@ ControllerSimulator::~ControllerSimulator()
     StopThread();
     CloseLine();
     ::close(wake_);
+    HandOverUntakenReports(reports_);
 }
 
 QString ControllerSimulator::PortName() const { return portName_; }

@@ -38,7 +38,8 @@ using Bytes = std::vector<std::uint8_t>;
 // time-out could have passed). The identification probes (ProbeWatch) are
 // the program's own way to ask whatever listens: their frames for other
 // kinds of device pass unanswered, and their repeated writes need no answer
-// in between. Wire-test fixtures fail a test that leaves a report behind.
+// in between. Reports nobody took go, when the simulator goes away, to the
+// sink of UntakenReports.h, which fails the running test.
 class ControllerSimulator {
 public:
     // Total frame length (checksum included) once the leading bytes tell it;

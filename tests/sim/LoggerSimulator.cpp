@@ -1,5 +1,7 @@
 #include "LoggerSimulator.h"
 
+#include "UntakenReports.h"
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -85,7 +87,11 @@ LoggerSimulator::LoggerSimulator(const fs::path& base) : root_(base / "drive"), 
     WriteConfig(kDefaultReplyOffset);
 }
 
-LoggerSimulator::~LoggerSimulator() { StopThread(); }
+LoggerSimulator::~LoggerSimulator()
+{
+    StopThread();
+    HandOverUntakenReports(reports_);
+}
 
 void LoggerSimulator::StartThread()
 {

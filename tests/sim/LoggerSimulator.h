@@ -22,7 +22,8 @@ namespace zefo {
 //
 // It is strict: a block with a wrong CRC, an unknown code, a payload that does
 // not belong to its command, a clock that is no date and a command its
-// firmware would not be sent are reported; a test fails on any report.
+// firmware would not be sent are reported; a test fails on any report it does
+// not take (UntakenReports.h).
 class LoggerSimulator {
 public:
     // Short: the reply file ends one byte before the block's end.
