@@ -2,6 +2,7 @@
 #include "InputEventsTestSupport.h"
 #include "LeftButtonOnly.h"
 #include "PageControl.h"
+#include "ReadOnlyItemView.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -9,13 +10,18 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <QSet>
 #include <QSlider>
+#include <QTableWidget>
+#include <QTreeWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <ostream>
 #include <string>
 
@@ -130,6 +136,117 @@ TEST(DialogEscapeKey, KeepsTheDialogOpenWhereQtWouldCloseIt)
     zefo::controls::KeepOpenOnEscape(kept.dialog);
     PressKey(*kept.box, Qt::Key_Escape);
     EXPECT_TRUE(kept.dialog.isVisible());
+}
+
+// A view of three rows with a box after it in the tab order, the middle row
+// picked and the view holding the focus.
+struct PickedRowView {
+    explicit PickedRowView(QAbstractItemView* shown) : view(shown)
+    {
+        auto* column = new QVBoxLayout(&window);
+        column->addWidget(view);
+        next = new QLineEdit(&window);
+        column->addWidget(next);
+        zefo::controls::MakeReadOnlyItemView(*view);
+        window.resize(300, 300);
+        window.show();
+        view->setFocus();
+        view->setCurrentIndex(view->model()->index(1, 0));
+    }
+
+    QPoint RowCentre(int row) const { return view->visualRect(view->model()->index(row, 0)).center(); }
+
+    QSet<int> PickedRows() const
+    {
+        QSet<int> rows;
+        for (const QModelIndex& index : view->selectionModel()->selectedIndexes())
+            rows.insert(index.row());
+        return rows;
+    }
+
+    // An editor opened over a cell.
+    bool Editing() const
+    {
+        const QList<QLineEdit*> editors = view->viewport()->findChildren<QLineEdit*>();
+        return std::any_of(editors.begin(), editors.end(), [](const QLineEdit* editor) { return editor->isVisible(); });
+    }
+
+    QWidget window;
+    QAbstractItemView* view;
+    QLineEdit* next = nullptr;
+};
+
+// A row-picking grid as the lists of recordings and images have it, a tree as
+// the error lists, and a grid of single cells as the freeze frame.
+const struct ViewKind {
+    const char* name;
+    std::function<QAbstractItemView*()> make;
+} kViewKinds[] = {
+    {"row grid",
+     [] {
+         auto* grid = new QTableWidget(3, 2);
+         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
+         grid->setSelectionMode(QAbstractItemView::SingleSelection);
+         for (int row = 0; row < 3; ++row)
+             for (int column = 0; column < 2; ++column)
+                 grid->setItem(row, column, new QTableWidgetItem(QStringLiteral("r%1c%2").arg(row).arg(column)));
+         return grid;
+     }},
+    {"tree",
+     [] {
+         auto* tree = new QTreeWidget;
+         for (const char* text : {"first", "second", "third"})
+             new QTreeWidgetItem(tree, {QString::fromLatin1(text)});
+         return tree;
+     }},
+    {"cell grid",
+     [] {
+         auto* grid = new QTableWidget(3, 1);
+         for (int row = 0; row < 3; ++row)
+             grid->setItem(row, 0, new QTableWidgetItem(QStringLiteral("r%1").arg(row)));
+         return grid;
+     }},
+};
+
+TEST(ReadOnlyItemView, NoGestureButAPlainLeftClickChangesThePickedRowOrOpensAnEditor)
+{
+    const struct {
+        const char* gesture;
+        std::function<void(PickedRowView&)> act;
+    } gestures[] = {
+        {"right click", [](PickedRowView& v) { Click(*v.view->viewport(), v.RowCentre(0), Qt::RightButton); }},
+        {"middle double click",
+         [](PickedRowView& v) { Click(*v.view->viewport(), v.RowCentre(2), Qt::MiddleButton, true); }},
+        {"Ctrl+click on the picked row",
+         [](PickedRowView& v) { Click(*v.view->viewport(), v.RowCentre(1), Qt::LeftButton, false, Qt::ControlModifier); }},
+        {"Ctrl+Space", [](PickedRowView& v) { PressKey(*v.view, Qt::Key_Space, QStringLiteral(" "), Qt::ControlModifier); }},
+        {"F2", [](PickedRowView& v) { PressKey(*v.view, Qt::Key_F2); }},
+        {"a typed letter", [](PickedRowView& v) { PressKey(*v.view, Qt::Key_X, QStringLiteral("x")); }},
+    };
+    for (const ViewKind& kind : kViewKinds) {
+        for (const auto& gesture : gestures) {
+            SCOPED_TRACE(std::string(kind.name) + ", " + gesture.gesture);
+            PickedRowView view(kind.make());
+            ASSERT_EQ(view.PickedRows(), QSet<int>{1});
+            gesture.act(view);
+            EXPECT_EQ(view.PickedRows(), QSet<int>{1});
+            EXPECT_FALSE(view.Editing());
+        }
+    }
+}
+
+TEST(ReadOnlyItemView, ACtrlClickElsewherePicksThatRowAloneAndTabMovesTheFocusOn)
+{
+    for (const ViewKind& kind : kViewKinds) {
+        SCOPED_TRACE(kind.name);
+        PickedRowView view(kind.make());
+        Click(*view.view->viewport(), view.RowCentre(2), Qt::LeftButton, false, Qt::ControlModifier);
+        EXPECT_EQ(view.PickedRows(), QSet<int>{2});
+
+        PressKey(*view.view, Qt::Key_Tab);
+        EXPECT_EQ(view.window.focusWidget(), view.next);
+        EXPECT_EQ(view.view->currentIndex().row(), 2);
+    }
 }
 
 } // namespace

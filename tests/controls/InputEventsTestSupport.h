@@ -12,12 +12,12 @@ namespace controls_test {
 // What the mouse sends for one click of `button` at `at`: a press and a
 // release, or the press, release, double click and release of a double click.
 inline void Click(QWidget& target, QPoint at = QPoint(1, 1), Qt::MouseButton button = Qt::LeftButton,
-                  bool twice = false)
+                  bool twice = false, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     const QPointF local = at;
     const QPointF global = target.mapToGlobal(local);
     const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
-        QMouseEvent event(type, local, global, button, held, Qt::NoModifier);
+        QMouseEvent event(type, local, global, button, held, modifiers);
         QApplication::sendEvent(&target, &event);
     };
     send(QEvent::MouseButtonPress, button);
@@ -28,10 +28,11 @@ inline void Click(QWidget& target, QPoint at = QPoint(1, 1), Qt::MouseButton but
     }
 }
 
-// A key press (without modifiers) that types `text`.
-inline void PressKey(QWidget& target, int key, const QString& text = {})
+// A key press, with `modifiers` held, that types `text`.
+inline void PressKey(QWidget& target, int key, const QString& text = {},
+                     Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
     QApplication::sendEvent(&target, &press);
 }
 
