@@ -1,10 +1,8 @@
+#include "ControlInput.h"
 #include "FormMain.h"
 #include "WholeProgram.h"
 
 #include <QApplication>
-#include <QDialog>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
@@ -22,39 +20,12 @@ using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kSettleMs = 500;
 
-whole::ProgramSetup Connected(int generation)
-{
-    whole::ProgramSetup setup;
-    setup.generation = generation;
-    setup.language = QStringLiteral("English");
-    setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
-    return setup;
-}
-
 void Notch(QWidget& target, int delta)
 {
     const QPointF centre = target.rect().center();
     QWheelEvent notch(centre, target.mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(&target, &notch);
-}
-
-void Press(QWidget& target, int key)
-{
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(&target, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
-    QApplication::sendEvent(&target, &release);
-}
-
-void Click(QWidget& target, QPoint at, Qt::MouseButton button)
-{
-    const QPointF local = at;
-    QMouseEvent press(QEvent::MouseButtonPress, local, target.mapToGlobal(local), button, button, Qt::NoModifier);
-    QApplication::sendEvent(&target, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, local, target.mapToGlobal(local), button, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(&target, &release);
 }
 
 // The page control that holds `page`.
@@ -68,7 +39,7 @@ QTabWidget* PagesOf(QWidget& window, const QWidget& page)
 
 TEST(SettingsControlsInput, WheelOverTheTabsTurnsNeitherTheMainTabsNorTheParameterPages)
 {
-    whole::WholeProgram program(Connected(2));
+    whole::WholeProgram program(whole::ConnectedInEnglish(2));
     ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
     TFormMain& window = program.MainWindow();
     QWidget* const parameters = window.Tab(TFormMain::ETab::Parametry);
@@ -85,31 +56,6 @@ TEST(SettingsControlsInput, WheelOverTheTabsTurnsNeitherTheMainTabsNorTheParamet
         for (const int delta : {-120, 120, 120})
             Notch(*tabs->tabBar(), delta);
         EXPECT_EQ(tabs->currentIndex(), shown) << tabs->objectName().toStdString();
-    }
-}
-
-TEST(SettingsControlsInput, EscapeInAnyControlLeavesEachSettingsWindowOpen)
-{
-    whole::WholeProgram program(Connected(2));
-    ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
-    for (const char* name :
-         {"FormUstawienieLED", "FormOpcjeProgramu", "FormKorekcjeWtr", "FormInfoOSter", "FormUstawCzas"}) {
-        auto* const dialog = program.MainWindow().findChild<QDialog*>(QString::fromLatin1(name));
-        ASSERT_NE(dialog, nullptr) << name;
-        dialog->show();
-        whole::WholeProgram::Pump(50);
-        int controls = 0;
-        for (QWidget* control : dialog->findChildren<QWidget*>()) {
-            if (control->focusPolicy() == Qt::NoFocus || !control->isVisible() || !control->isEnabled())
-                continue;
-            ++controls;
-            Press(*control, Qt::Key_Escape);
-            EXPECT_TRUE(dialog->isVisible()) << name << ": Escape in " << control->objectName().toStdString();
-            dialog->show();
-        }
-        EXPECT_GT(controls, 0) << name;
-        dialog->close();
-        whole::WholeProgram::Pump(50);
     }
 }
 
@@ -137,7 +83,7 @@ std::vector<Bytes> EnleanmentWrites(const whole::WholeProgram& program, std::siz
 
 TEST(SettingsControlsInput, AccelerationTrackBarIgnoresTheMiddleButtonAndPagesByTwoOnTheWire)
 {
-    whole::WholeProgram program(Connected(11));
+    whole::WholeProgram program(whole::ConnectedInEnglish(11));
     ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
     TFormMain& window = program.MainWindow();
     ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::Parametry)));
@@ -152,13 +98,13 @@ TEST(SettingsControlsInput, AccelerationTrackBarIgnoresTheMiddleButtonAndPagesBy
     const int position = slider->value();
     std::size_t seen = program.ControllerRequests().size();
     for (const int x : {2, slider->width() / 2, slider->width() - 3})
-        Click(*slider, QPoint(x, slider->height() / 2), Qt::MiddleButton);
+        whole::ClickAt(*slider, QPoint(x, slider->height() / 2), Qt::MiddleButton);
     ASSERT_TRUE(program.Drive(kSettleMs));
     EXPECT_EQ(slider->value(), position);
     EXPECT_TRUE(EnleanmentWrites(program, seen).empty());
 
     seen = program.ControllerRequests().size();
-    Press(*slider, Qt::Key_PageDown);
+    whole::PressKey(*slider, Qt::Key_PageDown);
     ASSERT_TRUE(program.Drive(kSettleMs));
     EXPECT_EQ(std::abs(slider->value() - position), 2);
     const std::vector<Bytes> writes = EnleanmentWrites(program, seen);

@@ -3,6 +3,7 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
 #include "NumberFormats.h"
+#include "ReadOnlyItemView.h"
 #include "VZParBladAktualny.h"
 #include "VZParDisable.h"
 #include "VZParListaBledow.h"
@@ -131,7 +132,7 @@ void TGuiFrameBledy::SetControls(QTreeWidget* currentErrors, QTreeWidget* record
     clearButton_ = clearButton;
     messagesTree_ = messages;
     for (QTreeWidget* tree : {currentTree_, recordedTree_, messagesTree_}) {
-        tree->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        zefo::controls::MakeReadOnlyItemView(*tree);
         tree->setIndentation(19);
         tree->setHeaderHidden(true);
         tree->setItemDelegate(new NodeDelegate(tree));

@@ -8,6 +8,7 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "MessageBoxPresenter.h"
 #include "NoTypeAhead.h"
+#include "ReadOnlyItemView.h"
 #include "RecordingRowDelegate.h"
 
 #include <QApplication>
@@ -213,7 +214,7 @@ void TFrameRejestrator::BuildControls()
     StringGrid->setObjectName(QStringLiteral("StringGrid"));
     StringGrid->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGrid->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGrid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    zefo::controls::MakeReadOnlyItemView(*StringGrid);
     StringGrid->setItemDelegate(new RecordingRowDelegate(StringGrid));
     StringGrid->verticalHeader()->hide();
     StringGrid->horizontalHeader()->setStretchLastSection(true);

@@ -10,6 +10,7 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "MessageBoxPresenter.h"
 #include "NoTypeAhead.h"
+#include "ReadOnlyItemView.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -88,7 +89,7 @@ void TGuiAktualizacjaRejestratora::SetGrids(QTableWidget* current, QTableWidget*
         grid->setColumnCount(kImageColumns);
         grid->setSelectionBehavior(QAbstractItemView::SelectRows);
         grid->setSelectionMode(QAbstractItemView::SingleSelection);
-        grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        zefo::controls::MakeReadOnlyItemView(*grid);
         grid->verticalHeader()->hide();
         // Device and date a third each less their lines; the version takes what is left.
         new zefo::ColumnShares(*grid, {0.3, 0.3});

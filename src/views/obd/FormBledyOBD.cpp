@@ -5,6 +5,7 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "NoTypeAhead.h"
 #include "QMZefoBitBtn.h"
+#include "ReadOnlyItemView.h"
 #include "VZAdapterOBDPacket.h"
 #include "Zefo_v4.h"
 
@@ -51,7 +52,7 @@ QTableWidget* MakeGrid(QWidget* owner, const char* name)
     grid->horizontalHeader()->setDefaultSectionSize(100);
     grid->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     grid->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    zefo::controls::MakeReadOnlyItemView(*grid);
     grid->setShowGrid(true);
     return grid;
 }

@@ -9,6 +9,7 @@
 #include "NoTypeAhead.h"
 #include "NumberSpinBox.h"
 #include "OpiekunWykresu.h"
+#include "ReadOnlyItemView.h"
 #include "StrukturaPlikuRejestratora.h"
 #include "WheelWithFocus.h"
 #include "Zefo_v7.h"
@@ -281,6 +282,10 @@ void TFormOscyloskopSearch::BuildControls()
     ButtonSearch = button("search");
     left->addLayout(top);
     DrawGridWarunki = new TNoTypeAhead<QTableWidget>(0, 4, group);
+    DrawGridWarunki->setObjectName(QStringLiteral("DrawGridWarunki"));
+    // The grid only carries the rows' controls: Tab goes from one of them to
+    // the next, and no cell under them takes typing.
+    zefo::controls::MakeReadOnlyItemView(*DrawGridWarunki);
     DrawGridWarunki->horizontalHeader()->hide();
     DrawGridWarunki->verticalHeader()->hide();
     DrawGridWarunki->verticalHeader()->setDefaultSectionSize(kRowHeight);
@@ -297,12 +302,13 @@ void TFormOscyloskopSearch::BuildControls()
     results_ = new FoundRunsModel(this);
     auto* grid = new ResultsGrid(this);
     StringGridWynik = grid;
+    StringGridWynik->setObjectName(QStringLiteral("StringGridWynik"));
     StringGridWynik->setModel(results_);
     StringGridWynik->verticalHeader()->hide();
     StringGridWynik->horizontalHeader()->setStretchLastSection(true);
     StringGridWynik->setSelectionBehavior(QAbstractItemView::SelectRows);
     StringGridWynik->setSelectionMode(QAbstractItemView::SingleSelection);
-    StringGridWynik->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    zefo::controls::MakeReadOnlyItemView(*StringGridWynik);
     StringGridWynik->setCursor(Qt::PointingHandCursor);
     StringGridWynik->setFixedWidth(kResultsWidth);
     results->addWidget(StringGridWynik, 1);

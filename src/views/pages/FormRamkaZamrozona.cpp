@@ -4,6 +4,7 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "LanguageFile.h"
 #include "NoTypeAhead.h"
+#include "ReadOnlyItemView.h"
 #include "Zefo_v4.h"
 
 #include <QHBoxLayout>
@@ -48,7 +49,7 @@ TFormRamkaZamrozona::TFormRamkaZamrozona(QWidget* owner) : QDialog(owner)
 
     StringGridParametry = new TNoTypeAhead<QTableWidget>(1, kColumns, this);
     StringGridParametry->setObjectName(QStringLiteral("StringGridParametry"));
-    StringGridParametry->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    zefo::controls::MakeReadOnlyItemView(*StringGridParametry);
     StringGridParametry->setFixedWidth(kGridWidth);
     StringGridParametry->verticalHeader()->setVisible(false);
     StringGridParametry->verticalHeader()->setDefaultSectionSize(kRowHeight);

@@ -3,6 +3,7 @@
 #include "CGauge.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "NoTypeAhead.h"
+#include "ReadOnlyItemView.h"
 
 #include <QAbstractItemView>
 #include <QGroupBox>
@@ -25,7 +26,7 @@ QTableWidget* MakeGrid(QWidget* parent, const char* name)
     grid->setObjectName(QString::fromLatin1(name));
     grid->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    zefo::controls::MakeReadOnlyItemView(*grid);
     grid->verticalHeader()->hide();
     grid->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     // The header reads the same whether or not a row is selected.
