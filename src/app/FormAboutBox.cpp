@@ -2,6 +2,7 @@
 
 #include "ApplicationServices.h"
 #include "BrandViews.h"
+#include "DialogEnterKey.h"
 #include "FrameSetUp.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoLabel.h"
@@ -55,6 +56,7 @@ TFormAboutBox::TFormAboutBox(QWidget* owner)
     : QDialog(owner), OpenUrl([](const QUrl& url) { QDesktopServices::openUrl(url); })
 {
     zefo::views::SetUpFrame(*this, "FormAboutBox", LangTranslator, QMVirtualZefoSource1);
+    zefo::controls::KeepOpenOnEscape(*this);
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
 

@@ -70,6 +70,7 @@ TFormAutoSearch::TFormAutoSearch(TKontrolerAplikacji& application_, QWidget* own
       subscription(application_.Lifetime())
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
+    zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormAutoSearch"));
     ImageLupka->setObjectName(QStringLiteral("ImageLupka"));
     QMZefoLabel1->setObjectName(QStringLiteral("QMZefoLabel1"));
@@ -190,11 +191,6 @@ void TFormAutoSearch::closeEvent(QCloseEvent* event)
 {
     FormClose();
     QDialog::closeEvent(event);
-}
-
-void TFormAutoSearch::reject()
-{
-    close();
 }
 
 void TFormAutoSearch::FormClose()

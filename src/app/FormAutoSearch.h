@@ -52,8 +52,6 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    // Escape closes like Exit.
-    void reject() override;
 
 private:
     void FormShow();

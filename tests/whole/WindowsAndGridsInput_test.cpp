@@ -49,6 +49,37 @@ QDialog* Dialog(TFormMain& mainWindow, const char* name)
     return nullptr;
 }
 
+// None of the program's windows has a button to cancel it, so Escape closes
+// none: each closes by its own buttons or its title bar.
+TEST(WindowsAndGridsInput, EscapeInAnyControlLeavesEveryWindowOpen)
+{
+    whole::WholeProgram program(whole::ConnectedInEnglish(2));
+    ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
+    const OptionalWindows optional(program.MainWindow());
+    for (const char* name :
+         {"FormUstawienieLED", "FormOpcjeProgramu", "FormKorekcjeWtr", "FormInfoOSter", "FormUstawCzas", "FormAboutBox",
+          "FormAutoSearch", "FormAutoAdaptacja", "FormMsgBoxMapaNieZebrana", "FormMsgBoxWyborOpcjiVLMPoAutoKalibracji",
+          "FormOscyloskopSearch", "FormAktualizacjaSter", "FormAktualizacjaRejestratora", "FormBledyOBD",
+          "FormRamkaZamrozona", "FormAktualizacjaAdapteraOBD"}) {
+        QDialog* const dialog = Dialog(program.MainWindow(), name);
+        ASSERT_NE(dialog, nullptr) << name;
+        dialog->show();
+        whole::WholeProgram::Pump(50);
+        // The window itself takes the keys where no control has the focus.
+        std::vector<QWidget*> targets{dialog};
+        for (QWidget* control : dialog->findChildren<QWidget*>())
+            if (control->focusPolicy() != Qt::NoFocus && control->isVisible() && control->isEnabled())
+                targets.push_back(control);
+        for (QWidget* target : targets) {
+            whole::PressKey(*target, Qt::Key_Escape);
+            EXPECT_TRUE(dialog->isVisible()) << name << ": Escape in " << target->objectName().toStdString();
+            dialog->show();
+        }
+        dialog->close();
+        whole::WholeProgram::Pump(50);
+    }
+}
+
 // A grid or tree of the program: the window that holds it (null: the main
 // window, on the tab named), the panel it sits in and its own name.
 struct GridPlace {

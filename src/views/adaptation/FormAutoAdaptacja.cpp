@@ -2,6 +2,7 @@
 
 #include "AdaptationShape.h"
 #include "DialogBox.h"
+#include "DialogEnterKey.h"
 #include "FrameSetUp.h"
 #include "FrameView.h"
 #include "GuiAutoAdaptacja.h"
@@ -271,6 +272,7 @@ TFormAutoAdaptacja::TFormAutoAdaptacja(QWidget* owner)
     : QDialog(owner), gui_(std::make_unique<TGuiAutoAdaptacja>())
 {
     zefo::views::SetUpFrame(*this, "FormAutoAdaptacja", LangTranslator, QMVirtualZefoSource1);
+    zefo::controls::KeepOpenOnEscape(*this);
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                    Qt::WindowStaysOnTopHint);
     setModal(false);

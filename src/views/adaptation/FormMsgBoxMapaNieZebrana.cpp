@@ -2,6 +2,7 @@
 
 #include "ClickWatcher.h"
 #include "ControllerParameters.h"
+#include "DialogEnterKey.h"
 #include "FrameSetUp.h"
 #include "FrameView.h"
 #include "GenerationNumbers.h"
@@ -31,6 +32,7 @@ constexpr int kLinkWidth = 436;
 TFormMsgBoxMapaNieZebrana::TFormMsgBoxMapaNieZebrana(QWidget* owner) : MainWindowLockingDialog(owner)
 {
     zefo::views::SetUpFrame(*this, "FormMsgBoxMapaNieZebrana", LangTranslator, QMVirtualZefoSource1);
+    zefo::controls::KeepOpenOnEscape(*this);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
     setModal(false);
     resize(592, 173);

@@ -1,6 +1,7 @@
 #include "FormMsgBoxWyborOpcjiVLMPoAutoKalibracji.h"
 
 #include "ControllerParameters.h"
+#include "DialogEnterKey.h"
 #include "FrameAutoKalibracja.h"
 #include "FrameSetUp.h"
 #include "FrameView.h"
@@ -61,6 +62,7 @@ TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::TFormMsgBoxWyborOpcjiVLMPoAutoKalibrac
 {
     zefo::views::SetUpFrame(*this, "FormMsgBoxWyborOpcjiVLMPoAutoKalibracji", LangTranslator,
                                  QMVirtualZefoSource1);
+    zefo::controls::KeepOpenOnEscape(*this);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     setModal(false);
     resize(594, 184);

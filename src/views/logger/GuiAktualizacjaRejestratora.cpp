@@ -235,6 +235,7 @@ TFormAktualizacjaRejestratora::TFormAktualizacjaRejestratora(TFrameRejestrator& 
     : QDialog(owner), gui_(std::make_unique<TGuiAktualizacjaRejestratora>(frame, std::move(archivePassword)))
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
+    zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormAktualizacjaRejestratora"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);

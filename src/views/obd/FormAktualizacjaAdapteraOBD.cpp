@@ -33,6 +33,7 @@ TFormAktualizacjaAdapteraOBD::TFormAktualizacjaAdapteraOBD(QWidget* owner)
     : QDialog(owner), gui_(std::make_unique<TGuiAktualizacjaAdapteraOBD>())
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
+    zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormAktualizacjaAdapteraOBD"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     auto* layout = new QVBoxLayout(this);

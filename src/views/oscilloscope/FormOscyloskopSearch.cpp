@@ -237,6 +237,7 @@ bool TWarunekSzukania::HasFocus() const
 TFormOscyloskopSearch::TFormOscyloskopSearch(TGuiOscyloskop& view, QWidget* parent) : QDialog(parent), view_(view)
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
+    zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormOscyloskopSearch"));
     // Minimize and the system menu (with its close), no maximize.
     setWindowFlags(Qt::Window | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |

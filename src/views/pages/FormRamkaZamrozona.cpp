@@ -35,6 +35,7 @@ constexpr std::array<TFormRamkaZamrozona::Point, 5> kPathOffsets{{{0, 0}, {3, 3}
 TFormRamkaZamrozona::TFormRamkaZamrozona(QWidget* owner) : QDialog(owner)
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
+    zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormRamkaZamrozona"));
     setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     resize(782, 516);

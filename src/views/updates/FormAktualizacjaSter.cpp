@@ -14,6 +14,7 @@ TFormAktualizacjaSter::TFormAktualizacjaSter(QWidget* parent)
     : QDialog(parent), gui_(std::make_unique<TGuiAktualizacjaSter>())
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
+    zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormAktualizacjaSter"));
     setModal(true);
     auto* layout = new QVBoxLayout(this);

@@ -18,9 +18,7 @@
 #include "EventCounterTestSupport.h"
 #include "KontrolerZefo_v7.h"
 
-#include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QWindow>
 
 #include <gtest/gtest.h>
@@ -165,8 +163,8 @@ protected:
     TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji box_;
 };
 
-// However the box is closed, by its button, by the title bar or by Esc, it
-// writes both settings once each, as the boxes are ticked.
+// However the box is closed, by its button or by the title bar, it writes
+// both settings once each, as the boxes are ticked.
 TEST_F(OptionBox, EveryWayOfClosingWritesBothOnceAsTheBoxesAreTicked)
 {
     using Writes = std::vector<std::pair<unsigned, double>>;
@@ -177,10 +175,6 @@ TEST_F(OptionBox, EveryWayOfClosingWritesBothOnceAsTheBoxesAreTicked)
         {"apply button", [this] { box_.QMZefoBitBtn1->click(); }},
         {"title bar", [this] { CloseByTitleBar(box_); }},
         {"close", [this] { box_.close(); }},
-        {"Esc", [this] {
-             QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
-             QApplication::sendEvent(box_.CheckBoxAsystentAdaptacji, &escape);
-         }},
     };
     for (const auto& way : ways) {
         SCOPED_TRACE(way.way);
