@@ -20,31 +20,29 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        switch (event->type()) {
-        case QEvent::MouseButtonPress:
-        case QEvent::MouseButtonRelease:
-        case QEvent::MouseButtonDblClick:
-        case QEvent::MouseMove: {
-            auto* const click = static_cast<QMouseEvent*>(event);
-            if (!click->modifiers().testFlag(Qt::ControlModifier))
-                return false;
-            QMouseEvent plain(click->type(), click->position(), click->scenePosition(), click->globalPosition(),
-                              click->button(), click->buttons(), click->modifiers() & ~Qt::ControlModifier,
-                              click->pointingDevice());
-            QApplication::sendEvent(watched, &plain);
-            event->setAccepted(plain.isAccepted());
-            return true;
-        }
-        case QEvent::KeyPress: {
-            const auto* const key = static_cast<QKeyEvent*>(event);
-            if (key->key() != Qt::Key_Space || !key->modifiers().testFlag(Qt::ControlModifier))
-                return false;
+        if (auto* const mouse = dynamic_cast<QMouseEvent*>(event))
+            return mouse->modifiers().testFlag(Qt::ControlModifier) && SendWithoutCtrl(*watched, *mouse);
+        if (event->type() == QEvent::KeyPress && IsCtrlSpace(*static_cast<QKeyEvent*>(event))) {
             event->accept();
             return true;
         }
-        default:
-            return false;
-        }
+        return false;
+    }
+
+private:
+    static bool SendWithoutCtrl(QObject& target, QMouseEvent& withCtrl)
+    {
+        QMouseEvent plain(withCtrl.type(), withCtrl.position(), withCtrl.scenePosition(), withCtrl.globalPosition(),
+                          withCtrl.button(), withCtrl.buttons(), withCtrl.modifiers() & ~Qt::ControlModifier,
+                          withCtrl.pointingDevice());
+        QApplication::sendEvent(&target, &plain);
+        withCtrl.setAccepted(plain.isAccepted());
+        return true;
+    }
+
+    static bool IsCtrlSpace(const QKeyEvent& key)
+    {
+        return key.key() == Qt::Key_Space && key.modifiers().testFlag(Qt::ControlModifier);
     }
 };
 
