@@ -20,13 +20,22 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (auto* const mouse = dynamic_cast<QMouseEvent*>(event))
-            return mouse->modifiers().testFlag(Qt::ControlModifier) && SendWithoutCtrl(*watched, *mouse);
-        if (event->type() == QEvent::KeyPress && IsCtrlSpace(*static_cast<QKeyEvent*>(event))) {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove: {
+            auto& mouse = *static_cast<QMouseEvent*>(event);
+            return mouse.modifiers().testFlag(Qt::ControlModifier) && SendWithoutCtrl(*watched, mouse);
+        }
+        case QEvent::KeyPress:
+            if (!IsCtrlSpace(*static_cast<QKeyEvent*>(event)))
+                return false;
             event->accept();
             return true;
+        default:
+            return false;
         }
-        return false;
     }
 
 private:
