@@ -514,7 +514,6 @@ void TFormMain::BuildTabs(const TabFrames& frames)
             lateTabs_.emplace_back(i, frames[i]);
         } else if (frames[i]) {
             built = frames[i](host);
-            KeepOutOfSightPart(built);
         }
         tabMenuItems_[i]->setVisible(built.page != nullptr);
         if (!built.page)
@@ -524,8 +523,7 @@ void TFormMain::BuildTabs(const TabFrames& frames)
             zefo::StartupStamp(Pages()[i].tabName);
         tabs_[i] = built.page.get();
         PageControl1->addTab(built.page.release(), QString());
-        for (auto& registration : built.registrations)
-            frameRegistrations_.push_back(std::move(registration));
+        KeepBuilt(built);
     }
 }
 
@@ -547,8 +545,7 @@ void TFormMain::PlaceLateTab(std::size_t index, const zefo::FrameBuilder& builde
         }
     }
     zefo::StartupStamp(Pages()[index].tabName);
-    for (auto& registration : built.registrations)
-        frameRegistrations_.push_back(std::move(registration));
+    KeepBuilt(built);
 }
 
 void TFormMain::BuildOutOfSightFrames()
@@ -562,8 +559,7 @@ void TFormMain::BuildOutOfSightFrames()
     for (const auto& [index, builder] : std::exchange(lateTabs_, {}))
         PlaceLateTab(index, builder);
     for (const auto& part : std::exchange(outOfSightParts_, {}))
-        for (auto& registration : part())
-            frameRegistrations_.push_back(std::move(registration));
+        KeepRegistrations(part());
     ConnectIndicatorsToOscilloscope();
     ConnectLoggerToOscilloscope();
     ConnectErrorPage();
@@ -598,16 +594,21 @@ QWidget* TFormMain::PlaceFrameIn(QLayout* layout, const zefo::FrameBuilder& buil
     QWidget* const frame = built.page.release();
     zefo::StartupStamp(frame->metaObject()->className());
     layout->addWidget(frame);
-    KeepOutOfSightPart(built);
-    for (auto& registration : built.registrations)
-        frameRegistrations_.push_back(std::move(registration));
+    KeepBuilt(built);
     return frame;
 }
 
-void TFormMain::KeepOutOfSightPart(zefo::BuiltFrame& built)
+void TFormMain::KeepBuilt(zefo::BuiltFrame& built)
 {
     if (built.outOfSight)
         outOfSightParts_.push_back(std::move(built.outOfSight));
+    KeepRegistrations(std::move(built.registrations));
+}
+
+void TFormMain::KeepRegistrations(zefo::FrameRegistrations registrations)
+{
+    for (auto& registration : registrations)
+        frameRegistrations_.push_back(std::move(registration));
 }
 
 void TFormMain::PlaceCorrectionFrames()
@@ -1103,8 +1104,7 @@ void TFormMain::BuildOscilloscope()
     QWidget* const frame = built.page.release();
     frame->setParent(this);
     frame->hide();
-    for (auto& registration : built.registrations)
-        frameRegistrations_.push_back(std::move(registration));
+    KeepBuilt(built);
 }
 
 void TFormMain::FormShow()

@@ -197,8 +197,10 @@ private:
     // Builds a frame into a panel of the window and keeps its registrations.
     QWidget* PlaceFrame(QWidget* panel, const zefo::FrameBuilder& builder);
     QWidget* PlaceFrameIn(QLayout* layout, const zefo::FrameBuilder& builder);
-    // Keeps the builder of what a frame left out of sight, for BuildOutOfSightFrames.
-    void KeepOutOfSightPart(zefo::BuiltFrame& built);
+    // Keeps a built frame's registrations and the builder of what it left out of sight, for
+    // BuildOutOfSightFrames.
+    void KeepBuilt(zefo::BuiltFrame& built);
+    void KeepRegistrations(zefo::FrameRegistrations registrations);
     // The temperature, RPM and pressure correction frames, hidden in the sub-tab panel.
     void PlaceCorrectionFrames();
     QWidget* CorrectionFrame(ETabControlMapyType type) const;
@@ -239,7 +241,7 @@ private:
 
     std::vector<AttachHandler> attachHandlers_;
     std::unique_ptr<zefo::ApplicationSubscription> applicationEvents_;
-    std::vector<std::pair<zefo::EBrandView, zefo::BrandView>> frameRegistrations_;
+    zefo::FrameRegistrations frameRegistrations_;
     std::vector<QPointer<QWidget>> tabs_;
     // The tabs whose frames are still to be built, with their builders.
     std::vector<std::pair<std::size_t, zefo::FrameBuilder>> lateTabs_;
