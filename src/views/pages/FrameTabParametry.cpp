@@ -593,6 +593,7 @@ void TFrameTabParametry::BuildAdvancedPage(QWidget* content)
     PanelDolewanieBenzyny = Named(new QWidget(content), "PanelDolewanieBenzyny");
     b.Row(RowLayout(PanelDolewanieBenzyny), PanelDolewanieBenzyny, "PanelDolewanieBenzynyRow", nullptr, "1840",
           b.Spin("QMZefoRXSpinEdit1", 2999, {.real = true, .decimals = 0}));
+    PanelDolewanieBenzyny->hide();
     right->addWidget(PanelDolewanieBenzyny);
 
     PanelEmulacjaSondyLambda = Named(new QWidget(content), "PanelEmulacjaSondyLambda");
@@ -655,8 +656,6 @@ void TFrameTabParametry::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& co
     SetPageCaptions();
     if (CheckBoxZubozanie)
         CheckBoxZubozanie->setToolTip(_LANG(QStringLiteral("110_H")));
-    if (PanelDolewanieBenzyny)
-        PanelDolewanieBenzyny->hide();
 }
 
 void TFrameTabParametry::Process()
