@@ -33,6 +33,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <initializer_list>
 #include <utility>
 #include <vector>
 
@@ -248,7 +249,7 @@ TFrameTabParametry::TFrameTabParametry(QWidget* owner, EPages build)
     TabUstSterownikaGazu = AddPage("TabUstSterownikaGazu");
     TabZaawansowane = AddPage("TabZaawansowane");
     BuildCarPage(FillPage(TabParametrySamochodu, "PanelDolny_1", 0));
-    FinishPages();
+    FinishPages({TabParametrySamochodu});
     const QColor colours[] = {kNavy, kGreen, kBlack};
     for (int i = 0; i < PageControl1->count(); ++i)
         PageControl1->tabBar()->setTabTextColor(i, colours[i]);
@@ -293,15 +294,17 @@ QWidget* TFrameTabParametry::FillPage(QWidget* tab, const char* panelName, int n
     return content;
 }
 
-// Every row as high as the tallest of all built so far; the bound controls
-// take the frame's translator and source.
-void TFrameTabParametry::FinishPages()
+// Every row as high as the tallest of all built so far; the bound controls of
+// the pages just built take the frame's translator and source.
+void TFrameTabParametry::FinishPages(std::initializer_list<QWidget*> built)
 {
     builder_->EvenRows();
-    for (QObject* child : findChildren<QObject*>())
-        if (auto* control = dynamic_cast<TQMZefoBoundControl*>(child); control && !control->GetLang())
-            control->SetLangTranslator(LangTranslator);
-    zefo::views::ServeControls(*this, *QMVirtualZefoSource1);
+    for (QWidget* page : built)
+        for (QObject* child : page->findChildren<QObject*>())
+            if (auto* control = dynamic_cast<TQMZefoBoundControl*>(child); control && !control->GetLang())
+                control->SetLangTranslator(LangTranslator);
+    for (QWidget* page : built)
+        zefo::views::ServeControls(*page, *QMVirtualZefoSource1);
 }
 
 void TFrameTabParametry::BuildOutOfSightPages()
@@ -310,7 +313,7 @@ void TFrameTabParametry::BuildOutOfSightPages()
         return;
     BuildGasControllerPage(FillPage(TabUstSterownikaGazu, "PanelDolny_2", 1));
     BuildAdvancedPage(FillPage(TabZaawansowane, "Panel1", 2));
-    FinishPages();
+    FinishPages({TabUstSterownikaGazu, TabZaawansowane});
     builder_->FitCombosToItems();
     builder_.reset();
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 
 class QCheckBox;
@@ -128,7 +129,7 @@ private:
     void BuildCarPage(QWidget* content);
     void BuildGasControllerPage(QWidget* content);
     void BuildAdvancedPage(QWidget* content);
-    void FinishPages();
+    void FinishPages(std::initializer_list<QWidget*> built);
     void LayOutByParameters(TAVirtualZefo* controller);
     void SetPageCaptions();
     TFrameParametryControls Controls() const;
