@@ -14,6 +14,7 @@
 // channels): where the samples are decoded when they are read.
 
 #include "CzytnikPlikuOscyloskopu.h"
+#include "Median.h"
 #include "StrukturaPlikuOscyloskopu_ZefoOscV2.h"
 
 #include <QFile>
@@ -24,7 +25,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <fstream>
@@ -59,13 +59,6 @@ void ResetPeakRss()
 {
     std::ofstream clear("/proc/self/clear_refs");
     clear << "5";
-}
-
-double Median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n == 0 ? 0.0 : n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
 
 double SecondsSince(std::chrono::steady_clock::time_point start)

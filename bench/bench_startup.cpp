@@ -24,6 +24,7 @@
 
 #include "GenerationRegistry.h"
 #include "KontrolerZefo_v2.h"
+#include "Median.h"
 #include "Zefo_v2.h"
 
 #include <benchmark/benchmark.h>
@@ -37,7 +38,6 @@
 #include <QProcessEnvironment>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -78,11 +78,8 @@ struct Breakdown {
         if (order.empty())
             return;
         std::printf("\nStart-up breakdown (median ms of each step, since the step before):\n");
-        for (const std::string& name : order) {
-            std::vector<std::int64_t> values = durations.at(name);
-            std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-            std::printf("  %-28s %8.2f\n", name.c_str(), static_cast<double>(values[values.size() / 2]) / 1e6);
-        }
+        for (const std::string& name : order)
+            std::printf("  %-28s %8.2f\n", name.c_str(), static_cast<double>(Median(durations.at(name))) / 1e6);
     }
 };
 
@@ -90,12 +87,6 @@ Breakdown& StartupBreakdown()
 {
     static Breakdown breakdown;
     return breakdown;
-}
-
-double Median(std::vector<double> values)
-{
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
-    return values[values.size() / 2];
 }
 
 // The start-to-shown times of the program and of the minimal window, taken in turn.
