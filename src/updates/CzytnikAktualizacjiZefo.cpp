@@ -78,8 +78,6 @@ TCzytnikAktualizacjiZefo::TCzytnikAktualizacjiZefo(int maxGeneration, QString pa
 {
 }
 
-QDateTime TCzytnikAktualizacjiZefo::ZeroDate() { return zefo::updates::NoImageDate(); }
-
 bool TCzytnikAktualizacjiZefo::ProcessAll(TAVirtualZefo* zefo)
 {
     images_.clear();
@@ -91,7 +89,7 @@ bool TCzytnikAktualizacjiZefo::ParseArchive(TAVirtualZefo* zefo)
     if (!zefo)
         return true;
     const std::optional<Hardware> hardware = HardwareOf(*zefo);
-    QDateTime date = ZeroDate();
+    QDateTime date = zefo::updates::NoImageDate();
     try {
         for (const QString& name : EntryNames()) {
             if (!ArchiveStream().LoadFromFile(name)) {

@@ -44,10 +44,6 @@ public:
     int GetFirmwareMinor(int n) const { return At(n).minor; }
     std::vector<std::uint8_t> GetImage(int n) const { return At(n).image; }
 
-    // The date an image gets before any image of an archive had a date that
-    // converts: 30 December 1899, 00:00.
-    static QDateTime ZeroDate();
-
 protected:
     bool ParseArchive(TAVirtualZefo* zefo) override;
     void BuildImageLists() override;

@@ -7,6 +7,7 @@
 #include "ExceptionReport.h"
 #include "FakeController.h"
 #include "FpgFixtures.h"
+#include "ImageDate.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -265,7 +266,7 @@ TEST_F(ImageReader, ADateThatDoesNotConvertIsReportedAndTheImageTakesTheArchives
     Read();
     ASSERT_EQ(Versions(), (QStringList{"9.2", "9.1"}));
     EXPECT_EQ(reader.GetImageDate(0), QDateTime(QDate(2011, 2, 3), QTime(12, 30, 15), Qt::UTC));
-    EXPECT_EQ(reader.GetImageDate(1), TCzytnikAktualizacjiZefo::ZeroDate());
+    EXPECT_EQ(reader.GetImageDate(1), zefo::updates::NoImageDate());
     EXPECT_EQ(reports.size(), 2);
 }
 
