@@ -36,10 +36,11 @@ struct BoxPoint {
 void AddSurfacePieces(const TMapChart& chart, const TSurfaceSeries& surface, std::vector<Piece>& pieces)
 {
     const QPen pen = surface.PenVisible ? QPen(zefo::ToQColor(surface.PenColor)) : QPen(Qt::NoPen);
+    const TSurfaceSeries::HeightRange palette = surface.PaletteRange();
     for (const TSurfaceSeries::Cell& cell : surface.DrawnCells()) {
         const TMapChart::ScreenCell onScreen = chart.CellOnScreen(surface, cell);
-        const QBrush brush
-            = surface.BrushClear ? QBrush(Qt::NoBrush) : QBrush(zefo::ToQColor(surface.CellColour(cell.point)));
+        const QBrush brush = surface.BrushClear ? QBrush(Qt::NoBrush)
+                                                : QBrush(zefo::ToQColor(surface.CellColour(cell.point, palette)));
         pieces.push_back({onScreen.depth, [outline = onScreen.outline, brush, pen](QPainter& painter) {
                               painter.setPen(pen);
                               painter.setBrush(brush);

@@ -195,28 +195,33 @@ zefo::TColor Blend(zefo::TColor from, zefo::TColor to, double share)
 }
 } // namespace
 
-zefo::TColor TSurfaceSeries::PaletteColour(double y) const
+TSurfaceSeries::HeightRange TSurfaceSeries::PaletteRange() const
 {
-    double lowest = 0;
-    double highest = 0;
+    HeightRange range;
     bool any = false;
     for (int i = 0; i < Count(); ++i) {
         if (IsNull(i))
             continue;
-        lowest = any ? std::min(lowest, YValue(i)) : YValue(i);
-        highest = any ? std::max(highest, YValue(i)) : YValue(i);
+        range.lowest = any ? std::min(range.lowest, YValue(i)) : YValue(i);
+        range.highest = any ? std::max(range.highest, YValue(i)) : YValue(i);
         any = true;
     }
+    return range;
+}
+
+zefo::TColor TSurfaceSeries::PaletteColour(double y, HeightRange range) const
+{
+    const auto [lowest, highest] = range;
     const double share = highest > lowest ? std::clamp((y - lowest) / (highest - lowest), 0.0, 1.0) : 0.0;
     if (midColor_ == clNone)
         return Blend(startColor_, endColor_, share);
     return share < 0.5 ? Blend(startColor_, midColor_, share * 2) : Blend(midColor_, endColor_, share * 2 - 1);
 }
 
-zefo::TColor TSurfaceSeries::CellColour(int index) const
+zefo::TColor TSurfaceSeries::CellColour(int index, HeightRange range) const
 {
     const zefo::TColor own = GetValueColor(index);
-    return own == clTeeColor ? PaletteColour(YValue(index)) : own;
+    return own == clTeeColor ? PaletteColour(YValue(index), range) : own;
 }
 
 TSurfaceSeries::Grid TSurfaceSeries::BuildGrid() const

@@ -175,9 +175,17 @@ public:
     // Cells are not filled, only outlined by the pen.
     bool BrushClear = false;
 
-    // The palette colour of a height between the series' lowest and highest y.
-    zefo::TColor PaletteColour(double y) const;
-    zefo::TColor CellColour(int index) const;
+    // The heights the palette spans: the lowest and highest y of the
+    // non-null points (both 0 without any).
+    struct HeightRange {
+        double lowest = 0;
+        double highest = 0;
+    };
+    HeightRange PaletteRange() const;
+    // The palette colour of a height within `range`, which a painter takes
+    // once per paint of the series rather than once per cell.
+    zefo::TColor PaletteColour(double y, HeightRange range) const;
+    zefo::TColor CellColour(int index, HeightRange range) const;
 
     // The grid: sorted distinct X and Z values and, per grid place, the index
     // of the point there (-1 where none is).
