@@ -40,7 +40,7 @@ bool TCzytnikAktualizacjiRejestratora::ParseArchive(TAVirtualZefo*)
             continue;
         const zefo::logger::LoggerImageEntry& image = parsed.entry;
         images_.push_back({QStringLiteral("%1.%2.%3").arg(image.major).arg(image.minor).arg(image.build), image.major,
-                           image.minor, image.build, image.date.has_value(), image.date.value_or(zefo::updates::NoImageDate()),
+                           image.minor, image.build, image.date.value_or(zefo::updates::NoImageDate()),
                            std::make_shared<const std::vector<std::uint8_t>>(entry.begin(), entry.end())});
     }
     return true;

@@ -20,7 +20,6 @@ public:
         std::int32_t major = 0;
         std::int32_t minor = 0;
         std::int32_t build = 0;
-        bool dateValid = false;
         // 30.12.1899 00:00 when the stamp is no date.
         QDateTime date;
         // The whole archive entry, header included.
