@@ -12,7 +12,6 @@
 #include "MapChartConstants.h"
 #include "MapKeyCatcher.h"
 #include "MapSeriesLine.h"
-#include "MapSurfaces.h"
 #include "Zefo_v2.h"
 
 #include <QCursor>
@@ -24,6 +23,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <optional>
 
 using zefo::maps::TCorrectionMapEditor;
 
@@ -209,15 +209,13 @@ std::int32_t TGuiWykresMap::FindSurfaceCellAt(int x, int y) const
 {
     if (!ChartMap || !Wykres3DMapaKorekcji)
         return -1;
-    const int cell = ChartMap->FindCellAt(*Wykres3DMapaKorekcji, QPoint(x, y));
-    if (cell < 0)
+    const std::optional<TSurfaceSeries::Cell> cell = ChartMap->FindDrawnCellAt(*Wykres3DMapaKorekcji, QPoint(x, y));
+    if (!cell)
         return -1;
     // The corner of the cell under the pointer nearest to it.
     std::int32_t nearest = -1;
     double nearestDistance = std::numeric_limits<double>::max();
-    for (const int corner : zefo::maps::CellCornerIndices(cell, TCorrectionMapEditor::kColumns)) {
-        if (corner < 0 || corner >= Wykres3DMapaKorekcji->Count())
-            continue;
+    for (const int corner : cell->corners) {
         const QPointF screen = ChartMap->ValueToScreen(*Wykres3DMapaKorekcji, corner);
         const double distance = std::abs(x - screen.x()) + std::abs(y - screen.y());
         if (distance < nearestDistance) {

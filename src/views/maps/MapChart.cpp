@@ -385,20 +385,26 @@ TMapChart::ScreenCell TMapChart::CellOnScreen(const TSurfaceSeries& surface, con
     return onScreen;
 }
 
-int TMapChart::FindCellAt(const TSurfaceSeries& surface, QPoint at) const
+std::optional<TSurfaceSeries::Cell> TMapChart::FindDrawnCellAt(const TSurfaceSeries& surface, QPoint at) const
 {
     if (!surface.Active() || !view3D_)
-        return -1;
-    int found = -1;
+        return std::nullopt;
+    std::optional<TSurfaceSeries::Cell> found;
     double nearest = std::numeric_limits<double>::max();
     for (const TSurfaceSeries::Cell& cell : surface.DrawnCells()) {
         const ScreenCell onScreen = CellOnScreen(surface, cell);
         if (onScreen.outline.containsPoint(QPointF(at), Qt::OddEvenFill) && onScreen.depth < nearest) {
             nearest = onScreen.depth;
-            found = cell.point;
+            found = cell;
         }
     }
     return found;
+}
+
+int TMapChart::FindCellAt(const TSurfaceSeries& surface, QPoint at) const
+{
+    const std::optional<TSurfaceSeries::Cell> cell = FindDrawnCellAt(surface, at);
+    return cell ? cell->point : -1;
 }
 
 namespace {

@@ -123,7 +123,9 @@ public:
     bool IsPointShown(const TChartSeries& series, int index) const;
 
     // Hit tests at a widget pixel. The front-most drawn cell of an active
-    // surface (the index of the point it belongs to) or -1.
+    // surface, with the corners it is drawn between, or none; FindCellAt
+    // gives the index of the point that cell belongs to, or -1.
+    std::optional<TSurfaceSeries::Cell> FindDrawnCellAt(const TSurfaceSeries& surface, QPoint at) const;
     int FindCellAt(const TSurfaceSeries& surface, QPoint at) const;
     // The point of an active point series drawn nearest to the pixel, within
     // `tolerance` pixels, or -1.
