@@ -24,8 +24,6 @@ using zefo::maps::shared::kOrange;
 constexpr double kMultiplierMax = 2.55;
 constexpr double kTimeMax = 25.5;
 constexpr double kLowestPressureKPa = 10;
-constexpr double kTurboPressureKPa = 255;
-constexpr double kPressureKPa = 100;
 const QString k3DViewSection = QStringLiteral("Map3D");
 
 int RoundedValue(double value) { return static_cast<int>(std::lround(value)); }
@@ -35,17 +33,6 @@ int RoundedValue(double value) { return static_cast<int>(std::lround(value)); }
 void T3DViewChanger::UpdateAxisTitles()
 {
     TMapChart& chart = *gui->ChartMap;
-    TValueUnits units = gui->pressureUnits;
-    const auto pressure = [&units](double kPa) {
-        try {
-            return units.convertToGuiUserValue(kPa);
-        } catch (const std::exception&) {
-            return kPa;
-        }
-    };
-    const auto highestPressure = [&] {
-        return pressure(gui->parTurbo->GetValue() != 0 ? kTurboPressureKPa : kPressureKPa);
-    };
     chart.DepthAxis().Title = _LANG(QStringLiteral("414"));
     chart.LeftAxis().Visible = !IsStateView();
     chart.LeftAxis().Minimum = 0;
@@ -60,7 +47,7 @@ void T3DViewChanger::UpdateAxisTitles()
             chart.LeftAxis().LabelsColor = kBlack;
             if (gui->parTurbo) {
                 chart.RightAxis().Title = _LANG(QStringLiteral("413"));
-                chart.RightAxis().Maximum = highestPressure();
+                chart.RightAxis().Maximum = gui->HighestPressureOnAxis();
             }
         }
     } else {
@@ -76,9 +63,9 @@ void T3DViewChanger::UpdateAxisTitles()
         }
         chart.BottomAxis().Title = _LANG(QStringLiteral("413"));
         chart.BottomAxis().LabelsColor = kBlack;
-        chart.BottomAxis().Minimum = pressure(kLowestPressureKPa);
+        chart.BottomAxis().Minimum = gui->PressureOnAxis(kLowestPressureKPa);
         if (gui->parTurbo)
-            chart.BottomAxis().Maximum = highestPressure();
+            chart.BottomAxis().Maximum = gui->HighestPressureOnAxis();
     }
     gui->PlaceCorrectionDepthLabels();
     chart.SeriesChanged();

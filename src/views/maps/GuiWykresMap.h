@@ -86,6 +86,11 @@ public:
     // 3D maps' columns and of the collected maps: in the user's unit. Every
     // cell, point, line and range on a pressure axis goes through here.
     double PressureOnAxis(double kPa);
+    // The top of the pressure axes: 255 kPa with a turbo, 100 kPa without.
+    double HighestPressureOnAxis();
+    // A collected map's or its curve's points (time, pressure in kPa) in
+    // place of what the series held.
+    void DrawMapPoints(TChartSeries* series, const std::vector<zefo::maps::TCurvePoint>& points);
     // The manifold pressure (parameter 1051, in bar) on the pressure axes; 0
     // without the parameter.
     double ManifoldPressureOnAxis(const TAVirtualZefoScalarParam* manifoldPressure);
@@ -154,7 +159,6 @@ public:
     bool ShowDeviationView();
     std::vector<TLibPunktNaLinii*> GetMultiplierPoints() const;
     void ShowStan();
-    void DrawMapPoints(TChartSeries* series, const std::vector<double>& times, const std::vector<double>& pressures);
     void SetMapPanelVisible(bool visible);
     void RegisterMapPanelControl(QWidget* control);
     void UpdateViewButtons();

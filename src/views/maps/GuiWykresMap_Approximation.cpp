@@ -5,15 +5,14 @@
 
 namespace {
 
-// A curve's points on the pressure axis, in the user's pressure unit.
-void DrawCurve(TChartSeries* series, const std::vector<zefo::maps::TCurvePoint>& points, TValueUnits& units,
-               bool pressureAxis)
+// The deviation curve's points (time, percent) in place of what the series held.
+void DrawDeviationCurve(TChartSeries* series, const std::vector<zefo::maps::TCurvePoint>& points)
 {
     if (!series)
         return;
     series->Clear();
     for (const auto& point : points)
-        series->AddXYZ(point.x, pressureAxis ? units.convertToGuiUserValue(point.y) : point.y, 0.0);
+        series->AddXYZ(point.x, point.y, 0.0);
 }
 
 bool HasPoints(const TChartSeries* series) { return series && series->Count() > 0; }
@@ -23,14 +22,14 @@ bool HasPoints(const TChartSeries* series) { return series && series->Count() > 
 void TGuiWykresMap::ComputePetrolApproximation()
 {
     petrolCurve.Compute(mapPointStep);
-    DrawCurve(WykresMapaBenzAproksymacja, petrolCurve.DrawnPoints(), pressureUnits, true);
+    DrawMapPoints(WykresMapaBenzAproksymacja, petrolCurve.DrawnPoints());
     ComputeDeviation();
 }
 
 void TGuiWykresMap::ComputeGasApproximation()
 {
     gasCurve.Compute(mapPointStep);
-    DrawCurve(WykresMapaGazAproksymacja, gasCurve.DrawnPoints(), pressureUnits, true);
+    DrawMapPoints(WykresMapaGazAproksymacja, gasCurve.DrawnPoints());
     ComputeDeviation();
 }
 
@@ -41,11 +40,11 @@ void TGuiWykresMap::ComputeDeviation()
     // Only beside both drawn map curves: a curve taken off the chart (a map
     // no longer collected, another controller) leaves its last range behind.
     if (!HasPoints(WykresMapaBenzAproksymacja) || !HasPoints(WykresMapaGazAproksymacja)) {
-        DrawCurve(WykresOdchylka, {}, pressureUnits, false);
+        DrawDeviationCurve(WykresOdchylka, {});
         return;
     }
     deviation.Compute(petrolCurve, gasCurve, deviation.petrolMeans, deviation.gasMeans, mapPointStep);
-    DrawCurve(WykresOdchylka, deviation.DrawnPoints(), pressureUnits, false);
+    DrawDeviationCurve(WykresOdchylka, deviation.DrawnPoints());
 }
 
 void TGuiWykresMap::ComputePetrolColumnMeans()

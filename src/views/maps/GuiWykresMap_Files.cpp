@@ -25,8 +25,6 @@ constexpr unsigned kClearGasMap = 1205;
 constexpr unsigned kAdaptMinPressure = 1360;
 constexpr unsigned kAdaptMaxPressure = 1361;
 constexpr unsigned kAdaptFillRow = 1362;
-using zefo::maps::shared::kTurboPressure;
-using zefo::maps::shared::kPressure;
 constexpr double kDeviationAxisLimit = 30.0;
 constexpr double kDeviationAxisStep = 5.0;
 constexpr double kPressureAxisStep = 1.0;
@@ -128,8 +126,8 @@ void TGuiWykresMap::MapsFromOscFile(TStrukturaPlikuOscyloskopu& recording)
             catcher->setEnabled(false);
     if (!zefo::maps::CopyMapsFromRecording(recording, petrolCurve, gasCurve))
         return;
-    DrawMapPoints(WykresMapaBenz, petrolCurve.times, petrolCurve.pressures);
-    DrawMapPoints(WykresMapaGaz, gasCurve.times, gasCurve.pressures);
+    DrawMapPoints(WykresMapaBenz, petrolCurve.MapPoints(kFilePointTime));
+    DrawMapPoints(WykresMapaGaz, gasCurve.MapPoints(kFilePointTime));
     ComputePetrolApproximation();
     ComputeGasApproximation();
 }
@@ -169,8 +167,7 @@ void TGuiWykresMap::ShowMapsView()
     ApplyCharset();
     if (ChartMap) {
         if (parTurbo)
-            ChartMap->RightAxis().Maximum
-                = pressureUnits.convertToGuiUserValue(parTurbo->GetValue() != 0.0 ? kTurboPressure : kPressure);
+            ChartMap->RightAxis().Maximum = HighestPressureOnAxis();
         ChartMap->RightAxis().Minimum = 0.0;
         ChartMap->RightAxis().Increment = kPressureAxisStep;
         LabelAxis(ChartMap->RightAxis());
@@ -229,18 +226,6 @@ void TGuiWykresMap::ShowStan()
 {
     viewChanger->ShowCollectionState();
     OnStateViewShown.Fire(nullptr);
-}
-
-void TGuiWykresMap::DrawMapPoints(TChartSeries* series, const std::vector<double>& times,
-                                  const std::vector<double>& pressures)
-{
-    if (!series)
-        return;
-    series->Clear();
-    const std::size_t n = std::min(times.size(), pressures.size());
-    for (std::size_t k = 0; k < n; ++k)
-        if (times[k] > kFilePointTime)
-            series->AddXYZ(times[k], pressureUnits.convertToGuiUserValue(pressures[k]), 0.0);
 }
 
 void TGuiWykresMap::SetMapPanelVisible(bool visible)

@@ -21,8 +21,9 @@ constexpr zefo::TColor kGasGreen = 0x008000;
 constexpr zefo::TColor kPetrolBlue = 0xFF0000;
 constexpr zefo::TColor kWhite = 0xFFFFFF;
 using zefo::maps::shared::kOrange;
-using zefo::maps::shared::kTurboPressure;
-using zefo::maps::shared::kPressure;
+// The highest manifold pressure on the pressure axis, with and without a turbo.
+constexpr double kTurboPressure = 255.0;
+constexpr double kPressure = 100.0;
 constexpr double kBelowTheTop = 0.000001;
 constexpr double kKPaPerBar = 100.0;
 constexpr double kSameValue = 0.001;
@@ -94,19 +95,23 @@ void ClearSeries(std::initializer_list<TChartSeries*> series)
             one->Clear();
 }
 
-void DrawPoints(TChartSeries* series, const std::vector<zefo::maps::TCurvePoint>& points,
-                const std::function<double(double)>& pressureOnAxis)
+} // namespace
+
+double TGuiWykresMap::PressureOnAxis(double kPa) { return pressureUnits.convertToGuiUserValue(kPa); }
+
+double TGuiWykresMap::HighestPressureOnAxis()
+{
+    return PressureOnAxis(parTurbo && parTurbo->GetValue() != 0.0 ? kTurboPressure : kPressure);
+}
+
+void TGuiWykresMap::DrawMapPoints(TChartSeries* series, const std::vector<zefo::maps::TCurvePoint>& points)
 {
     if (!series)
         return;
     series->Clear();
     for (const auto& point : points)
-        series->AddXYZ(point.x, pressureOnAxis(point.y), 0.0);
+        series->AddXYZ(point.x, PressureOnAxis(point.y), 0.0);
 }
-
-} // namespace
-
-double TGuiWykresMap::PressureOnAxis(double kPa) { return pressureUnits.convertToGuiUserValue(kPa); }
 
 double TGuiWykresMap::ManifoldPressureOnAxis(const TAVirtualZefoScalarParam* manifoldPressure)
 {
@@ -200,8 +205,7 @@ void TGuiWykresMap::RebuildSeries()
 {
     if (!ChartMap)
         return;
-    const double pressure = parTurbo && parTurbo->GetValue() != 0.0 ? kTurboPressure : kPressure;
-    const double axisMaximum = PressureOnAxis(pressure);
+    const double axisMaximum = HighestPressureOnAxis();
     ChartMap->RightAxis().Maximum = axisMaximum;
     if (viewChanger->Is3D() && (viewChanger->IsMapView() || viewChanger->IsDeviationView())) {
         ChartMap->BottomAxis().Maximum = axisMaximum;
@@ -354,7 +358,7 @@ void TGuiWykresMap::UpdateGasMap()
 void TGuiWykresMap::DrawCollectedMap(const zefo::maps::TCollectedMapCurve& curve, bool collected, TChartSeries* points,
                                      TChartSeries* approximation, void (TGuiWykresMap::*approximate)())
 {
-    DrawPoints(points, curve.MapPoints(0.0), [this](double kPa) { return PressureOnAxis(kPa); });
+    DrawMapPoints(points, curve.MapPoints(0.0));
     ClearSeries({approximation});
     if (collected)
         (this->*approximate)();

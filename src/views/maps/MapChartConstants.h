@@ -2,7 +2,7 @@
 
 #include "TColor.h"
 
-// Colours and axis limits that several units of the map chart share.
+// Colours that several units of the map chart share.
 namespace zefo::maps::shared {
 
 inline constexpr TColor kBlack = 0x000000;
@@ -10,9 +10,5 @@ inline constexpr TColor kYellow = 0x00FFFF;
 inline constexpr TColor kRed = 0x0000FF;
 inline constexpr TColor kGreen = 0x008000;
 inline constexpr TColor kOrange = 0x0080FF;
-
-// The highest manifold pressure on the pressure axis, with and without a turbo.
-inline constexpr double kTurboPressure = 255.0;
-inline constexpr double kPressure = 100.0;
 
 } // namespace zefo::maps::shared

@@ -19,7 +19,7 @@ void ShowLivePoint(TGuiWykresMap& gui)
 {
     gui.petrolCurve.times[40] = 3.4;
     gui.petrolCurve.pressures[40] = 40.0;
-    gui.DrawMapPoints(gui.WykresMapaBenz, gui.petrolCurve.times, gui.petrolCurve.pressures);
+    gui.DrawMapPoints(gui.WykresMapaBenz, gui.petrolCurve.MapPoints(0.0));
 }
 
 } // namespace

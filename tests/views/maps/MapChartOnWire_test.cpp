@@ -81,8 +81,8 @@ protected:
             curve->times[40] = 3.4;
             curve->pressures[40] = 40.0;
         }
-        Gui().DrawMapPoints(Gui().WykresMapaBenz, Gui().petrolCurve.times, Gui().petrolCurve.pressures);
-        Gui().DrawMapPoints(Gui().WykresMapaGaz, Gui().gasCurve.times, Gui().gasCurve.pressures);
+        Gui().DrawMapPoints(Gui().WykresMapaBenz, Gui().petrolCurve.MapPoints(0.0));
+        Gui().DrawMapPoints(Gui().WykresMapaGaz, Gui().gasCurve.MapPoints(0.0));
     }
 
     std::shared_ptr<apptest::RecordingPresenter> presenter_ =
