@@ -24,17 +24,12 @@ using zefo::request::Request;
 
 using zefo::gen::kLead;
 
-const Request kCurrentErrors{kLead, 0x10, 0x00};
 const Request kHalfSequenceEnleanmentWrite{kLead, 0x4A};
 const Request kGasOnlyWrite{kLead, 0x7E};
 const Request kAccelerationEnleanmentWrite{kLead, 0x7F};
-const Request kReservedFlagsRead{kLead, 0x80, 0x00};
 const Request kInjectionSequenceWrite{kLead, 0x81};
-const Request kErrorsAndFreezeFrameRead{kLead, 0x82, 0x00};
 const Request kPetrolAdditionWrite{kLead, 0x83};
 const Request kLambdaEmulationMapWrite{kLead, 0xB4};
-const Request kLambdaEmulationMapRead{kLead, 0xB5, 0x00};
-const Request kLambdaEmulationSettingsWrite{kLead, 0xB6};
 
 using zefo::gen::kHalfSequenceEnleanmentOfGeneration4;
 using zefo::gen::kHalfSequenceEnleanment;
@@ -101,9 +96,10 @@ const std::vector<ParameterRow>& Generation11Rows()
 {
     static const std::vector<ParameterRow> rows = [] {
         std::vector<ParameterRow> all = {
-            SensorError(1514, "Par_Bledy_BladCzujnikaTempGazu", kCurrentErrors, "Par1514_V1"),
+            SensorError(1514, "Par_Bledy_BladCzujnikaTempGazu", zefo::request::CurrentErrors, "Par1514_V1"),
             {kPetrolAddition, "Par_Dolewanie_Benzyny", ParameterKind::ByteWithOffset, 1, 0, 25, kPetrolAdditionWrite},
-            CurrentError(1515, "Par_Bledy_BladCzujnikaTempReduktora", kCurrentErrors, "Par1515_V1", "HelpForError_15"),
+            CurrentError(1515, "Par_Bledy_BladCzujnikaTempReduktora", zefo::request::CurrentErrors, "Par1515_V1",
+                         "HelpForError_15"),
             SensorError(1516, "Par_Bledy_CzujnikaCisnieniaKol", {}, "Par1516_V1"),
             CurrentError(1517, "Par_Bledy_BladZasilaniaWtrGaz", {}, "Par1517_V1", "HelpForError_0_17"),
             CurrentError(1518, "Par_Bledy_BrakSygnaluObrotow", {}, "Par1518_V1", "HelpForError_18_19"),
@@ -111,7 +107,7 @@ const std::vector<ParameterRow>& Generation11Rows()
         };
         for (unsigned i = 0; i < 8; ++i)
             all.push_back(CurrentError(1531 + i, KeptName("Par_Bledy_BladWtryskiwaczaBenzynowego" + std::to_string(i + 1)),
-                                       kCurrentErrors, nullptr, nullptr));
+                                       zefo::request::CurrentErrors, nullptr, nullptr));
         for (const ParameterRow& row : std::initializer_list<ParameterRow>{
                  {kGasOnly, "Par_PracaTylkoNaGazie", ParameterKind::NamedBit, 0, 0, 0, kGasOnlyWrite,
                   {.values = &kYesNo}},
@@ -130,7 +126,7 @@ const std::vector<ParameterRow>& Generation11Rows()
         for (int i = 0; i < TZefo_v11::kLambdaEmulationSettings; ++i)
             all.push_back({kFirstLambdaEmulationSetting + static_cast<unsigned>(i),
                            KeptName("Par_UstawienieEmulacjiLambda_B" + std::to_string(i)), ParameterKind::ByteWithOffset,
-                           1, -128, 127, kLambdaEmulationSettingsWrite, {.offset = -128}});
+                           1, -128, 127, zefo::request::WriteLambdaEmulationSettings, {.offset = -128}});
         all.push_back({2990, "Par_Bledy_RamkaZamrozona_Poprawna", ParameterKind::Bit});
         all.push_back({2991, "Par_Bledy_RamkaZamrozona_NumerBledu", ParameterKind::Byte, 1, 0, 255});
         // Conversions copied from the live values once these exist.
@@ -301,14 +297,15 @@ zefo::PacketRows TZefo_v11::PacketRows() const
     for (zefo::PacketRow& row : zefo::PacketRows{
              WritePacket(kGasOnlyWrite, {zefo::layout::LowBit(kGasOnly)}),
              WritePacket(kAccelerationEnleanmentWrite, {All(2208)}),
-             ReadPacket(kReservedFlagsRead, 1, HandlerOf(&TZefo_v11::OnReservedFlagsReply)),
+             ReadPacket(zefo::request::ReadReservedFlags, 1, HandlerOf(&TZefo_v11::OnReservedFlagsReply)),
              WritePacket(kInjectionSequenceWrite, {All(kInjectionSequence, 3)}),
              WritePacket(kPetrolAdditionWrite, {All(kPetrolAddition)}),
-             ReadPacket(kErrorsAndFreezeFrameRead, kErrorsReplySize, HandlerOf(&TZefo_v11::OnErrorsAndFreezeFrameReply)),
+             ReadPacket(zefo::request::ReadErrorsAndFreezeFrame, kErrorsReplySize,
+                        HandlerOf(&TZefo_v11::OnErrorsAndFreezeFrameReply)),
              WritePacket(kLambdaEmulationMapWrite, {All(kLambdaEmulationMap, kLambdaEmulationMapSize)}),
-             ReadPacket(kLambdaEmulationMapRead, kLambdaEmulationMapSize,
+             ReadPacket(zefo::request::ReadLambdaEmulationMap, kLambdaEmulationMapSize,
                         HandlerOf(&TZefo_v11::OnLambdaEmulationMapReply)),
-             WritePacket(kLambdaEmulationSettingsWrite, lambdaSettings),
+             WritePacket(zefo::request::WriteLambdaEmulationSettings, lambdaSettings),
          })
         zefo::PutRow(rows, std::move(row));
     return rows;

@@ -17,8 +17,6 @@ using zefo::layout::BitRow;
 using zefo::layout::ByteRow;
 using Rows = zefo::layout::DecodeRows;
 
-using zefo::gen::kLead;
-
 // Live-frame bytes 46 to 49 of the earlier frames held error bits; from
 // byte 50 on generation 11 sends the same values four bytes earlier.
 constexpr std::size_t kFirstErrorByte = 46;
@@ -108,7 +106,7 @@ void TZefo_v11::DecodeStoredErrorList(const Bytes&) {}
 
 void TZefo_v11::OnRpmCorrectionMapReply()
 {
-    const Bytes data = CompleteReplyOf({kLead, 0x5D});
+    const Bytes data = CompleteReplyOf(zefo::request::ReadRpmCorrectionMap);
     auto* const map = FindParameter<TVirtualZefoHardParameter>(kRpmCorrectionMap);
     if (data.empty() || !map)
         return;
@@ -119,7 +117,7 @@ void TZefo_v11::OnRpmCorrectionMapReply()
 
 void TZefo_v11::OnOptionFlagsReply()
 {
-    const Bytes data = CompleteReplyOf({kLead, 0x7A, 0x00});
+    const Bytes data = CompleteReplyOf(zefo::request::ReadOptionFlags);
     if (data.empty())
         return;
     TZefo_v10::OnOptionFlagsReply();
@@ -128,7 +126,7 @@ void TZefo_v11::OnOptionFlagsReply()
 
 void TZefo_v11::OnReservedFlagsReply()
 {
-    const Bytes data = CompleteReplyOf({kLead, 0x80, 0x00});
+    const Bytes data = CompleteReplyOf(zefo::request::ReadReservedFlags);
     if (data.empty())
         return;
     if (auto* const slot = FindParameter<TVZPar_reserverd1ByteForParam>(kReserved1))
@@ -141,7 +139,7 @@ void TZefo_v11::OnReservedFlagsReply()
 
 void TZefo_v11::OnErrorsAndFreezeFrameReply()
 {
-    const Bytes data = CompleteReplyOf({kLead, 0x82, 0x00});
+    const Bytes data = CompleteReplyOf(zefo::request::ReadErrorsAndFreezeFrame);
     if (data.empty())
         return;
     // Decoded and shown again even when the bytes did not change.
@@ -152,4 +150,7 @@ void TZefo_v11::OnErrorsAndFreezeFrameReply()
     zefo::layout::Store(*this, ErrorsAndFreezeFrameRows(), data);
 }
 
-void TZefo_v11::OnLambdaEmulationMapReply() { StoreWholeReply({kLead, 0xB5, 0x00}, kLambdaEmulationMap); }
+void TZefo_v11::OnLambdaEmulationMapReply()
+{
+    StoreWholeReply(zefo::request::ReadLambdaEmulationMap, kLambdaEmulationMap);
+}

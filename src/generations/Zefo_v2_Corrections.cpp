@@ -2,6 +2,7 @@
 
 #include "VZParByte.h"
 #include "VZParDate.h"
+#include "WireRequests.h"
 
 #include <iterator>
 
@@ -51,20 +52,26 @@ constexpr double kCounterStep = 0.5;
 constexpr double kCounterMaximum = 4294967295.0 * kCounterStep;
 
 const zefo::ParameterRow kInformationAreaRows[] = {
-    {610, "Par_Sterownik_DataPierwszegoTestu", ParameterKind::TimeArea, 0, 0, 0, {0xF0, 0x3B}},
-    {611, "Par_Sterownik_DataOstatniegoTestu", ParameterKind::TimeArea, 0, 0, 0, {0xF0, 0x3B}},
-    {612, "Par_Sterownik_DataPierwszegoPolZPC", ParameterKind::TimeArea, 0, 0, 0, {0xF0, 0x3B}},
-    {613, "Par_Sterownik_DataOstatniegoPolZPC", ParameterKind::TimeAreaReadOnce, 0, 0, 0, {0xF0, 0x3B}},
-    {614, "Par_Sterownik_DataPierwszejModUst", ParameterKind::TimeArea, 0, 0, 0, {0xF0, 0x3B}},
-    {615, "Par_Sterownik_NieznanaModUst", ParameterKind::TimeArea, 0, 0, 0, {0xF0, 0x3B}},
-    {620, "Par_Sterownik_ListModUstawien_Modyfikacja1", ParameterKind::TimeArea, 0, 0, 0, {0xF0, 0x3B}},
-    {621, "Par_Sterownik_ListModUstawien_Modyfikacja2", ParameterKind::TimeArea, 0, 0, 0, {0xF0, 0x3B}},
-    {622, "Par_Sterownik_ListModUstawien_Modyfikacja3", ParameterKind::TimeArea, 0, 0, 0, {0xF0, 0x3B}},
-    {623, "Par_Sterownik_ListModUstawien_Modyfikacja4", ParameterKind::TimeArea, 0, 0, 0, {0xF0, 0x3B}},
-    {624, "Par_Sterownik_ListModUstawien_Modyfikacja5", ParameterKind::TimeArea, 0, 0, 0, {0xF0, 0x3B}},
-    {630, "Par_Sterownik_CzasPrzegladu_Wlaczony", ParameterKind::Bit, 0, 0, 0, {0xF0, 0x3B}},
+    {610, "Par_Sterownik_DataPierwszegoTestu", ParameterKind::TimeArea, 0, 0, 0, zefo::request::InformationWrite},
+    {611, "Par_Sterownik_DataOstatniegoTestu", ParameterKind::TimeArea, 0, 0, 0, zefo::request::InformationWrite},
+    {612, "Par_Sterownik_DataPierwszegoPolZPC", ParameterKind::TimeArea, 0, 0, 0, zefo::request::InformationWrite},
+    {613, "Par_Sterownik_DataOstatniegoPolZPC", ParameterKind::TimeAreaReadOnce, 0, 0, 0,
+     zefo::request::InformationWrite},
+    {614, "Par_Sterownik_DataPierwszejModUst", ParameterKind::TimeArea, 0, 0, 0, zefo::request::InformationWrite},
+    {615, "Par_Sterownik_NieznanaModUst", ParameterKind::TimeArea, 0, 0, 0, zefo::request::InformationWrite},
+    {620, "Par_Sterownik_ListModUstawien_Modyfikacja1", ParameterKind::TimeArea, 0, 0, 0,
+     zefo::request::InformationWrite},
+    {621, "Par_Sterownik_ListModUstawien_Modyfikacja2", ParameterKind::TimeArea, 0, 0, 0,
+     zefo::request::InformationWrite},
+    {622, "Par_Sterownik_ListModUstawien_Modyfikacja3", ParameterKind::TimeArea, 0, 0, 0,
+     zefo::request::InformationWrite},
+    {623, "Par_Sterownik_ListModUstawien_Modyfikacja4", ParameterKind::TimeArea, 0, 0, 0,
+     zefo::request::InformationWrite},
+    {624, "Par_Sterownik_ListModUstawien_Modyfikacja5", ParameterKind::TimeArea, 0, 0, 0,
+     zefo::request::InformationWrite},
+    {630, "Par_Sterownik_CzasPrzegladu_Wlaczony", ParameterKind::Bit, 0, 0, 0, zefo::request::InformationWrite},
     {631, "Par_Sterownik_BylBladObszaruInfo", ParameterKind::Bit, 0, 0, 0, {}},
-    {640, "Par_Sterownik_KodMarki", ParameterKind::Byte, 1, 0, 255, {0xF0, 0x3B}},
+    {640, "Par_Sterownik_KodMarki", ParameterKind::Byte, 1, 0, 255, zefo::request::InformationWrite},
 };
 
 } // namespace
@@ -73,7 +80,7 @@ void TZefo_v2::CreateCorrectionParameters()
 {
     static_assert(std::size(kWorkTimeNames) == std::tuple_size_v<decltype(workTimeCounters_)>);
     CreateGroup(zefo::ParameterGroup::Corrections, kCorrectionRows);
-    TVirtualZefoTransmissionPacket* const informationArea = &Packet({0xF0, 0x3B});
+    TVirtualZefoTransmissionPacket* const informationArea = &Packet(zefo::request::InformationWrite);
     for (std::size_t i = 0; i < workTimeCounters_.size(); ++i) {
         auto& counter = workTimeCounters_[i];
         counter = Keep(std::make_shared<TVZPar_template4ByteParam>(informationArea, 0.0, kCounterMaximum,

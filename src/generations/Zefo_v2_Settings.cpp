@@ -1,6 +1,7 @@
 #include "Zefo_v2.h"
 
 #include "VZParCodeTable.h"
+#include "WireRequests.h"
 
 // Settings parameters and calibration commands (101 to 226).
 
@@ -142,9 +143,9 @@ const zefo::ParameterRow kSettingsRows[] = {
     {182, "Par_Kalibracja_TemperaturaGazu", ParameterKind::SignedByte, 1, -128, 127, {},
      {.units = Units::Temperature}},
     {183, "Par_Kalibracja_HisterezaCzasuWtrysku", ParameterKind::Byte, 0.1, 0.1, 25.5, {}},
-    {185, "Par_Kalibracja_CmdStartKalibracji", ParameterKind::Command, 0, 0, 0, {0xF0, 0x25}},
-    {187, "Par_Kalibracja_CmdPrzerwanieKalibracji", ParameterKind::Command, 0, 0, 0, {0xF0, 0x05, 0x00}},
-    {189, "Par_Kalibracja_CmdKoniecKalibracji", ParameterKind::Command, 0, 0, 0, {0xF0, 0x02}},
+    {185, "Par_Kalibracja_CmdStartKalibracji", ParameterKind::Command, 0, 0, 0, zefo::request::CalibrationStart},
+    {187, "Par_Kalibracja_CmdPrzerwanieKalibracji", ParameterKind::Command, 0, 0, 0, zefo::request::CalibrationAbort},
+    {189, "Par_Kalibracja_CmdKoniecKalibracji", ParameterKind::Command, 0, 0, 0, zefo::request::CalibrationWrite},
     {220, "Par_ZaworLPG_WylaczPrzyPierwszymBledCis", ParameterKind::NamedBit, 0, 0, 0, {0xF0, 0x2E},
      {.values = &kListK}},
     {221, "Par_Butla_PaliwoCNG", ParameterKind::Bit, 0, 0, 0, {0xF0, 0x33}},

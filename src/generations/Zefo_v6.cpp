@@ -6,6 +6,7 @@
 #include "PacketTable.h"
 #include "VZParCodeTable.h"
 #include "VirtualZefoHardParameter.h"
+#include "WireRequests.h"
 
 #include <algorithm>
 #include <iterator>
@@ -18,7 +19,6 @@ using zefo::layout::All;
 
 const std::vector<std::uint8_t> kLambdaEmulationRequest{TZefo_v2::kLeadByte, 0x58};
 const std::vector<std::uint8_t> kDemandedCorrectionRequest{TZefo_v2::kLeadByte, 0x59};
-const std::vector<std::uint8_t> kCalibrationValuesRequest{TZefo_v2::kLeadByte, 0x02};
 
 constexpr unsigned kNoOpenLoopInfo = 687;
 using zefo::gen::kLambdaEmulationOn;
@@ -81,12 +81,12 @@ void TZefo_v6::CreateParameters()
                                                                  {18, 18.0, "VALTEK TYPE 30 BFC (3 Ohm)"},
                                                                  {19, 19.0, "QM-V05"},
                                                                  {20, 20.0, "QM-V05 BFC"}});
-    Packet(kCalibrationValuesRequest).SuccessEvent.Add(this, &TZefo_v6::OnDemandedCorrectionsReply);
+    Packet(zefo::request::CalibrationWrite).SuccessEvent.Add(this, &TZefo_v6::OnDemandedCorrectionsReply);
 }
 
 void TZefo_v6::OnDemandedCorrectionsReply()
 {
-    const Bytes data = Packet(kCalibrationValuesRequest).GetReplyData();
+    const Bytes data = Packet(zefo::request::CalibrationWrite).GetReplyData();
     // Both banks or neither.
     if (data.size() < std::size(kDemandedCorrections))
         return;
@@ -116,7 +116,8 @@ zefo::PacketRows TZefo_v6::PacketRows() const
                                           zefo::layout::Flags({kLambdaEmulationOn, 0, 0, 0, 0, 0, 0, 0})}));
     zefo::PutRow(rows, zefo::WritePacket(kDemandedCorrectionRequest,
                                          {All(kDemandedCorrections[0]), All(kDemandedCorrections[1])}));
-    zefo::RowOf(rows, kCalibrationValuesRequest).replyLength = static_cast<std::int32_t>(std::size(kDemandedCorrections));
+    zefo::RowOf(rows, zefo::request::CalibrationWrite).replyLength =
+        static_cast<std::int32_t>(std::size(kDemandedCorrections));
     return rows;
 }
 

@@ -22,7 +22,6 @@ using zefo::request::Request;
 using zefo::gen::kLead;
 
 const Request kAdaptationSwitchRequest{kLead, 0x4D};
-const Request kCurrentErrorsRequest{kLead, 0x10, 0x00};
 
 using zefo::kYesNo;
 const zefo::ValueList kEmergencyStartNames = zefo::NamedKeys({{1, "Par1512_V1"}});
@@ -51,7 +50,7 @@ const std::vector<zefo::ParameterRow>& Generation7Rows()
         {808, "Par_VLM2_Odchylka_Poprawna", ParameterKind::NamedBit},
         YesNo(811, "Par_VLM2_WymuszonaPracaNaBenzynie", {}),
         YesNo(813, "Par_VLM2_AsystentAdaptacji_Wlaczony", kAdaptationSwitchRequest, zefo::kInverted),
-        YesNo(815, "Par_VLM2_LEDAsystentaAdaptacji_Off", {kLead, 0x6D}),
+        YesNo(815, "Par_VLM2_LEDAsystentaAdaptacji_Off", zefo::request::AdaptationLedSwitch),
         {1230, "Par_Mapa_BlokadyAutoAdaptacji", ParameterKind::MultiBitWithOffset, 1, 0, 1, {kLead, 0x5F},
          {.count = kLockMapCells}},
         YesNo(1232, "Par_Mapa_Adaptacja3dWlaczona", kAdaptationSwitchRequest),
@@ -82,8 +81,8 @@ const std::vector<zefo::ParameterRow>& Generation7Rows()
         PlainByte(1362, "Par_Mapa_NumerWieszaWMapieDoSpelnieniaWarunkuWypelnienia"),
         PerRow(1380, "Par_Sterownik_MinCisKolMapa"),
         PerRow(1381, "Par_Sterownik_MaxCisKolMapa"),
-        {1512, "Par_Bledy_SamochUruchomionyWTrybieAwaryjnym", ParameterKind::NamedBit, 0, 0, 0, kCurrentErrorsRequest,
-         {.values = &kEmergencyStartNames}},
+        {1512, "Par_Bledy_SamochUruchomionyWTrybieAwaryjnym", ParameterKind::NamedBit, 0, 0, 0,
+         zefo::request::CurrentErrors, {.values = &kEmergencyStartNames}},
     };
     return rows;
 }
@@ -139,13 +138,13 @@ std::shared_ptr<TVZPar_template3DMap> TZefo_v7::MakeMap3D(unsigned number, const
 void TZefo_v7::SubscribeReplyHandlers()
 {
     const std::pair<Request, void (TZefo_v7::*)()> handlers[] = {
-        {{kLead, 0x5A, 0x01}, &TZefo_v7::OnPetrolMap3DReply},
-        {{kLead, 0x5A, 0x02}, &TZefo_v7::OnGasMap3DReply},
-        {{kLead, 0x5D}, &TZefo_v7::OnRpmCorrectionMapReply},
-        {{kLead, 0x5E}, &TZefo_v7::OnAdaptationLocksReply},
-        {{kLead, 0x69, 0x00}, &TZefo_v7::OnAdaptationPressureLimitsReply},
-        {{kLead, 0x6B, 0x00}, &TZefo_v7::OnEmergencyStartCountReply},
-        {{kLead, 0x6E, 0x00}, &TZefo_v7::OnLedThresholdsReply},
+        {zefo::request::ReadPetrolMap3D, &TZefo_v7::OnPetrolMap3DReply},
+        {zefo::request::ReadGasMap3D, &TZefo_v7::OnGasMap3DReply},
+        {zefo::request::ReadRpmCorrectionMap, &TZefo_v7::OnRpmCorrectionMapReply},
+        {zefo::request::ReadAdaptationLocks, &TZefo_v7::OnAdaptationLocksReply},
+        {zefo::request::ReadAdaptationLimits, &TZefo_v7::OnAdaptationPressureLimitsReply},
+        {zefo::request::ReadEmergencyStarts, &TZefo_v7::OnEmergencyStartCountReply},
+        {zefo::request::ReadLedThresholds, &TZefo_v7::OnLedThresholdsReply},
     };
     for (const auto& [request, handler] : handlers)
         Packet(request).SuccessEvent.Add(this, handler);
@@ -177,17 +176,17 @@ zefo::PacketRows TZefo_v7::PacketRows() const
     }
     zefo::RowOf(rows, kAdaptationSwitchRequest).payload = {Flags({0, 0, 0, 0, 0, 813, 1232, 720})};
 
-    zefo::PacketRow limits = ReadPacket({kLead, 0x69, 0x00}, 25);
+    zefo::PacketRow limits = ReadPacket(zefo::request::ReadAdaptationLimits, 25);
     limits.timeoutPause = 200;
     limits.sendLimit = 4;
     const auto lowBit = [](unsigned number) { return zefo::layout::Items{Flags({0, 0, 0, 0, 0, 0, 0, number})}; };
     for (zefo::PacketRow& row : zefo::PacketRows{
-             ReadPacket({kLead, 0x5A, 0x01}, kMapImageBytes),
-             ReadPacket({kLead, 0x5A, 0x02}, kMapImageBytes),
-             WritePacket({kLead, 0x5B}, {All(kPetrolMap3D, kMapImageBytes)}),
-             WritePacket({kLead, 0x5C}, {All(kGasMap3D, kMapImageBytes)}),
-             ReadPacket({kLead, 0x5D}, kLockMapCells),
-             ReadPacket({kLead, 0x5E}, (kLockMapCells + 7) / 8),
+             ReadPacket(zefo::request::ReadPetrolMap3D, kMapImageBytes),
+             ReadPacket(zefo::request::ReadGasMap3D, kMapImageBytes),
+             WritePacket(zefo::request::WritePetrolMap3D, {All(kPetrolMap3D, kMapImageBytes)}),
+             WritePacket(zefo::request::WriteGasMap3D, {All(kGasMap3D, kMapImageBytes)}),
+             ReadPacket(zefo::request::ReadRpmCorrectionMap, kLockMapCells),
+             ReadPacket(zefo::request::ReadAdaptationLocks, (kLockMapCells + 7) / 8),
              WritePacket({kLead, 0x5F}, {All(1230, (kLockMapCells + 7) / 8)}),
              WritePacket({kLead, 0x61}, {All(1320)}),
              WritePacket({kLead, 0x62}, {All(1324)}),
@@ -199,11 +198,11 @@ zefo::PacketRows TZefo_v7::PacketRows() const
              WritePacket({kLead, 0x68}, lowBit(1336)),
              limits,
              WritePacket({kLead, 0x6A, 0x00}, {All(1355)}),
-             WritePacket({kLead, 0x6A, 0x01}, {All(1355)}),
-             ReadPacket({kLead, 0x6B, 0x00}, 1),
+             WritePacket(zefo::request::ResetEmergencyStarts, {All(1355)}),
+             ReadPacket(zefo::request::ReadEmergencyStarts, 1),
              WritePacket({kLead, 0x6C}, lowBit(1357)),
-             WritePacket({kLead, 0x6D}, lowBit(815)),
-             ReadPacket({kLead, 0x6E, 0x00}, 5),
+             WritePacket(zefo::request::AdaptationLedSwitch, lowBit(815)),
+             ReadPacket(zefo::request::ReadLedThresholds, 5),
          })
         zefo::PutRow(rows, std::move(row));
     return rows;
@@ -231,8 +230,8 @@ bool TZefo_v7::ReadAllSettingsAndWait()
 {
     const TKontrolerZefo_v2* const kontroler = GetKontrolerZefo();
     if (IsPortOpen() && !(kontroler && kontroler->IsRecognitionInstance())) {
-        Packet({kLead, 0x2A, 0x01}).Send();
-        Packet({kLead, 0x2A, 0x02}).Send();
+        Packet(zefo::request::ClearPetrolMap).Send();
+        Packet(zefo::request::ClearGasMap).Send();
     }
     return TZefo_v6::ReadAllSettingsAndWait();
 }

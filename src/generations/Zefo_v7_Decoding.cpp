@@ -19,8 +19,6 @@ using zefo::layout::ByteRow;
 using Rows = zefo::layout::DecodeRows;
 using zefo::request::Request;
 
-using zefo::gen::kLead;
-
 // The generation-2 frame holds the same values up to this byte.
 constexpr std::size_t kMapBlockHeader = 56;
 constexpr std::size_t kPetrolBlockBytes = 57;
@@ -172,17 +170,17 @@ void TZefo_v7::StoreWholeReply(const Request& request, unsigned number)
         target->SetRawByte(static_cast<unsigned>(i), data[i]);
 }
 
-void TZefo_v7::OnPetrolMap3DReply() { StoreWholeReply({kLead, 0x5A, 0x01}, 1220); }
+void TZefo_v7::OnPetrolMap3DReply() { StoreWholeReply(zefo::request::ReadPetrolMap3D, 1220); }
 
-void TZefo_v7::OnGasMap3DReply() { StoreWholeReply({kLead, 0x5A, 0x02}, 1221); }
+void TZefo_v7::OnGasMap3DReply() { StoreWholeReply(zefo::request::ReadGasMap3D, 1221); }
 
-void TZefo_v7::OnRpmCorrectionMapReply() { StoreWholeReply({kLead, 0x5D}, 1210); }
+void TZefo_v7::OnRpmCorrectionMapReply() { StoreWholeReply(zefo::request::ReadRpmCorrectionMap, 1210); }
 
-void TZefo_v7::OnAdaptationLocksReply() { StoreWholeReply({kLead, 0x5E}, 1230); }
+void TZefo_v7::OnAdaptationLocksReply() { StoreWholeReply(zefo::request::ReadAdaptationLocks, 1230); }
 
 void TZefo_v7::OnAdaptationPressureLimitsReply()
 {
-    const Bytes data = CompleteReplyOf({kLead, 0x69, 0x00});
+    const Bytes data = CompleteReplyOf(zefo::request::ReadAdaptationLimits);
     if (data.empty())
         return;
     Rows rows;
@@ -194,14 +192,14 @@ void TZefo_v7::OnAdaptationPressureLimitsReply()
 
 void TZefo_v7::OnEmergencyStartCountReply()
 {
-    const Bytes data = CompleteReplyOf({kLead, 0x6B, 0x00});
+    const Bytes data = CompleteReplyOf(zefo::request::ReadEmergencyStarts);
     if (!data.empty())
         zefo::layout::Store(*this, {ByteRow(0, 1356)}, data);
 }
 
 void TZefo_v7::OnLedThresholdsReply()
 {
-    const Bytes data = CompleteReplyOf({kLead, 0x6E, 0x00});
+    const Bytes data = CompleteReplyOf(zefo::request::ReadLedThresholds);
     if (data.empty())
         return;
     Rows rows;

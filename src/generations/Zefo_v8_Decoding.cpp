@@ -11,9 +11,6 @@ namespace {
 
 using zefo::layout::BitRow;
 using Rows = zefo::layout::DecodeRows;
-using zefo::request::Request;
-
-using zefo::gen::kLead;
 
 using zefo::gen::kAdaptationAssistant;
 constexpr std::uint8_t kAssistantMask = 0x80;
@@ -45,13 +42,13 @@ void TZefo_v8::DecodeMapBlockHeader(std::uint8_t header)
         zefo::layout::Store(*this, {BitRow(0, kAdaptationAssistant, kAssistantMask)}, {header});
 }
 
-void TZefo_v8::OnOpenLoopCorrectionMapReply() { StoreWholeReply({kLead, 0x6F, 0x00}, 828); }
+void TZefo_v8::OnOpenLoopCorrectionMapReply() { StoreWholeReply(zefo::request::ReadOpenLoopCorrectionMap, 828); }
 
-void TZefo_v8::OnLambdaVoltageThresholdReply() { StoreWholeReply({kLead, 0x71, 0x00}, 823); }
+void TZefo_v8::OnLambdaVoltageThresholdReply() { StoreWholeReply(zefo::request::ReadLambdaVoltageThreshold, 823); }
 
 void TZefo_v8::OnAvailableCurvesReply()
 {
-    const Bytes data = CompleteReplyOf({kLead, 0x76, 0x00});
+    const Bytes data = CompleteReplyOf(zefo::request::ReadAvailableCurves);
     if (data.empty())
         return;
     Rows rows;
@@ -65,7 +62,7 @@ void TZefo_v8::OnAvailableCurvesReply()
 
 void TZefo_v8::OnOptionFlagsReply()
 {
-    const Bytes data = CompleteReplyOf({kLead, 0x7A, 0x00});
+    const Bytes data = CompleteReplyOf(zefo::request::ReadOptionFlags);
     if (data.empty())
         return;
     Rows rows;
