@@ -10,6 +10,7 @@
 #include "VZParListaBledow.h"
 #include "VirtualZefoParamWithString.h"
 #include "WireRequests.h"
+#include "Zefo_v11_Parameters.h"
 
 #include <algorithm>
 #include <string>
@@ -269,7 +270,8 @@ zefo::layout::Items TZefo_v11::SettingsBlock() const
     }
     // The option flags close generation 8's block.
     items.back() = zefo::layout::Flags(kGeneration11OptionFlags);
-    for (const TPayloadItem& added : {All(2208), All(2209), All(2210), All(kInjectionSequence, 3)})
+    for (const TPayloadItem& added :
+         {All(2208), All(2209), All(2210), All(kInjectionSequence, TVZPar_SekwencjaWtrysku::kRawBytes)})
         items.push_back(added);
     // Where the image holds the petrol addition the write sends it back as
     // read, not a constant 0 over the controller's setting.
@@ -298,7 +300,7 @@ zefo::PacketRows TZefo_v11::PacketRows() const
              WritePacket(kGasOnlyWrite, {zefo::layout::LowBit(kGasOnly)}),
              WritePacket(kAccelerationEnleanmentWrite, {All(2208)}),
              ReadPacket(zefo::request::ReadReservedFlags, 1, HandlerOf(&TZefo_v11::OnReservedFlagsReply)),
-             WritePacket(kInjectionSequenceWrite, {All(kInjectionSequence, 3)}),
+             WritePacket(kInjectionSequenceWrite, {All(kInjectionSequence, TVZPar_SekwencjaWtrysku::kRawBytes)}),
              WritePacket(kPetrolAdditionWrite, {All(kPetrolAddition)}),
              ReadPacket(zefo::request::ReadErrorsAndFreezeFrame, kErrorsReplySize,
                         HandlerOf(&TZefo_v11::OnErrorsAndFreezeFrameReply)),
