@@ -62,7 +62,6 @@ public:
     LanguageTexts(const LanguageTexts&) = delete;
     LanguageTexts& operator=(const LanguageTexts&) = delete;
 
-    const std::vector<QString>& Lines() const { return lines_; }
     // As FindLanguageText on the lines.
     std::optional<QString> Find(QStringView key) const;
 
