@@ -14,12 +14,6 @@ constexpr std::uint8_t kErrorsAndFreezeFrame = 0x82;
 constexpr std::uint8_t kReadLambdaMap = 0xB5;
 constexpr int kLambdaMap = 905;
 
-void PutHighFirst(Bytes& bytes, std::size_t offset, std::uint16_t value)
-{
-    bytes[offset] = static_cast<std::uint8_t>(value >> 8);
-    bytes[offset + 1] = static_cast<std::uint8_t>(value & 0xFF);
-}
-
 Gen11FreezeFrame DefaultFreezeFrame()
 {
     Gen11FreezeFrame frame;
@@ -130,8 +124,8 @@ Bytes Gen11Controller::BuildErrorsReply() const
     const auto rpm = Gen2LiveFrame::EncodeEngineSpeed(frame.rpm);
     reply[kFrozenRpm] = rpm[0];
     reply[kFrozenRpm + 1] = rpm[1];
-    PutHighFirst(reply, kFrozenGasPressure, frame.gasPressure);
-    PutHighFirst(reply, kFrozenManifoldPressure, frame.manifoldPressure);
+    PutBigEndian(reply, kFrozenGasPressure, frame.gasPressure, 2);
+    PutBigEndian(reply, kFrozenManifoldPressure, frame.manifoldPressure, 2);
     reply[kFrozenReducerTemperature] = frame.reducerTemperature;
     reply[kFrozenGasTemperature] = frame.gasTemperature;
     reply[kFrozenSupplyVoltage] = frame.supplyVoltage;

@@ -1,5 +1,7 @@
 #include "Gen2LiveFrame.h"
 
+#include "ByteOrder.h"
+
 #include <algorithm>
 
 namespace zefo {
@@ -10,19 +12,7 @@ std::uint8_t Byte(int value) { return static_cast<std::uint8_t>(std::clamp(value
 
 std::uint8_t SignedByte(int value) { return static_cast<std::uint8_t>(std::clamp(value, -128, 127)); }
 
-void PutClampedLittleEndian(Bytes& frame, std::size_t at, int value)
-{
-    const auto raw = static_cast<std::uint16_t>(std::clamp(value, 0, 0xFFFF));
-    frame[at] = static_cast<std::uint8_t>(raw & 0xFF);
-    frame[at + 1] = static_cast<std::uint8_t>(raw >> 8);
-}
-
-void PutClampedBigEndian(Bytes& frame, std::size_t at, int value)
-{
-    const auto raw = static_cast<std::uint16_t>(std::clamp(value, 0, 0xFFFF));
-    frame[at] = static_cast<std::uint8_t>(raw >> 8);
-    frame[at + 1] = static_cast<std::uint8_t>(raw & 0xFF);
-}
+std::uint16_t Word(int value) { return static_cast<std::uint16_t>(std::clamp(value, 0, 0xFFFF)); }
 
 std::uint8_t Flag(bool set, std::uint8_t mask) { return set ? mask : 0; }
 
@@ -46,14 +36,14 @@ Bytes Gen2LiveFrame::Build(const EngineState& s, const Gen2MapPoints& maps, std:
     frame[kHeater] = Flag(s.heaterWorking, 0x01);
     frame[kInjectorActivity] = s.injectorActivity;
     for (std::size_t c = 0; c < 8; ++c) {
-        PutClampedLittleEndian(frame, kPetrolTimes + 2 * c, s.petrolTime[c]);
-        PutClampedLittleEndian(frame, kGasTimes + 2 * c, s.gasTime[c]);
+        PutLittleEndian(frame, kPetrolTimes + 2 * c, Word(s.petrolTime[c]), 2);
+        PutLittleEndian(frame, kGasTimes + 2 * c, Word(s.gasTime[c]), 2);
     }
     const auto speed = EncodeEngineSpeed(s.rpm);
     frame[kEngineSpeed] = speed[0];
     frame[kEngineSpeed + 1] = speed[1];
-    PutClampedBigEndian(frame, kGasPressure, s.gasPressure);
-    PutClampedBigEndian(frame, kManifoldPressure, s.manifoldPressure);
+    PutBigEndian(frame, kGasPressure, Word(s.gasPressure), 2);
+    PutBigEndian(frame, kManifoldPressure, Word(s.manifoldPressure), 2);
     frame[kReducerTemperature] = SignedByte(s.reducerTemperature);
     frame[kGasTemperature] = SignedByte(s.gasTemperature);
     frame[kErrorsLow] = static_cast<std::uint8_t>(~s.errors & 0xFF);
