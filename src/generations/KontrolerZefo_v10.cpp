@@ -3,6 +3,7 @@
 #include "GenerationNumbers.h"
 #include "KontrolerMarkiZefo.h"
 #include "ParameterNumbers.h"
+#include "ParameterRules.h"
 #include "VZParCzujnikPoziomuGazu_Rodzaj.h"
 #include "VirtualZefoHardParameter.h"
 #include "VirtualZefoParamWithString.h"
@@ -11,6 +12,8 @@
 #include <cmath>
 
 namespace {
+
+using zefo::rules::DecodedValueOf;
 
 using zefo::gen::kGasLevelKind;
 constexpr unsigned kEmergencyStart = 1512;
@@ -32,15 +35,6 @@ constexpr TKontrolerZefo_v5::TInjectorPreset kV10InjectorPresets[] = {
 };
 
 } // namespace
-
-double TKontrolerZefo_v10::DecodedValue(const TZefo_v2& definition, unsigned number)
-{
-    auto* const scalar = definition.FindParameter<TVirtualZefoScalarParam>(number);
-    if (!scalar)
-        return 0.0;
-    scalar->DecodeRawData();
-    return scalar->GetValue();
-}
 
 void TKontrolerZefo_v10::OnGasLevelSensorKindChanged()
 {
@@ -69,7 +63,7 @@ void TKontrolerZefo_v10::NameEmergencyStart(TZefo_v2& definition) const
     auto* const error = definition.FindParameter<TVirtualZefoParamWithString>(kEmergencyStart);
     if (!error)
         return;
-    const bool type1 = std::trunc(DecodedValue(definition, zefo::par::InfoOBootloader_TypSterownika)) == 1.0;
+    const bool type1 = std::trunc(DecodedValueOf(definition, zefo::par::InfoOBootloader_TypSterownika)) == 1.0;
     error->ClearValueNames();
     error->AddValueNameKey(1.0, type1 ? QStringLiteral("Par1512_V2") : QStringLiteral("Par1512_V1"));
 }
@@ -82,7 +76,7 @@ void TKontrolerZefo_v10::OfferSensorKind18(TZefo_v2& definition) const
     // Hardware types 0, 5 and 9 on offer it only from board version 1 on.
     const std::uint8_t type = GetHardwareType();
     const bool laterType = type == 0 || type == 5 || type >= kFirstLaterHardwareType;
-    const bool board0 = std::trunc(DecodedValue(definition, zefo::par::InfoOBootloader_WersjaPlytki)) == 0.0;
+    const bool board0 = std::trunc(DecodedValueOf(definition, zefo::par::InfoOBootloader_WersjaPlytki)) == 0.0;
     if (laterType && board0) {
         kinds->RemoveValue(kRochester);
         kinds->RemoveValueName(kRochester);

@@ -16,11 +16,6 @@ public:
     int GetFirmwareMajorVersion() const { return FirmwareMajor(); }
     int GetFirmwareMinorVersion() const { return FirmwareMinor(); }
 
-protected:
-    // The value of scalar parameter `number` as its raw data stands now,
-    // decoded ahead of the next cycle; 0 when the definition lacks it.
-    static double DecodedValue(const TZefo_v2& definition, unsigned number);
-
 private:
     void NameEmergencyStart(TZefo_v2& definition) const;
     void OfferSensorKind18(TZefo_v2& definition) const;

@@ -15,6 +15,8 @@
 
 namespace {
 
+using zefo::rules::DecodedValueOf;
+
 constexpr unsigned kErrorSyncRequest = 2247;
 constexpr unsigned kHardwareKind = 46;
 using zefo::gen::kBoardVersion;
@@ -87,7 +89,7 @@ bool TKontrolerZefo_v11::IsLambdaEmulationAvailable()
     TZefo_v2* const definition = GetDefinition();
     const auto* const hooks = definition ? dynamic_cast<const TKontrolerMarkiZefo_v6*>(definition->GetMarki()) : nullptr;
     return hooks && hooks->IsLambdaEmulationAllowed() && GetHardwareType() != kHardwareWithoutLambdaEmulation
-        && DecodedValue(*definition, kBoardVersion) == kBoardWithLambdaEmulation;
+        && DecodedValueOf(*definition, kBoardVersion) == kBoardWithLambdaEmulation;
 }
 
 void TKontrolerZefo_v11::OnControllerIdentified()
@@ -105,7 +107,7 @@ void TKontrolerZefo_v11::UpdateVersionDependentParameters()
         return;
     // Only one hardware kind has the gas-only mode; elsewhere it is hidden
     // and held off on the controller.
-    const bool gasOnly = std::trunc(DecodedValue(*definition, kHardwareKind)) == kHardwareWithGasOnlyMode;
+    const bool gasOnly = std::trunc(DecodedValueOf(*definition, kHardwareKind)) == kHardwareWithGasOnlyMode;
     zefo::rules::SetParameterActive(*definition, kGasOnly, gasOnly);
     zefo::rules::HoldBitWhileLinked(*definition, kGasOnly, 0, !gasOnly);
     LayOutLambdaSettingsInWrites();

@@ -35,6 +35,15 @@ double ValueOf(const TZefo_v2& definition, unsigned number)
     return parameter ? parameter->GetValue() : 0.0;
 }
 
+double DecodedValueOf(const TZefo_v2& definition, unsigned number)
+{
+    auto* const parameter = definition.FindParameter<TVirtualZefoScalarParam>(number);
+    if (!parameter)
+        return 0.0;
+    parameter->DecodeRawData();
+    return parameter->GetValue();
+}
+
 void SetValues(TZefo_v2& definition, std::span<const unsigned> numbers, std::span<const double> values)
 {
     for (std::size_t i = 0; i < numbers.size() && i < values.size(); ++i)

@@ -29,6 +29,8 @@ void SetParameterActive(TZefo_v2& definition, unsigned number, bool active);
 void HoldBitWhileLinked(TZefo_v2& definition, unsigned number, std::int8_t value, bool hold);
 // The value of the scalar parameter, 0 where the definition lacks it.
 double ValueOf(const TZefo_v2& definition, unsigned number);
+// As ValueOf, the raw data decoded first, ahead of the next cycle.
+double DecodedValueOf(const TZefo_v2& definition, unsigned number);
 // Sets each parameter to its value, in order.
 void SetValues(TZefo_v2& definition, std::span<const unsigned> numbers, std::span<const double> values);
 // Sets the defaults in order; what the setters send is sent on.
