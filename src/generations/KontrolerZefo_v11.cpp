@@ -149,6 +149,8 @@ void TKontrolerZefo_v11::LayOutLambdaSettingsAt(TVZTransmissionCombinedPacket_v2
     }
 }
 
+unsigned TKontrolerZefo_v11::HalfSequenceEnleanmentNumber() const { return kHalfSequenceEnleanment; }
+
 void TKontrolerZefo_v11::UpdateHalfSequenceEnleanment()
 {
     TZefo_v2* const definition = GetDefinition();

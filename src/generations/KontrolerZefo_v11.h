@@ -50,7 +50,7 @@ public:
 
 protected:
     TZefo_v11* GetDefinitionV11() const { return definitionV11_; }
-    unsigned HalfSequenceEnleanmentNumber() const override { return 703; }
+    unsigned HalfSequenceEnleanmentNumber() const override;
 
 private:
     void RequestErrorSyncIfDue();

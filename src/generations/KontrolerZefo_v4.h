@@ -75,6 +75,9 @@ protected:
     // The number of the half-sequence enleanment, which a later generation
     // gives a new parameter (the settings file keeps its place).
     virtual unsigned HalfSequenceEnleanmentNumber() const { return 702; }
+    // Generation 4's parameter `number` under the number this generation
+    // gives it.
+    unsigned NumberInThisGeneration(unsigned number) const;
     TZefo_v4* GetDefinitionV4() const { return definitionV4_; }
 
     // The steps of the upload and of the update mode.

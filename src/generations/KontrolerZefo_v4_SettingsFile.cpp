@@ -52,25 +52,23 @@ constexpr TItem kItems[] = {
     {ItemKind::Bytes, 721, 0, 2},
 };
 
-// The item's parameter; the half-sequence enleanment under the number the
-// generation gives it.
-unsigned NumberOf(const TItem& item, unsigned halfSequenceEnleanment)
-{
-    return item.number == kHalfSequenceEnleanmentOfGeneration4 ? halfSequenceEnleanment : item.number;
-}
-
 bool IsBlock(const TItem& item) { return item.kind == ItemKind::Block || item.kind == ItemKind::AddressTable; }
 
 using zefo::file::Need;
 
 } // namespace
 
+unsigned TKontrolerZefo_v4::NumberInThisGeneration(unsigned number) const
+{
+    return number == kHalfSequenceEnleanmentOfGeneration4 ? HalfSequenceEnleanmentNumber() : number;
+}
+
 void TKontrolerZefo_v4::WriteParameterBlocks(TSerializacjaDanych& stream)
 {
     TKontrolerZefo_v3::WriteParameterBlocks(stream);
     TZefo_v2& definition = *GetDefinition();
     for (const TItem& item : kItems) {
-        TVirtualZefoHardParameter& parameter = Need(definition, NumberOf(item, HalfSequenceEnleanmentNumber()));
+        TVirtualZefoHardParameter& parameter = Need(definition, NumberInThisGeneration(item.number));
         if (IsBlock(item)) {
             parameter.SaveToStream(stream);
             continue;
@@ -110,7 +108,7 @@ void TKontrolerZefo_v4::ReadParameterBlocks(TSerializacjaDanych& stream, std::ui
     const bool takeTables = HasRpmCorrection() || ClassifyFirmware(fileFirmware) == GetHardwareType();
     TZefo_v2& definition = *GetDefinition();
     for (const TItem& item : kItems) {
-        TVirtualZefoHardParameter& parameter = Need(definition, NumberOf(item, HalfSequenceEnleanmentNumber()));
+        TVirtualZefoHardParameter& parameter = Need(definition, NumberInThisGeneration(item.number));
         const bool skipped = !takeTables && (item.kind == ItemKind::AddressTable || item.kind == ItemKind::RpmTable);
         switch (item.kind) {
         case ItemKind::Block:

@@ -194,9 +194,7 @@ void TKontrolerZefo_v4::SetDefaults()
     SetInjectionTimeAxisTable(EvenAxis(kInjectionTimeAxisPoints, 1.0));
     SetRpmAxisTable(EvenAxis(kRpmAxisPoints, kRpmAxisStep));
     std::vector<zefo::rules::Default> defaults(std::begin(kV4Defaults), std::end(kV4Defaults));
-    for (zefo::rules::Default& entry : defaults) {
-        if (entry.number == kHalfSequenceEnleanmentOfGeneration4)
-            entry.number = HalfSequenceEnleanmentNumber();
-    }
+    for (zefo::rules::Default& entry : defaults)
+        entry.number = NumberInThisGeneration(entry.number);
     zefo::rules::ApplyDefaults(*definition, defaults);
 }
