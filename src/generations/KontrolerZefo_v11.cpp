@@ -37,6 +37,24 @@ constexpr double kAccelerationEnleanmentDefault = 5.0;
 
 constexpr TKontrolerZefo_v5::TLedPreset kV11LedPresets[] = {{19, {0.96, 1.42, 1.88, 2.4}}};
 
+// Lays the first row of the RPM correction map `map` into `write` from its
+// entry `firstRowEntry` on: the lambda emulation's settings where `lambda`
+// and the definition has them, else the row itself.
+void LayOutLambdaSettingsAt(const TZefo_v2& definition, TVirtualZefoHardParameter& map,
+                            TVZTransmissionCombinedPacket_v2* write, int firstRowEntry, bool lambda)
+{
+    if (!write || firstRowEntry < 0)
+        return;
+    for (int i = 0; i < TZefo_v11::kLambdaEmulationSettings; ++i) {
+        auto* const setting =
+            definition.FindParameter<TVirtualZefoHardParameter>(kFirstLambdaEmulationSetting + static_cast<unsigned>(i));
+        if (lambda && setting)
+            write->AssignByteAt(firstRowEntry + i, setting, 0);
+        else
+            write->AssignByteAt(firstRowEntry + i, &map, i);
+    }
+}
+
 } // namespace
 
 TKontrolerZefo_v11::TKontrolerZefo_v11() { errorSyncHoldOff_.SetInterval(kErrorSyncHoldOffSeconds); }
@@ -126,27 +144,15 @@ void TKontrolerZefo_v11::LayOutLambdaSettingsInWrites()
     TZefo_v2* const definition = GetDefinition();
     if (!definition || !definitionV11_)
         return;
+    auto* const map = definition->FindParameter<TVirtualZefoHardParameter>(kRpmCorrectionMap);
+    if (!map)
+        return;
     const bool lambda = lambdaSettingsKnown_ && IsLambdaEmulationAvailable();
-    LayOutLambdaSettingsAt(definition->FindPacket(zefo::request::SettingsWrite),
+    LayOutLambdaSettingsAt(*definition, *map, definition->FindPacket(zefo::request::SettingsWrite),
                            definitionV11_->SettingsWriteEntryOf(kRpmCorrectionMap), lambda);
     // The map's own write is the request bytes, then the whole map.
-    LayOutLambdaSettingsAt(definition->FindPacket(zefo::request::WriteRpmCorrectionMap),
+    LayOutLambdaSettingsAt(*definition, *map, definition->FindPacket(zefo::request::WriteRpmCorrectionMap),
                            static_cast<int>(zefo::request::WriteRpmCorrectionMap.size()), lambda);
-}
-
-void TKontrolerZefo_v11::LayOutLambdaSettingsAt(TVZTransmissionCombinedPacket_v2* write, int firstRowEntry, bool lambda)
-{
-    TZefo_v2* const definition = GetDefinition();
-    auto* const map = definition->FindParameter<TVirtualZefoHardParameter>(kRpmCorrectionMap);
-    if (!write || !map || firstRowEntry < 0)
-        return;
-    for (int i = 0; i < TZefo_v11::kLambdaEmulationSettings; ++i) {
-        auto* const setting = definition->FindParameter<TVirtualZefoHardParameter>(kFirstLambdaEmulationSetting + static_cast<unsigned>(i));
-        if (lambda && setting)
-            write->AssignByteAt(firstRowEntry + i, setting, 0);
-        else
-            write->AssignByteAt(firstRowEntry + i, map, i);
-    }
 }
 
 unsigned TKontrolerZefo_v11::HalfSequenceEnleanmentNumber() const { return kHalfSequenceEnleanment; }

@@ -59,7 +59,6 @@ private:
     // lambda emulation's settings in the first row of the map while they are
     // offered and known, else that row.
     void LayOutLambdaSettingsInWrites();
-    void LayOutLambdaSettingsAt(TVZTransmissionCombinedPacket_v2* write, int firstRowEntry, bool lambda);
     // Each answers whether the file carried the lambda emulation's settings.
     bool ReadGeneration11Block(TSerializacjaDanych& stream);
     bool ReadLambdaSettings(TSerializacjaDanych& stream);
