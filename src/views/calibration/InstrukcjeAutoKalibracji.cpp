@@ -569,9 +569,8 @@ std::vector<double> TIKZakonczenieKalibracji::RpmAxis(double r) { return AxisAro
 void TIKZakonczenieKalibracji::ClearCorrectionMaps() const
 {
     const auto fill = [this](unsigned number, double value) {
-        if (TAVirtualZefoScalarParam* map = Param(number))
-            for (int i = 0; i < map->GetValueCount(); ++i)
-                map->SetValueAt(static_cast<unsigned>(i), value);
+        if (auto* map = dynamic_cast<TVirtualZefoScalarParam*>(Param(number)))
+            map->SetEveryValue(value);
     };
     fill(1210, 0.0);
     fill(1211, 0.0);

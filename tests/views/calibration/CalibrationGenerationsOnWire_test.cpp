@@ -24,6 +24,9 @@ using calibrationtest::kAbort;
 using calibrationtest::kEnd;
 constexpr std::uint8_t kAdaptationLocks = 0x5E;
 constexpr std::uint8_t kLambdaThreshold = 0x71;
+constexpr std::uint8_t kRpmCorrectionWrite = 0x3E;
+constexpr std::uint8_t kTemperatureCorrectionWrite = 0x3F;
+constexpr std::uint8_t kPressureCorrectionWrite = 0x73;
 constexpr int kPetrolTime = 34;  // 3.4 ms
 constexpr int kMultiplier = 130; // 1.30
 
@@ -180,6 +183,10 @@ TEST_F(Generation11Run, EndsWithTheManifoldPressureAndTheInjectorCurveThroughThe
                                                       Raw(107), Raw(194)}));
     EXPECT_NEAR(Value(194), controller_.Live().manifoldPressure / 100.0, 0.02);
     EXPECT_EQ(controller_.Setting(194), Raw(194));
+    // The finish clears the RPM, temperature and pressure correction maps:
+    // each map's write goes out once, not once per cell.
+    for (const std::uint8_t write : {kRpmCorrectionWrite, kTemperatureCorrectionWrite, kPressureCorrectionWrite})
+        EXPECT_EQ(Requests(write).size(), 1u) << "write " << int(write);
 
     const auto curves = CreateCharakterystykiKalibracyjneWtryskiwaczy(&zefo_);
     const auto code = static_cast<std::int32_t>(Value(112));
