@@ -1,3 +1,4 @@
+#include "../model/ModelTestSupport.h"
 #include "BrandHooksTestSupport.h"
 #include "PortlessGen2TestSupport.h"
 
@@ -197,14 +198,6 @@ const DefaultMapBytesRow kDefaultMapBytes[] = {
     {1230, 7, 338, 43, 0},
 };
 
-std::vector<std::uint8_t> MapRawBytes(const TVirtualZefoScalarParam& map)
-{
-    std::vector<std::uint8_t> bytes;
-    for (int i = 0; i < map.GetRawByteCount(); ++i)
-        bytes.push_back(map.GetRawByte(static_cast<unsigned>(i)));
-    return bytes;
-}
-
 // Each cell away from its default: alternately the map's minimum and maximum.
 void ScrambleMap(TZefo_v2& definition, const DefaultMapBytesRow& row)
 {
@@ -214,7 +207,7 @@ void ScrambleMap(TZefo_v2& definition, const DefaultMapBytesRow& row)
     for (int i = 0; i < map->GetValueCount(); ++i)
         map->SetValueAt(static_cast<unsigned>(i), i % 2 == 0 ? map->GetMaxValue() : map->GetMinValue());
     definition.GetQueue().Unlock();
-    ASSERT_NE(MapRawBytes(*map), std::vector<std::uint8_t>(static_cast<std::size_t>(row.rawBytes), row.raw));
+    ASSERT_NE(RawOf(*map), std::vector<std::uint8_t>(static_cast<std::size_t>(row.rawBytes), row.raw));
 }
 
 TEST(DefaultMapBytes, EveryGenerationsDefaultsFillEachMapWithItsDefaultByte)
@@ -240,7 +233,7 @@ TEST(DefaultMapBytes, EveryGenerationsDefaultsFillEachMapWithItsDefaultByte)
             }
             ASSERT_NE(map, nullptr);
             EXPECT_EQ(map->GetValueCount(), row.cells);
-            EXPECT_EQ(MapRawBytes(*map), std::vector<std::uint8_t>(static_cast<std::size_t>(row.rawBytes), row.raw));
+            EXPECT_EQ(RawOf(*map), std::vector<std::uint8_t>(static_cast<std::size_t>(row.rawBytes), row.raw));
         }
     }
 }

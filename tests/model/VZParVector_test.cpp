@@ -14,14 +14,6 @@
 
 namespace {
 
-std::vector<std::uint8_t> RawBytes(const TVirtualZefoHardParameter& p)
-{
-    std::vector<std::uint8_t> bytes;
-    for (int i = 0; i < p.GetRawByteCount(); ++i)
-        bytes.push_back(p.GetRawByte(static_cast<unsigned>(i)));
-    return bytes;
-}
-
 using MakeParam = std::function<std::unique_ptr<TVirtualZefoScalarParam>(TVirtualZefoTransmissionPacket*)>;
 
 // The constants of the maps the controllers actually use.
@@ -148,7 +140,7 @@ TEST(VectorParam, EveryCellIsEncodedFromItsOwnValue)
         Cycle(*p);
         for (unsigned i = 0; i < c.values.size(); ++i)
             p->SetValueAt(i, c.values[i]);
-        std::vector<std::uint8_t> raw = RawBytes(*p);
+        std::vector<std::uint8_t> raw = RawOf(*p);
         raw.resize(c.raw.size());
         EXPECT_EQ(raw, c.raw);
     }
@@ -208,7 +200,7 @@ TEST(VectorParam, SettingCellsAtOnceLeavesTheBytesOfSettingEachInTurn)
             for (std::size_t i = 0; i < values.size(); ++i)
                 inTurn->SetValueAt(static_cast<unsigned>(i), values[i]);
 
-            EXPECT_EQ(RawBytes(*atOnce), RawBytes(*inTurn));
+            EXPECT_EQ(RawOf(*atOnce), RawOf(*inTurn));
             for (int i = 0; i < inTurn->GetValueCount(); ++i)
                 ASSERT_DOUBLE_EQ(atOnce->GetValueAt(static_cast<unsigned>(i)), inTurn->GetValueAt(static_cast<unsigned>(i)))
                     << "cell " << i;
@@ -226,11 +218,11 @@ TEST(VectorParam, MoreValuesThanCellsRaiseAndChangeNothing)
     RecordingPacket packet;
     auto p = temperatureCorrection(&packet);
     Cycle(*p);
-    const auto raw = RawBytes(*p);
+    const auto raw = RawOf(*p);
     const double before = p->GetValueAt(0);
     const std::vector<double> tooMany(static_cast<std::size_t>(p->GetValueCount()) + 1, 5.0);
     EXPECT_THROW(p->SetValues(tooMany), std::out_of_range);
-    EXPECT_EQ(RawBytes(*p), raw);
+    EXPECT_EQ(RawOf(*p), raw);
     EXPECT_DOUBLE_EQ(p->GetValueAt(0), before);
     EXPECT_EQ(packet.sends, 0);
 }
@@ -258,7 +250,7 @@ TEST(VectorParam, EncodeRawDataEncodesEveryCellOnlyWhenAsked)
     p.SetRawByte(1, 200);
     Cycle(p);
     p.EncodeRawData();
-    EXPECT_EQ(RawBytes(p), (std::vector<std::uint8_t>{10, 200, 0}));
+    EXPECT_EQ(RawOf(p), (std::vector<std::uint8_t>{10, 200, 0}));
     EXPECT_DOUBLE_EQ(p.GetValueAt(1), 72.0);
 }
 
@@ -272,11 +264,11 @@ TEST(VectorParam, BadIndexRaisesAndChangesNothing)
         p->SetRawByte(0, 1);
         Cycle(*p);
         const double before = p->GetValueAt(0);
-        const auto raw = RawBytes(*p);
+        const auto raw = RawOf(*p);
         EXPECT_THROW(p->SetValueAt(n, 0.5), std::out_of_range);
         EXPECT_THROW(p->GetValueAt(n), std::out_of_range);
         EXPECT_DOUBLE_EQ(p->GetValueAt(0), before);
-        EXPECT_EQ(RawBytes(*p), raw);
+        EXPECT_EQ(RawOf(*p), raw);
         EXPECT_FALSE(p->IsLocked());
     }
     EXPECT_EQ(packet.sends, 0);
@@ -325,11 +317,11 @@ TEST(VectorParam, SetValueCountKeepsCellsAndClearsRawData)
     p.SetRawByte(2, 9);
     Cycle(p);
     p.SetValueCount(3);
-    EXPECT_EQ(RawBytes(p), (std::vector<std::uint8_t>{7, 0, 9}));
+    EXPECT_EQ(RawOf(p), (std::vector<std::uint8_t>{7, 0, 9}));
 
     p.SetValueCount(5);
     EXPECT_EQ(p.GetValueCount(), 5);
-    EXPECT_EQ(RawBytes(p), std::vector<std::uint8_t>(5, 0));
+    EXPECT_EQ(RawOf(p), std::vector<std::uint8_t>(5, 0));
     EXPECT_DOUBLE_EQ(p.GetValueAt(0), 7.0);
     EXPECT_DOUBLE_EQ(p.GetValueAt(2), 9.0);
     EXPECT_DOUBLE_EQ(p.GetValueAt(4), 0.0);
