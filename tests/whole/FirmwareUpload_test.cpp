@@ -6,12 +6,10 @@
 #include "FpgFixtures.h"
 #include "Gen11Controller.h"
 #include "Gen2Controller.h"
-#include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarkiOgolny.h"
 #include "MessageBoxPresenter.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
@@ -100,11 +98,7 @@ public:
         form->DrawGrid2->selectRow(0);
         ASSERT_TRUE(form->ButtonAktualizuj->isEnabled());
         form->ButtonAktualizuj->click();
-
-        QElapsedTimer waited;
-        waited.start();
-        while (form->Gui().UpdateTimer().GetEnabled() && waited.elapsed() < 20000)
-            whole::WholeProgram::Pump(20);
+        whole::WholeProgram::PumpUntil([form] { return !form->Gui().UpdateTimer().GetEnabled(); }, 20000, 20);
     }
 
 private:
@@ -158,10 +152,7 @@ TEST(FirmwareUploadOfGeneration11, EachReadingOfTheSettingsAfterTheUpdateShowsTh
     const auto before = static_cast<std::ptrdiff_t>(program.ControllerRequests().size());
 
     // The program's 20 ms steps: the new connection, the restore and a while after.
-    for (int tick = 0; tick < 250; ++tick) {
-        KontrolerAplikacji->Process();
-        whole::WholeProgram::Pump(20);
-    }
+    whole::WholeProgram::ProcessTicks(250);
 
     using Bytes = std::vector<std::uint8_t>;
     const std::vector<Bytes> requests = program.ControllerRequests();

@@ -12,7 +12,6 @@
 #include "FrameWskazniki.h"
 #include "GuiOscyloskop.h"
 #include "InicjalizatorWersji.h"
-#include "KontrolerAplikacji.h"
 #include "LoggerSampleRecordings.h"
 #include "LoggerSimulator.h"
 #include "OscilloscopeChart.h"
@@ -162,10 +161,7 @@ TEST_F(LoggerTab, TheColumnShowsTheRecordUnderTheCursorAtTheMarkerAndAfterEveryS
                              Step{"scrolled far on", [&] { scrollBar.setValue(scrollBar.value() - 1500); }},
                              Step{"scrolled a little", [&] { scrollBar.setValue(scrollBar.value() + 5); }}}) {
         step.act();
-        for (int tick = 0; tick < 3; ++tick) {
-            KontrolerAplikacji->Process();
-            whole::WholeProgram::Pump(20);
-        }
+        whole::WholeProgram::ProcessTicks(3);
         const int record = static_cast<int>(std::lround(view.ChartOscyloskop->CursorX()));
         EXPECT_NEAR(shown("LabelValueRPM"), recorded(record, 1030), 0.5) << step.name;
         EXPECT_NEAR(shown("LabelValueCisnienieMAP"), recorded(record, 1051), 0.005) << step.name;

@@ -108,10 +108,7 @@ void WaitForBlinkingStatus(const QWidget& page)
     const auto* status = page.findChild<QWidget*>(QStringLiteral("LabelStatus"));
     if (!status || !status->parentWidget() || !status->parentWidget()->isVisible())
         return;
-    QElapsedTimer waited;
-    waited.start();
-    while (!status->isVisible() && waited.elapsed() < 2 * kBlinkMs)
-        WholeProgram::Pump(kTickMs);
+    WholeProgram::PumpUntil([status] { return status->isVisible(); }, 2 * kBlinkMs, kTickMs);
 }
 
 QString FileNamePart(QString text)
@@ -246,14 +243,6 @@ std::pair<zefo::Gen7Map, zefo::Gen7Map> KnownMaps()
     return {petrol, gas};
 }
 
-void ProcessTicks(int ticks)
-{
-    for (int tick = 0; tick < ticks; ++tick) {
-        KontrolerAplikacji->Process();
-        WholeProgram::Pump(kTickMs);
-    }
-}
-
 } // namespace
 
 WholeProgram::WholeProgram(const ProgramSetup& setup)
@@ -301,6 +290,23 @@ std::vector<std::vector<std::uint8_t>> WholeProgram::ControllerRequests() const
 {
     auto* const controller = dynamic_cast<zefo::Gen2Controller*>(controller_.get());
     return controller ? controller->Simulator().Requests() : std::vector<std::vector<std::uint8_t>>{};
+}
+
+bool WholeProgram::PumpUntil(const std::function<bool()>& done, int timeoutMs, int stepMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done() && waited.elapsed() < timeoutMs)
+        Pump(stepMs);
+    return done();
+}
+
+void WholeProgram::ProcessTicks(int ticks)
+{
+    for (int tick = 0; tick < ticks; ++tick) {
+        KontrolerAplikacji->Process();
+        Pump(kTickMs);
+    }
 }
 
 void WholeProgram::Pump(int milliseconds)
@@ -553,11 +559,7 @@ bool WholeProgram::PickLoggerFolder(const QString& dataFolder)
     frame->ChooseFolder = [dataFolder] { return dataFolder; };
     frame->ButtonFolderClick();
     // The list follows on the next status tick.
-    QElapsedTimer waited;
-    waited.start();
-    while (frame->Recordings().rows.empty() && waited.elapsed() < kListingTimeoutMs)
-        Pump(50);
-    return !frame->Recordings().rows.empty();
+    return PumpUntil([frame] { return !frame->Recordings().rows.empty(); }, kListingTimeoutMs, 50);
 }
 
 int WholeProgram::PlayBackMarker(int record)

@@ -98,6 +98,12 @@ public:
     // Lets queued events and timers run for the time, then the layouts they
     // asked to be redone follow.
     static void Pump(int milliseconds);
+    // Pumps in steps of `stepMs` until `done` holds or `timeoutMs` have
+    // passed; whether it holds in the end.
+    static bool PumpUntil(const std::function<bool()>& done, int timeoutMs, int stepMs);
+    // The program's 20 ms steps, `ticks` of them: the application
+    // controller's tick, then its events and timers.
+    static void ProcessTicks(int ticks);
 
     // Lets the simulated engine run, left to itself, for `ms` of program
     // time while the program refreshes as its timers would; false without a
