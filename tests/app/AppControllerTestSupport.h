@@ -25,6 +25,31 @@
 
 namespace apptest {
 
+// Lets the port engines and the simulator's thread move for a moment.
+inline void Pump(std::chrono::milliseconds duration)
+{
+    const auto end = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < end) {
+        QCoreApplication::processEvents();
+        QThread::msleep(1);
+    }
+}
+
+// Ticks the state machine every 20 ms until `done` holds; false when it
+// does not within `limit`.
+inline bool TickUntil(TKontrolerAplikacji& application, const std::function<bool()>& done,
+                      std::chrono::milliseconds limit = std::chrono::seconds(10))
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        application.Process();
+        Pump(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
 // A brand controller that counts what the application controller asks of it.
 // Texts are the key itself, or a pattern with placeholders for the messages
 // that take them.
@@ -170,28 +195,9 @@ protected:
         return *application;
     }
 
-    // Lets the port engines and the simulator's thread move for a moment.
-    static void Pump(std::chrono::milliseconds duration)
-    {
-        const auto end = std::chrono::steady_clock::now() + duration;
-        while (std::chrono::steady_clock::now() < end) {
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-    }
-
-    // Ticks the state machine every 20 ms until `done` holds; false when it
-    // does not within `limit`.
     bool TickUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(10))
     {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (!done()) {
-            if (std::chrono::steady_clock::now() > end)
-                return false;
-            application->Process();
-            Pump(std::chrono::milliseconds(20));
-        }
-        return true;
+        return apptest::TickUntil(*application, done, limit);
     }
 
     QTemporaryDir folder;

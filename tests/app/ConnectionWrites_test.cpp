@@ -5,6 +5,7 @@
 // the lambda-probe kind written back on the lambda-emulation board; any other
 // changes a setting that nobody changed.
 
+#include "AppControllerTestSupport.h"
 #include "BrandControllerTestSupport.h"
 
 #include "Clock.h"
@@ -28,7 +29,6 @@
 #include <QCoreApplication>
 #include <QComboBox>
 #include <QLabel>
-#include <QThread>
 
 #include <algorithm>
 #include <chrono>
@@ -167,15 +167,6 @@ protected:
         BrandFixture::TearDown();
     }
 
-    static void Pump(std::chrono::milliseconds duration)
-    {
-        const auto end = std::chrono::steady_clock::now() + duration;
-        while (std::chrono::steady_clock::now() < end) {
-            QCoreApplication::processEvents();
-            QThread::msleep(1);
-        }
-    }
-
     static bool Connected()
     {
         const auto zefo = KontrolerAplikacji->GetVirtualZefo();
@@ -196,12 +187,7 @@ protected:
         window_->RegisterIn(brand.Views());
         ASSERT_EQ(KontrolerAplikacji->StartAplikacji(), TKontrolerAplikacji::EStart::Started);
         GuiPortMenu->ChooseDevicePath(controller_->PortName());
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!Connected() && std::chrono::steady_clock::now() < end) {
-            KontrolerAplikacji->Process();
-            Pump(std::chrono::milliseconds(20));
-        }
-        ASSERT_TRUE(Connected());
+        ASSERT_TRUE(apptest::TickUntil(*KontrolerAplikacji, Connected, std::chrono::seconds(20)));
         // The recognition's probe speaks to both controller families at once;
         // this family's controller finds the other family's half unexpected.
         controller_->Simulator().TakeReports();

@@ -1,3 +1,4 @@
+#include "AppControllerTestSupport.h"
 #include "BrandControllerTestSupport.h"
 #include "CzytnikPlikuOscyloskopu.h"
 #include "FormAboutBox.h"
@@ -63,7 +64,6 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QThread>
 #include <QTimer>
 #include <QUrl>
 #include <QWheelEvent>
@@ -617,25 +617,38 @@ TEST_F(MainWindow, AboutBoxShowsItsPictureInTheWhitePanel)
     EXPECT_GT(drawn, picture.width() * picture.height() / 20);
 }
 
-void Pump(std::chrono::milliseconds duration)
-{
-    const auto end = std::chrono::steady_clock::now() + duration;
-    while (std::chrono::steady_clock::now() < end) {
-        QCoreApplication::processEvents();
-        QThread::msleep(1);
-    }
-}
-
 // The program's ticks and events until `done` holds, ten seconds at most.
 bool RunProgramUntil(const std::function<bool()>& done)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (!done() && std::chrono::steady_clock::now() < end) {
-        KontrolerAplikacji->Process();
-        Pump(std::chrono::milliseconds(20));
-    }
-    return done();
+    return apptest::TickUntil(*KontrolerAplikacji, done);
 }
+
+// The program with its main window, as main() assembles it, shut down when
+// this goes, also after a failed assertion.
+class ProgramWithMainWindow {
+public:
+    explicit ProgramWithMainWindow(Brand& brand)
+    {
+        KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>(false);
+        window_ = std::make_unique<TFormMain>();
+        FormMain = window_.get();
+        window_->RegisterIn(brand.Views());
+    }
+    ~ProgramWithMainWindow()
+    {
+        KontrolerAplikacji->Shutdown();
+        KontrolerAplikacji.reset();
+        FormMain = nullptr;
+    }
+    ProgramWithMainWindow(const ProgramWithMainWindow&) = delete;
+    ProgramWithMainWindow& operator=(const ProgramWithMainWindow&) = delete;
+
+    TKontrolerAplikacji::EStart Start() { return KontrolerAplikacji->StartAplikacji(); }
+    TFormMain& Window() { return *window_; }
+
+private:
+    std::unique_ptr<TFormMain> window_;
+};
 
 TEST_F(MainWindow, ConnectedToTheSimulatorByTypedPathShowsTheControllersDataAndIsPhotographed)
 {
@@ -643,41 +656,33 @@ TEST_F(MainWindow, ConnectedToTheSimulatorByTypedPathShowsTheControllersDataAndI
     controller.StartThread();
     UniqueBrand& brand = MakeBrand<UniqueBrand>();
 
-    KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>(false);
-    {
-        TFormMain window;
-        FormMain = &window;
-        window.RegisterIn(brand.Views());
-        ASSERT_TRUE(GuiPortMenu);
-        ASSERT_EQ(KontrolerAplikacji->StartAplikacji(), TKontrolerAplikacji::EStart::Started);
-        ASSERT_TRUE(window.isVisible());
+    ProgramWithMainWindow program(brand);
+    TFormMain& window = program.Window();
+    ASSERT_TRUE(GuiPortMenu);
+    ASSERT_EQ(program.Start(), TKontrolerAplikacji::EStart::Started);
+    ASSERT_TRUE(window.isVisible());
 
-        GuiPortMenu->ChooseDevicePath(controller.PortName());
-        ASSERT_TRUE(RunProgramUntil([] {
-            const auto zefo = KontrolerAplikacji->GetVirtualZefo();
-            return KontrolerAplikacji->GetState() == TKontrolerAplikacji::kRunning && zefo && zefo->IsPortOpen();
-        }));
-        for (int tick = 0; tick < 10; ++tick) {
-            KontrolerAplikacji->Process();
-            Pump(std::chrono::milliseconds(20));
-        }
-
+    GuiPortMenu->ChooseDevicePath(controller.PortName());
+    ASSERT_TRUE(RunProgramUntil([] {
         const auto zefo = KontrolerAplikacji->GetVirtualZefo();
-        EXPECT_EQ(window.GetVirtualZefo(), zefo);
-        EXPECT_EQ(window.MainMenuAktualizacjaZefo->text(), zefo->GetKontrolerZefo()->GetModelName());
-        EXPECT_FALSE(window.PanelStatus2->text().isEmpty());
-        // The parameter pages show the connected controller's settings.
-        EXPECT_GT(window.findChild<TQMZefoComboBox_2wer*>("ComboBoxLiczbaCylindrow")->count(), 1);
-
-        // Beside the test program in the build folder, never in the sources.
-        const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
-        ASSERT_TRUE(QDir().mkpath(folder));
-        EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/main-window.png")));
-
-        KontrolerAplikacji->Shutdown();
-        KontrolerAplikacji.reset();
-        FormMain = nullptr;
+        return KontrolerAplikacji->GetState() == TKontrolerAplikacji::kRunning && zefo && zefo->IsPortOpen();
+    }));
+    for (int tick = 0; tick < 10; ++tick) {
+        KontrolerAplikacji->Process();
+        apptest::Pump(std::chrono::milliseconds(20));
     }
+
+    const auto zefo = KontrolerAplikacji->GetVirtualZefo();
+    EXPECT_EQ(window.GetVirtualZefo(), zefo);
+    EXPECT_EQ(window.MainMenuAktualizacjaZefo->text(), zefo->GetKontrolerZefo()->GetModelName());
+    EXPECT_FALSE(window.PanelStatus2->text().isEmpty());
+    // The parameter pages show the connected controller's settings.
+    EXPECT_GT(window.findChild<TQMZefoComboBox_2wer*>("ComboBoxLiczbaCylindrow")->count(), 1);
+
+    // Beside the test program in the build folder, never in the sources.
+    const QString folder = QCoreApplication::applicationDirPath() + QStringLiteral("/screenshots");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(window.grab().save(folder + QStringLiteral("/main-window.png")));
 }
 
 // The oscilloscope's save dialog, answered with a file of the test's.
@@ -709,45 +714,37 @@ TEST_F(MainWindow, ClosingWithAnUnsavedDriveAsksAndNoKeepsTheWindowAndTheDrive)
     UniqueBrand& brand = MakeBrand<UniqueBrand>();
     // No search of this machine's ports at the start.
     zefo::IniFile(brand.GetSettingsFileName()).WriteBool(QStringLiteral("Port"), QStringLiteral("AutoSearch"), false);
-    KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>(false);
-    {
-        TFormMain window;
-        FormMain = &window;
-        window.RegisterIn(brand.Views());
-        ASSERT_EQ(KontrolerAplikacji->StartAplikacji(), TKontrolerAplikacji::EStart::Started);
-        ASSERT_TRUE(window.isVisible());
-        TGuiOscyloskop& oscilloscope = window.FrameOscyloskop->Gui();
-        const QString saved = TempPath(QStringLiteral("drive.osc"));
-        oscilloscope.SetFileDialogs(std::make_unique<SaveTo>(saved));
-        const auto record = [&brand](int samples) {
-            for (int i = 0; i < samples; ++i)
-                brand.ProcessOscilloscope();
-        };
+    ProgramWithMainWindow program(brand);
+    TFormMain& window = program.Window();
+    ASSERT_EQ(program.Start(), TKontrolerAplikacji::EStart::Started);
+    ASSERT_TRUE(window.isVisible());
+    TGuiOscyloskop& oscilloscope = window.FrameOscyloskop->Gui();
+    const QString saved = TempPath(QStringLiteral("drive.osc"));
+    oscilloscope.SetFileDialogs(std::make_unique<SaveTo>(saved));
+    const auto record = [&brand](int samples) {
+        for (int i = 0; i < samples; ++i)
+            brand.ProcessOscilloscope();
+    };
 
-        presenter->boxes.clear(); // the start's own
-        record(25);
-        presenter->answers = {zefo::mb::IdNo};
-        EXPECT_FALSE(window.close());
-        EXPECT_TRUE(window.isVisible());
-        EXPECT_EQ(presenter->Texts(), QStringList{QStringLiteral("Drive not saved")});
-        oscilloscope.ButtonRecClick();
-        EXPECT_EQ(SamplesInFile(saved), 25u) << "the drive kept is saved whole";
+    presenter->boxes.clear(); // the start's own
+    record(25);
+    presenter->answers = {zefo::mb::IdNo};
+    EXPECT_FALSE(window.close());
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(presenter->Texts(), QStringList{QStringLiteral("Drive not saved")});
+    oscilloscope.ButtonRecClick();
+    EXPECT_EQ(SamplesInFile(saved), 25u) << "the drive kept is saved whole";
 
-        record(5);
-        presenter->answers = {zefo::mb::IdYes};
-        EXPECT_TRUE(window.close());
-        EXPECT_FALSE(window.isVisible());
-        EXPECT_EQ(presenter->boxes.size(), 2u);
+    record(5);
+    presenter->answers = {zefo::mb::IdYes};
+    EXPECT_TRUE(window.close());
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(presenter->boxes.size(), 2u);
 
-        window.show();
-        oscilloscope.ButtonRecClick();
-        EXPECT_TRUE(window.close()) << "nothing unsaved";
-        EXPECT_EQ(presenter->boxes.size(), 2u);
-
-        KontrolerAplikacji->Shutdown();
-        KontrolerAplikacji.reset();
-        FormMain = nullptr;
-    }
+    window.show();
+    oscilloscope.ButtonRecClick();
+    EXPECT_TRUE(window.close()) << "nothing unsaved";
+    EXPECT_EQ(presenter->boxes.size(), 2u);
 }
 
 // The controller's request that breaks a calibration off.
@@ -771,43 +768,35 @@ TEST_F(MainWindow, AClosingRefusedForTheUnsavedDriveLeavesTheCalibrationRunning)
         });
     };
     UniqueBrand& brand = MakeBrand<UniqueBrand>();
-    KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>(false);
-    {
-        TFormMain window;
-        FormMain = &window;
-        window.RegisterIn(brand.Views());
-        ASSERT_EQ(KontrolerAplikacji->StartAplikacji(), TKontrolerAplikacji::EStart::Started);
-        GuiPortMenu->ChooseDevicePath(controller.PortName());
-        ASSERT_TRUE(RunProgramUntil([] {
-            const auto zefo = KontrolerAplikacji->GetVirtualZefo();
-            auto* const rpm = zefo ? zefo->FindParameter<TVirtualZefoScalarParam>(1030) : nullptr;
-            return KontrolerAplikacji->GetState() == TKontrolerAplikacji::kRunning && rpm && zefo->IsPortOpen()
-                   && rpm->GetValue() >= 500.0;
-        })) << "connected, the idling engine reported";
-        presenter->boxes.clear();
-        GuiAutoKalibracja->ButtonStartClick();
-        ASSERT_TRUE(GuiAutoKalibracja->IsRunning()) << presenter->Texts().join(QLatin1Char(',')).toStdString();
-        ASSERT_TRUE(RunProgramUntil([&controller] { return controller.IsCalibrating(); }));
-        for (int i = 0; i < 10; ++i)
-            brand.ProcessOscilloscope();
+    ProgramWithMainWindow program(brand);
+    TFormMain& window = program.Window();
+    ASSERT_EQ(program.Start(), TKontrolerAplikacji::EStart::Started);
+    GuiPortMenu->ChooseDevicePath(controller.PortName());
+    ASSERT_TRUE(RunProgramUntil([] {
+        const auto zefo = KontrolerAplikacji->GetVirtualZefo();
+        auto* const rpm = zefo ? zefo->FindParameter<TVirtualZefoScalarParam>(1030) : nullptr;
+        return KontrolerAplikacji->GetState() == TKontrolerAplikacji::kRunning && rpm && zefo->IsPortOpen()
+               && rpm->GetValue() >= 500.0;
+    })) << "connected, the idling engine reported";
+    presenter->boxes.clear();
+    GuiAutoKalibracja->ButtonStartClick();
+    ASSERT_TRUE(GuiAutoKalibracja->IsRunning()) << presenter->Texts().join(QLatin1Char(',')).toStdString();
+    ASSERT_TRUE(RunProgramUntil([&controller] { return controller.IsCalibrating(); }));
+    for (int i = 0; i < 10; ++i)
+        brand.ProcessOscilloscope();
 
-        presenter->boxes.clear();
-        presenter->answers = {zefo::mb::IdNo};
-        EXPECT_FALSE(window.close());
-        EXPECT_EQ(presenter->boxes.size(), 1u) << "the drive's question";
-        EXPECT_TRUE(GuiAutoKalibracja->IsRunning());
-        EXPECT_EQ(aborts(), 0);
-        EXPECT_TRUE(controller.IsCalibrating());
+    presenter->boxes.clear();
+    presenter->answers = {zefo::mb::IdNo};
+    EXPECT_FALSE(window.close());
+    EXPECT_EQ(presenter->boxes.size(), 1u) << "the drive's question";
+    EXPECT_TRUE(GuiAutoKalibracja->IsRunning());
+    EXPECT_EQ(aborts(), 0);
+    EXPECT_TRUE(controller.IsCalibrating());
 
-        presenter->answers = {zefo::mb::IdYes};
-        EXPECT_TRUE(window.close());
-        EXPECT_EQ(aborts(), 1) << "sent before the window closed";
-        EXPECT_FALSE(controller.IsCalibrating());
-
-        KontrolerAplikacji->Shutdown();
-        KontrolerAplikacji.reset();
-        FormMain = nullptr;
-    }
+    presenter->answers = {zefo::mb::IdYes};
+    EXPECT_TRUE(window.close());
+    EXPECT_EQ(aborts(), 1) << "sent before the window closed";
+    EXPECT_FALSE(controller.IsCalibrating());
 }
 
 } // namespace

@@ -36,6 +36,7 @@
 #include <utility>
 
 using apptest::ApplicationFixture;
+using apptest::Pump;
 using apptest::Click;
 
 namespace {

@@ -27,6 +27,7 @@
 #include <memory>
 
 using apptest::ApplicationFixture;
+using apptest::Pump;
 using zefo::Bytes;
 
 namespace {
