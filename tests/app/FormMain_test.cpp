@@ -25,11 +25,11 @@
 #include "GuiWykresMap.h"
 #include "ProgramName.h"
 #include "IniFile.h"
+#include "InputEvents.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v11.h"
 #include "KontrolerZefo_v2.h"
-#include "MouseTestSupport.h"
 #include "QMZefoBitBtn.h"
 #include "QMZefoCheckBox.h"
 #include "QMZefoLangTranslator.h"
@@ -76,7 +76,7 @@
 
 namespace {
 
-using apptest::Click;
+using testinput::Click;
 using brandtest::Brand;
 using brandtest::BrandFixture;
 

@@ -13,8 +13,8 @@
 #include "GuiPortMenu.h"
 #include "GuiStatusPolaczenia.h"
 #include "IniFile.h"
+#include "InputEvents.h"
 #include "KontrolerAplikacji.h"
-#include "MouseTestSupport.h"
 #include "TColor.h"
 #include "Zefo_v2.h"
 
@@ -37,7 +37,7 @@
 
 using apptest::ApplicationFixture;
 using apptest::Pump;
-using apptest::Click;
+using testinput::Click;
 
 namespace {
 
@@ -309,7 +309,11 @@ TEST_F(PortMenu, OnlyALeftClickOnThePanelDisconnects)
     const std::pair<const char*, std::function<void()>> notClicks[] = {
         {"right button", [&] { Click(pieces.statusPanel, Qt::RightButton); }},
         {"middle button", [&] { Click(pieces.statusPanel, Qt::MiddleButton); }},
-        {"released beside the panel", [&] { Click(pieces.statusPanel, Qt::LeftButton, beside); }},
+        {"released beside the panel",
+         [&] {
+             testinput::PressButton(pieces.statusPanel, testinput::kCorner);
+             testinput::ReleaseButton(pieces.statusPanel, beside);
+         }},
     };
     for (const auto& [what, press] : notClicks) {
         press();

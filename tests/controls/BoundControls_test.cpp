@@ -1,6 +1,6 @@
 #include "Gen2FormFixture.h"
 #include "Gen2ParameterNumbers.h"
-#include "InputEventsTestSupport.h"
+#include "InputEvents.h"
 
 #include "QMZefoBitBtn.h"
 #include "QMZefoCheckBox.h"
@@ -39,7 +39,7 @@ using gen2form::kSynchronous;
 using gen2form::kCalibrationStart;
 using gen2form::kNotInGeneration2;
 
-using controls_test::Click;
+using testinput::Click;
 
 // The user picks the item of `text`.
 void Pick(TQMZefoComboBox_2wer& box, const QString& text)
@@ -268,7 +268,7 @@ const std::vector<WriteCase>& WriteCases()
              image->SetParameterNumber(kCylinders);
              return image;
          },
-         [](QWidget& w) { Click(w); }, SetValueSet<TQMZefoImageSwitch>, PictureOf},
+         [](QWidget& w) { Click(w, QPointF(1, 1)); }, SetValueSet<TQMZefoImageSwitch>, PictureOf},
         {"ImageSetSwitch",
          [](RedrawTest& f) {
              auto* image = f.Add<TQMZefoImageSetSwitch>();
@@ -278,7 +278,7 @@ const std::vector<WriteCase>& WriteCases()
              image->SetParameterNumber(kCylinders);
              return image;
          },
-         [](QWidget& w) { Click(w); }, SetValueSet<TQMZefoImageSetSwitch>, PictureOf},
+         [](QWidget& w) { Click(w, QPointF(1, 1)); }, SetValueSet<TQMZefoImageSetSwitch>, PictureOf},
     };
     return cases;
 }

@@ -1,5 +1,5 @@
 #include "DialogEnterKey.h"
-#include "InputEventsTestSupport.h"
+#include "InputEvents.h"
 #include "LeftButtonOnly.h"
 #include "PageControl.h"
 #include "ReadOnlyItemView.h"
@@ -28,16 +28,10 @@
 
 namespace {
 
-void Notch(QWidget& target, int delta)
-{
-    const QPointF centre = target.rect().center();
-    QWheelEvent notch(centre, target.mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&target, &notch);
-}
-
-using controls_test::Click;
-using controls_test::PressKey;
+using testinput::Click;
+using testinput::DoubleClick;
+using testinput::Notch;
+using testinput::PressKey;
 
 TEST(PageControlWheel, NotchOverTheTabsTurnsNoPageWhetherTheGateAllowsOrNot)
 {
@@ -81,7 +75,10 @@ TEST_P(LeftButtonOnlyList, OtherButtonsPickNoItemAndTheLeftOneStillDoes)
     QObject::connect(&list, &QListWidget::currentRowChanged, [&changes] { ++changes; });
 
     const QPoint third = list.visualItemRect(list.item(2)).center();
-    Click(*list.viewport(), third, GetParam().button, GetParam().twice);
+    if (GetParam().twice)
+        DoubleClick(*list.viewport(), third, GetParam().button);
+    else
+        Click(*list.viewport(), third, GetParam().button);
     EXPECT_EQ(list.currentRow(), 0);
     EXPECT_EQ(changes, 0);
 
@@ -216,9 +213,9 @@ TEST(ReadOnlyItemView, NoGestureButAPlainLeftClickChangesThePickedRowOrOpensAnEd
     } gestures[] = {
         {"right click", [](PickedRowView& v) { Click(*v.view->viewport(), v.RowCentre(0), Qt::RightButton); }},
         {"middle double click",
-         [](PickedRowView& v) { Click(*v.view->viewport(), v.RowCentre(2), Qt::MiddleButton, true); }},
+         [](PickedRowView& v) { DoubleClick(*v.view->viewport(), v.RowCentre(2), Qt::MiddleButton); }},
         {"Ctrl+click on the picked row",
-         [](PickedRowView& v) { Click(*v.view->viewport(), v.RowCentre(1), Qt::LeftButton, false, Qt::ControlModifier); }},
+         [](PickedRowView& v) { Click(*v.view->viewport(), v.RowCentre(1), Qt::LeftButton, Qt::ControlModifier); }},
         {"Ctrl+Space", [](PickedRowView& v) { PressKey(*v.view, Qt::Key_Space, QStringLiteral(" "), Qt::ControlModifier); }},
         {"F2", [](PickedRowView& v) { PressKey(*v.view, Qt::Key_F2); }},
         {"a typed letter", [](PickedRowView& v) { PressKey(*v.view, Qt::Key_X, QStringLiteral("x")); }},
@@ -240,7 +237,7 @@ TEST(ReadOnlyItemView, ACtrlClickElsewherePicksThatRowAloneAndTabMovesTheFocusOn
     for (const ViewKind& kind : kViewKinds) {
         SCOPED_TRACE(kind.name);
         PickedRowView view(kind.make());
-        Click(*view.view->viewport(), view.RowCentre(2), Qt::LeftButton, false, Qt::ControlModifier);
+        Click(*view.view->viewport(), view.RowCentre(2), Qt::LeftButton, Qt::ControlModifier);
         EXPECT_EQ(view.PickedRows(), QSet<int>{2});
 
         PressKey(*view.view, Qt::Key_Tab);

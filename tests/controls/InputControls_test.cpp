@@ -1,6 +1,6 @@
 #include "Gen2FormFixture.h"
 #include "Gen2ParameterNumbers.h"
-#include "InputEventsTestSupport.h"
+#include "InputEvents.h"
 
 #include "QMZefoCheckBox.h"
 #include "QMZefoRXSpinEdit.h"
@@ -24,7 +24,7 @@ using gen2form::kSwitchOffTime;
 using gen2form::kCylinders;
 using gen2form::kSynchronous;
 
-using controls_test::PressKey;
+using testinput::PressKey;
 
 QLineEdit& Edit(const QWidget& spin) { return *spin.findChild<QLineEdit*>(); }
 
@@ -153,8 +153,7 @@ TEST_F(SpinEdit, ButtonsWriteTheSteppedValueOrStepTheParameter)
 TEST_F(SpinEdit, NothingButTheArrowsAndButtonsSteps)
 {
     TQMZefoRXSpinEdit* spin = Bound(50);
-    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::ControlModifier);
-    QCoreApplication::sendEvent(spin, &up);
+    PressKey(*spin, Qt::Key_Up, {}, Qt::ControlModifier);
     EXPECT_EQ(Value(kReducerTemp), 51.0);
 
     QStringList items;

@@ -3,7 +3,7 @@
 
 #include "SideTabBar.h"
 
-#include "InputEventsTestSupport.h"
+#include "InputEvents.h"
 
 #include <QApplication>
 #include <QFont>
@@ -22,7 +22,7 @@
 
 namespace {
 
-using controls_test::PressKey;
+using testinput::PressKey;
 
 QFont CaptionFont()
 {

@@ -1,12 +1,12 @@
 #include "ControlInput.h"
 #include "FormMain.h"
+#include "InputEvents.h"
 #include "WholeProgram.h"
 
 #include <QApplication>
 #include <QSlider>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -19,14 +19,6 @@ namespace {
 using Bytes = std::vector<std::uint8_t>;
 
 constexpr int kSettleMs = 500;
-
-void Notch(QWidget& target, int delta)
-{
-    const QPointF centre = target.rect().center();
-    QWheelEvent notch(centre, target.mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&target, &notch);
-}
 
 // The page control that holds `page`.
 QTabWidget* PagesOf(QWidget& window, const QWidget& page)
@@ -54,7 +46,7 @@ TEST(SettingsControlsInput, WheelOverTheTabsTurnsNeitherTheMainTabsNorTheParamet
     for (QTabWidget* tabs : {static_cast<QTabWidget*>(window.PageControl1), pages}) {
         const int shown = tabs->currentIndex();
         for (const int delta : {-120, 120, 120})
-            Notch(*tabs->tabBar(), delta);
+            testinput::Notch(*tabs->tabBar(), delta);
         EXPECT_EQ(tabs->currentIndex(), shown) << tabs->objectName().toStdString();
     }
 }
@@ -98,13 +90,13 @@ TEST(SettingsControlsInput, AccelerationTrackBarIgnoresTheMiddleButtonAndPagesBy
     const int position = slider->value();
     std::size_t seen = program.ControllerRequests().size();
     for (const int x : {2, slider->width() / 2, slider->width() - 3})
-        whole::ClickAt(*slider, QPoint(x, slider->height() / 2), Qt::MiddleButton);
+        testinput::Click(*slider, QPoint(x, slider->height() / 2), Qt::MiddleButton);
     ASSERT_TRUE(program.Drive(kSettleMs));
     EXPECT_EQ(slider->value(), position);
     EXPECT_TRUE(EnleanmentWrites(program, seen).empty());
 
     seen = program.ControllerRequests().size();
-    whole::PressKey(*slider, Qt::Key_PageDown);
+    testinput::TypeKey(*slider, Qt::Key_PageDown);
     ASSERT_TRUE(program.Drive(kSettleMs));
     EXPECT_EQ(std::abs(slider->value() - position), 2);
     const std::vector<Bytes> writes = EnleanmentWrites(program, seen);

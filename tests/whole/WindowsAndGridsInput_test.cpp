@@ -6,6 +6,7 @@
 #include "FormBledyOBD.h"
 #include "FormMain.h"
 #include "FormRamkaZamrozona.h"
+#include "InputEvents.h"
 #include "WholeProgram.h"
 
 #include <QAbstractItemView>
@@ -71,7 +72,7 @@ TEST(WindowsAndGridsInput, EscapeInAnyControlLeavesEveryWindowOpen)
             if (control->focusPolicy() != Qt::NoFocus && control->isVisible() && control->isEnabled())
                 targets.push_back(control);
         for (QWidget* target : targets) {
-            whole::PressKey(*target, Qt::Key_Escape);
+            testinput::TypeKey(*target, Qt::Key_Escape);
             EXPECT_TRUE(dialog->isVisible()) << name << ": Escape in " << target->objectName().toStdString();
             dialog->show();
         }
@@ -138,16 +139,16 @@ void ExpectReadOnlyGrid(TFormMain& mainWindow, const GridPlace& place)
     const QPoint firstRow = view->visualRect(view->model()->index(0, 0)).center();
 
     view->selectionModel()->clear();
-    whole::ClickAt(*view->viewport(), firstRow, Qt::RightButton);
+    testinput::Click(*view->viewport(), firstRow, Qt::RightButton);
     EXPECT_FALSE(FirstRowPicked(*view)) << "a right click picked the row";
 
-    whole::ClickAt(*view->viewport(), firstRow, Qt::LeftButton);
+    testinput::Click(*view->viewport(), firstRow, Qt::LeftButton);
     ASSERT_TRUE(FirstRowPicked(*view));
-    whole::ClickAt(*view->viewport(), firstRow, Qt::LeftButton, Qt::ControlModifier);
+    testinput::Click(*view->viewport(), firstRow, Qt::LeftButton, Qt::ControlModifier);
     EXPECT_TRUE(FirstRowPicked(*view)) << "a Ctrl+click took the row off";
 
     view->setFocus();
-    whole::PressKey(*view, Qt::Key_Tab);
+    testinput::TypeKey(*view, Qt::Key_Tab);
     EXPECT_NE(view->window()->focusWidget(), view) << "Tab stayed in the grid";
 }
 

@@ -3,11 +3,11 @@
 // the controller uses, and both panels follow what its live data reports.
 
 #include "LiveOnWireTestSupport.h"
-#include "MouseTestSupport.h"
 
 #include "FrameCentralka.h"
 #include "FrameStanSamochoduPanel.h"
 #include "GuiCentralka.h"
+#include "InputEvents.h"
 #include "KoloShape.h"
 #include "QMZefoLangTranslator.h"
 
@@ -40,7 +40,7 @@ protected:
     }
     void PressButton()
     {
-        Press(switchPanel_.PrzyciskShape);
+        testinput::PressButton(*switchPanel_.PrzyciskShape, testinput::kCorner);
         ASSERT_TRUE(RunUntilIdle());
     }
     zefo::TColor FuelLed() const { return switchPanel_.LedRodzajPaliwa->GetBrushColor(); }

@@ -1,10 +1,10 @@
 #include "StubZefo.h"
-#include "MouseTestSupport.h"
 
 #include "Clock.h"
 #include "FrameCentralka.h"
 #include "FrameStanSamochoduPanel.h"
 #include "GuiCentralka.h"
+#include "InputEvents.h"
 #include "KoloShape.h"
 #include "QMZefoImage.h"
 #include "QMZefoLabel.h"
@@ -118,7 +118,7 @@ TEST_F(SwitchPanel, APressOfAnyMouseButtonOnTheButtonOrItsPrintSwapsTheFuel)
         for (QWidget* pressed : {static_cast<QWidget*>(frame.PrzyciskShape), static_cast<QWidget*>(frame.PrzyciskNadrukLabel)}) {
             car->At(1310).Report(c.valve);
             car->At(1310).writes.clear();
-            Press(pressed, c.button);
+            testinput::PressButton(*pressed, testinput::kCorner, c.button);
             ASSERT_EQ(car->At(1310).writes.size(), 1u) << c.valve << " " << c.button;
             EXPECT_EQ(car->At(1310).writes[0].second, c.written) << c.valve << " " << c.button;
         }
@@ -129,9 +129,9 @@ TEST_F(SwitchPanel, LevelLedClickAsksForTheThresholdDialog)
 {
     int asked = 0;
     frame.Gui().ShowLedThresholds = [&asked] { ++asked; };
-    Click(frame.LED0Rezerwa);
-    Click(frame.LED[2]);
-    Click(frame.LED[3], Qt::RightButton);
+    testinput::Click(*frame.LED0Rezerwa);
+    testinput::Click(*frame.LED[2]);
+    testinput::Click(*frame.LED[3], Qt::RightButton);
     EXPECT_EQ(asked, 2);
 }
 

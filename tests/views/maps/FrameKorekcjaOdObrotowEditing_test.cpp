@@ -8,8 +8,8 @@
 #include "CorrectionGridHeadingCheck.h"
 #include "EditableMapTestSupport.h"
 #include "EditableMap_v2.h"
-#include "GridEventsTestSupport.h"
 #include "GuiKorekcjaOdObrotow.h"
+#include "InputEvents.h"
 #include "KontrolerZefo_v7.h"
 #include "PortlessGen2TestSupport.h"
 #include "RpmCorrectionGridView.h"
@@ -86,10 +86,10 @@ protected:
     QTableView* Grid() { return frame_.StringGrid(); }
     void Click(int column, int row, Qt::MouseButton button = Qt::LeftButton)
     {
-        maptest::ClickCell(*Grid(), column, row, button);
+        testinput::ClickCell(*Grid(), column, row, button);
     }
-    void Press(QWidget* widget, int key) { maptest::PressKey(*widget, key); }
-    void Type(const QString& text) { maptest::TypeText(*frame_.HeaderEditor(), text); }
+    void Press(QWidget* widget, int key) { testinput::TypeKey(*widget, key); }
+    void Type(const QString& text) { testinput::TypeText(*frame_.HeaderEditor(), text); }
     bool EditorOpen() { return !frame_.HeaderEditor()->isHidden(); }
     void SelectCells(int left, int top, int right, int bottom)
     {
@@ -165,7 +165,7 @@ TEST_F(RpmCorrectionEditing, TypingIntoTheGridMovesNothing)
         for (int row = 1; row <= 13; ++row) {
             const QString text = Grid()->model()->index(row, column).data().toString();
             if (!text.isEmpty())
-                maptest::PressKey(*Grid(), text.front().toUpper().unicode(), text.left(1));
+                testinput::TypeKey(*Grid(), text.front().toUpper().unicode(), text.left(1));
             EXPECT_EQ(Grid()->currentIndex(), current) << "after " << text.left(1).toStdString();
             EXPECT_EQ(Grid()->selectionModel()->selectedIndexes(), selected);
         }

@@ -14,8 +14,8 @@
 #include "Gen11Controller.h"
 #include "Gen4Controller.h"
 #include "Gen7Controller.h"
-#include "GridEventsTestSupport.h"
 #include "GuiKorekcjaOdObrotow.h"
+#include "InputEvents.h"
 #include "RecordingPresenter.h"
 #include "SteppedWireTestSupport.h"
 #include "WireRequests.h"
@@ -177,9 +177,9 @@ protected:
     // Types a breakpoint over a header and sends it with Enter.
     void EnterBreakpoint(int column, int row, const QString& text)
     {
-        maptest::ClickCell(*frame_.StringGrid(), column, row);
-        maptest::TypeText(*frame_.HeaderEditor(), text);
-        maptest::PressKey(*frame_.HeaderEditor(), Qt::Key_Return);
+        testinput::ClickCell(*frame_.StringGrid(), column, row);
+        testinput::TypeText(*frame_.HeaderEditor(), text);
+        testinput::TypeKey(*frame_.HeaderEditor(), Qt::Key_Return);
     }
     void SelectOnGrid(int left, int top, int right, int bottom)
     {

@@ -9,9 +9,9 @@
 #include "EditableMap_v2.h"
 #include "ExceptionReport.h"
 #include "Gen7Controller.h"
-#include "GridEventsTestSupport.h"
 #include "ParameterNumbers.h"
 #include "GuiKorekcjaOdObrotow.h"
+#include "InputEvents.h"
 #include "KontrolerZefo_v7.h"
 #include "SteppedWireTestSupport.h"
 #include "Zefo_v7.h"
@@ -97,9 +97,9 @@ protected:
     void EnterRpmBreakpoint(int row, const QString& text) { EnterBreakpoint(0, row, text); }
     void EnterBreakpoint(int column, int row, const QString& text)
     {
-        maptest::ClickCell(*Grid(), column, row);
-        maptest::TypeText(*frame_.HeaderEditor(), text);
-        maptest::PressKey(*frame_.HeaderEditor(), Qt::Key_Return);
+        testinput::ClickCell(*Grid(), column, row);
+        testinput::TypeText(*frame_.HeaderEditor(), text);
+        testinput::TypeKey(*frame_.HeaderEditor(), Qt::Key_Return);
         Settle();
     }
 
@@ -160,7 +160,7 @@ TEST_F(RpmCorrectionOnWire, LockingASelectionWritesTheWholeLockMapOnce)
     // Grid cells (3, 4) .. (4, 5): map cells 210, 211, 236 and 237.
     Grid()->selectionModel()->select(QItemSelection(Grid()->model()->index(4, 3), Grid()->model()->index(5, 4)),
                                      QItemSelectionModel::ClearAndSelect);
-    maptest::ClickCell(*Grid(), 10, 10, Qt::RightButton);
+    testinput::ClickCell(*Grid(), 10, 10, Qt::RightButton);
     ASSERT_TRUE(frame_.PopupMenu()->isVisible());
     frame_.PopupMenu()->findChild<QAction*>(QStringLiteral("TurnOffAutoAdaptacje"))->trigger();
     frame_.PopupMenu()->hide();
