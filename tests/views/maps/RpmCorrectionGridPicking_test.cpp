@@ -1,8 +1,8 @@
 #include "FrameKorekcjaOdObrotow.h"
+#include "InputEvents.h"
 #include "RpmCorrectionGridView.h"
 
 #include <QApplication>
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTableView>
 
@@ -28,16 +28,7 @@ protected:
 
     QTableView& Grid() { return *frame.StringGrid(); }
 
-    void Click(int row, int column, Qt::MouseButton button)
-    {
-        const QPointF at = Grid().visualRect(Grid().model()->index(row, column)).center();
-        QWidget& viewport = *Grid().viewport();
-        QMouseEvent press(QEvent::MouseButtonPress, at, viewport.mapToGlobal(at), button, button, Qt::NoModifier);
-        QApplication::sendEvent(&viewport, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, at, viewport.mapToGlobal(at), button, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(&viewport, &release);
-    }
+    void Click(int row, int column, Qt::MouseButton button) { testinput::ClickCell(Grid(), column, row, button); }
 
     // A press on one cell, the mouse moved with the button held to another,
     // and the release there.
@@ -47,21 +38,15 @@ protected:
         const auto centre = [this](std::pair<int, int> cell) -> QPointF {
             return Grid().visualRect(Grid().model()->index(cell.first, cell.second)).center();
         };
-        const auto send = [&viewport](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
-            QMouseEvent event(type, at, viewport.mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                              held, Qt::NoModifier);
-            QApplication::sendEvent(&viewport, &event);
-        };
-        send(QEvent::MouseButtonPress, centre(from), Qt::LeftButton);
-        send(QEvent::MouseMove, centre(to), Qt::LeftButton);
-        send(QEvent::MouseButtonRelease, centre(to), Qt::NoButton);
+        testinput::PressButton(viewport, centre(from));
+        const QPointF over = centre(to);
+        QMouseEvent move(QEvent::MouseMove, over, viewport.mapToGlobal(over), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(&viewport, &move);
+        testinput::ReleaseButton(viewport, over);
     }
 
-    void Key(int key)
-    {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(&Grid(), &press);
-    }
+    void Key(int key) { testinput::PressKey(Grid(), key); }
 
     // The one cell selected, as (row, column); nothing when no single cell is.
     std::optional<std::pair<int, int>> SelectedCell()
