@@ -9,8 +9,6 @@
 #include "KontrolerAplikacjiMarkiOgolny.h"
 #include "MessageBoxPresenter.h"
 
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -48,8 +46,7 @@ public:
             return;
         }
         const QString programFolder = folders_.path();
-        if (!QFile::link(QStringLiteral(ZEFO_PROGRAM_DIR "/Lang"), programFolder + QStringLiteral("/Lang"))
-            || !QDir(programFolder).mkdir(QStringLiteral("Firmware"))) {
+        if (!whole::MakeProgramFolder(programFolder)) {
             failure_ = QStringLiteral("no program folder");
             return;
         }
@@ -66,11 +63,8 @@ public:
         updatestest::WriteArchive(programFolder + QStringLiteral("/Firmware/update.fpg"), QString(),
                                   {{QStringLiteral("image"), entry_.Bytes()}});
 
-        whole::ProgramSetup setup;
-        setup.generation = generation;
+        whole::ProgramSetup setup = whole::InEnglish(generation, programFolder);
         setup.engineStopped = true;
-        setup.language = QStringLiteral("English");
-        setup.programFolder = programFolder;
         setup.settings.push_back(
             {QStringLiteral("ProgramOptions"), QStringLiteral("AlertAboutNewVersion"), QStringLiteral("0")});
         program_ = std::make_unique<whole::WholeProgram>(setup);

@@ -73,10 +73,7 @@ protected:
     {
         ASSERT_TRUE(folder_.isValid());
         zefo::LayOutSampleRecordings(logger_);
-        whole::ProgramSetup setup;
-        setup.language = QStringLiteral("English");
-        setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
-        program_ = std::make_unique<whole::WholeProgram>(setup);
+        program_ = std::make_unique<whole::WholeProgram>(whole::InEnglish());
         ASSERT_TRUE(program_->Failure().isEmpty()) << program_->Failure().toStdString();
         frame_ = program_->ShowLoggerTab();
         ASSERT_NE(frame_, nullptr);

@@ -18,9 +18,7 @@ namespace {
 TEST(MainWindowSettings, TheMapSubTabsKeepTheirStoredHeightWhenTheWindowIsResized)
 {
     constexpr int kStored = 300;
-    whole::ProgramSetup setup;
-    setup.language = QStringLiteral("English");
-    setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
+    whole::ProgramSetup setup = whole::InEnglish();
     setup.settings.push_back({QStringLiteral("Main"), QStringLiteral("Splitter2Position"), QString::number(kStored)});
     whole::WholeProgram program(setup);
     ASSERT_EQ(program.Failure(), QString());

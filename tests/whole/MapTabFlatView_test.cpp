@@ -65,10 +65,7 @@ protected:
     // and the drive brings them to the program.
     void Start(std::uint32_t driveMs)
     {
-        whole::ProgramSetup setup;
-        setup.generation = 7;
-        setup.language = QStringLiteral("English");
-        setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
+        whole::ProgramSetup setup = whole::InEnglish(7);
         setup.driveMs = driveMs;
         setup.knownMaps = driveMs > 0;
         program.emplace(setup);

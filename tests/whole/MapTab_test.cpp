@@ -52,10 +52,7 @@ class MapTabAfterADrive : public ::testing::TestWithParam<int> {};
 
 TEST_P(MapTabAfterADrive, CollectedPointsLieWhereTheEngineRanAroundTheCross)
 {
-    whole::ProgramSetup setup;
-    setup.generation = GetParam();
-    setup.language = QStringLiteral("English");
-    setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
+    whole::ProgramSetup setup = whole::InEnglish(GetParam());
     setup.driveMs = kDriveMs;
     whole::WholeProgram program(setup);
     ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
@@ -98,11 +95,7 @@ QString TextIn(const QString& language, const char* key)
 // picks while the chart is in 3D.
 TEST(MapTab, The2D3DButtonNamesTheViewItLeadsToInTheLanguagePickedMeanwhile)
 {
-    whole::ProgramSetup setup;
-    setup.generation = 7;
-    setup.language = QStringLiteral("English");
-    setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
-    whole::WholeProgram program(setup);
+    whole::WholeProgram program(whole::InEnglish(7));
     ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
     TFormMain& window = program.MainWindow();
     ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::Mapa)));

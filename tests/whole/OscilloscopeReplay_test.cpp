@@ -24,14 +24,6 @@
 
 namespace {
 
-whole::ProgramSetup Unconnected()
-{
-    whole::ProgramSetup setup;
-    setup.language = QStringLiteral("English");
-    setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
-    return setup;
-}
-
 // The points of a channel the chart draws as points, its gaps left out.
 int DrawnPoints(const zefo::OscilloscopeChart& chart, EKanal channel)
 {
@@ -61,7 +53,7 @@ bool WriteRecording(const QString& path, int samples)
 // once a language switch has bound the views to the live controller again and the window moves.
 TEST(OscilloscopeReplay, LoggerRecordingKeepsItsAdaptationChannelAfterTheViewsAreBoundAgain)
 {
-    whole::WholeProgram program(Unconnected());
+    whole::WholeProgram program(whole::InEnglish());
     ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
     QTemporaryDir folder;
     zefo::LoggerSimulator logger(folder.filePath(QStringLiteral("logger")).toStdString());
@@ -84,7 +76,7 @@ TEST(OscilloscopeReplay, LoggerRecordingKeepsItsAdaptationChannelAfterTheViewsAr
 // takes it off together with the list of results.
 TEST(OscilloscopeReplay, AnotherRecordingOpenedTakesTheShadingOfTheLastSearchOff)
 {
-    whole::WholeProgram program(Unconnected());
+    whole::WholeProgram program(whole::InEnglish());
     ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
     QTemporaryDir folder;
     const QString searched = folder.filePath(QStringLiteral("searched.osc"));

@@ -35,10 +35,7 @@ struct ColumnValue {
 
 TEST(PlaybackCursor, TheColumnShowsTheRecordingAtTheUprightCursorAsSoonAsTheDriveOpens)
 {
-    whole::ProgramSetup setup;
-    setup.generation = 7;
-    setup.language = QStringLiteral("English");
-    setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
+    whole::ProgramSetup setup = whole::InEnglish(7);
     setup.driveMs = kRecordedDriveMs;
     whole::WholeProgram program(setup);
     ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();

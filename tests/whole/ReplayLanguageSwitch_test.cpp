@@ -36,15 +36,6 @@
 
 namespace {
 
-whole::ProgramSetup Generation7InEnglish(const QString& programFolder)
-{
-    whole::ProgramSetup setup;
-    setup.generation = 7;
-    setup.language = QStringLiteral("English");
-    setup.programFolder = programFolder;
-    return setup;
-}
-
 // The injection-time frame's column captions and hints as shown; every value
 // of a column has its caption's hint, or the hint shows as missing.
 struct InjectionTimeTexts {
@@ -179,7 +170,7 @@ protected:
 
     void StartReplaying(const QString& programFolder)
     {
-        program.emplace(Generation7InEnglish(programFolder));
+        program.emplace(whole::InEnglish(7, programFolder));
         ASSERT_TRUE(program->Failure().isEmpty()) << program->Failure().toStdString();
         gauges = program->MainWindow().findChild<TFrameWskazniki*>();
         ASSERT_NE(gauges, nullptr);

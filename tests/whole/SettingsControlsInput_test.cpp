@@ -1,4 +1,3 @@
-#include "ControlInput.h"
 #include "FormMain.h"
 #include "InputEvents.h"
 #include "WholeProgram.h"
@@ -31,7 +30,7 @@ QTabWidget* PagesOf(QWidget& window, const QWidget& page)
 
 TEST(SettingsControlsInput, WheelOverTheTabsTurnsNeitherTheMainTabsNorTheParameterPages)
 {
-    whole::WholeProgram program(whole::ConnectedInEnglish(2));
+    whole::WholeProgram program(whole::InEnglish(2));
     ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
     TFormMain& window = program.MainWindow();
     QWidget* const parameters = window.Tab(TFormMain::ETab::Parametry);
@@ -75,7 +74,7 @@ std::vector<Bytes> EnleanmentWrites(const whole::WholeProgram& program, std::siz
 
 TEST(SettingsControlsInput, AccelerationTrackBarIgnoresTheMiddleButtonAndPagesByTwoOnTheWire)
 {
-    whole::WholeProgram program(whole::ConnectedInEnglish(11));
+    whole::WholeProgram program(whole::InEnglish(11));
     ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
     TFormMain& window = program.MainWindow();
     ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::Parametry)));

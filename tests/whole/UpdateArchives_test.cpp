@@ -16,8 +16,6 @@
 #include "LoggerSampleRecordings.h"
 #include "LoggerSimulator.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -70,15 +68,11 @@ TEST(UpdateArchives, AnEncryptedArchiveIsListedInBothUpdateWindowsWithThePasswor
         SCOPED_TRACE(c.name);
         QTemporaryDir program;
         ASSERT_TRUE(program.isValid());
-        ASSERT_TRUE(QFile::link(QStringLiteral(ZEFO_PROGRAM_DIR "/Lang"), program.filePath(QStringLiteral("Lang"))));
-        ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("Firmware")));
+        ASSERT_TRUE(whole::MakeProgramFolder(program.path()));
         const QString firmware = program.filePath(QStringLiteral("Firmware")) + QLatin1Char('/');
         ASSERT_NO_FATAL_FAILURE(WriteUpdateArchive(firmware + QStringLiteral("update.fpg")));
 
-        whole::ProgramSetup setup;
-        setup.generation = kGeneration;
-        setup.language = QStringLiteral("English");
-        setup.programFolder = program.path();
+        whole::ProgramSetup setup = whole::InEnglish(kGeneration, program.path());
         setup.settings = c.settings;
         whole::WholeProgram whole(setup);
         ASSERT_TRUE(whole.Failure().isEmpty()) << whole.Failure().toStdString();

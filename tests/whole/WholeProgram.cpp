@@ -245,6 +245,12 @@ std::pair<zefo::Gen7Map, zefo::Gen7Map> KnownMaps()
 
 } // namespace
 
+bool MakeProgramFolder(const QString& folder)
+{
+    return QFile::link(QStringLiteral(ZEFO_PROGRAM_DIR "/Lang"), folder + QStringLiteral("/Lang"))
+           && QDir(folder).mkdir(QStringLiteral("Firmware"));
+}
+
 WholeProgram::WholeProgram(const ProgramSetup& setup)
 {
     if (!folders_.isValid()) {

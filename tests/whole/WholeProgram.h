@@ -56,6 +56,24 @@ struct ProgramSetup {
     std::vector<Setting> settings;
 };
 
+// The program in English, connected to the simulated controller of
+// `generation` (without one, the start-up placeholder), with the language
+// files of `programFolder`: by default the built program's.
+inline ProgramSetup InEnglish(std::optional<int> generation = std::nullopt,
+                              const QString& programFolder = QStringLiteral(ZEFO_PROGRAM_DIR))
+{
+    ProgramSetup setup;
+    setup.generation = generation;
+    setup.language = QStringLiteral("English");
+    setup.programFolder = programFolder;
+    return setup;
+}
+
+// Makes `folder` a program folder of the test's own: the built program's
+// Lang/ folder linked in and an empty Firmware/ folder. False when it could
+// not be made.
+bool MakeProgramFolder(const QString& folder);
+
 // The program as its main() assembles it, started in a language of its own
 // and, for a generation, connected over a pseudo-terminal to the simulated
 // controller the simulator tool serves (a four-cylinder Nolar Velmor). Its

@@ -1,7 +1,6 @@
 // What the keys and the mouse do in the program's dialog windows and in its
 // read-only grids and trees, beyond what each window gives them.
 
-#include "ControlInput.h"
 #include "FormAktualizacjaAdapteraOBD.h"
 #include "FormBledyOBD.h"
 #include "FormMain.h"
@@ -54,7 +53,7 @@ QDialog* Dialog(TFormMain& mainWindow, const char* name)
 // none: each closes by its own buttons or its title bar.
 TEST(WindowsAndGridsInput, EscapeInAnyControlLeavesEveryWindowOpen)
 {
-    whole::WholeProgram program(whole::ConnectedInEnglish(2));
+    whole::WholeProgram program(whole::InEnglish(2));
     ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
     const OptionalWindows optional(program.MainWindow());
     for (const char* name :
@@ -170,7 +169,7 @@ TEST(WindowsAndGridsInput, ReadOnlyGridsPickWithTheLeftButtonAloneKeepTheirRowUn
         {"FormBledyOBD", Tab::Count, nullptr, "StringGridBledyOczekujace"},
         {"FormRamkaZamrozona", Tab::Count, nullptr, "StringGridParametry"},
     };
-    whole::WholeProgram program(whole::ConnectedInEnglish(2));
+    whole::WholeProgram program(whole::InEnglish(2));
     ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
     const OptionalWindows optional(program.MainWindow());
     for (const GridPlace& place : places) {

@@ -11,7 +11,6 @@
 #include "SerializacjaDanychZPlikuZip.h"
 #include "ZipLibrary.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTableWidget>
@@ -53,14 +52,10 @@ TEST(ZipUnloadable, TheProgramStartsAndConnectsWithAnUpdateArchiveInTheFirmwareF
 {
     QTemporaryDir program;
     ASSERT_TRUE(program.isValid());
-    ASSERT_TRUE(QFile::link(QStringLiteral(ZEFO_PROGRAM_DIR "/Lang"), program.filePath(QStringLiteral("Lang"))));
-    ASSERT_TRUE(QDir(program.path()).mkdir(QStringLiteral("Firmware")));
+    ASSERT_TRUE(whole::MakeProgramFolder(program.path()));
     ASSERT_TRUE(QFile::copy(kArchive, program.filePath(QStringLiteral("Firmware/update.fpg"))));
 
-    whole::ProgramSetup setup;
-    setup.generation = 2;
-    setup.language = QStringLiteral("English");
-    setup.programFolder = program.path();
+    whole::ProgramSetup setup = whole::InEnglish(2, program.path());
     setup.settings = {{QStringLiteral("ProgramOptions"), QStringLiteral("UpdateArchivePassword"), QStringLiteral("workshop")}};
     whole::WholeProgram whole(setup);
     ASSERT_TRUE(whole.Failure().isEmpty()) << whole.Failure().toStdString();
