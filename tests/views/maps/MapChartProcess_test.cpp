@@ -270,10 +270,7 @@ TEST_F(MapSurfacesFromAbove, AFullMapDrawsEveryQuadInTheColourOfItsUpperRow)
 TEST_F(MapSurfacesFromAbove, InImperialUnitsTheCellsAndTheWorkingPointSitAtTheirPressuresInPsi)
 {
     constexpr double kPsiPerKPa = 0.1450377;
-    struct Imperial {
-        Imperial() { TValueUnits::SetGuiUnitSystemImperial(); }
-        ~Imperial() { TValueUnits::SetGuiUnitSystemMetric(); }
-    } imperial;
+    const ScopedImperialUnits imperial;
     gui().RebuildSeries();
     ArriveFull();
     view().ShowPetrolMap(true);

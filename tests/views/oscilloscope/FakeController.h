@@ -110,3 +110,17 @@ public:
 private:
     std::map<unsigned, std::unique_ptr<FakeScalarParam>> params_;
 };
+
+// The program shows imperial units while this lives, unless given false, and
+// metric units again from its end.
+class ScopedImperialUnits {
+public:
+    explicit ScopedImperialUnits(bool imperial = true)
+    {
+        if (imperial)
+            TValueUnits::SetGuiUnitSystemImperial();
+    }
+    ~ScopedImperialUnits() { TValueUnits::SetGuiUnitSystemMetric(); }
+    ScopedImperialUnits(const ScopedImperialUnits&) = delete;
+    ScopedImperialUnits& operator=(const ScopedImperialUnits&) = delete;
+};

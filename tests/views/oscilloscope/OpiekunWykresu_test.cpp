@@ -57,10 +57,7 @@ TEST(OpiekunWykresu, IndexAtFindsTheNearestReferencePoint)
 
 TEST(OpiekunWykresu, LivePointIsTheUnitConvertedValueScaledIntoTheChartBand)
 {
-    struct GuiImperial {
-        GuiImperial() { TValueUnits::SetGuiUnitSystemImperial(); }
-        ~GuiImperial() { TValueUnits::SetGuiUnitSystemMetric(); }
-    } imperial;
+    const ScopedImperialUnits imperial;
     auto controller = std::make_shared<FakeController>();
     controller->Add(kValueNumber, 20.0, FakeScalarParam::Metric(TValueUnits::Celsius, TValueUnits::Fahrenheit));
     Bound<TOpiekunWykresu> bound;

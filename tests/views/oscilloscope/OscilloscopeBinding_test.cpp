@@ -18,15 +18,6 @@ namespace {
 using osctest::kBlue;
 using osctest::kGreen;
 
-struct GuiSystem {
-    explicit GuiSystem(bool imperial)
-    {
-        if (imperial)
-            TValueUnits::SetGuiUnitSystemImperial();
-    }
-    ~GuiSystem() { TValueUnits::SetGuiUnitSystemMetric(); }
-};
-
 // A generation-2 controller: the basic sensors, injection times and switches, no OBD, no adaptation.
 std::shared_ptr<FakeController> SecondGeneration()
 {
@@ -57,7 +48,7 @@ double DrawnAt(TGuiOscyloskop& view, EKanal channel)
 TEST(OscilloscopeBinding, PressureAndTemperatureScalesFollowTheGuiUnitSystem)
 {
     for (const bool imperial : {false, true}) {
-        GuiSystem system(imperial);
+        const ScopedImperialUnits units(imperial);
         TFrameOscyloskop frame;
         frame.Gui().SetVirtualZefo(SecondGeneration());
         EXPECT_NEAR(DrawnAt(frame.Gui(), EKanal::CisnGazu), imperial ? 1.450377 : 1.0, 1e-12);

@@ -390,10 +390,7 @@ TEST_F(Playback, ARecordingOpensWithAnUprightCursorWhoseValuesAreReportedAtOnce)
 // cursor still hands the replayed controller the recorded value in the controller's own unit.
 TEST_F(Playback, InImperialUnitsAReplayIsDrawnAsTheLiveDriveWasAndTheCursorReportsTheRecordedValue)
 {
-    struct Restore {
-        ~Restore() { TValueUnits::SetGuiUnitSystemMetric(); }
-    } restore;
-    TValueUnits::SetGuiUnitSystemImperial();
+    const ScopedImperialUnits imperial;
     FakeScalarParam& pressure =
         live->Add(kGasPressure, 0.0, FakeScalarParam::Metric(TValueUnits::Bar, TValueUnits::Psi));
     View().SetVirtualZefo(live);
@@ -895,10 +892,7 @@ TEST_F(LoggerPlayback, ScrollingOrWideningTheWindowKeepsTheValuesOfTheRecordUnde
 // controller the recorded degrees Celsius.
 TEST_F(LoggerPlayback, InImperialUnitsTheCursorReportsTheRecordedTemperature)
 {
-    struct Restore {
-        ~Restore() { TValueUnits::SetGuiUnitSystemMetric(); }
-    } restore;
-    TValueUnits::SetGuiUnitSystemImperial();
+    const ScopedImperialUnits imperial;
     View().SetVirtualZefo(live);
     zefo::Gen2Controller controller;
     const zefo::Bytes image = zefo::LoggerRecordingImage(
