@@ -80,15 +80,17 @@ file(STRINGS ${zefo_text_tests_file} zefo_text_tests REGEX "^[^#]")
 list(JOIN zefo_text_tests ":" ZEFO_TEXT_TESTS_FILTER)
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${zefo_text_tests_file})
 
-# The shared main of the test executables, compiled for the widget tests (a
-# QApplication) and for the others (a QCoreApplication), each also in a form
-# for the tests that drive the simulators: there a report the test left
-# untaken fails it.
-function(zefo_test_main kind simulators)
+# zefo_test_main(<target> <kind> <simulators>): <target> links the shared
+# main of the test executables, compiled for the widget tests (kind gui: a
+# QApplication) and for the others (kind core: a QCoreApplication), each also
+# in a form for the tests that drive the simulators: there a report the test
+# left untaken fails it.
+function(zefo_test_main target kind simulators)
     set(main zefo_test_main_${kind})
     if(simulators)
         set(main ${main}_sim)
     endif()
+    target_link_libraries(${target} PRIVATE ${main})
     if(TARGET ${main})
         return()
     endif()
@@ -117,19 +119,16 @@ function(zefo_test_folder name)
     target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/common)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} Qt6::Core GTest::gtest GTest::gmock zefo_warnings)
     set(simulators OFF)
-    set(main_suffix "")
     if("zefo_sim" IN_LIST ARG_DEPS OR "zefo_whole_program" IN_LIST ARG_DEPS)
         set(simulators ON)
-        set(main_suffix _sim)
         set_property(GLOBAL APPEND PROPERTY ZEFO_SIMULATOR_TEST_EXECUTABLES ${name})
     endif()
     if(ARG_GUI)
-        zefo_test_main(gui ${simulators})
-        target_link_libraries(${name} PRIVATE zefo_test_main_gui${main_suffix} Qt6::Widgets)
+        zefo_test_main(${name} gui ${simulators})
+        target_link_libraries(${name} PRIVATE Qt6::Widgets)
         zefo_compile_quickly(${name} TestWidgets)
     else()
-        zefo_test_main(core ${simulators})
-        target_link_libraries(${name} PRIVATE zefo_test_main_core${main_suffix})
+        zefo_test_main(${name} core ${simulators})
         zefo_compile_quickly(${name} TestCore)
     endif()
     target_compile_definitions(${name} PRIVATE ZEFO_TEST_DATA_DIR="${CMAKE_CURRENT_SOURCE_DIR}/data")
