@@ -48,8 +48,8 @@ TEST(AdaptationOptionHint, TheBoxPopsItsHintOnlyWhileHintsAreOn)
     stub.Add(813, 1.0);
     TGuiAutoKalibracja procedure;
     TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji box;
-    box.SetCalibration(adaptationtest::Borrowed(procedure));
-    box.SetVirtualZefo(adaptationtest::Borrowed(stub));
+    box.SetCalibration(testsupport::Borrowed(procedure));
+    box.SetVirtualZefo(testsupport::Borrowed(stub));
     TMyHintWindow hints;
     qApp->installEventFilter(&hints);
     for (const bool on : {false, true}) {

@@ -41,7 +41,7 @@
 
 namespace {
 
-using adaptationtest::Borrowed;
+using testsupport::Borrowed;
 
 class AdaptationWindow : public ::testing::Test {
 protected:

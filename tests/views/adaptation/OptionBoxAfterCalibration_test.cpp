@@ -40,7 +40,7 @@ constexpr std::uint8_t kAdaptationBits = 0x4D;
 // box's window.
 void CloseByTitleBar(QWidget& box) { box.windowHandle()->close(); }
 
-using adaptationtest::Borrowed;
+using testsupport::Borrowed;
 
 class OptionBoxAfterCalibration
     : public calibrationtest::CalibrationOnWire<TZefo_v11, zefo::Gen11Controller> {

@@ -1,6 +1,7 @@
 // The temperature correction editor against a simulated generation-2
 // controller over a pseudo-terminal, on a clock the test steps.
 
+#include "Borrowed.h"
 #include "GuiKorekcjaKrzywej.h"
 
 #include "DefinitionOnWireTestSupport.h"
@@ -21,7 +22,7 @@ constexpr std::uint8_t kCurveWrite = 0x3F;
 // Both parameters store the value + 128.
 constexpr int kRawOffset = 128;
 
-using maptest::Unowned;
+using testsupport::Borrowed;
 
 class CorrectionCurveOnWire : protected gentest::ClockHolder<zefo::ManualClock>,
                               public gentest::OnWire<TZefo_v2, zefo::Gen2Controller> {
@@ -38,7 +39,7 @@ protected:
             controller_.SetSetting(kAnchors, 0, static_cast<std::size_t>(k));
         controller_.StartThread();
         ASSERT_TRUE(zefo_.ReadAllSettingsAndWait());
-        editor_.SetVirtualZefo(Unowned(zefo_));
+        editor_.SetVirtualZefo(Borrowed(zefo_));
         Cycle();
     }
     void Cycle()
@@ -130,7 +131,7 @@ TEST_F(CorrectionCurveOnWire, UpAndDownRestartOnlyTheCurveTimerSidewaysMovesOnly
 TEST_F(CorrectionCurveOnWire, ImperialUnitsShowFahrenheitAndSendCelsius)
 {
     TValueUnits::SetGuiUnitSystemImperial();
-    editor_.SetVirtualZefo(Unowned(zefo_));
+    editor_.SetVirtualZefo(Borrowed(zefo_));
     EXPECT_DOUBLE_EQ(editor_.XAxisMinimum(), -22.0);
     EXPECT_DOUBLE_EQ(editor_.XAxisMaximum(), 203.0);
     EXPECT_DOUBLE_EQ(editor_.Line().GetXStep(), 9.0);
@@ -146,7 +147,7 @@ TEST_F(CorrectionCurveOnWire, ImperialUnitsShowFahrenheitAndSendCelsius)
 TEST_F(CorrectionCurveOnWire, AnAnchorLoadedFromTheControllerIsShownInTheProgramsUnits)
 {
     TValueUnits::SetGuiUnitSystemImperial();
-    editor_.SetVirtualZefo(Unowned(zefo_));
+    editor_.SetVirtualZefo(Borrowed(zefo_));
     controller_.SetSetting(kAnchors, static_cast<std::uint8_t>(kRawOffset + 20), 1);
     Reread();
     EXPECT_TRUE(editor_.Anchor(3).IsAttached());

@@ -2,6 +2,7 @@
 // the lambda-emulation map and the injection sequence against the simulated
 // generation-11 one, over a pseudo-terminal, on a clock the test steps.
 
+#include "Borrowed.h"
 #include "FrameSekwencjaWtrysku.h"
 #include "GuiKorekcjaKrzywej.h"
 #include "GuiMapaEmulacjiLambda.h"
@@ -27,7 +28,7 @@ using Lambda = zefo::maps::TGuiMapaEmulacjiLambda;
 
 namespace {
 
-using maptest::Unowned;
+using testsupport::Borrowed;
 
 // A definition of generation Z on the line to its simulated controller C,
 // refreshed together with one editor.
@@ -40,7 +41,7 @@ protected:
     {
         this->controller_.StartThread();
         ReadAllSettings();
-        editor_.SetVirtualZefo(Unowned(this->zefo_));
+        editor_.SetVirtualZefo(Borrowed(this->zefo_));
         Cycle();
     }
     void Cycle()
@@ -116,7 +117,7 @@ TEST_F(PressureCurveOnWire, AnEditPendingAtAReattachIsDroppedAndTheControllersCu
     Key(Qt::Key_Up);
     Key(Qt::Key_Right);
     ASSERT_GT(editor_.Line().GetValue(4), 0.0);
-    editor_.SetVirtualZefo(Unowned(zefo_));
+    editor_.SetVirtualZefo(Borrowed(zefo_));
     Settle();
     EXPECT_EQ(Requests(kPressureWrite), before);
     EXPECT_EQ(StoredCurve(4), kPressureZeroRaw);
@@ -183,7 +184,7 @@ TEST_F(LambdaMapOnWire, AnEditPendingAtAReattachIsDroppedAndTheControllersMapSho
     TGridSelection cell{2, 12, 2, 12};
     const std::size_t before = Requests(kLambdaMapWrite);
     ASSERT_TRUE(editor_.OnKeyDown(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier, cell));
-    editor_.SetVirtualZefo(Unowned(zefo_));
+    editor_.SetVirtualZefo(Borrowed(zefo_));
     Settle();
     EXPECT_EQ(Requests(kLambdaMapWrite), before);
     EXPECT_EQ(editor_.CellText(2, 12), "25,0");
@@ -335,7 +336,7 @@ protected:
         controller_.StartThread();
         ASSERT_TRUE(zefo_.ReadAllSettingsAndWait());
         ASSERT_TRUE(Exchange(*zefo_.FindPacket(zefo::request::BootloaderInfo)));
-        editor_.SetVirtualZefo(Unowned(zefo_));
+        editor_.SetVirtualZefo(Borrowed(zefo_));
         RunOnce();
         ASSERT_EQ(Value(kCylinderCount), 4.0);
     }

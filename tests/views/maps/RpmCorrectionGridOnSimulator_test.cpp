@@ -4,6 +4,7 @@
 // holds from the factory, cells that show after an edit what the controller
 // holds, and the working point's cell following the engine.
 
+#include "Borrowed.h"
 #include "FrameKorekcjaOdObrotow.h"
 
 #include "CorrectionGridModel.h"
@@ -69,7 +70,7 @@ public:
     }
 };
 
-using maptest::Unowned;
+using testsupport::Borrowed;
 
 template <typename G>
 class RpmGridOnSimulator : protected gentest::ClockHolder<zefo::ManualClock>,
@@ -97,7 +98,7 @@ protected:
     {
         current_ = &zefo;
         editor_.Bind(zefo);
-        frame_.SetVirtualZefo(Unowned(zefo));
+        frame_.SetVirtualZefo(Borrowed(zefo));
         TVZTransmissionCombinedPacket_v2& read = *zefo.FindPacket(zefo::request::AllSettings);
         read.Send();
         Settle();

@@ -76,11 +76,4 @@ inline bool RunOnSteppedClock(zefo::ManualClock& clock, TZefo_v2& zefo, std::uin
     return SettleOnSteppedClock(clock, zefo, refresh, patience);
 }
 
-// The definition a test owns, handed to a view that takes shared ownership.
-template <typename T>
-std::shared_ptr<TAVirtualZefo> Unowned(T& controller)
-{
-    return std::shared_ptr<TAVirtualZefo>(&controller, [](TAVirtualZefo*) {});
-}
-
 } // namespace maptest
