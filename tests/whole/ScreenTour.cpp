@@ -8,7 +8,7 @@
 // --drive lets its engine run so long before the pictures, so that the
 // screens show what the controller gathered meanwhile; --maps gives a
 // controller of generation 7 or later both 3D maps collected in part from
-// the start (with --drive, so that they reach the program).
+// the start, and a drive at least as long as they take to reach the program.
 
 #include "WholeProgram.h"
 
@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QWidget>
+
+#include <algorithm>
 
 #include <cstdint>
 #include <cstdio>
@@ -85,7 +87,8 @@ int main(int argc, char** argv)
                 if (generation != 0)
                     setup.generation = generation;
                 setup.obd = choice.obd;
-                setup.driveMs = choice.driveMs;
+                setup.driveMs = choice.knownMaps ? std::max(choice.driveMs, whole::DriveBringingKnownMaps())
+                                                 : choice.driveMs;
                 setup.knownMaps = choice.knownMaps;
                 setup.language = language;
                 setup.window = size;

@@ -245,6 +245,11 @@ std::pair<zefo::Gen7Map, zefo::Gen7Map> KnownMaps()
 
 } // namespace
 
+std::uint32_t DriveBringingKnownMaps()
+{
+    return static_cast<std::uint32_t>(2 * zefo::Gen7Map::kBlocks + 1) * kDriveStepMs;
+}
+
 bool MakeProgramFolder(const QString& folder)
 {
     return QFile::link(QStringLiteral(ZEFO_PROGRAM_DIR "/Lang"), folder + QStringLiteral("/Lang"))

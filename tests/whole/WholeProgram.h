@@ -74,6 +74,12 @@ inline ProgramSetup InEnglish(std::optional<int> generation = std::nullopt,
 // not be made.
 bool MakeProgramFolder(const QString& folder);
 
+// The drive after which the 3D maps a controller holds have reached the
+// program and its 3D views draw them: the views wait for two whole passes of
+// the maps' blocks, which the live frames carry one at a time, and the first
+// pass may begin anywhere in the cycle.
+std::uint32_t DriveBringingKnownMaps();
+
 // The program as its main() assembles it, started in a language of its own
 // and, for a generation, connected over a pseudo-terminal to the simulated
 // controller the simulator tool serves (a four-cylinder Nolar Velmor). Its
