@@ -18,13 +18,24 @@ CellVectorParam::CellVectorParam(TVirtualZefoTransmissionPacket* packet, int cou
 
 void CellVectorParam::SetValueAt(unsigned index, double value)
 {
-    values.at(index) = ClampValue(value);
+    double& cell = values.at(index);
+    if (IsHeld(index))
+        return;
+    cell = ClampValue(value);
     EncodeAndSend();
+}
+
+template <typename ValueOfCell>
+void CellVectorParam::StoreUnheld(std::size_t cells, ValueOfCell valueOf)
+{
+    for (std::size_t i = 0; i < cells; ++i)
+        if (!IsHeld(i))
+            values[i] = ClampValue(valueOf(i));
 }
 
 void CellVectorParam::SetEveryValue(double value)
 {
-    std::fill(values.begin(), values.end(), ClampValue(value));
+    StoreUnheld(values.size(), [value](std::size_t) { return value; });
     EncodeAndSend();
 }
 
@@ -32,8 +43,14 @@ void CellVectorParam::SetValues(std::span<const double> given)
 {
     if (given.size() > values.size())
         throw std::out_of_range("vector");
-    std::transform(given.begin(), given.end(), values.begin(), [this](double value) { return ClampValue(value); });
+    StoreUnheld(given.size(), [given](std::size_t i) { return given[i]; });
     EncodeAndSend();
+}
+
+void CellVectorParam::HoldCells(unsigned first, unsigned count)
+{
+    heldFirst_ = first;
+    heldCount_ = count;
 }
 
 void CellVectorParam::EncodeAndSend()
@@ -71,7 +88,8 @@ void CellVectorParam::WriteCells()
         throw std::out_of_range("vector");
     RunEncoder encode([this](double value) { return zefo::raw::SaturatedByte(value, step_, offset_); });
     for (std::size_t i = 0; i < cells; ++i)
-        rawBytes[i] = encode(values[i]);
+        if (!IsHeld(i))
+            rawBytes[i] = encode(values[i]);
 }
 
 void CellVectorParam::SetValueCount(int count)

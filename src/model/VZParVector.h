@@ -2,6 +2,7 @@
 
 #include "VirtualZefoScalarParam.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -53,6 +54,12 @@ public:
     // cycle decodes again so views redraw.
     void SetLimits(double minimum, double maximum);
 
+    // The `count` cells from `first` on keep what the controller gave them:
+    // a set passes them by, and their raw bytes go out as they came in.
+    // Raw bytes set directly (a reply, a settings file) still reach them.
+    void HoldCells(unsigned first, unsigned count);
+    bool IsHeld(std::size_t cell) const { return cell >= heldFirst_ && cell - heldFirst_ < heldCount_; }
+
 protected:
     CellVectorParam(TVirtualZefoTransmissionPacket* packet, int count, double offset, double step, double minimum,
                     double maximum);
@@ -74,9 +81,15 @@ protected:
     double GetCellOffset() const { return offset_; }
 
 private:
+    // Stores the value of each of the first `cells` cells that is not held.
+    template <typename ValueOfCell>
+    void StoreUnheld(std::size_t cells, ValueOfCell valueOf);
+
     double offset_;
     double step_;
     int count_;
+    std::size_t heldFirst_ = 0;
+    std::size_t heldCount_ = 0;
 };
 
 } // namespace zefo

@@ -213,6 +213,47 @@ TEST(VectorParam, SettingCellsAtOnceLeavesTheBytesOfSettingEachInTurn)
     }
 }
 
+// Held cells keep the bytes the controller gave them through every way of
+// setting the map (0x70 is -12.455 %); the other cells take the values, and
+// bytes that come in for the held cells still reach them.
+TEST(VectorParam, HeldCellsKeepTheirBytesThroughEverySet)
+{
+    RecordingPacket packet;
+    TVZPar_templateMultiByteWithOffsetParam p(&packet, 338, -99.955, 0.78125, -100.0, 100.0);
+    for (unsigned i = 0; i < 338; ++i)
+        p.SetRawByte(i, 0x70);
+    Cycle(p);
+    p.HoldCells(0, 26);
+    const std::vector<double> tens(338, 10.0);
+    const std::vector<std::function<void()>> sets = {
+        [&] { p.SetEveryValue(0.0); },
+        [&] { p.SetValues(tens); },
+        [&] { p.SetValueAt(25, 30.0); },
+        [&] { p.SetValue(30.0); },
+    };
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        SCOPED_TRACE(i);
+        sets[i]();
+        const Bytes raw = RawOf(p);
+        EXPECT_EQ(Bytes(raw.begin(), raw.begin() + 26), Bytes(26, 0x70));
+        EXPECT_DOUBLE_EQ(p.GetValueAt(25), 0x70 * 0.78125 - 99.955);
+        Cycle(p);
+        EXPECT_DOUBLE_EQ(p.GetValueAt(25), 0x70 * 0.78125 - 99.955);
+    }
+    EXPECT_EQ(p.GetRawByte(26), 141) << "10 % and the rest are set";
+
+    p.CommitEdit(); // the writes went out
+    p.SetRawByte(3, 0x90); // a reply, not yet decoded
+    p.SetValueAt(40, 1.0);
+    EXPECT_EQ(p.GetRawByte(3), 0x90);
+    Cycle(p);
+    EXPECT_DOUBLE_EQ(p.GetValueAt(3), 0x90 * 0.78125 - 99.955);
+
+    p.HoldCells(0, 0);
+    p.SetEveryValue(0.0);
+    EXPECT_EQ(p.GetRawByte(3), 128);
+}
+
 TEST(VectorParam, MoreValuesThanCellsRaiseAndChangeNothing)
 {
     RecordingPacket packet;
