@@ -7,6 +7,7 @@
 #include "VZParByte.h"
 #include "VZParBits.h"
 #include "VZParDisable.h"
+#include "VZParVector.h"
 #include "VirtualZefoTransmissionPacket.h"
 #include "WireRequests.h"
 #include "Zefo_v11.h"
@@ -115,6 +116,7 @@ void TKontrolerZefo_v11::OnControllerIdentified()
     TKontrolerZefo_v10::OnControllerIdentified();
     if (TZefo_v2* const definition = GetDefinition())
         zefo::rules::SetParameterActive(*definition, kLambdaEmulationMap, IsLambdaEmulationAvailable());
+    HoldLambdaSettingsRow();
 }
 
 void TKontrolerZefo_v11::UpdateVersionDependentParameters()
@@ -128,7 +130,15 @@ void TKontrolerZefo_v11::UpdateVersionDependentParameters()
     const bool gasOnly = std::trunc(DecodedValueOf(*definition, kHardwareKind)) == kHardwareWithGasOnlyMode;
     zefo::rules::SetParameterActive(*definition, kGasOnly, gasOnly);
     zefo::rules::HoldBitWhileLinked(*definition, kGasOnly, 0, !gasOnly);
+    HoldLambdaSettingsRow();
     LayOutLambdaSettingsInWrites();
+}
+
+void TKontrolerZefo_v11::HoldLambdaSettingsRow()
+{
+    TZefo_v2* const definition = GetDefinition();
+    if (auto* const map = definition ? definition->FindParameter<zefo::CellVectorParam>(kRpmCorrectionMap) : nullptr)
+        map->HoldCells(0, IsLambdaEmulationAvailable() ? static_cast<unsigned>(TZefo_v11::kLambdaEmulationSettings) : 0u);
 }
 
 void TKontrolerZefo_v11::OnLambdaSettingSet()

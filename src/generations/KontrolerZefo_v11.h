@@ -59,6 +59,10 @@ private:
     // lambda emulation's settings in the first row of the map while they are
     // offered and known, else that row.
     void LayOutLambdaSettingsInWrites();
+    // Where the board emulates the probe, the first row of the RPM
+    // correction map's place belongs to the emulation: no set of the map
+    // changes it.
+    void HoldLambdaSettingsRow();
     // Each answers whether the file carried the lambda emulation's settings.
     bool ReadGeneration11Block(TSerializacjaDanych& stream);
     bool ReadLambdaSettings(TSerializacjaDanych& stream);

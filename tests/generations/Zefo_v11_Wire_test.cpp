@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class Gen11VariantController : public zefo::Gen11Controller {
@@ -500,4 +502,37 @@ TEST_F(Gen11LambdaSettingsOnWire, TheRpmMapWriteCarriesTheSettingsOnceKnown)
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_EQ(FirstRowInLastRpmMapWrite(edited), written);
     EXPECT_EQ(ControllerLambdaSettings(), written);
+}
+
+// On the board that emulates the probe no set of the RPM correction map
+// reaches the first row's place, where the settings live: the clear (the
+// views' clear buttons ask for it), a clear of every cell at once (the
+// calibration's finish), a list of values and a cell of that row set alone
+// each write the map with the controller's own bytes there.
+TEST_F(Gen11LambdaSettingsOnWire, NoSetOfTheMapReachesTheRowTheSettingsLiveIn)
+{
+    const Bytes held = Rising(0x70);
+    SetControllerLambdaSettings(held);
+    ASSERT_NO_FATAL_FAILURE(Connect());
+    TVirtualZefoScalarParam& map = Param(kRpmCorrectionMap);
+    const std::vector<double> tens(static_cast<std::size_t>(map.GetValueCount()), 10.0);
+    const struct {
+        const char* what;
+        std::function<void()> set;
+        std::uint8_t secondRow;
+    } sets[] = {
+        {"the clear", [this] { KontrolerV11().ClearRpmCorrectionMap(); }, 128},
+        {"every value", [&map] { map.SetEveryValue(5.0); }, 134},
+        {"a list", [&map, &tens] { map.SetValues(tens); }, 141},
+        {"a cell of the row, then one above", [&map] { map.SetValueAt(3, -20.0), map.SetValueAt(kLambdaSettings, 0.0); }, 128},
+    };
+    for (const auto& s : sets) {
+        SCOPED_TRACE(s.what);
+        const std::size_t from = RequestCount();
+        s.set();
+        ASSERT_TRUE(RunUntilIdle());
+        EXPECT_EQ(FirstRowInLastRpmMapWrite(from), held);
+        EXPECT_EQ(ControllerLambdaSettings(), held);
+        EXPECT_EQ(controller_.Setting(kRpmCorrectionMap, kLambdaSettings), s.secondRow) << "the row above is set";
+    }
 }
