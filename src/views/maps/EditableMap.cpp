@@ -232,6 +232,20 @@ void TEditableMap::RebuildAxes() const
     std::sort(axisZ.begin(), axisZ.end());
 }
 
+void TEditableMap::HoldFirstRows(std::int32_t rows)
+{
+    heldRows = std::max(rows, 0);
+    bool gaveUp = false;
+    for (const auto& point : points) {
+        if (point->IsSelected() && IsHeld(*point)) {
+            point->Deselect();
+            gaveUp = true;
+        }
+    }
+    if (gaveUp)
+        OnSelectionChanged.Fire(nullptr);
+}
+
 void TEditableMap::SelectRange(std::int32_t fromColumn, std::int32_t fromRow, std::int32_t toColumn,
                                std::int32_t toRow)
 {
@@ -282,7 +296,7 @@ void TEditableMap::FeatherAroundSelection(double signedStep)
     std::vector<Share> shares;
     for (const TEditableMapPoint* border : GetSelectionBorder()) {
         for (TEditableMapPoint* neighbour : NeighboursOf(*border, FeatherRadius)) {
-            if (neighbour->IsSelected())
+            if (neighbour->IsSelected() || IsHeld(*neighbour))
                 continue;
             const std::int32_t distance = SquaredGridDistance(*border, *neighbour);
             const auto known = std::find_if(shares.begin(), shares.end(),

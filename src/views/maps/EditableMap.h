@@ -58,6 +58,15 @@ public:
     const std::vector<double>& GetAxisX() const;
     const std::vector<double>& GetAxisZ() const;
 
+    // The first `rows` rows hold what the controller keeps there, not values
+    // of this map: nothing selects their points or changes them, and a
+    // feathered change passes them by; only a load (SetY on the point) sets
+    // them. A selection that reached into them gives them up.
+    virtual void HoldFirstRows(std::int32_t rows);
+    std::int32_t GetHeldRows() const { return heldRows; }
+    bool IsHeld(const TEditableMapPoint& point) const { return point.GetRow() < heldRows; }
+
+    // Selects the points of the range that are not held.
     void SelectRange(std::int32_t fromColumn, std::int32_t fromRow, std::int32_t toColumn, std::int32_t toRow);
     void ClearSelection();
     void SetSelectedY(double value);
@@ -102,6 +111,7 @@ private:
     double maxY = 999999.0;
     std::int32_t columnCount = 0;
     std::int32_t rowCount = 0;
+    std::int32_t heldRows = 0;
     std::vector<std::unique_ptr<TEditableMapPoint>> points;
     mutable double largestX = 0.0;
     mutable double largestZ = 0.0;

@@ -23,6 +23,12 @@ void TEditableMapPoint::GetColumnRow(std::int32_t& outColumn, std::int32_t& outR
     outRow = row;
 }
 
+void TEditableMapPoint::Select()
+{
+    if (!map.IsHeld(*this))
+        selected = true;
+}
+
 void TEditableMapPoint::SetX(double value)
 {
     x = value;

@@ -30,7 +30,8 @@ public:
     // 0.501 as 0.0. Fires nothing: the caller fires the map's events.
     void SetY(double value);
 
-    void Select() { selected = true; }
+    // A point the map holds is never selected.
+    void Select();
     void Deselect() { selected = false; }
     bool IsSelected() const { return selected; }
 

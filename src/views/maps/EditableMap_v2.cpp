@@ -29,6 +29,22 @@ void TEditableMap_v2::SetResolutionX(double min, double max, std::int32_t count)
     referencePoints.resize(static_cast<std::size_t>(std::max(count, 0)), 0.0);
 }
 
+void TEditableMap_v2::HoldFirstRows(std::int32_t rows)
+{
+    if (std::max(rows, 0) == GetHeldRows())
+        return;
+    TEditableMap::HoldFirstRows(rows);
+    anchorRow = std::max(anchorRow, LowestFreeRow());
+    if (cursorRow < LowestFreeRow())
+        SetCursor(cursorColumn, cursorRow);
+    RecomputeCorrectedValues();
+}
+
+std::int32_t TEditableMap_v2::LowestFreeRow() const
+{
+    return std::min(GetHeldRows(), std::max(GetRowCount() - 1, 0));
+}
+
 std::int32_t TEditableMap_v2::AddPoint(std::unique_ptr<TEditableMapPoint> point)
 {
     correctedValues.push_back(0.0);
@@ -66,8 +82,8 @@ void TEditableMap_v2::RecomputeCorrectedValues()
         for (std::int32_t column = 0; column < columns; ++column) {
             const std::int32_t index = column + row * columns;
             const double reference = referencePoints.at(static_cast<std::size_t>(column));
-            correctedValues.at(static_cast<std::size_t>(index)) =
-                reference + reference * (PointAt(index).GetY() * 0.01);
+            const double correction = row < GetHeldRows() ? 0.0 : PointAt(index).GetY();
+            correctedValues.at(static_cast<std::size_t>(index)) = reference + reference * (correction * 0.01);
         }
     }
     OnCorrectedValuesChanged.Fire(nullptr);
@@ -88,7 +104,7 @@ double TEditableMap_v2::GetCorrectedYAt(double x, double z) const
 void TEditableMap_v2::SetCursor(std::int32_t column, std::int32_t row)
 {
     cursorColumn = column;
-    cursorRow = row;
+    cursorRow = std::max(row, LowestFreeRow());
     UpdateCursorSelection();
 }
 
@@ -133,7 +149,7 @@ void TEditableMap_v2::CursorUp()
 
 void TEditableMap_v2::CursorDown()
 {
-    if (cursorRow <= 0)
+    if (cursorRow <= LowestFreeRow())
         return;
     --cursorRow;
     UpdateCursorSelection();

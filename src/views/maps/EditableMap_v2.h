@@ -16,15 +16,20 @@ public:
     ~TEditableMap_v2() override;
 
     void SetResolutionX(double min, double max, std::int32_t count) override;
+    // The cursor leaves the held rows for the lowest row that is not held.
+    void HoldFirstRows(std::int32_t rows) override;
     void IncreaseSelected(double step) override;
     void DecreaseSelected(double step) override;
 
     // Takes exactly one value per column.
     void SetReferencePoints(const std::vector<double>& values);
+    // A held point is no correction: its corrected value is its column's
+    // reference.
     void RecomputeCorrectedValues();
     double GetCorrectedY(std::int32_t index) const;
     double GetCorrectedYAt(double x, double z) const;
 
+    // A row among the held ones puts the cursor on the lowest row that is not.
     void SetCursor(std::int32_t column, std::int32_t row);
     void SetCursorAt(double x, double z);
     std::int32_t GetCursorColumn() const { return cursorColumn; }
@@ -47,6 +52,7 @@ protected:
 
 private:
     const TEditableMapPoint& CursorPoint() const;
+    std::int32_t LowestFreeRow() const;
 
     std::int32_t cursorColumn = 0;
     std::int32_t cursorRow = 0;

@@ -152,4 +152,58 @@ TEST(EditableMap_v2, CursorFollowsAPositionToItsNearestPoint)
     EXPECT_EQ(SelectedCells(map), (std::vector<std::pair<std::int32_t, std::int32_t>>{{8, 9}}));
 }
 
+// A held first row (where the controller keeps other settings) is no cell to
+// edit: selections, the cursor and a feathered raise pass it by, a
+// selection that reached into it gives it up, and it stands on the reference
+// line whatever value was loaded into it.
+TEST(EditableMap_v2, AHeldRowIsNeitherSelectedNorChangedNorCorrected)
+{
+    TEditableMap_v2 map;
+    BuildGrid(map);
+    for (std::int32_t column = 0; column < Columns; ++column)
+        map.GetPoint(column, 0)->SetY(-12.5);
+    map.SetReferencePoints(std::vector<double>(Columns, 2.0));
+    map.SetCursor(4, 0);
+    map.BeginExtendSelection();
+    map.CursorRight();
+    ASSERT_EQ(map.GetSelectedPoints().size(), 2u);
+    FiringCounter selectionEvents(map.OnSelectionChanged);
+    FiringCounter correctedEvents(map.OnCorrectedValuesChanged);
+
+    map.HoldFirstRows(1);
+    EXPECT_EQ(map.GetCursorRow(), 1) << "the cursor left the held row";
+    EXPECT_EQ(SelectedCells(map), (std::vector<std::pair<std::int32_t, std::int32_t>>{{4, 1}, {5, 1}}));
+    EXPECT_GE(selectionEvents.count, 1);
+    EXPECT_DOUBLE_EQ(map.GetCorrectedY(4), 2.0) << "no correction in the held row";
+    EXPECT_EQ(correctedEvents.count, 1);
+    map.HoldFirstRows(1);
+    EXPECT_EQ(correctedEvents.count, 1) << "holding the same rows again changes nothing";
+
+    map.EndExtendSelection();
+    map.CursorDown();
+    EXPECT_EQ(map.GetCursorRow(), 1);
+    map.SetCursor(7, 0);
+    EXPECT_EQ(SelectedCells(map), (std::vector<std::pair<std::int32_t, std::int32_t>>{{7, 1}}));
+    map.ClearSelection();
+    map.SelectRange(0, 0, Columns - 1, 1);
+    EXPECT_EQ(map.GetSelectedPoints().size(), static_cast<std::size_t>(Columns));
+    map.GetPoint(3, 0)->Select();
+    EXPECT_FALSE(map.GetPoint(3, 0)->IsSelected());
+
+    map.ClearSelection();
+    map.SelectRange(6, 1, 6, 1);
+    map.IncreaseSelected(8.0);
+    EXPECT_EQ(map.GetPoint(6, 1)->GetY(), 8.0);
+    EXPECT_EQ(map.GetPoint(6, 2)->GetY(), 8.0 * 7.0 / 8.0) << "the spread goes on above";
+    for (std::int32_t column = 0; column < Columns; ++column)
+        EXPECT_EQ(map.GetPoint(column, 0)->GetY(), -12.5) << column;
+    map.SetSelectedY(0.0);
+    EXPECT_EQ(map.GetPoint(6, 0)->GetY(), -12.5);
+
+    map.HoldFirstRows(0);
+    EXPECT_DOUBLE_EQ(map.GetCorrectedY(4), 2.0 * (1.0 - 0.125));
+    map.SetCursor(7, 0);
+    EXPECT_EQ(SelectedCells(map), (std::vector<std::pair<std::int32_t, std::int32_t>>{{7, 0}}));
+}
+
 } // namespace
