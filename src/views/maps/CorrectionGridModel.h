@@ -30,6 +30,12 @@ template <class Table>
 concept GridWithLocks = requires(const Table& table, int column, int row) {
     { table.IsLocked(column, row) } -> std::convertible_to<bool>;
 };
+// A table of grid cells some of which hold no values to edit: they take no
+// selection.
+template <class Table>
+concept GridWithUneditableCells = requires(const Table& table, int column, int row) {
+    { table.IsEditable(column, row) } -> std::convertible_to<bool>;
+};
 // A table of grid cells whose working point's cell may show the adaptation
 // deviation instead of its own value.
 template <class Table>
@@ -54,6 +60,16 @@ public:
     int columnCount(const QModelIndex& parent = {}) const override
     {
         return parent.isValid() ? 0 : Table::kGridColumns;
+    }
+
+    Qt::ItemFlags flags(const QModelIndex& index) const override
+    {
+        Qt::ItemFlags flags = TCorrectionGridModel::flags(index);
+        if constexpr (GridWithUneditableCells<Table>) {
+            if (index.isValid() && !IsFixed(index) && !table.IsEditable(index.column(), index.row()))
+                flags.setFlag(Qt::ItemIsSelectable, false);
+        }
+        return flags;
     }
 
     QVariant data(const QModelIndex& index, int role) const override

@@ -10,6 +10,7 @@
 #include "AZefo_v2.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace zefo::maps {
@@ -67,6 +68,13 @@ TCorrectionAxes CorrectionAxesOf(TAVirtualZefo* controller)
     return result;
 }
 
+std::int32_t RowsWithoutCorrectionsOf(TAVirtualZefo* controller)
+{
+    auto* const definition = dynamic_cast<TAZefo_v2*>(controller);
+    auto* const kontroler = definition ? dynamic_cast<TKontrolerZefo_v2*>(definition->GetKontroler()) : nullptr;
+    return kontroler && kontroler->IsLambdaEmulationAvailable() ? 1 : 0;
+}
+
 TCorrectionMapEditor::TCorrectionMapEditor() : axes(UniformAxes())
 {
     writeTimer.SetInterval(kWriteDelayMs);
@@ -93,6 +101,7 @@ void TCorrectionMapEditor::Bind(TAVirtualZefo& newController)
     parCorrectionTimeAxis = ScalarOf(newController, kCorrectionTimeAxis);
     parCorrectionRpmAxis = ScalarOf(newController, kCorrectionRpmAxis);
     parRpmCorrectionMap = ScalarOf(newController, kRpmCorrectionMap);
+    HoldRowsWithoutCorrections();
     ApplyAxes(true);
     map.SetCursorAt(kStartCursorTime, kStartCursorRpm);
     StopWrites();
@@ -126,9 +135,15 @@ void TCorrectionMapEditor::LoadValues()
         map.GetPoint(n % kColumns, n / kColumns)->SetY(parRpmCorrectionMap->GetValueAt(static_cast<unsigned>(n)));
 }
 
+void TCorrectionMapEditor::HoldRowsWithoutCorrections() { map.HoldFirstRows(RowsWithoutCorrectionsOf(controller)); }
+
 TCorrectionMapEditor::TRefreshResult TCorrectionMapEditor::Refresh()
 {
     TRefreshResult result;
+    // The board is known only once the controller has told it.
+    const std::int32_t held = map.GetHeldRows();
+    HoldRowsWithoutCorrections();
+    result.heldRowsChanged = map.GetHeldRows() != held;
     if (HasChanged(parRpmCorrectionMap)) {
         // The echo of a write is loaded too: the controller keeps a correction
         // in steps of its raw byte, and the cells are to show the step it
@@ -160,8 +175,9 @@ void TCorrectionMapEditor::WriteMap()
     writePending = true;
     if (!parRpmCorrectionMap)
         return;
+    // A held row is left as the controller gave it.
     const std::int32_t count = std::min<std::int32_t>(kPoints, parRpmCorrectionMap->GetValueCount());
-    for (std::int32_t n = 0; n < count; ++n)
+    for (std::int32_t n = map.GetHeldRows() * kColumns; n < count; ++n)
         parRpmCorrectionMap->SetValueAt(static_cast<unsigned>(n), map.GetPointY(n));
 }
 
@@ -248,8 +264,13 @@ std::vector<std::int32_t> TCorrectionMapEditor::CellPaletteIndices() const
             = CorrectionColourLevel(map.GetPointY(n), map.GetMaxY(), map.GetMinY()) - kHalfLevels;
     std::vector<std::int32_t> cells(kPoints, kHalfLevels);
     for (std::int32_t n = kColumns; n < kPoints - 1; ++n) {
+        const std::array<int, 4> corners = CellCornerIndices(n, kColumns);
+        if (std::any_of(corners.begin(), corners.end(), [this](int corner) { return corner / kColumns < map.GetHeldRows(); })) {
+            cells[static_cast<std::size_t>(n)] = kUncorrectedCell;
+            continue;
+        }
         double mean = 0;
-        for (const int corner : CellCornerIndices(n, kColumns))
+        for (const int corner : corners)
             mean += level[static_cast<std::size_t>(corner)] * 0.25;
         std::int32_t cell = 0;
         if (mean > kLevelThreshold)

@@ -25,6 +25,11 @@ struct TCorrectionAxes {
 // generation 4 on, else 0 .. 25 ms and 0 .. 6000 rpm.
 TCorrectionAxes CorrectionAxesOf(TAVirtualZefo* controller);
 
+// The rows at the foot of the correction map that hold no corrections on the
+// controller: where the board emulates the lambda probe, the first row's
+// place keeps the emulation's settings.
+std::int32_t RowsWithoutCorrectionsOf(TAVirtualZefo* controller);
+
 // Where the engine works on the correction map, held inside the map.
 struct TCorrectionWorkingPoint {
     double time;
@@ -63,6 +68,8 @@ public:
         bool reloaded = false;
         bool workingPointMoved = false;
         bool axesChanged = false;
+        // The rows that hold no corrections are others now.
+        bool heldRowsChanged = false;
     };
     // Follows what the controller reported since the last refresh.
     TRefreshResult Refresh();
@@ -79,6 +86,9 @@ public:
 
     // Palette index (0 .. 2 x kHalfLevels) of a correction in a range.
     static std::int32_t CorrectionColourLevel(double value, double maximum, double minimum);
+    // The index CellPaletteIndices gives a cell with a corner in a row that
+    // holds no corrections: it is drawn apart from the palette.
+    static constexpr std::int32_t kUncorrectedCell = -1;
     // Palette index of every point's cell: the rounded mean level of the
     // point, its right neighbour and the two points one row lower.
     std::vector<std::int32_t> CellPaletteIndices() const;
@@ -94,6 +104,8 @@ private:
     // The arrows move the cursor; false for any other key.
     bool MoveCursor(int key);
     void ApplyAxes(bool loadValues);
+    // Holds the rows the controller keeps no corrections in.
+    void HoldRowsWithoutCorrections();
     void LoadValues();
     void WriteMap();
     void RestartWrite();

@@ -54,9 +54,12 @@ TEditableMapPoint* TMapGridEditing::PointOfCell(int column, int row) const
     return map ? map->GetPoint(column - 1, rows - row) : nullptr;
 }
 
+int TMapGridEditing::LastEditableRow() const { return map ? rows - map->GetHeldRows() : rows; }
+
 bool TMapGridEditing::CoversAllCells(const TGridSelection& selection) const
 {
-    return selection.left <= 1 && selection.top <= 1 && selection.right >= columns && selection.bottom >= rows;
+    return selection.left <= 1 && selection.top <= 1 && selection.right >= columns
+        && selection.bottom >= LastEditableRow();
 }
 
 void TMapGridEditing::ChangeSelected(const TGridSelection& selection, void (TEditableMap::*operation)(double),
@@ -80,7 +83,7 @@ bool TMapGridEditing::OnKeyDown(int key, Qt::KeyboardModifiers modifiers, TGridS
     const bool ctrl = modifiers.testFlag(Qt::ControlModifier);
     const double step = modifiers.testFlag(Qt::ShiftModifier) ? steps.shiftStep : steps.step;
     if (ctrl && key == Qt::Key_A) {
-        selection = {1, 1, columns, rows};
+        selection = {1, 1, columns, LastEditableRow()};
         return true;
     }
     if (key == Qt::Key_Delete) {
@@ -142,7 +145,9 @@ bool TMapGridEditing::Paste(const QString& text, const TGridSelection& selection
             const double value = locale.toDouble(fields[j].trimmed(), &ok);
             if (!ok)
                 return false;
-            cells.push_back({PointOfCell(column, row), value});
+            TEditableMapPoint* const point = PointOfCell(column, row);
+            if (!map->IsHeld(*point))
+                cells.push_back({point, value});
         }
     }
     for (const TCellValue& cell : cells)

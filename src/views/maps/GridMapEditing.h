@@ -23,7 +23,9 @@ struct TGridSelection {
 
 // The keys and the clipboard of a grid over an editable map: grid column c
 // is map column c - 1, grid row r is map row `rows` - r, so the top row is
-// the map's last. Row 0 and column 0 are the axis headers.
+// the map's last. Row 0 and column 0 are the axis headers. The rows the map
+// holds (its first, the grid's last) are no cells to edit: Ctrl+A leaves
+// them out and a paste passes them by.
 class TMapGridEditing {
 public:
     struct TSteps {
@@ -55,6 +57,8 @@ public:
 private:
     void ChangeSelected(const TGridSelection& selection, void (TEditableMap::*operation)(double), double step);
     bool CoversAllCells(const TGridSelection& selection) const;
+    // The grid's last row that the map lets the keys edit.
+    int LastEditableRow() const;
     TEditableMapPoint* PointOfCell(int column, int row) const;
 
     int columns;

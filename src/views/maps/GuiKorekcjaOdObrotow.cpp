@@ -2,6 +2,7 @@
 
 #include "ControllerParameters.h"
 #include "CorrectionGrid.h"
+#include "CorrectionMapEditor.h"
 #include "EditableMap_v2.h"
 #include "ExceptionReport.h"
 #include "GenerationNumbers.h"
@@ -260,10 +261,7 @@ QString TGuiKorekcjaOdObrotow::CellValueText(int column, int row) const
 
 bool TGuiKorekcjaOdObrotow::IsUncorrectedRow(int row) const
 {
-    if (row != kRows)
-        return false;
-    TKontrolerZefo_v2* const applicationSide = ApplicationSideOf(controller.get());
-    return applicationSide && applicationSide->IsLambdaEmulationAvailable();
+    return row > kRows - RowsWithoutCorrectionsOf(controller.get());
 }
 
 QColor TGuiKorekcjaOdObrotow::CellColour(int column, int row) const

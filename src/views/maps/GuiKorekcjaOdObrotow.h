@@ -50,6 +50,8 @@ public:
     QColor CellColour(int column, int row) const;
     bool IsMarker(int column, int row) const;
     bool IsLocked(int column, int row) const;
+    // A cell of a row without corrections is no cell to select or edit.
+    bool IsEditable(int, int row) const { return !IsUncorrectedRow(row); }
     int MarkerColumn() const { return markerColumn; }
     int MarkerRow() const { return markerRow; }
     const std::vector<double>& InjectionTimeAxis() const { return injectionTimeAxis; }

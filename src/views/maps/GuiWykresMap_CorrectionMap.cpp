@@ -12,6 +12,7 @@
 #include "MapChartConstants.h"
 #include "MapKeyCatcher.h"
 #include "MapSeriesLine.h"
+#include "TColor.h"
 #include "Zefo_v2.h"
 
 #include <QCursor>
@@ -93,7 +94,7 @@ void TGuiWykresMap::RefreshCorrectionMap()
     const TCorrectionMapEditor::TRefreshResult result = correctionEditor.Refresh();
     if (result.axesChanged)
         ApplyCorrectionAxes();
-    if (result.reloaded || result.axesChanged)
+    if (result.reloaded || result.axesChanged || result.heldRowsChanged)
         RedrawCorrectionSurface();
     else if (result.workingPointMoved)
         UpdateCorrectionWorkingPoint();
@@ -143,9 +144,14 @@ void TGuiWykresMap::RedrawCorrectionSurface()
         KeepingGreying(greyingCorrectionMap, [this] {
             const std::vector<std::int32_t> cells = correctionEditor.CellPaletteIndices();
             const TEditableMap_v2& map = correctionEditor.Map();
+            // A band without corrections is grey, as its row in the table.
+            const zefo::TColor uncorrected = zefo::FromQColor(zefo::ToQColor(zefo::clBtnFace));
             for (std::int32_t n = 0; n < TCorrectionMapEditor::kPoints; ++n) {
+                const std::int32_t cell = cells[static_cast<std::size_t>(n)];
                 Wykres3DMapaKorekcji->SetYValue(n, map.GetCorrectedY(n));
-                Wykres3DMapaKorekcji->SetValueColor(n, correctionPalette.at(static_cast<std::size_t>(cells[static_cast<std::size_t>(n)])));
+                Wykres3DMapaKorekcji->SetValueColor(n, cell == TCorrectionMapEditor::kUncorrectedCell
+                                                           ? uncorrected
+                                                           : correctionPalette.at(static_cast<std::size_t>(cell)));
             }
         });
     }

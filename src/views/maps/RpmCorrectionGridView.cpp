@@ -149,7 +149,8 @@ void TCorrectionGridView::paintEvent(QPaintEvent* event)
 void TCorrectionGridView::mousePressEvent(QMouseEvent* event)
 {
     const QModelIndex cell = indexAt(event->position().toPoint());
-    pressedOnCell = cell.isValid() && !cell.data(TCorrectionGridModel::FixedRole).toBool();
+    pressedOnCell = cell.isValid() && !cell.data(TCorrectionGridModel::FixedRole).toBool()
+                 && cell.flags().testFlag(Qt::ItemIsSelectable);
     if (!pressedOnCell) {
         event->accept();
         return;
@@ -177,8 +178,10 @@ QModelIndex TCorrectionGridView::moveCursor(CursorAction cursorAction, Qt::Keybo
     const QModelIndex next = TNoTypeAhead::moveCursor(cursorAction, modifiers);
     if (!next.isValid() || !model())
         return next;
-    // The headings hold row 0 and column 0.
-    return model()->index(std::max(next.row(), 1), std::max(next.column(), 1));
+    // The headings hold row 0 and column 0; a cell without a value to edit
+    // is passed by no more than a heading.
+    const QModelIndex cell = model()->index(std::max(next.row(), 1), std::max(next.column(), 1));
+    return cell.flags().testFlag(Qt::ItemIsSelectable) ? cell : currentIndex();
 }
 
 // After the grid lines: a heading wider than its column covers the lines it

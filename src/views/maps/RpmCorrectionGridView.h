@@ -57,8 +57,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
-    // The headings are no cells to select: a press on one leaves the
-    // selection as it is, and the keys move among the data cells alone. A
+    // The headings, and cells that hold no value to edit, are no cells to
+    // select: a press on one leaves the selection as it is, and the keys
+    // move among the cells that can be selected alone. A
     // drag selects only from a press on a data cell (Qt's view would select
     // from the last cell it saw pressed, when a press it never saw, such as
     // one on a heading, is dragged into the cells).
