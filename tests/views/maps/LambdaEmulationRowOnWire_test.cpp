@@ -30,6 +30,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTableView>
@@ -323,6 +325,20 @@ TEST_F(LambdaRowOnTheEmulatingBoard, AClickOrADragIntoTheGreyRowSelectsNoneOfIt)
     EXPECT_LE(Grid().currentIndex().row(), 12) << "the arrows stay among the cells that can be edited";
     fitter::Key(window_, Qt::Key_Delete);
     ASSERT_NO_FATAL_FAILURE(WaitForTheWrite());
+    ExpectTheRowKept(from);
+}
+
+// A block pasted over the row above reaches into the grey row with its
+// second line, which lands nowhere.
+TEST_F(LambdaRowOnTheEmulatingBoard, APasteReachingIntoTheGreyRowLeavesIt)
+{
+    const std::size_t from = this->RequestCount();
+    fitter::Click(*Grid().viewport(), GridCell(3, 12));
+    QGuiApplication::clipboard()->setText(QStringLiteral("5\t6\r\n7\t8\r\n"));
+    fitter::Key(window_, Qt::Key_V, Qt::ControlModifier);
+    ASSERT_NO_FATAL_FAILURE(WaitForTheWrite());
+    EXPECT_EQ(Cell(2, 1), 134) << "5 % is raw 134";
+    EXPECT_EQ(Cell(3, 1), 136) << "6 % is raw 136";
     ExpectTheRowKept(from);
 }
 
