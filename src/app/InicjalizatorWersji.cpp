@@ -178,5 +178,6 @@ std::unique_ptr<TZefo_v2> TInicjalizatorWersji::CreatePlaybackZefo()
 {
     auto zefo = CreatePortlessNewest(languageFile_);
     zefo->GetKontrolerZefo()->SetFirmwareInfo(PlaybackRecord());
+    zefo->GetKontrolerZefo()->MarkAsPlayback();
     return zefo;
 }

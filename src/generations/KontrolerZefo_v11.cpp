@@ -129,7 +129,7 @@ void TKontrolerZefo_v11::UpdateVersionDependentParameters()
     // and held off on the controller.
     const bool gasOnly = std::trunc(DecodedValueOf(*definition, kHardwareKind)) == kHardwareWithGasOnlyMode;
     zefo::rules::SetParameterActive(*definition, kGasOnly, gasOnly);
-    zefo::rules::HoldBitWhileLinked(*definition, kGasOnly, 0, !gasOnly);
+    zefo::rules::HoldBit(*definition, kGasOnly, 0, !gasOnly);
     HoldLambdaSettingsRow();
     LayOutLambdaSettingsInWrites();
 }

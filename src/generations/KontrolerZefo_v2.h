@@ -113,6 +113,10 @@ public:
     virtual void SetFirmwareInfo(const TInfoOFirmware& record);
     // Working on a file without a controller; only while the link is down.
     virtual void EnterFileMode();
+    // The definition replays a recording: what it shows is what was recorded,
+    // so the rules that keep a controller's settings consistent leave it be.
+    void MarkAsPlayback() { playback_ = true; }
+    bool IsPlayback() const { return playback_; }
     QString GetModelName() override;
     // One line for the status bar: model, type and board, firmware version.
     virtual QString GetControllerDescription();
@@ -383,6 +387,7 @@ private:
     bool linkReady_ = false;
     bool awaitingFirstSettings_ = false;
     bool recognitionInstance_ = false;
+    bool playback_ = false;
 
     // Firmware upload state.
     bool updateRunning_ = false;

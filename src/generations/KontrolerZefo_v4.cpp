@@ -56,9 +56,11 @@ void TKontrolerZefo_v4::Process()
     TKontrolerZefo_v3::Process();
     if (!definitionV4_)
         return;
-    // The corrections below are written to the controller; without one (a
-    // recording, a settings file worked on offline) the data stay as read.
-    if (IsLinkUp()) {
+    // The settings are kept consistent wherever they are worked on, a file
+    // opened without a controller too: there the corrections reach the values
+    // shown and the file saved from them. A recording carries no settings (its
+    // calibration would read as missing) and is shown as it was recorded.
+    if (!IsPlayback()) {
         KeepFirstInjectionTimeEntryZero();
         KeepAdaptationOffUncalibrated();
     }

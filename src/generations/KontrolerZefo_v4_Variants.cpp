@@ -130,7 +130,7 @@ void TKontrolerZefo_v4::UpdateVersionDependentParameters()
     for (const unsigned number : obd ? std::span<const unsigned>(kObdParameters) : kObdParametersOffOrder) {
         SetParameterActive(*definition, number, obd);
         if (IsHeldWithoutObd(number))
-            zefo::rules::HoldBitWhileLinked(*definition, number, HeldBit(number), !obd);
+            zefo::rules::HoldBit(*definition, number, HeldBit(number), !obd);
     }
 
     ApplyFeature(*definition, kEngineLoadLimit, hooks->HasEngineLoadLimit());

@@ -159,9 +159,8 @@ void TKontrolerZefo_v6::HoldLambdaEmulationOff()
 {
     TZefo_v2& definition = *GetDefinition();
     // The controller must not emulate a probe this program does not offer:
-    // while linked, a switched-on emulation it reports is written back off.
-    // A recording or a file worked on offline stays as read.
-    zefo::rules::HoldBitWhileLinked(definition, kLambdaEmulationOn, 0, true);
+    // a switched-on emulation it reports is written back off.
+    zefo::rules::HoldBit(definition, kLambdaEmulationOn, 0, true);
     SetParameterActive(definition, kLambdaEmulationOn, false);
     if (auto* const threshold = definition.FindParameter<zefo::ByteCodedParam>(kLambdaEmulationThreshold))
         threshold->SetLimits(0.0, 0.0);

@@ -18,12 +18,12 @@ void SetParameterActive(TZefo_v2& definition, unsigned number, bool active)
         definition.GetRegistry().DeactivateParameter(object, number);
 }
 
-void HoldBitWhileLinked(TZefo_v2& definition, unsigned number, std::int8_t value, bool hold)
+void HoldBit(TZefo_v2& definition, unsigned number, std::int8_t value, bool hold)
 {
     auto* const bit = definition.FindParameter<TVZPar_template1BitParam>(number);
     if (!bit)
         return;
-    if (hold && definition.IsPortOpen())
+    if (hold)
         bit->SetForcedValue(1, value);
     else
         bit->EnableForcedValue(0);

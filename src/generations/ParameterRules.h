@@ -21,12 +21,12 @@ struct Default {
 
 // Makes the parameter findable by number for the views, or hides it.
 void SetParameterActive(TZefo_v2& definition, unsigned number, bool active);
-// Holds a one-bit setting at `value` while the controller is linked: a
-// different value, set here or reported by the controller, is written back
-// with the next transmission that carries the bit. Without a link (a
-// recording, a file worked on offline) or without `hold` the bit stays as
-// read.
-void HoldBitWhileLinked(TZefo_v2& definition, unsigned number, std::int8_t value, bool hold);
+// Holds a one-bit setting at `value`, or lets it go without `hold`: a value
+// set here is stored as `value`, and a different one the controller reports
+// is shown as it came and written back with the next transmission that
+// carries the bit. Without a controller nothing carries it, so what a
+// recording or a settings file brings stays as read.
+void HoldBit(TZefo_v2& definition, unsigned number, std::int8_t value, bool hold);
 // The value of the scalar parameter, 0 where the definition lacks it.
 double ValueOf(const TZefo_v2& definition, unsigned number);
 // As ValueOf, the raw data decoded first, ahead of the next cycle.

@@ -72,6 +72,7 @@ void TStrukturaPlikuRejestratora_v1_0::Open(std::shared_ptr<TSerializacjaDanychN
         Refuse();
         return;
     }
+    Definition->GetKontrolerZefo()->MarkAsPlayback();
     if (Source->GetRemaining() > 0 && !TakeRecordLength()) {
         Definition.reset();
         Refuse();

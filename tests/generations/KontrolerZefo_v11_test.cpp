@@ -175,7 +175,7 @@ TEST_F(Generation11Controller, TheGasOnlyModeIsOfferedOnHardwareKind1Only)
     }
 }
 
-TEST(Generation11ControllerOnLink, TheGasOnlyModeIsHeldOffOnOtherHardwareOnlyWhileLinked)
+TEST(Generation11ControllerOnLink, TheGasOnlyModeIsHeldOffOnOtherHardwareWithOrWithoutALink)
 {
     using Zefo = gen4test::ZefoForTests<TZefo_v11, TKontrolerZefo_v11, Generation11Hooks>;
     const auto gasOnlyAfterSwitchingOn = [](Zefo& zefo, std::uint8_t kind) {
@@ -191,7 +191,8 @@ TEST(Generation11ControllerOnLink, TheGasOnlyModeIsHeldOffOnOtherHardwareOnlyWhi
     EXPECT_EQ(gasOnlyAfterSwitchingOn(*linked.zefo, 0), 0);
 
     Zefo offline;
-    EXPECT_EQ(gasOnlyAfterSwitchingOn(offline, 2), 1) << "a file worked on offline stays as read";
+    EXPECT_EQ(gasOnlyAfterSwitchingOn(offline, 2), 0) << "another hardware kind, offline";
+    EXPECT_EQ(gasOnlyAfterSwitchingOn(offline, 1), 1);
 }
 
 TEST_F(Generation11Controller, PresetsAndPetrolTime)

@@ -126,4 +126,92 @@ TEST_F(SettingsBlocksV4, AFileEndingInsideTheBlocksIsNotWhole)
     EXPECT_TRUE(zefo.kontroler->PassOverParameterBlocks(stream, 4));
 }
 
+// A whole settings file opened without a controller and saved again. The
+// file is written raw, as a controller that broke the rules would have left
+// its settings: the first injection-time entry not 0, the adaptation on
+// while the controller reads as uncalibrated, a bank bit off the value it
+// is held at on hardware without the OBD adapter.
+class OfflineSettingsFileV4 : public ::testing::Test {
+protected:
+    // A brand with the RPM correction takes the address tables of any file.
+    OfflineSettingsFileV4() { reader.marki->rpmCorrection = true; }
+
+    // Offsets inside the generation-4 part, the file's tail.
+    static constexpr std::size_t kFirstInjectionTimeEntry = kTableBlock + 8;
+    static constexpr std::size_t kAdaptationBit = 370;
+    static constexpr std::size_t kBank3Bit = 373; // 2013
+
+    struct File {
+        bool obd;
+        std::uint8_t calibrated;
+    };
+
+    static QByteArray Save(Zefo_v4ForTests& zefo)
+    {
+        TSerializacjaDanych stream;
+        zefo.kontroler->SaveSettings(stream);
+        return stream.GetBytes();
+    }
+    static std::uint8_t Generation4Byte(const QByteArray& file, std::size_t offset)
+    {
+        return static_cast<std::uint8_t>(file.at(file.size() - static_cast<qsizetype>(kGeneration4Length)
+                                                 + static_cast<qsizetype>(offset)));
+    }
+    QByteArray Written(const File& file)
+    {
+        Zefo_v4ForTests writer;
+        writer.kontroler->SetDefaults();
+        writer.Param(705).SetRawByte(0, 3);
+        writer.Param(720).SetRawBitValue(0, 1);
+        writer.Param(174).SetRawBitValue(0, file.calibrated);
+        writer.Param(2013).SetRawBitValue(0, 0);
+        const QByteArray bytes = Save(writer);
+        EXPECT_EQ(Generation4Byte(bytes, kFirstInjectionTimeEntry), 3);
+        EXPECT_EQ(Generation4Byte(bytes, kAdaptationBit), 1);
+        return bytes;
+    }
+    // Opens the file as the program does without a controller.
+    void Open(const QByteArray& file)
+    {
+        TSerializacjaDanych stream;
+        stream.SetBytes(file);
+        std::int32_t formatVersion = 0;
+        TInfoOFirmware fileFirmware;
+        ASSERT_EQ(reader.kontroler->LoadSettings(stream, formatVersion, fileFirmware), 0);
+    }
+
+    Zefo_v4ForTests reader;
+};
+
+TEST_F(OfflineSettingsFileV4, TheRulesOfEveryStepHoldForAFileOpenedWithoutAController)
+{
+    struct Case {
+        File file;
+        double adaptation;
+    };
+    // With the OBD adapter nothing holds the adaptation bit: what switches it
+    // off is the controller's missing calibration.
+    for (const Case c : {Case{{true, 0}, 0.0}, Case{{true, 1}, 1.0}, Case{{false, 0}, 0.0}}) {
+        SCOPED_TRACE(testing::Message() << "obd " << c.file.obd << ", calibrated " << int(c.file.calibrated));
+        reader.marki->obd = c.file.obd;
+        ASSERT_NO_FATAL_FAILURE(Open(Written(c.file)));
+
+        EXPECT_EQ(reader.Param(705).GetValueAt(0), 0.0);
+        EXPECT_EQ(reader.Param(705).GetValueAt(10), 1.0);
+        EXPECT_EQ(reader.Param(720).GetValue(), c.adaptation);
+        // A bank bit is held where a value is set and written back by the
+        // next write that carries it; what a file brings is shown as it came,
+        // and without a controller nothing carries it.
+        EXPECT_EQ(reader.Param(2013).GetValue(), 0.0);
+
+        const QByteArray saved = Save(reader);
+        EXPECT_EQ(Generation4Byte(saved, kFirstInjectionTimeEntry), 0);
+        EXPECT_EQ(Generation4Byte(saved, kAdaptationBit), c.adaptation);
+        EXPECT_EQ(Generation4Byte(saved, kBank3Bit), 0);
+
+        reader.Param(2013).SetValue(0.0);
+        EXPECT_EQ(reader.Param(2013).GetRawBit(0), c.file.obd ? 0 : 1) << "a value set without a controller";
+    }
+}
+
 } // namespace

@@ -121,17 +121,26 @@ TEST_P(AdaptationOnCalibration, StaysOnOnlyOnACalibratedController)
 
 INSTANTIATE_TEST_SUITE_P(Calibrated, AdaptationOnCalibration, ::testing::Values(0.0, 1.0));
 
-TEST_F(KontrolerV4, WithoutALinkReceivedDataStayAsRead)
+// Without a link (a settings file worked on offline) the settings are
+// corrected as on the link; a recording, which carries no settings and so
+// reads as uncalibrated, is shown as it was recorded.
+TEST(KontrolerV4WithoutALink, TheSettingsAreCorrectedButARecordingIsShownAsRecorded)
 {
-    // A recording or a settings file worked on offline: nothing to correct.
-    zefo.Receive(705, {3, 0, 1});
-    Arrive(zefo, 705);
-    zefo.marki->obd = true;
-    K().UpdateVersionDependentParameters();
-    zefo.ReceiveBit(720, 1);
-    Arrive(zefo, 720);
-    EXPECT_EQ(zefo.Param(705).GetValueAt(0), 3);
-    EXPECT_EQ(zefo.Param(720).GetValue(), 1.0);
+    for (const bool playback : {false, true}) {
+        SCOPED_TRACE(playback ? "recording" : "settings");
+        Zefo_v4ForTests zefo;
+        if (playback)
+            zefo.kontroler->MarkAsPlayback();
+        zefo.Receive(705, {3, 0, 1});
+        Arrive(zefo, 705);
+        zefo.marki->obd = true;
+        zefo.kontroler->UpdateVersionDependentParameters();
+        zefo.ReceiveBit(720, 1);
+        Arrive(zefo, 720);
+        EXPECT_EQ(zefo.Param(705).GetValueAt(0), playback ? 3 : 0);
+        EXPECT_EQ(zefo.Param(705).GetValueAt(2), 1);
+        EXPECT_EQ(zefo.Param(720).GetValue(), playback ? 1.0 : 0.0);
+    }
 }
 
 TEST_F(KontrolerV4, LocallySetTrimsGiveTheirProductHeldToOneByte)
@@ -161,33 +170,26 @@ TEST_F(KontrolerV4, TrimsReceivedFromTheControllerAreNotCombined)
     EXPECT_EQ(zefo.Param(665).GetRawByte(0), 7);
 }
 
-TEST(KontrolerV4OnLink, WithoutObdSupportTheObdParametersHideAndTheirBitsAreHeld)
+// The held bits hold with or without a controller on the link.
+TEST(KontrolerV4HeldBits, WithoutObdSupportTheObdParametersHideAndTheirBitsAreHeldWithOrWithoutALink)
 {
     gen4test::LinkedZefo_v4 linked;
-    Zefo_v4ForTests& zefo = *linked.zefo;
+    Zefo_v4ForTests offline;
     const unsigned sample[] = {650, 684, 720, 751, 2011, 2112};
-    for (const bool obd : {false, true}) {
-        SCOPED_TRACE(obd);
-        zefo.marki->obd = obd;
-        zefo.kontroler->UpdateVersionDependentParameters();
-        TVirtualZefoInternalParam* found = nullptr;
-        for (const unsigned number : sample)
-            EXPECT_EQ(zefo.GetRegistry().FindByNumber(number, found), obd) << number;
-        zefo.Param(720).SetValue(1);
-        zefo.Param(2013).SetValue(0);
-        EXPECT_EQ(zefo.Param(720).GetRawBit(0), obd ? 1 : 0);
-        EXPECT_EQ(zefo.Param(2013).GetRawBit(0), obd ? 0 : 1);
+    for (Zefo_v4ForTests* zefo : {linked.zefo.get(), &offline}) {
+        for (const bool obd : {false, true}) {
+            SCOPED_TRACE(testing::Message() << (zefo == &offline ? "offline" : "linked") << ", obd " << obd);
+            zefo->marki->obd = obd;
+            zefo->kontroler->UpdateVersionDependentParameters();
+            TVirtualZefoInternalParam* found = nullptr;
+            for (const unsigned number : sample)
+                EXPECT_EQ(zefo->GetRegistry().FindByNumber(number, found), obd) << number;
+            zefo->Param(720).SetValue(1);
+            zefo->Param(2013).SetValue(0);
+            EXPECT_EQ(zefo->Param(720).GetRawBit(0), obd ? 1 : 0);
+            EXPECT_EQ(zefo->Param(2013).GetRawBit(0), obd ? 0 : 1);
+        }
     }
-}
-
-TEST_F(KontrolerV4, WithoutALinkTheObdParametersHideButNothingIsHeld)
-{
-    zefo.marki->obd = false;
-    K().UpdateVersionDependentParameters();
-    TVirtualZefoInternalParam* found = nullptr;
-    EXPECT_FALSE(zefo.GetRegistry().FindByNumber(720, found));
-    zefo.Param(720).SetValue(1);
-    EXPECT_EQ(zefo.Param(720).GetRawBit(0), 1);
 }
 
 TEST_F(KontrolerV4, FeatureParametersFollowTheBrand)

@@ -113,18 +113,15 @@ TEST_F(KontrolerV6, TheEmulationIsHiddenAndTheThresholdLimitedTo3)
     EXPECT_EQ(Value(120), 2);
 }
 
-TEST(KontrolerV6OnLink, AnEmulationSwitchedOnIsWrittenBackOffOnlyWhileLinked)
+TEST(KontrolerV6OnLink, AnEmulationSwitchedOnIsHeldOffWithOrWithoutALink)
 {
     gen4test::Linked<Zefo_v6ForTests> linked;
-    Zefo_v6ForTests& zefo = *linked.zefo;
-    zefo.kontroler->UpdateVersionDependentParameters();
-    zefo.Param(900).SetValue(1);
-    EXPECT_EQ(zefo.Param(900).GetRawBit(0), 0);
-
     Zefo_v6ForTests offline;
-    offline.kontroler->UpdateVersionDependentParameters();
-    offline.Param(900).SetValue(1);
-    EXPECT_EQ(offline.Param(900).GetRawBit(0), 1) << "a file worked on offline stays as read";
+    for (Zefo_v6ForTests* zefo : {linked.zefo.get(), &offline}) {
+        zefo->kontroler->UpdateVersionDependentParameters();
+        zefo->Param(900).SetValue(1);
+        EXPECT_EQ(zefo->Param(900).GetRawBit(0), 0) << (zefo == &offline ? "offline" : "linked");
+    }
 }
 
 // A later generation's application side that offers the emulation.

@@ -117,6 +117,8 @@ TEST_F(Generation7Features, EitherAdaptationCountsAsSwitchedOn)
     marki_->vlm2 = true;
     marki_->obd = true;
     Identify(7, 5);
+    // Only a calibrated controller keeps the generation-4 adaptation on.
+    gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 174).SetValue(1);
     const struct {
         double adaptation, adaptation3D;
         bool enabled;
@@ -135,7 +137,10 @@ TEST_F(Generation7Features, EitherAdaptationCountsAsSwitchedOn)
 TEST_F(Generation7Features, TheThreeDAdaptationYieldsToTheGeneration4Adaptation)
 {
     marki_->vlm2 = true;
+    marki_->obd = true;
     Identify(7, 5);
+    // Only a calibrated controller keeps the generation-4 adaptation on.
+    gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 174).SetValue(1);
     auto& adaptation3D = gentest::ParameterOf<TVirtualZefoScalarParam>(zefo_, 1232);
     adaptation3D.SetValue(1);
     zefo_.Process();

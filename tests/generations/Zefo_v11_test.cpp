@@ -2,6 +2,7 @@
 
 #include "GenerationRegistry.h"
 #include "KontrolerMarkiZefo.h"
+#include "ParameterRules.h"
 #include "KontrolerZefo_v11.h"
 #include "VZParDisable.h"
 #include "VZParListaBledow.h"
@@ -132,6 +133,8 @@ TEST_F(Generation11, OnlyTheSettingsWithADisableCodeReadAsSwitchedOff)
 TEST_F(Generation11, WritesItsRequests)
 {
     EXPECT_EQ(Request({0xF0, 0x7E}), (Bytes{0xF0, 0x7E, 0x00, 0x6E}));
+    // As on the hardware kind that has the gas-only mode: not held off.
+    zefo::rules::HoldBit(zefo_, 2206, 0, false);
     Param(2206).SetValue(1.0);
     EXPECT_EQ(Request({0xF0, 0x7E}), (Bytes{0xF0, 0x7E, 0x01, 0x6F}));
     Param(2410).SetValue(0.0);

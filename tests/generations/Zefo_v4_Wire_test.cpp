@@ -106,6 +106,29 @@ TEST_F(Gen4Wire, Generation4WritesReachTheController)
     EXPECT_EQ(controller_.AdaptationClears(), 1);
 }
 
+// With the link up the rules of the step write what they correct and nothing
+// else: the injection-time table with its first entry put back to 0 and the
+// adaptation of an uncalibrated controller switched off. The bank bits that
+// hardware without the OBD adapter holds at 1 go back only with a write that
+// carries them, and neither of these does.
+TEST_F(Gen4Wire, TheStepsRulesWriteWhatTheyCorrectAndNothingElse)
+{
+    controller_.SetSetting(705, 3);
+    controller_.SetSettingBit(174, false);
+    controller_.SetSettingBit(2011, false);
+    controller_.StartThread();
+    ASSERT_TRUE(zefo_.ReadSettingsImageAndWait());
+    for (int step = 0; step < 5; ++step)
+        RunOnce();
+    ASSERT_TRUE(RunUntilIdle());
+
+    EXPECT_EQ(RequestHeads(0, 3), (std::vector<Bytes>{{0xF0, 0x0C, 0x00}, {0xF0, 0x48, 0x00}, {0xF0, 0x4D, 0x00}}));
+    EXPECT_EQ(controller_.Setting(705), 0);
+    EXPECT_EQ(controller_.Setting(705, 10), 1);
+    EXPECT_FALSE(controller_.SettingBit(720));
+    EXPECT_FALSE(controller_.SettingBit(2011));
+}
+
 TEST_F(Gen4Wire, AdapterVersionReachesItsParameters)
 {
     controller_.StartThread();

@@ -2,6 +2,7 @@
 
 #include "GenerationRegistry.h"
 #include "KontrolerMarkiZefo.h"
+#include "ParameterRules.h"
 #include "VZParByte.h"
 #include "VirtualZefoParamWithString.h"
 #include "Zefo_v6.h"
@@ -17,11 +18,12 @@ using Bytes = std::vector<std::uint8_t>;
 class Generation6 : public gentest::PortlessDefinition<TZefo_v6> {
 protected:
     // The ranges an application side that offers the threshold and the
-    // emulation gives them.
+    // emulation gives them, and the emulation no longer held off.
     void OfferThresholdAndEmulation()
     {
         Param<zefo::ByteCodedParam>(730).SetLimits(0, 15);
         Param<zefo::ByteCodedParam>(901).SetLimits(0, 1.25);
+        zefo::rules::HoldBit(zefo_, 900, 0, false);
     }
 };
 

@@ -2,6 +2,7 @@
 
 #include "GenerationRegistry.h"
 #include "KontrolerMarkiZefo.h"
+#include "ParameterRules.h"
 #include "VZParMapa3D.h"
 #include "VirtualZefoHardParameter.h"
 #include "VirtualZefoParamWithString.h"
@@ -79,7 +80,9 @@ TEST_F(Generation7, EachSettingHasItsOwnWrite)
     EXPECT_EQ(Request({0xF0, 0x65}), WithChecksum({0xF0, 0x65, 10}));
 
     // The adaptation switch carries 813 (a clear bit reads 1) in bit 2, the
-    // 3D adaptation in bit 1 and the generation-4 adaptation in bit 0.
+    // 3D adaptation in bit 1 and the generation-4 adaptation in bit 0, which
+    // hardware with the OBD adapter leaves free.
+    zefo::rules::HoldBit(zefo_, 720, 0, false);
     const struct {
         double assistant, adaptation3D, adaptation;
         std::uint8_t byte;

@@ -5,14 +5,17 @@
 #include "CzytnikPlikuRejestratora.h"
 #include "Gen2Controller.h"
 #include "Gen2LiveFrame.h"
+#include "Gen2SettingsImage.h"
 #include "Gen4Controller.h"
 #include "InicjalizatorWersji.h"
 #include "KontrolerAplikacjiMarki.h"
+#include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v2.h"
 #include "ProgramRecordingServices.h"
 #include "VirtualZefoInterfaces.h"
 #include "VirtualZefoScalarParam.h"
 #include "Zefo_v2.h"
+#include "Zefo_v4.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -166,6 +169,52 @@ TEST_F(LoggerRecording, ALaterGenerationReplaysThroughItsOwnDefinitionAndFrameLe
     EXPECT_TRUE(reader->Open(File(Header(identification) + Frames(2))));
     EXPECT_EQ(reader->GetStruktura(), nullptr);
     EXPECT_EQ(shown.Keys(), QStringList {"581"});
+}
+
+namespace {
+
+// A generation-4 definition whose brand serves every hardware type, those
+// with the OBD adapter among them.
+class Zefo_v4OfEveryHardware : public TZefo_v4 {
+public:
+    using TZefo_v4::TZefo_v4;
+    void Initialize(zefo::DefinitionFactory* recogniser) override
+    {
+        class EveryHardware : public TKontrolerMarkiZefo_v4 {
+        public:
+            bool IsHardwareTypeSupported(std::uint8_t) const override { return true; }
+        };
+        if (!GetMarki())
+            SetMarki(std::make_unique<EveryHardware>());
+        TZefo_v4::Initialize(recogniser);
+    }
+};
+
+} // namespace
+
+// A recording carries no settings, so its controller reads as uncalibrated;
+// the adaptation the recording switches on still shows on every record and
+// is not switched off as it would be for a controller's settings.
+TEST_F(LoggerRecording, AnObdControllersRecordingKeepsItsAdaptationOn)
+{
+    zefo::Gen4Controller generation4;
+    // Model 6, type 0: hardware with the OBD adapter.
+    generation4.SetImageByte(zefo::Gen2SettingsImage::kFirmwareInfo + 9, 6);
+    generation4.SetImageByte(zefo::Gen2SettingsImage::kFirmwareInfo + 10, 0);
+    const QByteArray identification
+        = ToBytes(zefo::ControllerSimulator::ReplyFrame(0xF0, 0x0C, generation4.Image())).left(16);
+    zefo::GenerationRegistry generations;
+    generations.Add(4, zefo::ConstructDefinition<Zefo_v4OfEveryHardware>);
+    reader = std::make_unique<TCzytnikPlikuRejestratora>(std::make_shared<RecogniserServices>(std::move(generations)));
+
+    ASSERT_TRUE(reader->Open(File(Header(identification) + Frames(generation4, 3))));
+    TStrukturaPlikuRejestratora_v1_0* recording = reader->GetStruktura();
+    ASSERT_NE(recording, nullptr);
+    ASSERT_TRUE(recording->GetDefinition()->GetKontrolerZefo()->IsHardwareType6Or7());
+    for (const std::uint32_t n : {0u, 2u, 1u}) {
+        ASSERT_TRUE(recording->ReadRecord(n));
+        EXPECT_EQ(Value(*recording, kAdaptationParameter), 1.0) << n;
+    }
 }
 
 TEST_F(LoggerRecording, ARecordingWithoutRecordsAndACutLastRecord)

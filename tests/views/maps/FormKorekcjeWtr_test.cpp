@@ -29,13 +29,17 @@ std::shared_ptr<Z> Portless()
     return zefo;
 }
 
-// A generation-4 controller whose hardware offers the injector banks.
+// A generation-4 controller whose hardware offers the injector banks: they
+// are shown and no longer held, as the application side leaves them on
+// hardware with the OBD adapter.
 template <typename V4>
 std::shared_ptr<V4> WithBanks()
 {
     auto zefo = Portless<V4>();
-    for (unsigned number = 2011; number <= 2018; ++number)
+    for (unsigned number = 2011; number <= 2018; ++number) {
         zefo::rules::SetParameterActive(*zefo, number, true);
+        zefo::rules::HoldBit(*zefo, number, 1, false);
+    }
     return zefo;
 }
 

@@ -58,6 +58,7 @@ constexpr unsigned kGasTimeLimitTemp = 2201;
 // The threshold's code for "switched off".
 constexpr std::uint8_t kTemperatureOff = 125;
 constexpr unsigned kGasOnly = 2206;
+constexpr unsigned kHardwareKind = 46;
 constexpr unsigned kAccel = 2208;
 
 // A definition set up without a port: its writes only build their frames.
@@ -200,7 +201,10 @@ TEST_F(ParameterPages, TheAccelerationEnleanmentIsSwitchedOffOnlyByTheFitterOrAC
 
 TEST_F(ParameterPages, GasOnlyOperationDisablesTheTenSwitchingControls)
 {
+    // The hardware kind that has the gas-only mode: elsewhere it is held off.
+    Arrive(kHardwareKind, 1);
     Attach();
+    Cycle();
     struct Case {
         double gasOnly;
         bool enabled;
