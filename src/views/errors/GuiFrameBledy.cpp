@@ -74,6 +74,16 @@ QString FlagNumbers(const std::vector<bool>& flags)
     return numbers;
 }
 
+// A recorded error's code label and its error text, standing apart: a
+// single label ends in its blank, the joined labels of flagged channels come
+// without the last one.
+QString LabelledText(const QString& label, const QString& text)
+{
+    if (label.isEmpty() || label.endsWith(QLatin1Char(' ')))
+        return label + text;
+    return label + QLatin1Char(' ') + text;
+}
+
 // Draws a node in its own colour, and a selected one on a light grey ground
 // instead of the highlight, so the colour stays readable.
 class NodeDelegate : public QStyledItemDelegate {
@@ -277,7 +287,7 @@ void TGuiFrameBledy::RefreshRecordedErrors()
     for (int record = 0; record < recordedErrors_->GetErrorCount(); ++record) {
         AddNode(recordedTree_, recordedNodes_,
             {QColor(RecordedErrorColour), recordedErrors_->GetErrorHelpKey(record),
-                recordedErrors_->GetErrorDetails(record) + recordedErrors_->GetErrorTextKey(record) +
+                LabelledText(recordedErrors_->GetErrorDetails(record), recordedErrors_->GetErrorTextKey(record)) +
                     FlagNumbers(recordedErrors_->GetErrorFlags(record))});
         OnListsChanged.Fire(nullptr);
     }

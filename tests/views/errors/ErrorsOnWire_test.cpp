@@ -102,8 +102,8 @@ protected:
 TEST_F(Gen2ErrorsOnWire, FlaggedInjectorsShareOneNodeAndTheClearButtonClearsOnlyTheCurrentErrors)
 {
     // Error 1, then error 0 with injectors 3 and 7 flagged (their bits clear)
-    // and the byte after its flags that the list skips.
-    controller_.SetStoredErrors({1, 0, 0xBB, 0x00});
+    // and the byte after its flags that the list skips, then error 12.
+    controller_.SetStoredErrors({1, 0, 0xBB, 0x00, 12});
     controller_.SetError(0, true);
     controller_.SetInjectorError(3, true);
     controller_.SetInjectorError(7, true);
@@ -112,10 +112,11 @@ TEST_F(Gen2ErrorsOnWire, FlaggedInjectorsShareOneNodeAndTheClearButtonClearsOnly
     Connected();
     ASSERT_NO_FATAL_FAILURE(Report());
     EXPECT_EQ(Current(), QStringList{_LANG("Par1500_V1") + " 3 7"});
+    // The code label stands apart from the error text: the gas injector's
+    // label (only injectors 1 to 4 have one), the pressure sensor's.
     const QStringList recorded = Texts(*frame_.BledyZarejestrowane);
-    ASSERT_EQ(recorded.size(), 2);
-    EXPECT_EQ(recorded[0], _LANG("Par80_V1"));
-    EXPECT_TRUE(recorded[1].endsWith(_LANG("Par80_V0") + " 3 7")) << recorded[1].toStdString();
+    EXPECT_EQ(recorded, (QStringList{_LANG("Par80_V1"), "GI-003 " + _LANG("Par80_V0") + " 3 7",
+                                     "PS-002 " + _LANG("Par80_V12")}));
 
     const std::size_t before = RequestCount();
     ASSERT_NO_FATAL_FAILURE(PressClear());
