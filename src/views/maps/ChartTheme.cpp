@@ -126,6 +126,9 @@ std::unique_ptr<TChartTheme> TChartTheme::FromDescription(const QByteArray& desc
     colour.reset();
     Take(root, "gridColour", colour, ColourOf);
     theme->gridColour = colour.value_or(theme->gridColour);
+    std::optional<bool> wallGrid;
+    Take(root, "wallGrid", wallGrid, BoolOf);
+    theme->wallGrid = wallGrid.value_or(theme->wallGrid);
     const QJsonObject series = ObjectOf(root.value(QLatin1String("series")), QStringLiteral("series"));
     for (auto it = series.begin(); it != series.end(); ++it)
         theme->series[it.key()] = SeriesLookOf(ObjectOf(it.value(), it.key()));
@@ -155,6 +158,7 @@ void TChartTheme::ApplyTo(TMapChart& chart) const
     chart.BackColor = backColour;
     chart.WallColor = wallColour;
     chart.GridColor = gridColour;
+    chart.WallGrid = wallGrid;
     for (int i = 0; i < chart.SeriesCount(); ++i) {
         TChartSeries& target = *chart.Series(i);
         const auto found = series.find(target.Name());

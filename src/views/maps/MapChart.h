@@ -98,6 +98,8 @@ public:
     zefo::TColor BackColor = 0xFFFFFF;
     zefo::TColor WallColor = 0xF0F0F0;
     zefo::TColor GridColor = 0xD0D0D0;
+    // Lines across the 3D walls at the axes' label values.
+    bool WallGrid = false;
     int AxisFontSize = 8;
 
     // Box-space positions and projection (3D view).
@@ -244,6 +246,7 @@ private:
     void Adopt(std::unique_ptr<TChartSeries> series);
     QPointF FlatToScreen(const TChartSeries& series, int index) const;
     void Paint3D(QPainter& painter);
+    void PaintWallGrid(QPainter& painter) const;
     void Layout();
     void ViewChanged();
     void HandlePress(QMouseEvent* event);

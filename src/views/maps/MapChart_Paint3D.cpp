@@ -97,6 +97,15 @@ void AddPointPieces(const TMapChart& chart, const TPoint3DSeries& series, std::v
     }
 }
 
+// The box positions of an axis's label values, its two ends included.
+std::vector<int> TickPositions(const TChartAxis& axis)
+{
+    std::vector<int> positions;
+    for (int tick = 0; tick <= kTicksOnAxis; ++tick)
+        positions.push_back(axis.CalcPosValue(axis.Minimum + (axis.Maximum - axis.Minimum) * tick / kTicksOnAxis));
+    return positions;
+}
+
 } // namespace
 
 QFont TMapChart::AxisFont() const
@@ -281,6 +290,30 @@ QRectF TMapChart::FitBoxBelow(double top)
                                              written.right() - box.right(), written.bottom() - box.bottom());
 }
 
+void TMapChart::PaintWallGrid(QPainter& painter) const
+{
+    const TChartAxis& bottom = Axis(EChartAxis::Bottom);
+    const TChartAxis& left = Axis(EChartAxis::Left);
+    const TChartAxis& depth = Axis(EChartAxis::Depth);
+    const auto line = [&](int x1, int y1, int z1, int x2, int y2, int z2) {
+        painter.drawLine(projection_.ToScreen(x1, y1, z1), projection_.ToScreen(x2, y2, z2));
+    };
+    painter.setPen(zefo::ToQColor(GridColor));
+    // Each axis's values run across the two walls that hold it.
+    for (const int x : TickPositions(bottom)) {
+        line(x, left.IStartPos, depth.IEndPos, x, left.IEndPos, depth.IEndPos);
+        line(x, left.IStartPos, depth.IStartPos, x, left.IStartPos, depth.IEndPos);
+    }
+    for (const int y : TickPositions(left)) {
+        line(bottom.IStartPos, y, depth.IEndPos, bottom.IEndPos, y, depth.IEndPos);
+        line(bottom.IStartPos, y, depth.IStartPos, bottom.IStartPos, y, depth.IEndPos);
+    }
+    for (const int z : TickPositions(depth)) {
+        line(bottom.IStartPos, left.IStartPos, z, bottom.IEndPos, left.IStartPos, z);
+        line(bottom.IStartPos, left.IStartPos, z, bottom.IStartPos, left.IEndPos, z);
+    }
+}
+
 void TMapChart::Paint3D(QPainter& painter)
 {
     painter.fillRect(rect(), zefo::ToQColor(BackColor));
@@ -303,6 +336,8 @@ void TMapChart::Paint3D(QPainter& painter)
                                   at(bottom.IStartPos, left.IStartPos, depth.IEndPos),
                                   at(bottom.IStartPos, left.IEndPos, depth.IEndPos),
                                   at(bottom.IStartPos, left.IEndPos, depth.IStartPos)});
+    if (WallGrid)
+        PaintWallGrid(painter);
 
     painter.setFont(AxisFont());
     const auto write = [&painter](const std::vector<PlacedText>& texts) {

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -163,6 +165,88 @@ TEST_F(ProgramOptions, ALookOrABoxActsOnTheChartAtOnceAndOkCloses)
     form_.BitBtnOK->click();
     EXPECT_FALSE(form_.isVisible());
     EXPECT_TRUE(view().GetShowMapCursor()) << "closing undoes nothing";
+}
+
+// Each look in the list is what its name says: the chart chosen by a click
+// on its item is painted, and the panel around the 3D box and the box's back
+// wall are read from the picture, each also checked against the look's own
+// description.
+class ProgramOptionsLooks : public ProgramOptions {
+protected:
+    struct Picture {
+        QColor panel;
+        QColor wall;
+        // The colour runs across the back wall at half its height.
+        int wallRuns = 0;
+    };
+
+    void ClickLook(int row)
+    {
+        QListWidget& looks = *form_.ListaSkorek;
+        QTest::mouseClick(looks.viewport(), Qt::LeftButton, {}, looks.visualItemRect(looks.item(row)).center());
+    }
+
+    Picture Paint()
+    {
+        chart().Repaint();
+        const QImage image = chart().grab().toImage();
+        const TChartAxis& bottom = chart().BottomAxis();
+        const TChartAxis& left = chart().LeftAxis();
+        const TChartAxis& depth = chart().DepthAxis();
+        const auto onBackWall = [&](double across, double up) {
+            const double x = bottom.IStartPos + (bottom.IEndPos - bottom.IStartPos) * across;
+            const double y = left.IStartPos + (left.IEndPos - left.IStartPos) * up;
+            return chart().Projection().ToScreen(x, y, depth.IEndPos).toPoint();
+        };
+        Picture picture;
+        picture.panel = image.pixelColor(2, image.height() - 3);
+        picture.wall = image.pixelColor(onBackWall(0.1, 0.5));
+        QColor last = picture.wall;
+        constexpr int kSteps = 1000;
+        for (int step = 0; step <= kSteps; ++step) {
+            const QColor colour = image.pixelColor(onBackWall(0.1 + 0.8 * step / kSteps, 0.5));
+            if (colour != last && colour != picture.wall)
+                ++picture.wallRuns;
+            last = colour;
+        }
+        return picture;
+    }
+};
+
+bool IsLight(const QColor& colour) { return colour.lightness() >= 200; }
+bool IsBlack(const QColor& colour) { return colour.lightness() <= 24; }
+bool IsGrey(const QColor& colour)
+{
+    return colour.hslSaturation() <= 16 && colour.lightness() > 24 && colour.lightness() < 224;
+}
+
+TEST_F(ProgramOptionsLooks, EachLookIsWhatItsNameSays)
+{
+    BindAll();
+    form_.show();
+    struct Look {
+        const char* name;
+        std::function<bool(const Picture&)> is;
+    };
+    const Look looks[] = {
+        {"classic", [](const Picture& p) { return IsLight(p.panel) && IsLight(p.wall) && p.wallRuns == 0; }},
+        {"classic with grid", [](const Picture& p) { return IsLight(p.panel) && IsLight(p.wall) && p.wallRuns >= 4; }},
+        {"classic grey", [](const Picture& p) { return IsGrey(p.panel) && IsGrey(p.wall) && p.wallRuns == 0; }},
+        {"black", [](const Picture& p) { return IsBlack(p.wall) && !IsBlack(p.panel) && p.wallRuns == 0; }},
+        {"very black", [](const Picture& p) { return IsBlack(p.wall) && IsBlack(p.panel) && p.wallRuns == 0; }},
+    };
+    for (const int row : {1, 0, 4, 2, 3}) {
+        SCOPED_TRACE(looks[row].name);
+        ClickLook(row);
+        ASSERT_EQ(form_.ListaSkorek->currentRow(), row);
+        const Picture picture = Paint();
+        EXPECT_TRUE(looks[row].is(picture)) << "panel " << picture.panel.name().toStdString() << ", wall "
+                                            << picture.wall.name().toStdString() << ", " << picture.wallRuns
+                                            << " runs across the wall";
+        const auto description = TChartTheme::FromResource(QStringLiteral("THEME_%1").arg(row));
+        EXPECT_EQ(picture.panel, zefo::ToQColor(description->backColour));
+        EXPECT_EQ(picture.wall, zefo::ToQColor(description->wallColour));
+    }
 }
 
 // OK is the dialog's default button: Enter on another control presses it.
