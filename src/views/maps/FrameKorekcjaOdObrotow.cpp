@@ -157,10 +157,11 @@ bool TFrameKorekcjaOdObrotow::HomeKeyDown() const
 
 void TFrameKorekcjaOdObrotow::resizeEvent(QResizeEvent* event)
 {
-    // A resize is no deliberate act: an entry not yet sent is dropped.
-    CloseHeaderEditor();
     QWidget::resizeEvent(event);
     LayOutGrid();
+    // The editor would stand over a heading that has moved: the entry is
+    // sent as Enter sends it.
+    ApplyHeaderEdit();
 }
 
 bool TFrameKorekcjaOdObrotow::eventFilter(QObject* watched, QEvent* event)

@@ -34,9 +34,9 @@ class TRpmCorrectionModel;
 // clear button. The columns and rows share the grid's size out, the cell
 // font is fitted to the cells.
 //
-// A click on an editable axis header opens an editor over it; Enter sends
-// the breakpoint, anything else that closes the editor (leaving it, a resize
-// of the frame) drops the entry. A right click opens the menu that locks the
+// A click on an editable axis header opens an editor over it; Enter or a
+// resize of the frame sends the breakpoint, leaving the editor drops the
+// entry. A right click opens the menu that locks the
 // selected cells against the controller's automatic adaptation or frees them.
 class TFrameKorekcjaOdObrotow : public QWidget {
 public:

@@ -14,11 +14,13 @@
 #include "PortlessGen2TestSupport.h"
 #include "RpmCorrectionGridView.h"
 #include "VirtualZefoTransmissionQueue.h"
+#include "WindowInput.h"
 #include "Zefo_v7.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -190,7 +192,7 @@ TEST_F(RpmCorrectionEditing, TheFirstAndLastBreakpointsAndTheCellsOpenNoEditor)
     }
 }
 
-TEST_F(RpmCorrectionEditing, LeavingTheEditorOrResizingTheFrameSendsNothing)
+TEST_F(RpmCorrectionEditing, LeavingTheEditorSendsNothing)
 {
     const auto rpmSent = Kontroler().GetRpmAxis();
     const auto timeSent = Kontroler().GetInjectionTimeAxis();
@@ -205,15 +207,45 @@ TEST_F(RpmCorrectionEditing, LeavingTheEditorOrResizingTheFrameSendsNothing)
     frame_.CheckBoxWyswietlWartosci()->setFocus(); // to another control
     EXPECT_FALSE(EditorOpen());
 
-    Click(0, 5);
-    Type(QStringLiteral("1"));
-    frame_.resize(700, 450);
-    EXPECT_FALSE(EditorOpen());
-
     EXPECT_EQ(Kontroler().GetRpmAxis(), rpmSent);
     EXPECT_EQ(Kontroler().GetInjectionTimeAxis(), timeSent);
     EXPECT_EQ(frame_.Gui().CellText(0, 5), QStringLiteral("3000")) << "the header shows what the controller has";
     EXPECT_EQ(frame_.Gui().CellText(3, 0), QStringLiteral("2,5"));
+}
+
+// The frame resized with an editor open (its window dragged larger, say):
+// the entry goes out as with Enter, kept a step inside its neighbours.
+TEST_F(RpmCorrectionEditing, AResizeOfTheFrameSendsTheTypedBreakpointAsEnterDoes)
+{
+    namespace window = testinput::window;
+    struct Case {
+        int column;
+        int row;
+        QString typed;
+        double sent;
+        QString shown;
+    };
+    const Case cases[] = {
+        {0, 5, "3450", 3400, "3400"}, // between 3500 above and 2500 below
+        {3, 0, "2", 2.0, "2,0"},      // between 1.0 and 3.0 ms
+    };
+    ASSERT_TRUE(window::ShowActive(frame_));
+    QSize size = frame_.size();
+    for (const Case& c : cases) {
+        SetAxes();
+        window::ClickCell(*Grid(), c.column, c.row);
+        ASSERT_TRUE(frame_.HeaderEditor()->hasFocus()) << c.typed.toStdString();
+        window::TypeText(frame_, c.typed);
+        size += QSize(40, 20);
+        window::WindowOf(frame_).resize(size);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(frame_.size(), size);
+        EXPECT_FALSE(EditorOpen());
+        const std::vector<double> sent = c.column == 0 ? Kontroler().GetRpmAxis() : Kontroler().GetInjectionTimeAxis();
+        const std::size_t i = c.column == 0 ? 13u - static_cast<std::size_t>(c.row) : static_cast<std::size_t>(c.column - 1);
+        EXPECT_NEAR(sent[i], c.sent, 1e-9) << c.typed.toStdString();
+        EXPECT_EQ(frame_.Gui().CellText(c.column, c.row), c.shown) << c.typed.toStdString();
+    }
 }
 
 TEST_F(RpmCorrectionEditing, TheLockMenuLocksTheSelectedCellsAndWritesTheWholeLockMap)

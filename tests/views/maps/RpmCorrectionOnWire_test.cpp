@@ -14,10 +14,12 @@
 #include "InputEvents.h"
 #include "KontrolerZefo_v7.h"
 #include "SteppedWireTestSupport.h"
+#include "WindowInput.h"
 #include "Zefo_v7.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -119,6 +121,30 @@ TEST_F(RpmCorrectionOnWire, ABreakpointEnteredOverARowHeaderReachesTheController
 
     EXPECT_EQ(Writes(kRpmTableWrite), 1u);
     // Kept a step below 4500: the breakpoint moves to 4400.
+    for (const auto& [entry, segment] : {std::pair{39, 7}, {40, 7}, {43, 7}, {44, 8}, {45, 9}})
+        EXPECT_EQ(controller_.Setting(kRpmTable, static_cast<std::size_t>(entry)), RpmSegmentByte(segment)) << entry;
+    Cycle();
+    EXPECT_EQ(frame_.Gui().CellText(0, 5), QStringLiteral("4400"));
+}
+
+// A resize of the frame (its window dragged larger, say) closes an open
+// editor and sends the entry as Enter does, kept a step inside its neighbours.
+TEST_F(RpmCorrectionOnWire, ABreakpointEnteredThenAResizeOfTheFrameReachesTheControllersTableAsWithEnter)
+{
+    namespace window = testinput::window;
+    ASSERT_EQ(frame_.Gui().CellText(0, 5), QStringLiteral("4000"));
+    ASSERT_TRUE(window::ShowActive(frame_));
+    window::ClickCell(*Grid(), 0, 5);
+    ASSERT_TRUE(frame_.HeaderEditor()->hasFocus());
+    window::TypeText(frame_, QStringLiteral("4450"));
+    const QSize larger = frame_.size() + QSize(100, 60);
+    window::WindowOf(frame_).resize(larger);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(frame_.size(), larger);
+    EXPECT_TRUE(frame_.HeaderEditor()->isHidden());
+    Settle();
+
+    EXPECT_EQ(Writes(kRpmTableWrite), 1u);
     for (const auto& [entry, segment] : {std::pair{39, 7}, {40, 7}, {43, 7}, {44, 8}, {45, 9}})
         EXPECT_EQ(controller_.Setting(kRpmTable, static_cast<std::size_t>(entry)), RpmSegmentByte(segment)) << entry;
     Cycle();
