@@ -1,10 +1,14 @@
 #include "LeftButtonOnly.h"
 
+#include <QAbstractItemView>
 #include <QAbstractScrollArea>
+#include <QComboBox>
 #include <QMouseEvent>
 #include <QWidget>
 
 namespace {
+
+const QString kGateName = QStringLiteral("zefo_left_button_gate");
 
 class LeftButtonGate : public QObject {
 public:
@@ -35,5 +39,14 @@ void zefo::controls::TakeLeftButtonOnly(QWidget& control)
     // An item view takes the mouse through its viewport.
     auto* const scrolled = qobject_cast<QAbstractScrollArea*>(&control);
     QWidget& pressed = scrolled ? *scrolled->viewport() : control;
-    pressed.installEventFilter(new LeftButtonGate(&pressed));
+    if (pressed.findChild<QObject*>(kGateName, Qt::FindDirectChildrenOnly) != nullptr)
+        return;
+    auto* const gate = new LeftButtonGate(&pressed);
+    gate->setObjectName(kGateName);
+    pressed.installEventFilter(gate);
+}
+
+void zefo::controls::TakeLeftButtonOnlyInList(QComboBox& box)
+{
+    TakeLeftButtonOnly(*box.view());
 }

@@ -1,5 +1,6 @@
 #include "QMZefoComboBox_2wer.h"
 
+#include "LeftButtonOnly.h"
 #include "WheelWithFocus.h"
 
 #include <QAbstractItemView>
@@ -212,6 +213,7 @@ void TQMZefoComboBox_2wer::showPopup()
 {
     if (view()->itemDelegate() != delegate_)
         setItemDelegate(delegate_);
+    zefo::controls::TakeLeftButtonOnlyInList(*this);
     MakeWideDropDown();
     QComboBox::showPopup();
 }

@@ -42,7 +42,8 @@ public:
 // its text and picking it writes nothing.
 //
 // The box takes the mouse wheel only while it has the focus; a notch then
-// picks the next or previous name, as the arrow keys do.
+// picks the next or previous name, as the arrow keys do. A name of the open
+// list is picked with the left button alone, as in the program's other lists.
 class TQMZefoComboBox_2wer : public QComboBox, public TQMZefoScalarControl {
     Q_OBJECT
     Q_PROPERTY(QString vzHintTranslate READ GetHintTranslate WRITE SetHintTranslate)

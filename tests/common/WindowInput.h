@@ -9,7 +9,10 @@
 //
 // A test folder that uses them links Qt6::Test.
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
+#include <QCoreApplication>
 #include <QPoint>
 #include <QString>
 #include <QSpontaneKeyEvent>
@@ -73,6 +76,22 @@ inline void TypeText(QWidget& widget, const QString& text)
 {
     for (const QChar c : text)
         QTest::keyClick(&WindowOf(widget), c.toLatin1());
+}
+
+// Opens the list of a drop-down box with F4, as the fitter may, and clicks
+// `button` over its item `row`. A pick closes the list; the test closes a
+// list that stays open.
+inline void ClickListItem(QComboBox& box, int row, Qt::MouseButton button)
+{
+    box.setFocus();
+    TypeKey(box, Qt::Key_F4);
+    // The list's window takes the size the box gave it before the pointer moves over it.
+    QCoreApplication::processEvents();
+    QAbstractItemView& list = *box.view();
+    Q_ASSERT(list.isVisible());
+    // An item may be wider than a narrow list shows it.
+    const QRect shown = list.visualRect(list.model()->index(row, 0)).intersected(list.viewport()->rect());
+    Click(*list.viewport(), shown.center(), button);
 }
 
 // Shows the top-level window of `widget` and makes it the active one, as a

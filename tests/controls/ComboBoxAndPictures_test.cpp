@@ -6,6 +6,7 @@
 #include "QMZefoImage.h"
 #include "QMZefoImageSetSwitch.h"
 #include "QMZefoImageSwitch.h"
+#include "WindowInput.h"
 
 #include <QAbstractItemView>
 #include <QColor>
@@ -138,6 +139,41 @@ TEST_F(Gen2Form, ComboBoxOwnerDrawHeightAndDrawing)
     const QModelIndex second = box->model()->index(1, 0);
     EXPECT_EQ(box->view()->itemDelegate()->sizeHint(option, second).height(), box->GetItemHt());
     box->hidePopup();
+}
+
+// An item of the open list is picked with the left button alone, as in the
+// program's other lists: a right or middle click on a name picks nothing,
+// offers nothing and writes nothing, and leaves the list open.
+TEST_F(Gen2Form, ComboBoxListPicksANameWithTheLeftButtonOnly)
+{
+    namespace window = testinput::window;
+    auto* box = Add<TQMZefoComboBox_2wer>();
+    box->SetParameterNumber(kCylinders);
+    Connect();
+    ReceiveByte(kCylinders, 1); // 2 cylinders
+    Cycle();
+    ASSERT_EQ(box->currentIndex(), 1);
+    int offers = 0;
+    box->vzOnValueSet = [&offers](bool&, double&) { ++offers; };
+    const int& writes = CountWrites(kCylinders);
+    ASSERT_TRUE(window::ShowActive(form));
+
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        window::ClickListItem(*box, 3, button); // "4 cylinders"
+        EXPECT_TRUE(box->view()->isVisible()) << button;
+        EXPECT_EQ(box->currentIndex(), 1) << button;
+        EXPECT_EQ(offers, 0) << button;
+        EXPECT_EQ(writes, 0) << button;
+        box->hidePopup();
+    }
+    EXPECT_EQ(Value(kCylinders), 2.0);
+
+    window::ClickListItem(*box, 3, Qt::LeftButton);
+    EXPECT_FALSE(box->view()->isVisible());
+    EXPECT_EQ(box->currentIndex(), 3);
+    EXPECT_EQ(offers, 1);
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(Value(kCylinders), 4.0);
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "FrameSetUp.h"
 #include "FrameView.h"
 #include "GuiUstawCzas.h"
+#include "LeftButtonOnly.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoBitBtn.h"
 #include "QMZefoLabel.h"
@@ -62,6 +63,7 @@ TFormUstawCzas::TFormUstawCzas(QWidget* owner) : QDialog(owner), gui_(std::make_
     // digits ("500" is not "5000").
     ComboBox1->setCompleter(nullptr);
     zefo::controls::TakeWheelOnlyWithFocus(*ComboBox1);
+    zefo::controls::TakeLeftButtonOnlyInList(*ComboBox1);
     ComboBox1->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     LabelKilometer1 = new QLabel(this);
     LabelKilometer1->setObjectName(QStringLiteral("LabelKilometer1"));

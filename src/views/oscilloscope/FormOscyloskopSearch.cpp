@@ -6,6 +6,7 @@
 #include "GuiOscyloskop.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerMarkiZefo.h"
+#include "LeftButtonOnly.h"
 #include "NoTypeAhead.h"
 #include "NumberSpinBox.h"
 #include "OpiekunWykresu.h"
@@ -133,8 +134,10 @@ TWarunekSzukania::TWarunekSzukania(QTableWidget& grid, int row)
     ComboBoxChannel = new QComboBox;
     ComboBoxChannel->setMaxVisibleItems(kChannelsShown);
     ComboBoxOperator = new QComboBox;
-    zefo::controls::TakeWheelOnlyWithFocus(*ComboBoxChannel);
-    zefo::controls::TakeWheelOnlyWithFocus(*ComboBoxOperator);
+    for (QComboBox* list : {ComboBoxChannel.data(), ComboBoxOperator.data()}) {
+        zefo::controls::TakeWheelOnlyWithFocus(*list);
+        zefo::controls::TakeLeftButtonOnlyInList(*list);
+    }
     SpinEditValue = new TNumberSpinBox;
     SpinEditValue->setRange(-kValueLimit, kValueLimit);
     SpinEditValue->setDecimals(kStartDecimals);

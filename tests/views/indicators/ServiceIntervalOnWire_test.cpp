@@ -12,7 +12,9 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "QMZefoBitBtn.h"
 #include "ValueUnits.h"
+#include "WindowInput.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QLabel>
@@ -180,6 +182,31 @@ TEST_F(ServiceInterval, SpeedZeroClearsTheResultAndReturnsToTheFirstItem)
     Enter(form, "5000", "0");
     EXPECT_EQ(form.ComboBox1->currentIndex(), 0);
     EXPECT_EQ(Labels(form), (QStringList{" H", " M", " S"}));
+}
+
+// A distance of the open list is picked with the left button alone, as in
+// the program's other lists.
+TEST_F(ServiceInterval, ADistanceOfTheOpenListIsPickedWithTheLeftButtonOnly)
+{
+    namespace window = testinput::window;
+    Attach(true);
+    ASSERT_TRUE(window::ShowActive(form));
+    Enter(form, "10000", "50");
+    const QStringList shown = Labels(form);
+    QComboBox& distances = *form.ComboBox1;
+    const int other = distances.findText(QStringLiteral("5000"));
+    ASSERT_GE(other, 0);
+
+    for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+        window::ClickListItem(distances, other, button);
+        EXPECT_TRUE(distances.view()->isVisible()) << button;
+        EXPECT_EQ(distances.currentText(), QStringLiteral("10000")) << button;
+        EXPECT_EQ(Labels(form), shown) << button;
+        distances.hidePopup();
+    }
+    window::ClickListItem(distances, other, Qt::LeftButton);
+    EXPECT_FALSE(distances.view()->isVisible());
+    EXPECT_EQ(distances.currentText(), QStringLiteral("5000"));
 }
 
 TEST_F(ServiceInterval, UnitSystemChoosesThePresetsAndUnits)

@@ -16,9 +16,12 @@
 #include "QMZefoBitBtn.h"
 #include "SeriesColours.h"
 #include "StrukturaPlikuRejestratora.h"
+#include "WindowInput.h"
 #include "Zefo_v2.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QImage>
@@ -710,6 +713,30 @@ TEST_F(Search, ChoosingAChannelLeavesTheValueAsTyped)
     EXPECT_EQ(condition.Value(), finer) << "no channel";
     EXPECT_LT(field.minimum(), finer);
     EXPECT_GT(field.maximum(), finer);
+}
+
+// A channel or an operator of an open list is picked with the left button
+// alone, as in the program's other lists.
+TEST_F(Search, AChannelOrOperatorOfTheOpenListIsPickedWithTheLeftButtonOnly)
+{
+    namespace window = testinput::window;
+    ASSERT_TRUE(View().OpenFile(SavedDrive(20, QStringLiteral("drive.osc"))));
+    TWarunekSzukania& condition = *Form().Conditions.front();
+    ASSERT_TRUE(window::ShowActive(Form()));
+    for (QComboBox* list : {condition.ComboBoxChannel.data(), condition.ComboBoxOperator.data()}) {
+        ASSERT_EQ(list->currentIndex(), 0);
+        for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
+            window::ClickListItem(*list, 2, button);
+            EXPECT_TRUE(list->view()->isVisible()) << button;
+            EXPECT_EQ(list->currentIndex(), 0) << button;
+            list->hidePopup();
+        }
+        window::ClickListItem(*list, 2, Qt::LeftButton);
+        EXPECT_FALSE(list->view()->isVisible());
+        EXPECT_EQ(list->currentIndex(), 2);
+    }
+    EXPECT_EQ(condition.ComboBoxOperator->currentText(), QStringLiteral("<"));
+    EXPECT_EQ(condition.SelectedKeeper, View().Keepers.at(static_cast<std::size_t>(condition.ChannelMap.at(2))));
 }
 
 // The results list follows the keyboard as it follows the mouse: moving to a result goes there,
