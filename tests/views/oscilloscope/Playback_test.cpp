@@ -32,6 +32,8 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -737,6 +739,62 @@ TEST_F(Search, AChannelOrOperatorOfTheOpenListIsPickedWithTheLeftButtonOnly)
     }
     EXPECT_EQ(condition.ComboBoxOperator->currentText(), QStringLiteral("<"));
     EXPECT_EQ(condition.SelectedKeeper, View().Keepers.at(static_cast<std::size_t>(condition.ChannelMap.at(2))));
+}
+
+namespace {
+
+// The middle of a spin edit's up arrow.
+QPoint UpArrow(QDoubleSpinBox& field)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(&field);
+    option.subControls = QStyle::SC_All;
+    option.buttonSymbols = field.buttonSymbols();
+    return field.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &field).center();
+}
+
+} // namespace
+
+// The value field steps as the program's other number edits do: Ctrl with an
+// arrow key, a notch of the wheel or a click on the up arrow steps one
+// increment, as without it; Page Up and Page Down step ten.
+TEST_F(Search, CtrlWithAnArrowKeyTheWheelOrTheUpArrowStepsTheValueByOneIncrement)
+{
+    namespace window = testinput::window;
+    ASSERT_TRUE(View().OpenFile(SavedDrive(20, QStringLiteral("drive.osc"))));
+    ChooseChannel(0, EKanal::RPM);
+    QDoubleSpinBox& field = *Form().Conditions.front()->SpinEditValue;
+    const double start = 1000.0;
+    const double increment = field.singleStep();
+    ASSERT_GT(increment, 0.0);
+    ASSERT_LE(field.minimum(), start - 10 * increment);
+    ASSERT_GE(field.maximum(), start + 10 * increment);
+    ASSERT_TRUE(window::ShowActive(Form()));
+    window::Click(field, field.rect().center() - QPoint(field.width() / 4, 0));
+    ASSERT_TRUE(field.hasFocus());
+
+    struct Gesture {
+        const char* name;
+        std::function<void()> give;
+        int increments;
+    };
+    const Gesture gestures[] = {
+        {"Ctrl+Up", [&field] { window::TypeKey(field, Qt::Key_Up, Qt::ControlModifier); }, +1},
+        {"Ctrl+Down", [&field] { window::TypeKey(field, Qt::Key_Down, Qt::ControlModifier); }, -1},
+        {"Ctrl+notch away", [&field] { window::Notch(field, 120, Qt::ControlModifier); }, +1},
+        {"Ctrl+notch back", [&field] { window::Notch(field, -120, Qt::ControlModifier); }, -1},
+        {"Up", [&field] { window::TypeKey(field, Qt::Key_Up); }, +1},
+        {"notch away", [&field] { window::Notch(field, 120); }, +1},
+        {"Page Up", [&field] { window::TypeKey(field, Qt::Key_PageUp); }, +10},
+        {"Page Down", [&field] { window::TypeKey(field, Qt::Key_PageDown); }, -10},
+        {"Ctrl+click on the up arrow",
+         [&field] { window::Click(field, UpArrow(field), Qt::LeftButton, Qt::ControlModifier); }, +1},
+    };
+    for (const Gesture& gesture : gestures) {
+        field.setValue(start);
+        gesture.give();
+        EXPECT_DOUBLE_EQ(field.value(), start + gesture.increments * increment) << gesture.name;
+    }
 }
 
 // The results list follows the keyboard as it follows the mouse: moving to a result goes there,
