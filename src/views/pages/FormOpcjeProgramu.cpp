@@ -4,7 +4,7 @@
 #include "FrameView.h"
 #include "GuiOpcjeProgramu.h"
 #include "KontrolerAplikacjiMarki.h"
-#include "LeftButtonOnly.h"
+#include "ReadOnlyItemView.h"
 #include "WidgetNaming.h"
 
 #include <QCheckBox>
@@ -59,7 +59,8 @@ TFormOpcjeProgramu::TFormOpcjeProgramu(QWidget* owner)
     GroupBox1 = Named(new QGroupBox(GroupBoxMapa3D), "GroupBox1");
     auto* looks = new QVBoxLayout(GroupBox1);
     ListaSkorek = Named(new QListWidget(GroupBox1), "ListaSkorek");
-    zefo::controls::TakeLeftButtonOnly(*ListaSkorek);
+    // The list always shows the chart's look: no Ctrl gesture takes it off.
+    zefo::controls::MakeReadOnlyItemView(*ListaSkorek);
     looks->addWidget(ListaSkorek);
     for (QWidget* widget : {static_cast<QWidget*>(CheckBoxPozycjaNadKursoremMapy),
                             static_cast<QWidget*>(CheckBoxPozycjaPodKursoremMyszki),

@@ -8,6 +8,7 @@
 #include "FormOpcjeProgramu.h"
 #include "GuiOpcjeProgramu.h"
 #include "IniFile.h"
+#include "WindowInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -247,6 +248,43 @@ TEST_F(ProgramOptionsLooks, EachLookIsWhatItsNameSays)
         EXPECT_EQ(picture.panel, zefo::ToQColor(description->backColour));
         EXPECT_EQ(picture.wall, zefo::ToQColor(description->wallColour));
     }
+}
+
+// The look list always shows the look the chart has: Ctrl with a click on the
+// chosen look, or with Space, keeps it chosen, and Ctrl with a click on
+// another look chooses that one alone.
+TEST_F(ProgramOptions, CtrlKeepsTheChosenLookShownInTheList)
+{
+    namespace window = testinput::window;
+    BindAll();
+    form_.Gui().LoadSettings(Ini());
+    ASSERT_TRUE(window::ShowActive(form_));
+    QListWidget& looks = *form_.ListaSkorek;
+    const auto clickLook = [&looks](int look, Qt::KeyboardModifiers modifiers) {
+        window::Click(*looks.viewport(), looks.visualItemRect(looks.item(look)).center(), Qt::LeftButton, modifiers);
+    };
+    const auto shown = [&looks] {
+        std::vector<int> rows;
+        for (const QListWidgetItem* item : looks.selectedItems())
+            rows.push_back(looks.row(item));
+        return rows;
+    };
+    clickLook(2, Qt::NoModifier);
+    ASSERT_EQ(shown(), std::vector<int>{2});
+    ASSERT_EQ(chart().BackColor, LookBackColour(2));
+
+    clickLook(2, Qt::ControlModifier);
+    EXPECT_EQ(shown(), std::vector<int>{2});
+    window::TypeKey(looks, Qt::Key_Space, Qt::ControlModifier);
+    EXPECT_EQ(shown(), std::vector<int>{2});
+    EXPECT_EQ(looks.currentRow(), 2);
+    EXPECT_EQ(chart().BackColor, LookBackColour(2));
+
+    clickLook(4, Qt::ControlModifier);
+    EXPECT_EQ(shown(), std::vector<int>{4});
+    EXPECT_EQ(chart().BackColor, LookBackColour(4));
+    form_.Gui().SaveSettings(Ini());
+    EXPECT_EQ(Ini().ReadInteger(kSection, QStringLiteral("ThemeId"), -5), 4);
 }
 
 // OK is the dialog's default button: Enter on another control presses it.
