@@ -7,6 +7,7 @@
 #include "QMVirtualZefoSource.h"
 #include "QMZefoLabel.h"
 #include "QMZefoLangTranslator.h"
+#include "WindowPlace.h"
 
 #include <QDesktopServices>
 #include <QFrame>
@@ -14,6 +15,7 @@
 #include <QIcon>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 QPointer<TFormAboutBox> FormAboutBox;
@@ -118,6 +120,13 @@ TFormAboutBox::TFormAboutBox(QWidget* owner)
 }
 
 TFormAboutBox::~TFormAboutBox() = default;
+
+void TFormAboutBox::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        zefo::CentreOnScreen(*this);
+}
 
 void TFormAboutBox::RegisterIn(zefo::BrandViews& views)
 {

@@ -65,6 +65,11 @@ public:
     QLabel* Image1 = nullptr;
     TQMZefoLangTranslator* LangTranslator = nullptr;
     TQMVirtualZefoSource* QMVirtualZefoSource1 = nullptr;
+
+protected:
+    // The box opens in the middle of the screen, where Qt would place a
+    // dialog over its owner.
+    void showEvent(QShowEvent* event) override;
 };
 
 // The about box while it exists; null otherwise.

@@ -3,14 +3,13 @@
 #include "DialogEnterKey.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarki.h"
+#include "WindowPlace.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPushButton>
-#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -145,8 +144,7 @@ void TFormAutoSearch::showEvent(QShowEvent* event)
 
 void TFormAutoSearch::FormShow()
 {
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    zefo::CentreOnScreen(*this);
     const double scale = QMZefoLabel1->width() / kLabelDesignWidth;
     const std::vector<QPoint> path = MagnifierPath(scale);
     ImageLupka->move(path.front());

@@ -61,6 +61,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRegion>
+#include <QScreen>
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
@@ -70,6 +71,7 @@
 
 #include <chrono>
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <utility>
@@ -615,6 +617,32 @@ TEST_F(MainWindow, AboutBoxShowsItsPictureInTheWhitePanel)
             drawn += qGray(picture.pixel(x, y)) < 200 ? 1 : 0;
     }
     EXPECT_GT(drawn, picture.width() * picture.height() / 20);
+}
+
+// The about box opens in the middle of the screen, wherever its owner, the
+// main window, stands; a second opening finds it there again.
+TEST_F(MainWindow, AboutBoxOpensCentredOnTheScreen)
+{
+    MakeBrand();
+    QWidget owner;
+    const QRect area = owner.screen()->availableGeometry();
+    owner.setGeometry(area.left() + 10, area.top() + 10, 200, 150);
+    owner.show();
+    TFormAboutBox about(&owner);
+    for (int opening = 0; opening < 2; ++opening) {
+        QRect shownAt;
+        QTimer::singleShot(0, &about, [&about, &shownAt] {
+            shownAt = about.frameGeometry();
+            about.reject();
+        });
+        about.exec();
+        ASSERT_FALSE(shownAt.isEmpty()) << opening;
+        ASSERT_TRUE(area.contains(shownAt)) << "the box fits the screen";
+        // Left and right margins equal, top and bottom too, to a pixel for an odd difference.
+        EXPECT_LE(std::abs((shownAt.left() - area.left()) - (area.right() - shownAt.right())), 1) << opening;
+        EXPECT_LE(std::abs((shownAt.top() - area.top()) - (area.bottom() - shownAt.bottom())), 1) << opening;
+        owner.move(owner.pos() + QPoint(30, 20));
+    }
 }
 
 // The program's ticks and events until `done` holds, ten seconds at most.

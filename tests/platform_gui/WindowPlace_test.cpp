@@ -48,3 +48,19 @@ TEST(WindowPlace, AWindowPastItsScreensEdgeComesWhollyOntoItAndOneOnItStaysWhere
     EXPECT_TRUE(area.contains(window.frameGeometry())) << "the whole window is on its screen";
     EXPECT_EQ(window.size(), QSize(area.width() / 2, area.height() / 2)) << "and keeps its size";
 }
+
+TEST(WindowPlace, ACentredWindowHasEqualMarginsToAPixelAndOneLargerThanTheAreaStartsAtItsEdge)
+{
+    const struct {
+        const char* what;
+        QSize size;
+        QRect area, place;
+    } cases[] = {
+        {"even sizes", {300, 200}, {0, 0, 800, 600}, {250, 200, 300, 200}},
+        {"odd sizes under a panel along the top", {301, 201}, {0, 24, 800, 576}, {249, 211, 301, 201}},
+        {"on a second screen to the right", {400, 300}, {1366, 0, 800, 600}, {1566, 150, 400, 300}},
+        {"wider than the area", {1000, 300}, {0, 0, 800, 600}, {0, 150, 800, 300}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(zefo::CentredOn(c.size, c.area), c.place) << c.what;
+}

@@ -31,6 +31,22 @@ QRect FitOnto(const QRect& place, const QRect& area)
             FitSpan(place.top(), place.height(), area.top(), area.height()), width, height};
 }
 
+QRect CentredOn(QSize size, const QRect& area)
+{
+    QRect place(QPoint(), size);
+    place.moveCenter(area.center());
+    return FitOnto(place, area);
+}
+
+void CentreOnScreen(QWidget& window)
+{
+    const QScreen* screen = window.screen();
+    if (!screen)
+        return;
+    // A top-level window is moved by its frame.
+    window.move(CentredOn(window.frameGeometry().size(), screen->availableGeometry()).topLeft());
+}
+
 void KeepOnScreen(QWidget& window)
 {
     const QRect frame = window.frameGeometry();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -13,6 +14,15 @@ namespace zefo {
 // height and starts at its left or top edge, so that its title and its
 // controls from the top left on are reachable.
 QRect FitOnto(const QRect& place, const QRect& area);
+
+// Where a window whose frame is of `size` stands in the middle of `area` (a
+// screen's available geometry): as far from the left edge as from the right
+// and from the top as from the bottom, to a pixel. A window larger than the
+// area starts at its left or top edge, as FitOnto places it.
+QRect CentredOn(QSize size, const QRect& area);
+
+// Moves a top-level window to the middle of its screen's available geometry.
+void CentreOnScreen(QWidget& window);
 
 // A top-level window restored to a saved place on a screen smaller than the
 // one it was saved on (or on a screen that is gone) is brought onto the
