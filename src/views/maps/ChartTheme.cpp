@@ -117,15 +117,15 @@ std::unique_ptr<TChartTheme> TChartTheme::FromDescription(const QByteArray& desc
         Fail(error.errorString());
     const QJsonObject root = ObjectOf(document.object(), QStringLiteral("the description"));
     auto theme = std::make_unique<TChartTheme>();
-    std::optional<zefo::TColor> colour;
-    Take(root, "backColour", colour, ColourOf);
-    theme->backColour = colour.value_or(theme->backColour);
-    colour.reset();
-    Take(root, "wallColour", colour, ColourOf);
-    theme->wallColour = colour.value_or(theme->wallColour);
-    colour.reset();
-    Take(root, "gridColour", colour, ColourOf);
-    theme->gridColour = colour.value_or(theme->gridColour);
+    const auto chartColour = [&root](const char* key, zefo::TColor fallback) {
+        std::optional<zefo::TColor> colour;
+        Take(root, key, colour, ColourOf);
+        return colour.value_or(fallback);
+    };
+    theme->backColour = chartColour("backColour", theme->backColour);
+    theme->wallColour = chartColour("wallColour", theme->wallColour);
+    theme->gridColour = chartColour("gridColour", theme->gridColour);
+    theme->labelsColour = chartColour("labelsColour", theme->labelsColour);
     std::optional<bool> wallGrid;
     Take(root, "wallGrid", wallGrid, BoolOf);
     theme->wallGrid = wallGrid.value_or(theme->wallGrid);
@@ -159,6 +159,8 @@ void TChartTheme::ApplyTo(TMapChart& chart) const
     chart.WallColor = wallColour;
     chart.GridColor = gridColour;
     chart.WallGrid = wallGrid;
+    for (TChartAxis* axis : {&chart.LeftAxis(), &chart.RightAxis(), &chart.BottomAxis()})
+        axis->LabelsColor = labelsColour;
     for (int i = 0; i < chart.SeriesCount(); ++i) {
         TChartSeries& target = *chart.Series(i);
         const auto found = series.find(target.Name());

@@ -12,8 +12,10 @@
 class TMapChart;
 
 // A chart look kept as our own description (JSON) in the program's resources,
-// under the theme's name (":/themes/<name>.json"): the chart's colours,
-// whether its walls carry a grid and, per series name, the series' colours,
+// under the theme's name (":/themes/<name>.json"): the chart's colours (the
+// left, right and bottom axes' labels among them, which the views that want
+// their own colour set afterwards), whether its walls carry a grid and, per
+// series name, the series' colours,
 // line and pointer. It carries no data, no axis titles and no view angles, so
 // applying it keeps all three.
 class TChartTheme {
@@ -50,6 +52,7 @@ public:
     zefo::TColor backColour = 0xFFFFFF;
     zefo::TColor wallColour = 0xF0F0F0;
     zefo::TColor gridColour = 0xD0D0D0;
+    zefo::TColor labelsColour = 0x000000;
     bool wallGrid = false;
     std::map<QString, SeriesLook> series;
     std::map<QString, ToolLook> tools;

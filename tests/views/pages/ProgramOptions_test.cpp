@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -247,6 +248,9 @@ TEST_F(ProgramOptionsLooks, EachLookIsWhatItsNameSays)
         const auto description = TChartTheme::FromResource(QStringLiteral("THEME_%1").arg(row));
         EXPECT_EQ(picture.panel, zefo::ToQColor(description->backColour));
         EXPECT_EQ(picture.wall, zefo::ToQColor(description->wallColour));
+        for (const TChartAxis* axis : {&chart().LeftAxis(), &chart().BottomAxis()})
+            EXPECT_GE(std::abs(zefo::ToQColor(axis->LabelsColor).lightness() - picture.panel.lightness()), 128)
+                << "the axis labels stand out from the panel";
     }
 }
 
