@@ -1,98 +1,258 @@
 #pragma once
 
-// What the fitter's mouse and keys send to a widget, delivered straight to it
-// as the program's own events.
+// What the fitter's mouse and keys send, delivered as the window system
+// delivers it: to the top-level window, at the window position of a point
+// given in a widget's coordinates. Qt then picks the widget under the
+// pointer, moves the keyboard focus by the focus policies and hands keys to
+// the focus widget, so a test sees what a click or a key really does. The
+// window has to be shown and active first (ShowActive): a hidden window gets
+// no input, and an inactive one gives no focus events.
+
+#include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QMouseEvent>
+#include <QMenu>
 #include <QPoint>
 #include <QString>
 #include <QTableView>
+#include <QTest>
 #include <QWheelEvent>
 #include <QWidget>
+#include <QWindow>
 
 namespace testinput {
 
-// A press of `button` at `at`, with `modifiers` held.
-inline void PressButton(QWidget& target, QPointF at, Qt::MouseButton button = Qt::LeftButton,
-                        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+// Shows the window that holds `widget` and makes it the active window, as the
+// window a fitter works in is; false when it did not become active.
+[[nodiscard]] inline bool ShowActive(QWidget& widget)
 {
-    QMouseEvent press(QEvent::MouseButtonPress, at, target.mapToGlobal(at), button, button, modifiers);
-    QApplication::sendEvent(&target, &press);
+    QWidget* window = widget.window();
+    window->show();
+    window->activateWindow();
+    return QTest::qWaitForWindowActive(window);
 }
 
-// The release of `button` at `at`, with `modifiers` held.
-inline void ReleaseButton(QWidget& target, QPointF at, Qt::MouseButton button = Qt::LeftButton,
+namespace detail {
+
+// The window system's window that holds `widget`, or null with a failure
+// when it is not on the screen.
+inline QWindow* ShownWindowOf(const QWidget& widget)
+{
+    QWindow* handle = widget.window()->windowHandle();
+    if (handle == nullptr || !widget.isVisible()) {
+        ADD_FAILURE() << "input to " << widget.objectName().toStdString()
+                      << ", which is not on the screen: show its window first";
+        return nullptr;
+    }
+    return handle;
+}
+
+inline QPoint InWindow(const QWidget& widget, QPointF at) { return widget.mapTo(widget.window(), at.toPoint()); }
+
+enum class Mouse { Press, Release, Click, DoubleClick, Move };
+
+inline void SendMouse(Mouse action, QWidget& over, QPointF at, Qt::MouseButton button,
+                      Qt::KeyboardModifiers modifiers)
+{
+    QWindow* window = ShownWindowOf(over);
+    if (window == nullptr)
+        return;
+    const QPoint point = InWindow(over, at);
+    // QTest takes the window's top left corner for "no position given".
+    if (point.isNull()) {
+        ADD_FAILURE() << "mouse input at the window's very corner is not sent";
+        return;
+    }
+    switch (action) {
+    case Mouse::Press:
+        QTest::mousePress(window, button, modifiers, point);
+        break;
+    case Mouse::Release:
+        QTest::mouseRelease(window, button, modifiers, point);
+        break;
+    case Mouse::Click:
+        QTest::mouseClick(window, button, modifiers, point);
+        break;
+    case Mouse::DoubleClick:
+        QTest::mouseDClick(window, button, modifiers, point);
+        break;
+    case Mouse::Move:
+        QTest::mouseMove(window, point);
+        break;
+    }
+    QApplication::processEvents();
+}
+
+// A key of the keyboard, to whatever has the focus in `inWindow`'s window.
+inline void SendKey(QTest::KeyAction action, QWidget& inWindow, int key, const QString& text,
+                    Qt::KeyboardModifiers modifiers)
+{
+    if (QWindow* window = ShownWindowOf(inWindow)) {
+        QTest::sendKeyEvent(action, window, static_cast<Qt::Key>(key), text, modifiers);
+        QApplication::processEvents();
+    }
+}
+
+// The keys a test means for `focused` reach it only when it has the focus.
+inline bool HasTheKeys(const QWidget& focused)
+{
+    if (focused.hasFocus())
+        return true;
+    const QWidget* holder = QApplication::focusWidget();
+    ADD_FAILURE() << "a key meant for " << focused.objectName().toStdString() << " would go to "
+                  << (holder != nullptr ? holder->objectName().toStdString() + " (" + holder->metaObject()->className() + ")"
+                                        : std::string("nothing"))
+                  << ": the keyboard focus is elsewhere";
+    return false;
+}
+
+} // namespace detail
+
+// A press of `button` at `at`, a point of `over`, with `modifiers` held; the
+// widget on top at that point takes it.
+inline void PressButton(QWidget& over, QPointF at, Qt::MouseButton button = Qt::LeftButton,
+                        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    detail::SendMouse(detail::Mouse::Press, over, at, button, modifiers);
+}
+
+// The release of `button` at `at`, with `modifiers` held; it goes to the
+// widget that took the press.
+inline void ReleaseButton(QWidget& over, QPointF at, Qt::MouseButton button = Qt::LeftButton,
                           Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QMouseEvent release(QEvent::MouseButtonRelease, at, target.mapToGlobal(at), button, Qt::NoButton, modifiers);
-    QApplication::sendEvent(&target, &release);
+    detail::SendMouse(detail::Mouse::Release, over, at, button, modifiers);
 }
 
 // A press and release of `button` at `at`.
-inline void Click(QWidget& target, QPointF at, Qt::MouseButton button = Qt::LeftButton,
+inline void Click(QWidget& over, QPointF at, Qt::MouseButton button = Qt::LeftButton,
                   Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    PressButton(target, at, button, modifiers);
-    ReleaseButton(target, at, button, modifiers);
+    detail::SendMouse(detail::Mouse::Click, over, at, button, modifiers);
 }
 
-// Where a click lands when no place matters: just inside the top left corner.
+// Just inside the top left corner of a widget.
 inline constexpr QPointF kCorner(2, 2);
 
-inline void Click(QWidget& target, Qt::MouseButton button = Qt::LeftButton)
+// A click in the middle of a widget, where a fitter clicks a button or a box.
+inline void Click(QWidget& over, Qt::MouseButton button = Qt::LeftButton)
 {
-    Click(target, kCorner, button);
+    Click(over, QPointF(over.rect().center()), button);
 }
 
 // What a double click sends: press, release, double click and release.
-inline void DoubleClick(QWidget& target, QPointF at, Qt::MouseButton button = Qt::LeftButton,
+inline void DoubleClick(QWidget& over, QPointF at, Qt::MouseButton button = Qt::LeftButton,
                         Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    Click(target, at, button, modifiers);
-    QMouseEvent twice(QEvent::MouseButtonDblClick, at, target.mapToGlobal(at), button, button, modifiers);
-    QApplication::sendEvent(&target, &twice);
-    ReleaseButton(target, at, button, modifiers);
+    detail::SendMouse(detail::Mouse::DoubleClick, over, at, button, modifiers);
+}
+
+// The pointer moved to `at`, with the buttons still held that were pressed
+// and not let go.
+inline void MoveTo(QWidget& over, QPointF at)
+{
+    detail::SendMouse(detail::Mouse::Move, over, at, Qt::NoButton, Qt::NoModifier);
+}
+
+// `button` pressed at `from`, the pointer dragged to `to` in `steps` even
+// moves, and let go there.
+inline void Drag(QWidget& over, QPointF from, QPointF to, Qt::MouseButton button = Qt::LeftButton, int steps = 4)
+{
+    PressButton(over, from, button);
+    for (int step = 1; step <= steps; ++step)
+        MoveTo(over, from + (to - from) * step / steps);
+    ReleaseButton(over, to, button);
 }
 
 // A click of `button` in the middle of a grid cell.
-inline void ClickCell(QTableView& grid, int column, int row, Qt::MouseButton button = Qt::LeftButton)
+inline void ClickCell(QTableView& grid, int column, int row, Qt::MouseButton button = Qt::LeftButton,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    Click(*grid.viewport(), grid.visualRect(grid.model()->index(row, column)).center(), button);
+    Click(*grid.viewport(), grid.visualRect(grid.model()->index(row, column)).center(), button, modifiers);
 }
 
-// One notch of the wheel, `delta` eighths of a degree, over the middle of the
-// widget.
-inline void Notch(QWidget& target, int delta)
+// The cells from (left, top) to (right, bottom) selected as the fitter
+// selects them: a click on the first and a Shift+click on the last.
+inline void SelectCells(QTableView& grid, int left, int top, int right, int bottom)
 {
-    const QPointF centre = target.rect().center();
-    QWheelEvent notch(centre, target.mapToGlobal(centre), QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&target, &notch);
+    ClickCell(grid, left, top);
+    ClickCell(grid, right, bottom, Qt::LeftButton, Qt::ShiftModifier);
 }
+
+// An entry of an open menu clicked.
+inline void ChooseFromMenu(QMenu& menu, QAction& entry)
+{
+    Click(menu, QPointF(menu.actionGeometry(&entry).center()));
+}
+
+// One notch of the wheel, `delta` eighths of a degree, at `at` of `over`: to
+// the widget under the pointer, which hands it to its parents when it does
+// not take it, and which takes the focus when it takes the focus by the
+// wheel. Qt's test library has no wheel through the window, so it is sent as
+// the window sends it, marked as the window system's own.
+inline void Notch(QWidget& over, QPointF at, int delta)
+{
+    if (detail::ShownWindowOf(over) == nullptr)
+        return;
+    QWidget& window = *over.window();
+    const QPoint inWindow = detail::InWindow(over, at);
+    QWidget* under = window.childAt(inWindow);
+    QWidget& receiver = under != nullptr ? *under : window;
+    const QPointF local = receiver.mapFrom(&window, inWindow);
+    QWheelEvent notch(local, receiver.mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
+                      QGuiApplication::keyboardModifiers(), Qt::NoScrollPhase, false);
+    QSpontaneKeyEvent::setSpontaneous(&notch);
+    QApplication::instance()->notify(&receiver, &notch);
+    QApplication::processEvents();
+}
+
+// One notch over the middle of the widget.
+inline void Notch(QWidget& over, int delta) { Notch(over, QPointF(over.rect().center()), delta); }
 
 // A key pressed, with `modifiers` held, that types `text`; it is not let go.
-inline void PressKey(QWidget& target, int key, const QString& text = {},
+// It goes where the keyboard focus is, and the test fails unless that is
+// `focused`.
+inline void PressKey(QWidget& focused, int key, const QString& text = {},
                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
-    QApplication::sendEvent(&target, &press);
+    if (detail::HasTheKeys(focused))
+        detail::SendKey(QTest::Press, focused, key, text, modifiers);
 }
 
-// A key pressed and let go, typing `text`.
-inline void TypeKey(QWidget& target, int key, const QString& text = {})
+// A key pressed and let go, typing `text`, on the focused `focused`.
+inline void TypeKey(QWidget& focused, int key, const QString& text = {},
+                    Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    PressKey(target, key, text);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(&target, &release);
+    if (detail::HasTheKeys(focused))
+        detail::SendKey(QTest::Click, focused, key, text, modifiers);
 }
 
-// Types `text` a key at a time.
-inline void TypeText(QWidget& target, const QString& text)
+// Types `text` a key at a time into the focused `focused`.
+inline void TypeText(QWidget& focused, const QString& text)
 {
     for (const QChar c : text)
-        TypeKey(target, c.toUpper().unicode(), QString(c));
+        TypeKey(focused, c.toUpper().unicode(), QString(c));
+}
+
+// Keys to the window of `inWindow`, wherever its focus is: for keys a test
+// expects to land somewhere else or nowhere, or that count wherever they land.
+inline void PressKeyInWindow(QWidget& inWindow, int key, const QString& text = {},
+                             Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    detail::SendKey(QTest::Press, inWindow, key, text, modifiers);
+}
+
+inline void ReleaseKeyInWindow(QWidget& inWindow, int key, const QString& text = {},
+                               Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    detail::SendKey(QTest::Release, inWindow, key, text, modifiers);
+}
+
+inline void TypeKeyInWindow(QWidget& inWindow, int key, const QString& text = {},
+                            Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    detail::SendKey(QTest::Click, inWindow, key, text, modifiers);
 }
 
 } // namespace testinput

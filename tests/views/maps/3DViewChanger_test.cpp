@@ -1,5 +1,8 @@
 #include "MapViewTestSupport.h"
 
+#include "InputEvents.h"
+#include "MapKeyCatcher.h"
+
 #include "ExceptionReport.h"
 #include "IniFile.h"
 #include "QMZefoBitBtn.h"
@@ -117,38 +120,54 @@ TEST_F(ViewChanger, SavedAnglesAreTheUsersAndComeBackOnLoad)
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("Map3D"), QStringLiteral("Rotation3D"), 0), 320);
 }
 
+// The rotation keys are reached as the fitter reaches them: the Tab key walks
+// the chart's key catchers.
+void FocusRotationKeys(TGuiWykresMap& gui)
+{
+    for (int tab = 0; tab < 4 && !gui.KlawiaturaWykresuMapa3DObrot->hasFocus(); ++tab)
+        testinput::TypeKeyInWindow(*gui.ChartMap, Qt::Key_Tab);
+    ASSERT_TRUE(gui.KlawiaturaWykresuMapa3DObrot->hasFocus());
+}
+
 TEST_F(ViewChanger, MouseAndKeyTurnsStayWithinTheTurnableRange)
 {
+    ASSERT_TRUE(testinput::ShowActive(frame));
     view().SwitchTo3D(true);
     ASSERT_EQ(chart().Rotation(), 355);
     ASSERT_EQ(chart().Elevation(), 350);
-    view().OnChartMouseMove(Qt::NoButton, 100, 100);
-
-    view().OnChartMouseMove(Qt::RightButton, 82, 60); // rotation 361, elevation 360: both refused
+    // Dragged with the right button held: 18 pixels left turn by 6 degrees, 40
+    // up raise by 10.
+    testinput::PressButton(chart(), QPointF(100, 100), Qt::RightButton);
+    testinput::MoveTo(chart(), QPointF(82, 60)); // rotation 361, elevation 360: both refused
     Step();
     EXPECT_EQ(chart().Rotation(), 355);
     EXPECT_EQ(chart().Elevation(), 350);
+    testinput::ReleaseButton(chart(), QPointF(82, 60), Qt::RightButton);
 
-    view().OnChartMouseMove(Qt::NoButton, 100, 100);
-    view().OnChartMouseMove(Qt::RightButton, 85, 104); // rotation exactly 360, elevation 349
+    testinput::PressButton(chart(), QPointF(100, 100), Qt::RightButton);
+    testinput::MoveTo(chart(), QPointF(85, 104)); // rotation exactly 360, elevation 349
     Step();
     EXPECT_EQ(chart().Rotation(), 360);
     EXPECT_EQ(chart().Elevation(), 349);
+    testinput::ReleaseButton(chart(), QPointF(85, 104), Qt::RightButton);
 
+    ASSERT_NO_FATAL_FAILURE(FocusRotationKeys(gui()));
     chart().SetRotation(272);
-    view().OnRotateKeyDown(Qt::Key_Right); // 269
+    testinput::TypeKey(*gui().KlawiaturaWykresuMapa3DObrot, Qt::Key_Right); // 269
     Step();
     EXPECT_EQ(chart().Rotation(), 272);
-    view().OnRotateKeyDown(Qt::Key_Left);
+    testinput::TypeKey(*gui().KlawiaturaWykresuMapa3DObrot, Qt::Key_Left);
     Step();
     EXPECT_EQ(chart().Rotation(), 275);
 }
 
 TEST_F(ViewChanger, KeyTurnsWithinOneStepAddUpAndReachTheChartAtTheStep)
 {
+    ASSERT_TRUE(testinput::ShowActive(frame));
     view().SwitchTo3D(true);
+    ASSERT_NO_FATAL_FAILURE(FocusRotationKeys(gui()));
     for (int key = 0; key < 3; ++key)
-        view().OnRotateKeyDown(Qt::Key_Down);
+        testinput::TypeKey(*gui().KlawiaturaWykresuMapa3DObrot, Qt::Key_Down);
     EXPECT_EQ(chart().Elevation(), 350);
     Step();
     EXPECT_EQ(chart().Elevation(), 356);

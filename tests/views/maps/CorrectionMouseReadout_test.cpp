@@ -6,13 +6,13 @@
 #include "MapViewTestSupport.h"
 
 #include "EditableMapPoint.h"
+#include "InputEvents.h"
 
 #include <QApplication>
 #include <QCursor>
 #include <QDir>
 #include <QFontMetrics>
 #include <QImage>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
 
@@ -162,9 +162,7 @@ TEST_F(CorrectionMouseReadout, NoBoxWithTheOptionOffOutsideTheChartOffTheSurface
              // a button held down over the chart and dragged out reports it.
              QCursor::setPos(kFarAway);
              Settle();
-             QMouseEvent move(QEvent::MouseMove, pointer, chart().mapToGlobal(pointer), Qt::NoButton, Qt::NoButton,
-                              Qt::NoModifier);
-             QApplication::sendEvent(&chart(), &move);
+             testinput::MoveTo(chart(), pointer);
          }},
         {"over the chart but off the surface", [&] { PointAt(QPoint(3, 3)); }},
         {"the petrol map on show", [&] {

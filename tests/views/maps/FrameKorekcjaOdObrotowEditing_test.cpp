@@ -22,7 +22,6 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
@@ -65,8 +64,7 @@ protected:
         frame_.SetVirtualZefo(zefo_);
         SetAxes();
         frame_.resize(599, 393);
-        frame_.show();
-        QApplication::setActiveWindow(&frame_);
+        EXPECT_TRUE(testinput::ShowActive(frame_));
     }
     TKontrolerZefo_v7& Kontroler() { return dynamic_cast<TKontrolerZefo_v7&>(*zefo_->GetKontrolerZefo()); }
     TVirtualZefoScalarParam& Param(unsigned number) { return gentest::ParameterOf<TVirtualZefoScalarParam>(*zefo_, number); }
@@ -91,6 +89,14 @@ protected:
         testinput::ClickCell(*Grid(), column, row, button);
     }
     void Press(QWidget* widget, int key) { testinput::TypeKey(*widget, key); }
+    // An entry of the open lock menu clicked.
+    void ChooseFromMenu(const char* name)
+    {
+        QMenu& menu = *frame_.PopupMenu();
+        auto* entry = menu.findChild<QAction*>(QString::fromLatin1(name));
+        ASSERT_NE(entry, nullptr) << name;
+        testinput::ChooseFromMenu(menu, *entry);
+    }
     void Type(const QString& text) { testinput::TypeText(*frame_.HeaderEditor(), text); }
     bool EditorOpen() { return !frame_.HeaderEditor()->isHidden(); }
     void SelectCells(int left, int top, int right, int bottom)
@@ -159,6 +165,7 @@ TEST_F(RpmCorrectionEditing, TypingIntoTheGridMovesNothing)
         return y;
     };
     const std::vector<double> before = values();
+    Click(5, 5); // the keys go to the grid
     for (const int column : {0, 3}) {
         Grid()->setCurrentIndex(Grid()->model()->index(5, column));
         SelectCells(column, 5, column, 5);
@@ -258,8 +265,8 @@ TEST_F(RpmCorrectionEditing, TheLockMenuLocksTheSelectedCellsAndWritesTheWholeLo
     Click(10, 10, Qt::RightButton);
     ASSERT_TRUE(frame_.PopupMenu()->isVisible()) << "a right click opens the menu";
     EXPECT_EQ(Grid()->selectionModel()->selectedIndexes().size(), 4) << "the right click keeps the selection";
-    frame_.PopupMenu()->findChild<QAction*>(QStringLiteral("TurnOffAutoAdaptacje"))->trigger();
-    frame_.PopupMenu()->hide();
+    ChooseFromMenu("TurnOffAutoAdaptacje");
+    EXPECT_FALSE(frame_.PopupMenu()->isVisible());
 
     for (int i = 0; i < 338; ++i) {
         const bool locked = i == 0 || ((i / 26 == 8 || i / 26 == 9) && (i % 26 == 2 || i % 26 == 3));
@@ -273,7 +280,8 @@ TEST_F(RpmCorrectionEditing, TheLockMenuLocksTheSelectedCellsAndWritesTheWholeLo
     EXPECT_EQ(selected, (std::vector<int>{210, 211, 236, 237})) << "the map's selection is the locked cells";
 
     SelectCells(3, 4, 3, 4);
-    frame_.PopupMenu()->findChild<QAction*>(QStringLiteral("TurnOnAutoAdaptacje"))->trigger();
+    Click(10, 10, Qt::RightButton);
+    ChooseFromMenu("TurnOnAutoAdaptacje");
     EXPECT_EQ(locks.GetValueAt(236), 0);
     EXPECT_EQ(locks.GetValueAt(237), 1);
 }
@@ -298,9 +306,12 @@ TEST_F(RpmCorrectionEditing, HoldingHomeShowsTheDeviationInTheWorkingPointsCell)
         Param(1030).SetValue(rpm);
         Report({1010, 1030});
     };
+    // Home counts wherever the keyboard focus is in the window.
     const auto home = [this](QEvent::Type type) {
-        QKeyEvent key(type, Qt::Key_Home, Qt::NoModifier);
-        QApplication::sendEvent(Grid(), &key);
+        if (type == QEvent::KeyPress)
+            testinput::PressKeyInWindow(frame_, Qt::Key_Home);
+        else
+            testinput::ReleaseKeyInWindow(frame_, Qt::Key_Home);
     };
     Param(1310).SetValue(1); // on gas
     engine(5.0, 3000);       // column of 5 ms, row of 3000 rpm

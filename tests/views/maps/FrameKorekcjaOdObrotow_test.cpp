@@ -6,6 +6,7 @@
 #include "EditableMapTestSupport.h"
 #include "EditableMap_v2.h"
 #include "GuiKorekcjaOdObrotow.h"
+#include "InputEvents.h"
 #include "DialogBox.h"
 #include "IniFile.h"
 #include "ControllerParameters.h"
@@ -18,7 +19,7 @@
 #include <QClipboard>
 #include <QPushButton>
 #include <QImage>
-#include <QKeyEvent>
+#include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
 
@@ -156,24 +157,20 @@ TEST_F(RpmCorrectionFrame, TheCheckBoxesAreKeptInTheirSettingsSection)
 
 TEST_F(RpmCorrectionFrame, TheHomeKeyIsFollowedOnlyWhileTheWindowIsActive)
 {
-    QWidget elsewhere;
-    QKeyEvent press(QEvent::KeyPress, Qt::Key_Home, Qt::NoModifier);
-    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Home, Qt::NoModifier);
-
-    QApplication::sendEvent(&elsewhere, &press);
+    QLineEdit elsewhere;
+    elsewhere.setObjectName(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(testinput::ShowActive(elsewhere));
+    testinput::PressKeyInWindow(elsewhere, Qt::Key_Home);
     EXPECT_FALSE(frame_.HomeKeyDown()) << "the frame's window is not active";
+    testinput::ReleaseKeyInWindow(elsewhere, Qt::Key_Home);
 
-    frame_.activateWindow();
-    QApplication::setActiveWindow(&frame_);
-    if (!frame_.isActiveWindow())
-        GTEST_SKIP() << "the platform activates no window";
-    QApplication::sendEvent(&elsewhere, &press);
+    ASSERT_TRUE(testinput::ShowActive(frame_));
+    testinput::PressKeyInWindow(frame_, Qt::Key_Home);
     EXPECT_TRUE(frame_.HomeKeyDown()) << "a press reaching any widget counts";
-    QApplication::sendEvent(&elsewhere, &release);
+    testinput::ReleaseKeyInWindow(frame_, Qt::Key_Home);
     EXPECT_FALSE(frame_.HomeKeyDown());
-    QApplication::sendEvent(&elsewhere, &press);
-    QEvent deactivate(QEvent::WindowDeactivate);
-    QApplication::sendEvent(&frame_, &deactivate);
+    testinput::PressKeyInWindow(frame_, Qt::Key_Home);
+    ASSERT_TRUE(testinput::ShowActive(elsewhere));
     EXPECT_FALSE(frame_.HomeKeyDown()) << "a key held while the window lost the focus is taken as released";
 }
 
@@ -183,14 +180,15 @@ TEST_F(RpmCorrectionFrame, TheGridsKeysEditTheMapAndABadPasteIsRefusedWithAMessa
         QStringLiteral("t"), [](std::uint32_t) { return zefo::mb::IdNo; });
     DialogBox = std::make_shared<TDialogBox>(presenter);
     QTableView* grid = frame_.StringGrid();
-    grid->setFocus();
+    ASSERT_TRUE(testinput::ShowActive(frame_));
     const auto press = [grid](int key, Qt::KeyboardModifiers modifiers) {
-        QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(grid, &event);
+        testinput::TypeKey(*grid, key, {}, modifiers);
     };
     SetPoint(27, 4.0); // grid cell (2, 12)
-    grid->selectionModel()->select(QItemSelection(grid->model()->index(12, 2), grid->model()->index(12, 3)),
-                                   QItemSelectionModel::ClearAndSelect);
+    testinput::ClickCell(*grid, 2, 12);
+    testinput::Click(*grid->viewport(), grid->visualRect(grid->model()->index(12, 3)).center(), Qt::LeftButton,
+                     Qt::ShiftModifier);
+    ASSERT_EQ(grid->selectionModel()->selectedIndexes().size(), 2);
     press(Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("4\t0\t\r\n"));
 
@@ -215,11 +213,12 @@ TEST_F(RpmCorrectionFrame, TheClearButtonClearsTheControllersMapOnlyAfterYes)
     TAVirtualZefoScalarParam* const map = zefo::maps::ScalarOf(*zefo_, 1210);
     ASSERT_NE(map, nullptr);
     map->SetValueAt(5, 12);
-    frame_.ButtonKasujMape()->click();
+    ASSERT_TRUE(testinput::ShowActive(frame_));
+    testinput::Click(*frame_.ButtonKasujMape());
     ASSERT_EQ(presenter->boxes.size(), 1u);
     EXPECT_EQ(map->GetValueAt(5), 12) << "answered No";
     presenter->answers.push_back(zefo::mb::IdYes);
-    frame_.ButtonKasujMape()->click();
+    testinput::Click(*frame_.ButtonKasujMape());
     EXPECT_EQ(map->GetValueAt(5), 0);
     DialogBox.reset();
 }

@@ -11,6 +11,7 @@
 #include "DialogBox.h"
 #include "ExtraParameterTestSupport.h"
 #include "GuiMapaEmulacjiLambda.h"
+#include "InputEvents.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "PortlessGen2TestSupport.h"
 #include "QMVirtualZefoSource.h"
@@ -20,7 +21,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QImage>
-#include <QKeyEvent>
 #include <QPushButton>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -87,14 +87,9 @@ protected:
         const QRect rect = Grid().visualRect(Grid().model()->index(row, column));
         return {image.pixelColor(rect.topLeft() + QPoint(1, 1)), image.pixelColor(rect.center())};
     }
-    void Select(int column, int row)
-    {
-        Grid().selectionModel()->select(Grid().model()->index(row, column), QItemSelectionModel::ClearAndSelect);
-    }
     void Press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
-        QKeyEvent event(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(&Grid(), &event);
+        testinput::TypeKey(Grid(), key, {}, modifiers);
     }
     std::shared_ptr<apptest::RecordingPresenter> AnswerNo()
     {
@@ -134,8 +129,8 @@ TEST_F(LambdaMapHost, TheGridsKeysEditTheMapAndWhatEmptiesItAsksFirst)
 {
     auto presenter = AnswerNo();
     Report(128);
-    Grid().setFocus();
-    Select(2, 12);
+    ASSERT_TRUE(testinput::ShowActive(window_));
+    testinput::ClickCell(Grid(), 2, 12);
     Press(Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(frame_->Gui().CellText(2, 12), "58,0");
     EXPECT_TRUE(frame_->Gui().MapTimer().GetEnabled()) << "written a second after the last key";
@@ -147,9 +142,12 @@ TEST_F(LambdaMapHost, TheGridsKeysEditTheMapAndWhatEmptiesItAsksFirst)
     EXPECT_EQ(frame_->Gui().CellText(2, 12), "58,0");
     ASSERT_EQ(presenter->boxes.size(), 1u) << "a refused paste says so";
 
-    // Every cell at once, by the keys or by the button, only after Yes.
+    // Every cell at once, by the keys or by the button, only after Yes. The
+    // button's strip is hidden, as designed, so no fitter reaches it; its
+    // handler asks all the same.
     Press(Qt::Key_A, Qt::ControlModifier);
     Press(Qt::Key_Delete);
+    ASSERT_FALSE(frame_->ButtonKasujMape()->isVisible());
     frame_->ButtonKasujMape()->click();
     ASSERT_EQ(presenter->boxes.size(), 3u);
     for (std::size_t i = 1; i < 3; ++i) {
@@ -158,7 +156,7 @@ TEST_F(LambdaMapHost, TheGridsKeysEditTheMapAndWhatEmptiesItAsksFirst)
     }
     EXPECT_EQ(frame_->Gui().CellText(2, 12), "58,0") << "answered No";
     presenter->answers.push_back(zefo::mb::IdYes);
-    frame_->ButtonKasujMape()->click();
+    Press(Qt::Key_Delete);
     EXPECT_EQ(frame_->Gui().CellText(2, 12), "0,0");
 }
 

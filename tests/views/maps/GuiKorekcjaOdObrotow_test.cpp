@@ -12,6 +12,7 @@
 #include "PortlessGen2TestSupport.h"
 #include "RpmCorrectionGridView.h"
 #include "TColor.h"
+#include "VirtualZefoTransmissionQueue.h"
 #include "Zefo_v11.h"
 
 #include <gtest/gtest.h>

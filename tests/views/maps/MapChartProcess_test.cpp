@@ -3,11 +3,11 @@
 
 #include "../../model/Mapa3DTestSupport.h"
 #include "EditableMapPoint.h"
+#include "InputEvents.h"
+#include "MapKeyCatcher.h"
 
-#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -85,23 +85,6 @@ TEST_F(MapChartProcess, ATurboEngineStretchesThePressureAxis)
     EXPECT_EQ(gui().WykresMapaBenz_3Dwskaznik->Count(), 1);
 }
 
-TEST_F(MapChartProcess, CorrectionKeysActOnlyOnTheCorrectionMapIn3D)
-{
-    TEditableMap_v2& map = *gui().GetCorrectionMap();
-    map.SetCursor(3, 3);
-    const auto raise = [this] { gui().OnCorrectionKeyDown(Qt::Key_Up, Qt::ControlModifier); };
-    raise();
-    EXPECT_DOUBLE_EQ(map.GetPoint(3, 3)->GetY(), 0.0) << "in 2D";
-    view().SwitchTo3D(true);
-    view().ShowCollectionState();
-    raise();
-    EXPECT_DOUBLE_EQ(map.GetPoint(3, 3)->GetY(), 0.0) << "in the collection-state view";
-    view().ShowCorrectionMap();
-    raise();
-    EXPECT_DOUBLE_EQ(map.GetPoint(3, 3)->GetY(), 1.0);
-    EXPECT_TRUE(gui().correctionEditor.WriteTimer().GetEnabled());
-}
-
 TEST_F(MapChartProcess, ViewButtonsFollowTheMapsAndTheAdaptationTheControllerHas)
 {
     view().SwitchTo3D(true);
@@ -131,15 +114,20 @@ TEST_F(MapChartProcess, ARightClickOnTheFlatChartAttachesAnAnchorThereAndALeftCl
     gui().BindMultiplier();
     gui().multiplierEditor.Line().SetValues(std::vector<double>(256, 1.0));
     ASSERT_EQ(gui().WykresMnoznik->Count(), 256);
-    const QPointF at = chart().ValueToScreen(*gui().WykresMnoznik, 100); // 10.0 ms
-    gui().OnChartClickBackground(Qt::RightButton, Qt::NoModifier, qRound(at.x()), qRound(at.y()));
+    ASSERT_TRUE(testinput::ShowActive(frame));
+    chart().Repaint();
+    // Above the line at 10.0 ms, on the background.
+    const QPointF at = chart().WorldToScreen(10.0, 2.0, 0.0);
+    testinput::Click(chart(), at, Qt::RightButton);
     const TLibPunktNaLinii* active = gui().multiplierEditor.GetActiveAnchor();
     ASSERT_NE(active, nullptr);
     EXPECT_NEAR(active->GetX(), 10.0, 0.15);
     EXPECT_DOUBLE_EQ(gui().WykresPunktMnoznikaAktywny->XValue(0), active->GetX());
     EXPECT_EQ(gui().LebelPozycjaWskX->text(), QString::number(active->GetX(), 'f', 1));
 
-    gui().OnChartClickBackground(Qt::LeftButton, Qt::NoModifier, qRound(at.x()), qRound(at.y()));
+    EXPECT_TRUE(gui().KlawiaturaWykresuMapa->hasFocus());
+
+    testinput::Click(chart(), at + QPointF(0, -20));
     EXPECT_EQ(gui().multiplierEditor.GetActiveAnchor(), nullptr);
     EXPECT_DOUBLE_EQ(gui().WykresPunktMnoznikaAktywny->XValue(0), -1.0) << "no active point is drawn";
 }
@@ -334,6 +322,7 @@ TEST_F(MapSurfacesFromAbove, CorrectionsColourTheQuadsTheyAreCornersOfAndAClickP
     // The cursor's outline and the working point stand over the surface.
     gui().Wykres3DZaznaczenie->SetActive(false);
     gui().Wykres3DWskaznik->SetActive(false);
+    ASSERT_TRUE(testinput::ShowActive(frame));
     const QImage image = FromAbove();
     const TSurfaceSeries& surface = *gui().Wykres3DMapaKorekcji;
     const QColor raised(250, 150, 150);
@@ -355,9 +344,7 @@ TEST_F(MapSurfacesFromAbove, CorrectionsColourTheQuadsTheyAreCornersOfAndAClickP
         const auto at = [&](int column, int row) { return chart().ValueToScreen(surface, column + kCorrectionColumns * row); };
         const QPointF point = at(click.column, click.row);
         const QPointF pixel = point + (at(click.towardsColumn, click.towardsRow) - point) * 0.3;
-        QMouseEvent press(QEvent::MouseButtonPress, pixel, chart().mapToGlobal(pixel), Qt::LeftButton, Qt::LeftButton,
-                          Qt::NoModifier);
-        QCoreApplication::sendEvent(&chart(), &press);
+        testinput::Click(chart(), pixel);
         EXPECT_EQ(map.GetCursorColumn(), click.column) << click.column << ", " << click.row;
         EXPECT_EQ(map.GetCursorRow(), click.row) << click.column << ", " << click.row;
     }

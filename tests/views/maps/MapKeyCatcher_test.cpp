@@ -1,7 +1,6 @@
 #include "MapKeyCatcher.h"
 
-#include <QApplication>
-#include <QKeyEvent>
+#include "InputEvents.h"
 
 #include <gtest/gtest.h>
 
@@ -18,9 +17,7 @@ TEST(MapKeyCatcher, TakesTheFocusWhenEnabledAndHandsOnKeysAndFocusChanges)
     elsewhere->setFocusPolicy(Qt::StrongFocus);
     auto* first = new TMapKeyCatcher(QStringLiteral("KlawiaturaWykresuMapa"), &window);
     auto* second = new TMapKeyCatcher(QStringLiteral("KlawiaturaWykresuMapa3D"), &window);
-    window.show();
-    window.activateWindow();
-    QApplication::processEvents();
+    ASSERT_TRUE(testinput::ShowActive(window));
     elsewhere->setFocus();
     for (TMapKeyCatcher* catcher : {first, second}) {
         catcher->OnEnter = [&seen, catcher] { seen.push_back(catcher->objectName() + QStringLiteral(" in")); };
@@ -29,14 +26,14 @@ TEST(MapKeyCatcher, TakesTheFocusWhenEnabledAndHandsOnKeysAndFocusChanges)
     first->OnKeyDown = [&keys](int key, Qt::KeyboardModifiers) { keys.push_back(key); };
 
     ASSERT_TRUE(first->TakeFocus());
-    QKeyEvent up(QEvent::KeyPress, Qt::Key_Up, Qt::ShiftModifier);
-    QApplication::sendEvent(first, &up);
+    testinput::PressKey(*first, Qt::Key_Up, {}, Qt::ShiftModifier);
     second->setEnabled(false);
     EXPECT_FALSE(second->TakeFocus());
     second->setEnabled(true);
     EXPECT_TRUE(second->TakeFocus());
 
-    EXPECT_EQ(keys, std::vector<int>{Qt::Key_Up});
+    // The keyboard sends Shift itself before the arrow.
+    EXPECT_EQ(keys, (std::vector<int>{Qt::Key_Shift, Qt::Key_Up}));
     EXPECT_EQ(seen, (std::vector<QString>{QStringLiteral("KlawiaturaWykresuMapa in"),
                                           QStringLiteral("KlawiaturaWykresuMapa out"),
                                           QStringLiteral("KlawiaturaWykresuMapa3D in")}));

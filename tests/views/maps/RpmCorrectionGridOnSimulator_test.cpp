@@ -30,7 +30,6 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QImage>
-#include <QKeyEvent>
 #include <QStringList>
 #include <QTableView>
 
@@ -88,7 +87,7 @@ protected:
         this->controller_.StartThread();
         frame_.SetMap(&editor_.Map());
         frame_.resize(599, 393);
-        frame_.show();
+        ASSERT_TRUE(testinput::ShowActive(frame_));
         ASSERT_NO_FATAL_FAILURE(Attach(this->zefo_));
     }
 
@@ -172,8 +171,7 @@ protected:
     }
     void PressOnGrid(int key, Qt::KeyboardModifiers modifiers)
     {
-        QKeyEvent press(QEvent::KeyPress, key, modifiers);
-        QApplication::sendEvent(frame_.StringGrid(), &press);
+        testinput::TypeKey(*frame_.StringGrid(), key, {}, modifiers);
     }
     // Types a breakpoint over a header and sends it with Enter.
     void EnterBreakpoint(int column, int row, const QString& text)
@@ -184,10 +182,7 @@ protected:
     }
     void SelectOnGrid(int left, int top, int right, int bottom)
     {
-        QTableView* const grid = frame_.StringGrid();
-        grid->selectionModel()->select(
-            QItemSelection(grid->model()->index(top, left), grid->model()->index(bottom, right)),
-            QItemSelectionModel::ClearAndSelect);
+        testinput::SelectCells(*frame_.StringGrid(), left, top, right, bottom);
     }
 
     // Declared before the views, which hold on to it.

@@ -2,8 +2,6 @@
 #include "InputEvents.h"
 #include "RpmCorrectionGridView.h"
 
-#include <QApplication>
-#include <QMouseEvent>
 #include <QTableView>
 
 #include <gtest/gtest.h>
@@ -20,10 +18,10 @@ using zefo::maps::TGridSelection;
 // the grid.
 class RpmGridPicking : public testing::Test {
 protected:
-    RpmGridPicking()
+    void SetUp() override
     {
         frame.resize(599, 393);
-        frame.show();
+        ASSERT_TRUE(testinput::ShowActive(frame));
     }
 
     QTableView& Grid() { return *frame.StringGrid(); }
@@ -38,12 +36,7 @@ protected:
         const auto centre = [this](std::pair<int, int> cell) -> QPointF {
             return Grid().visualRect(Grid().model()->index(cell.first, cell.second)).center();
         };
-        testinput::PressButton(viewport, centre(from));
-        const QPointF over = centre(to);
-        QMouseEvent move(QEvent::MouseMove, over, viewport.mapToGlobal(over), Qt::NoButton, Qt::LeftButton,
-                         Qt::NoModifier);
-        QApplication::sendEvent(&viewport, &move);
-        testinput::ReleaseButton(viewport, over);
+        testinput::Drag(viewport, centre(from), centre(to), Qt::LeftButton, 1);
     }
 
     void Key(int key) { testinput::PressKey(Grid(), key); }

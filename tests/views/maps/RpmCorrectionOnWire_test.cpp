@@ -65,8 +65,7 @@ protected:
         frame_.SetMap(&map_);
         frame_.SetVirtualZefo({std::shared_ptr<void>(), &zefo_});
         frame_.resize(599, 393);
-        frame_.show();
-        QApplication::setActiveWindow(&frame_);
+        ASSERT_TRUE(testinput::ShowActive(frame_));
         // The axes as read with the settings.
         Param(705).ForceUpdate();
         Param(706).ForceUpdate();
@@ -184,12 +183,12 @@ TEST_F(RpmCorrectionOnWire, ATextThatIsNoNumberIsReportedOnceAndTheAxisIsWritten
 TEST_F(RpmCorrectionOnWire, LockingASelectionWritesTheWholeLockMapOnce)
 {
     // Grid cells (3, 4) .. (4, 5): map cells 210, 211, 236 and 237.
-    Grid()->selectionModel()->select(QItemSelection(Grid()->model()->index(4, 3), Grid()->model()->index(5, 4)),
-                                     QItemSelectionModel::ClearAndSelect);
+    testinput::SelectCells(*Grid(), 3, 4, 4, 5);
     testinput::ClickCell(*Grid(), 10, 10, Qt::RightButton);
     ASSERT_TRUE(frame_.PopupMenu()->isVisible());
-    frame_.PopupMenu()->findChild<QAction*>(QStringLiteral("TurnOffAutoAdaptacje"))->trigger();
-    frame_.PopupMenu()->hide();
+    testinput::ChooseFromMenu(*frame_.PopupMenu(),
+                              *frame_.PopupMenu()->findChild<QAction*>(QStringLiteral("TurnOffAutoAdaptacje")));
+    EXPECT_FALSE(frame_.PopupMenu()->isVisible());
     Settle();
 
     EXPECT_EQ(Writes(kLocksWrite), 1u);
