@@ -90,6 +90,9 @@ void TFrameKorekcjaKrzywej::BuildChart()
     Chart1 = new QCustomPlot(this);
     Chart1->setObjectName(QStringLiteral("Chart1"));
     Chart1->setCursor(Qt::PointingHandCursor);
+    // The keys belong to the key catcher beneath: a press on the chart leaves
+    // the focus where it is unless its handler hands it to the catcher.
+    Chart1->setFocusPolicy(Qt::NoFocus);
     Chart1->legend->setVisible(false);
     Chart1->yAxis->setRange(zefo::maps::TGuiKorekcjaKrzywej::kMinimumY, zefo::maps::TGuiKorekcjaKrzywej::kMaximumY);
     Chart1->yAxis2->setLabel(QString());
@@ -196,6 +199,10 @@ void TFrameKorekcjaKrzywej::ChartPressed(Qt::MouseButton button, const QPointF& 
     for (QCPGraph* series : {WykresMnoznik, WykresPunktMnoznikaAktywny, WykresWskaznik, WykresWskaznikY}) {
         const double away = series->selectTest(position, false);
         if (away >= 0 && away <= kSeriesHitDistance) {
+            // The right button places an anchor there as on the background,
+            // selected for the keys, which therefore go to the catcher.
+            if (button == Qt::RightButton)
+                KlawiaturaWykresuMapa->TakeFocus();
             gui_->OnClickOtherSeries(button, clickedX);
             return;
         }

@@ -60,17 +60,15 @@ public:
     void ShowReadout(const QString& x, const QString& y) override;
     void ShowIndicator(double markX, double markY, double lineX) override;
 
-    // A press on the chart at a widget position: an anchor under it is
-    // clicked as the anchors, another series under it as that series,
-    // anywhere else as the background.
-    void ChartPressed(Qt::MouseButton button, const QPointF& position);
-
-
 protected:
     // A language change hands the chart the language's number format.
     bool event(QEvent* event) override;
 
 private:
+    // A press on the chart at a widget position: an anchor under it is
+    // clicked as the anchors, another series under it as that series,
+    // anywhere else as the background.
+    void ChartPressed(Qt::MouseButton button, const QPointF& position);
     void BuildChart();
     QWidget* BuildReadout();
 

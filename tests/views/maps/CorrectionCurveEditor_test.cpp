@@ -2,12 +2,16 @@
 // indicator, a controller without the pressure curve, and the frame's chart.
 
 #include "FrameKorekcjaKrzywej.h"
+#include "InputEvents.h"
 #include "LanguageLocale.h"
 
 #include "MapKeyCatcher.h"
 #include "PortlessGen2TestSupport.h"
 
 #include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QVBoxLayout>
 
 #include <utility>
 #include <qcustomplot.h>
@@ -132,58 +136,93 @@ TEST_F(CorrectionCurveEditor, WithoutThePressureCurveEditsStayOnTheScreen)
     EXPECT_DOUBLE_EQ(pressure.Line().GetValue(4), 1.0);
 }
 
-TEST(CorrectionCurveFrame, ARightClickOnTheChartPlacesAnAnchorAtTheNearestGridX)
+namespace {
+
+// The temperature editor in a window beside another control that takes the
+// keyboard, as the main window holds it, shown and active. The controller's
+// curve rises by one percent per grid point, from 0 at -30 degrees to 25 at
+// 95 degrees, and the gas is at 40 degrees, where the curve is at 14.
+class CorrectionCurveFrame : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        auto& live = zefo_->Scalar(1111);
+        live.SetRawByte(0, 40);
+        live.LatchChangeFlags();
+        live.DecodeRawData();
+        elsewhere_->setObjectName(QStringLiteral("elsewhere"));
+        auto* column = new QVBoxLayout(&window_);
+        column->addWidget(frame_, 1);
+        column->addWidget(elsewhere_);
+        window_.resize(600, 430);
+        frame_->SetVirtualZefo(zefo_);
+        SendRisingCurve();
+        ASSERT_TRUE(testinput::ShowActive(window_));
+        frame_->Chart1->replot();
+    }
+
+    // The controller reports its curve, which the editor loads over any edit.
+    void SendRisingCurve()
+    {
+        auto& curve = zefo_->Scalar(1211);
+        for (unsigned i = 0; i < 26; ++i)
+            curve.SetRawByte(i, static_cast<std::uint8_t>(128 + i));
+        curve.LatchChangeFlags();
+        curve.DecodeRawData();
+        curve.ForceUpdate();
+        frame_->Process();
+    }
+
+    // The chart pixel of a value pair.
+    QPointF At(double x, double y) const
+    {
+        return {frame_->Chart1->xAxis->coordToPixel(x), frame_->Chart1->yAxis->coordToPixel(y)};
+    }
+    // A click on the chart where the pair is drawn; the chart is drawn again
+    // as the event loop would, so that the next click finds what it shows.
+    void ClickChart(double x, double y, Qt::MouseButton button = Qt::LeftButton)
+    {
+        testinput::Click(*frame_->Chart1, At(x, y), button);
+        frame_->Chart1->replot();
+    }
+    // The keys go to another control, as when the fitter clicks one.
+    void FocusElsewhere()
+    {
+        testinput::Click(*elsewhere_, QPointF(elsewhere_->rect().center()));
+        ASSERT_TRUE(elsewhere_->hasFocus());
+    }
+    double ActiveX() const
+    {
+        return frame_->Gui().ActivePoint() ? frame_->Gui().ActivePoint()->GetX() : -1000.0;
+    }
+    double CurveAt(double degrees) const { return frame_->Gui().Line().Interpolate(degrees); }
+
+    std::shared_ptr<gentest::PortlessGen2> zefo_ = std::make_shared<gentest::PortlessGen2>();
+    QWidget window_;
+    TFrameKorekcjaOdTemperatury* frame_ = new TFrameKorekcjaOdTemperatury(&window_);
+    QLineEdit* elsewhere_ = new QLineEdit(&window_);
+};
+
+} // namespace
+
+TEST_F(CorrectionCurveFrame, ARightClickOnTheChartPlacesAnAnchorAtTheNearestGridX)
 {
-    TFrameKorekcjaOdTemperatury frame;
-    frame.resize(600, 400);
-    frame.SetVirtualZefo(std::make_shared<gentest::PortlessGen2>());
-    frame.show();
-    frame.Chart1->replot();
-    const double pixelX = frame.Chart1->xAxis->coordToPixel(21.0);
-    const double pixelY = frame.Chart1->yAxis->coordToPixel(20.0);
-    frame.ChartPressed(Qt::RightButton, QPointF(pixelX, pixelY));
-    ASSERT_NE(frame.Gui().ActivePoint(), nullptr);
-    EXPECT_DOUBLE_EQ(frame.Gui().ActivePoint()->GetX(), 20.0);
-    EXPECT_EQ(frame.LebelPozycjaWskX->text(), QStringLiteral("20"));
-    frame.Chart1->replot();
-    const double anchorPixel = frame.Chart1->xAxis->coordToPixel(20.0);
-    const double zeroPixel = frame.Chart1->yAxis->coordToPixel(0.0);
-    frame.ChartPressed(Qt::LeftButton, QPointF(pixelX, pixelY + 100));
-    EXPECT_EQ(frame.Gui().ActivePoint(), nullptr);
-    frame.ChartPressed(Qt::LeftButton, QPointF(anchorPixel, zeroPixel));
-    ASSERT_NE(frame.Gui().ActivePoint(), nullptr) << "a press on an anchor selects it";
-    EXPECT_DOUBLE_EQ(frame.Gui().ActivePoint()->GetX(), 20.0);
+    ClickChart(21.0, 20.0, Qt::RightButton);
+    EXPECT_DOUBLE_EQ(ActiveX(), 20.0);
+    EXPECT_EQ(frame_->LebelPozycjaWskX->text(), QStringLiteral("20"));
+    ClickChart(21.0, -30.0);
+    EXPECT_EQ(frame_->Gui().ActivePoint(), nullptr) << "a left click on the background";
+    ClickChart(20.0, CurveAt(20.0));
+    EXPECT_DOUBLE_EQ(ActiveX(), 20.0) << "a press on an anchor selects it";
 }
 
 // A left press on the curve or on the live indicator is a press on a series
-// other than the anchors: the selected anchor stays selected. Only one on the
-// background clears it.
-TEST(CorrectionCurveFrame, ALeftClickOnTheCurveOrTheIndicatorKeepsTheSelection)
+// other than the anchors: the selected anchor stays selected and the keys
+// stay with it. Only one on the background clears it.
+TEST_F(CorrectionCurveFrame, ALeftClickOnTheCurveOrTheIndicatorKeepsTheSelection)
 {
-    auto zefo = std::make_shared<gentest::PortlessGen2>();
-    // The curve rises by one percent per grid point; the gas is at 40 degrees.
-    auto& curve = zefo->Scalar(1211);
-    for (unsigned i = 0; i < 26; ++i)
-        curve.SetRawByte(i, static_cast<std::uint8_t>(128 + i));
-    auto& live = zefo->Scalar(1111);
-    live.SetRawByte(0, 40);
-    for (auto* parameter : {&curve, &live}) {
-        parameter->LatchChangeFlags();
-        parameter->DecodeRawData();
-    }
-    TFrameKorekcjaOdTemperatury frame;
-    frame.resize(600, 400);
-    frame.SetVirtualZefo(zefo);
-    frame.Process();
-    frame.show();
-    frame.Chart1->replot();
-    const auto at = [&frame](double x, double y) {
-        return QPointF(frame.Chart1->xAxis->coordToPixel(x), frame.Chart1->yAxis->coordToPixel(y));
-    };
-    // An anchor at 20 degrees, on the curve at 10 percent.
-    frame.ChartPressed(Qt::RightButton, at(20.0, 10.0));
-    ASSERT_NE(frame.Gui().ActivePoint(), nullptr);
-    frame.Chart1->replot();
+    ClickChart(20.0, 10.0, Qt::RightButton); // an anchor at 20 degrees, on the curve at 10 percent
+    ASSERT_DOUBLE_EQ(ActiveX(), 20.0);
 
     struct Case {
         const char* what;
@@ -194,21 +233,42 @@ TEST(CorrectionCurveFrame, ALeftClickOnTheCurveOrTheIndicatorKeepsTheSelection)
                           Case{"the indicator's mark", 40.0, 14.0, true},
                           Case{"the indicator's line", 40.0, -40.0, true},
                           Case{"the background", 70.0, -40.0, false}}) {
-        frame.ChartPressed(Qt::LeftButton, at(c.x, c.y));
-        if (c.keeps) {
-            ASSERT_NE(frame.Gui().ActivePoint(), nullptr) << c.what;
-            EXPECT_DOUBLE_EQ(frame.Gui().ActivePoint()->GetX(), 20.0) << c.what;
-        } else {
-            EXPECT_EQ(frame.Gui().ActivePoint(), nullptr) << c.what;
-        }
+        ClickChart(c.x, c.y);
+        EXPECT_TRUE(frame_->KlawiaturaWykresuMapa->hasFocus()) << c.what;
+        if (c.keeps)
+            EXPECT_DOUBLE_EQ(ActiveX(), 20.0) << c.what;
+        else
+            EXPECT_EQ(frame_->Gui().ActivePoint(), nullptr) << c.what;
     }
 }
 
-TEST(CorrectionCurveFrame, TheChartWritesItsNumbersWithTheLanguagesSeparator)
+// A right press on the curve places an anchor as one on the background does,
+// and the arrows then move it, whichever control had the keys before; leaving
+// the keyboard edit clears the selection.
+TEST_F(CorrectionCurveFrame, AnAnchorPlacedWithTheRightButtonTakesTheArrows)
 {
-    TFrameKorekcjaOdTemperatury frame;
-    frame.resize(600, 400);
-    QCustomPlot& chart = *frame.Chart1;
+    struct Case {
+        const char* what;
+        double x, y;
+        double value;
+    };
+    for (const Case& c : {Case{"on the curve", 60.0, 18.0, 18.0}, Case{"on the background", 85.0, -30.0, 23.0}}) {
+        SendRisingCurve();
+        FocusElsewhere();
+        ClickChart(c.x, c.y, Qt::RightButton);
+        EXPECT_DOUBLE_EQ(ActiveX(), c.x) << c.what;
+        EXPECT_EQ(frame_->LebelPozycjaWskY->text(), QString::number(c.value)) << c.what;
+        testinput::TypeKey(*frame_->KlawiaturaWykresuMapa, Qt::Key_Up);
+        EXPECT_DOUBLE_EQ(CurveAt(c.x), c.value + 1.0) << c.what;
+        EXPECT_EQ(frame_->LebelPozycjaWskY->text(), QString::number(c.value + 1.0)) << c.what;
+        FocusElsewhere();
+        EXPECT_EQ(frame_->Gui().ActivePoint(), nullptr) << c.what << ": the keyboard edit was left";
+    }
+}
+
+TEST_F(CorrectionCurveFrame, TheChartWritesItsNumbersWithTheLanguagesSeparator)
+{
+    QCustomPlot& chart = *frame_->Chart1;
     chart.xAxis->setRange(0.0, 2.5);
     for (const auto& [locale, half] : {std::pair{"ru_RU", "0,5"}, std::pair{"en_GB", "0.5"}, std::pair{"pl_PL", "0,5"}}) {
         zefo::ApplyLanguageLocale(QLocale(QString::fromLatin1(locale)));
