@@ -147,9 +147,10 @@ void TGuiWykresMap::WireChartEvents()
     };
     ChartMap->OnClickSeries = [this](TChartSeries& series, int index, Qt::MouseButton button,
                                      Qt::KeyboardModifiers shift, int x, int y) {
-        if (&series == Wykres3DMapaKorekcji)
+        if (IsCorrectionSurfacePress(series, x, y))
             OnCorrectionSurfaceClick(index, button, shift, x, y);
-        OnChartClickSeries(series, index, button, shift, x, y);
+        else
+            OnChartClickSeries(series, index, button, shift, x, y);
     };
     ChartMap->OnResize = [this] { OnChartResize(); };
     ChartMap->OnMouseMove = [this](Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y) {
@@ -161,7 +162,6 @@ void TGuiWykresMap::WireChartEvents()
     ChartMap->OnMouseUp = [this](Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y) {
         OnChartMouseUp(button, shift, x, y);
     };
-    ChartMap->OnExit = [this] { OnChartExit(); };
     ChartMap->OnMouseLeave = [this] { OnChartMouseLeave(); };
     ChartMap->OnBeforeDrawSeries = [this] { OnChartBeforeDrawSeries(); };
     ChartMap->OnAfterDraw = [this] { OnChartAfterDraw(); };

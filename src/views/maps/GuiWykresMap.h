@@ -138,11 +138,13 @@ public:
     void OnRotationKeyDown(int key, Qt::KeyboardModifiers shift);
     void OnMultiplierKeysEnter();
     void OnMultiplierKeysExit();
+    // Whether a press at (x, y) that the chart found on `hit` edits the
+    // correction surface.
+    bool IsCorrectionSurfacePress(const TChartSeries& hit, int x, int y) const;
     void OnCorrectionSurfaceClick(int valueIndex, Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void OnChartMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers shift, int x, int y);
     void OnChartMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void OnChartMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
-    void OnChartExit();
     void OnChartMouseLeave();
     QString CorrectionWorkingPointMarkText(int valueIndex);
     QString CorrectionSelectionMarkText(int valueIndex);

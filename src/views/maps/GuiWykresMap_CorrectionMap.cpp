@@ -360,6 +360,19 @@ void TGuiWykresMap::OnMultiplierKeysExit()
     multiplierEditor.SaveSelection();
 }
 
+// In the 3D correction view the multiplier line is reached through its anchors
+// (and the background) alone; a press anywhere else over the surface edits the
+// surface, whatever is drawn on it there: the line itself near the lowest RPM
+// row, the selection outline, the working point.
+bool TGuiWykresMap::IsCorrectionSurfacePress(const TChartSeries& hit, int x, int y) const
+{
+    if (&hit == Wykres3DMapaKorekcji)
+        return true;
+    if (&hit == WykresPunktyMnoznika || &hit == WykresPunktMnoznikaAktywny || !viewChanger->IsCorrectionMapActive())
+        return false;
+    return FindSurfaceCellAt(x, y) != -1;
+}
+
 void TGuiWykresMap::OnCorrectionSurfaceClick(int, Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
 {
     if (button != Qt::LeftButton)
@@ -403,8 +416,6 @@ void TGuiWykresMap::OnChartMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, 
     ShowIndicator(ImageRotateIndicator, false);
     correctionEditor.Map().EndExtendSelection();
 }
-
-void TGuiWykresMap::OnChartExit() { DrawMouseReadout(lastMouseX, lastMouseY - mouseReadoutOffset); }
 
 void TGuiWykresMap::OnChartMouseLeave() { PlaceMouseReadout(-1, -1, QString()); }
 

@@ -47,10 +47,15 @@ void TGuiWykresMap::OnMultiplierKeyDown(int key, Qt::KeyboardModifiers shift) { 
 
 void TGuiWykresMap::OnChartClickBackground(Qt::MouseButton button, Qt::KeyboardModifiers, int x, int y)
 {
+    if (viewChanger->Is3D()) {
+        // The right button turns the 3D view: the keys stay with the editor
+        // that has them.
+        if (button != Qt::RightButton && KlawiaturaWykresuMapa)
+            KlawiaturaWykresuMapa->TakeFocus();
+        return;
+    }
     if (KlawiaturaWykresuMapa)
         KlawiaturaWykresuMapa->TakeFocus();
-    if (viewChanger->Is3D())
-        return;
     if (button == Qt::LeftButton)
         multiplierEditor.ClearSelection();
     else if (button == Qt::RightButton)

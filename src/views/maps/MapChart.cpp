@@ -4,7 +4,6 @@
 
 #include "MapCanvas3D.h"
 
-#include <QFocusEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPolygonF>
@@ -189,7 +188,9 @@ TMapChart::TMapChart(QWidget* parent)
     : QWidget(parent), plot2D_(new QCustomPlot(this)), plotBinding_(std::make_unique<Plot2DBinding>(*this))
 {
     setMouseTracking(true);
-    setFocusPolicy(Qt::ClickFocus);
+    // The keys belong to the key catchers beneath: a press on the chart
+    // leaves the focus where it is unless its handler hands it to one.
+    setFocusPolicy(Qt::NoFocus);
     plot2D_->setObjectName(QStringLiteral("ChartMap2D"));
     plot2D_->setLocale(locale());
     plot2D_->setMouseTracking(true);
@@ -514,7 +515,6 @@ void TMapChart::HandlePress(QMouseEvent* event)
     const QPoint at = event->position().toPoint();
     const Qt::MouseButton button = event->button();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    setFocus(Qt::MouseFocusReason);
     if (OnMouseDown)
         OnMouseDown(button, modifiers, at.x(), at.y());
     for (int i = SeriesCount() - 1; i >= 0; --i) {
@@ -555,18 +555,4 @@ void TMapChart::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
     if (OnMouseLeave)
         OnMouseLeave();
-}
-
-void TMapChart::focusInEvent(QFocusEvent* event)
-{
-    QWidget::focusInEvent(event);
-    if (OnEnter)
-        OnEnter();
-}
-
-void TMapChart::focusOutEvent(QFocusEvent* event)
-{
-    QWidget::focusOutEvent(event);
-    if (OnExit)
-        OnExit();
 }

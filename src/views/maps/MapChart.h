@@ -157,10 +157,7 @@ public:
     std::function<void(Qt::MouseButtons, Qt::KeyboardModifiers, int x, int y)> OnMouseMove;
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseDown;
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseUp;
-    // OnEnter and OnExit: the keyboard focus comes and goes; OnMouseLeave: the
-    // pointer has left the chart.
-    std::function<void()> OnEnter;
-    std::function<void()> OnExit;
+    // The pointer has left the chart.
     std::function<void()> OnMouseLeave;
     std::function<void()> OnResize;
     std::function<void()> OnBeforeDrawSeries;
@@ -179,8 +176,6 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
-    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     class Plot2DBinding;

@@ -1,10 +1,11 @@
 #include "MapChart.h"
 
+#include "InputEvents.h"
 #include "LanguageLocale.h"
 
 #include <QCoreApplication>
 #include <QImage>
-#include <QMouseEvent>
+#include <QLineEdit>
 
 #include <qcustomplot.h>
 
@@ -362,6 +363,7 @@ TEST(MapChart, ClickOnAPointReachesTheSeriesHandlerAndElsewhereTheBackground)
     chart.resize(400, 300);
     auto& points = chart.AddSeries<TPoint3DSeries>(QStringLiteral("points"));
     points.AddXYZ(5, 1, 0);
+    ASSERT_TRUE(testinput::ShowActive(chart));
     chart.Repaint();
     int clickedIndex = -1;
     int background = 0;
@@ -372,14 +374,35 @@ TEST(MapChart, ClickOnAPointReachesTheSeriesHandlerAndElsewhereTheBackground)
     chart.OnClickBackground = [&](Qt::MouseButton, Qt::KeyboardModifiers, int, int) { ++background; };
 
     const QPointF at = chart.ValueToScreen(points, 0);
-    QMouseEvent onPoint(QEvent::MouseButtonPress, at, at, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&chart, &onPoint);
-    QMouseEvent away(QEvent::MouseButtonPress, at + QPointF(50, 50), at + QPointF(50, 50), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(&chart, &away);
+    testinput::Click(chart, at);
+    testinput::Click(chart, at + QPointF(50, 50));
 
     EXPECT_EQ(clickedIndex, 0);
     EXPECT_EQ(background, 1);
+}
+
+// The keys belong to the key catchers of the chart's frame: a press on the
+// chart, flat or in 3D, leaves the focus where it was.
+TEST(MapChart, APressLeavesTheKeyboardFocusWhereItIs)
+{
+    QWidget window;
+    auto* chart = new TMapChart(&window);
+    chart->setObjectName(QStringLiteral("chart"));
+    chart->setGeometry(0, 0, 400, 300);
+    auto* keys = new QLineEdit(&window);
+    keys->setObjectName(QStringLiteral("keys"));
+    keys->setGeometry(0, 300, 400, 30);
+    window.resize(400, 330);
+    ASSERT_TRUE(testinput::ShowActive(window));
+    keys->setFocus();
+    for (const bool in3D : {false, true}) {
+        chart->SetView3D(in3D);
+        chart->Repaint();
+        for (const Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton}) {
+            testinput::Click(*chart, QPointF(200, 150), button);
+            EXPECT_TRUE(keys->hasFocus()) << (in3D ? "3D " : "flat ") << button;
+        }
+    }
 }
 
 } // namespace
