@@ -10,11 +10,18 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPoint>
+#include <QRadioButton>
 #include <QString>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
@@ -36,9 +43,11 @@ namespace testinput {
 namespace detail {
 
 // The window system's window that holds `widget`, or null with a failure
-// when it is not on the screen.
+// when it is not on the screen. The event loop runs first, as it does
+// between two moves of the fitter's hand, so that what is due to show shows.
 inline QWindow* ShownWindowOf(const QWidget& widget)
 {
+    QApplication::processEvents();
     QWindow* handle = widget.window()->windowHandle();
     if (handle == nullptr || !widget.isVisible()) {
         ADD_FAILURE() << "input to " << widget.objectName().toStdString()
@@ -178,6 +187,44 @@ inline void SelectCells(QTableView& grid, int left, int top, int right, int bott
 {
     ClickCell(grid, left, top);
     ClickCell(grid, right, bottom, Qt::LeftButton, Qt::ShiftModifier);
+}
+
+// A check box or a radio button clicked on its box, where it takes a click
+// whatever its width.
+inline void ClickBox(QAbstractButton& button)
+{
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    const QStyle::SubElement box = qobject_cast<QRadioButton*>(&button) != nullptr ? QStyle::SE_RadioButtonIndicator
+                                                                                   : QStyle::SE_CheckBoxIndicator;
+    Click(button, QPointF(button.style()->subElementRect(box, &option, &button).center()));
+}
+
+// The item with `text` picked from a drop-down list: a click on its arrow
+// opens the list, a click on the item picks it. The test fails when the list has no such
+// item.
+inline void PickItem(QComboBox& box, const QString& text)
+{
+    const int index = box.findText(text);
+    if (index < 0) {
+        ADD_FAILURE() << "no item " << text.toStdString() << " in " << box.objectName().toStdString();
+        return;
+    }
+    // An editable box opens its list from its arrow; the rest of it is an
+    // edit to type in.
+    QStyleOptionComboBox option;
+    option.initFrom(&box);
+    option.editable = box.isEditable();
+    option.subControls = QStyle::SC_All;
+    Click(box, QPointF(box.style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxArrow, &box).center()));
+    QAbstractItemView& list = *box.view();
+    if (!list.isVisible()) {
+        ADD_FAILURE() << "the list of " << box.objectName().toStdString() << " did not open";
+        return;
+    }
+    const QModelIndex item = list.model()->index(index, box.modelColumn(), list.rootIndex());
+    list.scrollTo(item);
+    Click(*list.viewport(), QPointF(list.visualRect(item).center()));
 }
 
 // An entry of an open menu clicked.

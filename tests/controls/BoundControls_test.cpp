@@ -42,14 +42,6 @@ using gen2form::kNotInGeneration2;
 using testinput::Click;
 
 // The user picks the item of `text`.
-void Pick(TQMZefoComboBox_2wer& box, const QString& text)
-{
-    const int index = box.findText(text);
-    ASSERT_GE(index, 0) << text.toStdString();
-    box.setCurrentIndex(index);
-    emit box.activated(index);
-}
-
 // One kind bound to a parameter: what it shows, how to disturb what it
 // shows without a write, and the controller data that change the parameter.
 struct RedrawCase {
@@ -246,17 +238,17 @@ std::function<QWidget*(RedrawTest&)> TwoValueControl()
 const std::vector<WriteCase>& WriteCases()
 {
     static const std::vector<WriteCase> cases = {
-        {"CheckBox", TwoValueControl<TQMZefoCheckBox>(), [](QWidget& w) { static_cast<QCheckBox&>(w).click(); },
+        {"CheckBox", TwoValueControl<TQMZefoCheckBox>(), [](QWidget& w) { testinput::ClickBox(static_cast<QCheckBox&>(w)); },
          SetValueSet<TQMZefoCheckBox>, CheckedOf},
         {"RadioButton", TwoValueControl<TQMZefoRadioButton>(),
-         [](QWidget& w) { static_cast<QRadioButton&>(w).click(); }, SetValueSet<TQMZefoRadioButton>, CheckedOf},
+         [](QWidget& w) { testinput::ClickBox(static_cast<QRadioButton&>(w)); }, SetValueSet<TQMZefoRadioButton>, CheckedOf},
         {"ComboBox_2wer",
          [](RedrawTest& f) {
              auto* box = f.Add<TQMZefoComboBox_2wer>();
              box->SetParameterNumber(kCylinders);
              return box;
          },
-         [](QWidget& w) { Pick(static_cast<TQMZefoComboBox_2wer&>(w), "4 cylinders"); },
+         [](QWidget& w) { testinput::PickItem(static_cast<QComboBox&>(w), QStringLiteral("4 cylinders")); },
          SetValueSet<TQMZefoComboBox_2wer>, [](QWidget& w) { return static_cast<QComboBox&>(w).currentText(); }},
         {"ImageSwitch",
          [](RedrawTest& f) {
@@ -293,6 +285,7 @@ TEST_P(WriteTest, AVetoStopsTheWriteAndShowsTheParameterAgainAtOnce)
 {
     QWidget* control = GetParam().make(*this);
     Connect();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     ASSERT_EQ(Value(kCylinders), 1.0);
     const QString atOne = GetParam().shown(*control);
     const int& writes = CountWrites(kCylinders);
@@ -313,6 +306,7 @@ TEST_P(WriteTest, AValueChangedByTheEventIsWrittenInstead)
 {
     QWidget* control = GetParam().make(*this);
     Connect();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     const int& writes = CountWrites(kCylinders);
     GetParam().setEvent(*control, [](bool&, double& newValue) { newValue = 3.0; });
     GetParam().choose(*control);
@@ -325,6 +319,7 @@ TEST_P(WriteTest, AnAcceptedChoiceIsWrittenAndShownAfterTheParameterReportsIt)
 {
     QWidget* control = GetParam().make(*this);
     Connect();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
     const int& writes = CountWrites(kCylinders);
     GetParam().choose(*control);
     EXPECT_EQ(writes, 1);

@@ -296,13 +296,14 @@ TEST_F(Gen2Form, CommandButtonRunsItsCommandOnlyWhenToldTo)
     EXPECT_EQ(button->text(), "Yes");
     ASSERT_NE(button->GetHandler(), nullptr);
     EXPECT_EQ(unknown->GetHandler(), nullptr);
-    unknown->click(); // nothing to run
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
+    testinput::Click(*unknown); // nothing to run
 
     button->SetSendCommandOnClick(false);
-    button->click();
+    testinput::Click(*button);
     EXPECT_FALSE(button->GetHandler()->IsExecuting());
     button->SetSendCommandOnClick(true);
-    button->click();
+    testinput::Click(*button);
     EXPECT_TRUE(button->GetHandler()->IsExecuting());
 
     // A form's own click handler replaces the command.
@@ -312,7 +313,8 @@ TEST_F(Gen2Form, CommandButtonRunsItsCommandOnlyWhenToldTo)
     replaced->OnClick = [&](QObject*) { ++clicks; };
     Cycle();
     ASSERT_FALSE(replaced->GetHandler()->IsExecuting());
-    replaced->click();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
+    testinput::Click(*replaced);
     EXPECT_EQ(clicks, 1);
     EXPECT_FALSE(replaced->GetHandler()->IsExecuting());
 }
@@ -359,7 +361,8 @@ TEST_F(Gen2Form, ImageSwitchTogglesBetweenItsTwoValues)
     ReceiveBit(kSynchronous, 1);
     Cycle();
     EXPECT_EQ(ColourOf(image->GetPicture()), Colour(Qt::green));
-    image->OnClickEvent();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
+    testinput::Click(*image);
     EXPECT_EQ(Value(kSynchronous), 0.0);
     EXPECT_EQ(ColourOf(image->GetPicture()), Colour(Qt::green)) << "the picture follows the parameter's report";
     Cycle();
@@ -374,7 +377,7 @@ TEST_F(Gen2Form, ImageSwitchTogglesBetweenItsTwoValues)
         offered = value;
         allow = false;
     };
-    image->OnClickEvent();
+    testinput::Click(*image);
     EXPECT_EQ(offered, 5.0);
 }
 
@@ -396,14 +399,15 @@ TEST_F(Gen2Form, ImageSetSwitchKeepsAValueChangedByItsEventAndMayOnlyReport)
         ++events;
         value = 3.0;
     };
-    image->OnClickEvent();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
+    testinput::Click(*image);
     EXPECT_EQ(events, 2);
     EXPECT_EQ(writes, 0);
     EXPECT_EQ(image->GetValue(), 3.0);
 
     image->SetValueOnClick(true);
     image->vzOnValueSet = nullptr;
-    image->OnClickEvent();
+    testinput::Click(*image);
     EXPECT_EQ(Value(kCylinders), 3.0);
     Cycle();
     EXPECT_EQ(ColourOf(image->GetPicture()), Colour(Qt::green));

@@ -41,7 +41,7 @@ TEST(PageControlWheel, NotchOverTheTabsTurnsNoPageWhetherTheGateAllowsOrNot)
             pages.addTab(new QWidget, QStringLiteral("Page %1").arg(page));
         pages.SetChangeGate([allowed] { return allowed; });
         pages.setCurrentIndex(1);
-        pages.show();
+        ASSERT_TRUE(testinput::ShowActive(pages));
         for (const int delta : {120, -120, 120 * 3}) {
             Notch(*pages.tabBar(), delta);
             EXPECT_EQ(pages.currentIndex(), 1) << "gate " << allowed << ", delta " << delta;
@@ -69,7 +69,7 @@ TEST_P(LeftButtonOnlyList, OtherButtonsPickNoItemAndTheLeftOneStillDoes)
     list.addItems({QStringLiteral("Classic"), QStringLiteral("Grid"), QStringLiteral("Grey"), QStringLiteral("Black")});
     zefo::controls::TakeLeftButtonOnly(list);
     list.resize(200, 200);
-    list.show();
+    ASSERT_TRUE(testinput::ShowActive(list));
     list.setCurrentRow(0);
     int changes = 0;
     QObject::connect(&list, &QListWidget::currentRowChanged, [&changes] { ++changes; });
@@ -98,7 +98,7 @@ TEST(LeftButtonOnlySlider, MiddleClickDoesNotJumpTheKnob)
     slider.setValue(65);
     zefo::controls::TakeLeftButtonOnly(slider);
     slider.resize(300, 30);
-    slider.show();
+    ASSERT_TRUE(testinput::ShowActive(slider));
     int changes = 0;
     QObject::connect(&slider, &QSlider::valueChanged, [&changes] { ++changes; });
 
@@ -115,8 +115,8 @@ struct TypingDialog {
         auto* column = new QVBoxLayout(&dialog);
         box = new QLineEdit(&dialog);
         column->addWidget(box);
-        dialog.show();
-        box->setFocus();
+        EXPECT_TRUE(testinput::ShowActive(dialog));
+        Click(*box);
     }
 
     QDialog dialog;
@@ -146,7 +146,7 @@ struct PickedRowView {
         column->addWidget(next);
         zefo::controls::MakeReadOnlyItemView(*view);
         window.resize(300, 300);
-        window.show();
+        EXPECT_TRUE(testinput::ShowActive(window));
         view->setFocus();
         view->setCurrentIndex(view->model()->index(1, 0));
     }

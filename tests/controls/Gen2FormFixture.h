@@ -1,5 +1,6 @@
 #pragma once
 
+#include "InputEvents.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoLangTranslator.h"
 #include "ValueUnits.h"
@@ -9,6 +10,7 @@
 #include <QColor>
 #include <QPixmap>
 #include <QString>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -62,17 +64,23 @@ protected:
     {
         zefo->Setup(nullptr);
         translator->SetLanguageFileName(LanguageFile("English"));
+        form.resize(300, 400);
     }
 
-    // A control on the form, linked to the source and the translator.
+    // A control on the form, below the ones before it, linked to the source
+    // and the translator.
     template <typename Control>
     Control* Add()
     {
         auto* control = new Control(&form);
         control->SetVirtualZefoSource(source);
         control->SetLangTranslator(translator);
+        column->addWidget(control);
         return control;
     }
+
+    // The form on the screen and active, for the mouse and the keys.
+    void ShowForm() { ASSERT_TRUE(testinput::ShowActive(form)); }
 
     // Connects the definition and runs until nothing is new.
     void Connect()
@@ -121,6 +129,7 @@ protected:
 
     std::unique_ptr<TZefo_v2> zefo;
     QWidget form;
+    QVBoxLayout* column = new QVBoxLayout(&form);
     TQMVirtualZefoSource* source;
     TQMZefoLangTranslator* translator;
 

@@ -7,7 +7,6 @@
 #include "QMZefoRadioButton.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -40,6 +39,13 @@ protected:
         Cycle();
         return spin;
     }
+    // The fitter clicks into the edit to type in it.
+    void Focus(TQMZefoRXSpinEdit& spin)
+    {
+        ShowForm();
+        testinput::Click(Edit(spin));
+        ASSERT_TRUE(spin.hasFocus());
+    }
 };
 } // namespace
 
@@ -60,6 +66,7 @@ TEST_F(SpinEdit, RedrawHoldsTheValueToTheEditsRangeUnlessTheRangeIsEmpty)
 TEST_F(SpinEdit, HomeAndEndMoveTheParameterToTheEndsOfItsRange)
 {
     TQMZefoRXSpinEdit* spin = Bound(50);
+    ASSERT_NO_FATAL_FAILURE(Focus(*spin));
     PressKey(*spin, Qt::Key_Home);
     EXPECT_EQ(Value(kReducerTemp), 15.0);
     EXPECT_EQ(spin->text(), "15");
@@ -71,6 +78,7 @@ TEST_F(SpinEdit, HomeAndEndMoveTheParameterToTheEndsOfItsRange)
 TEST_F(SpinEdit, PageKeysStepByTheParametersStepOrByTheEditsIncrement)
 {
     TQMZefoRXSpinEdit* spin = Bound(50);
+    ASSERT_NO_FATAL_FAILURE(Focus(*spin));
     spin->SetIncrementByZefo(true);
     PressKey(*spin, Qt::Key_PageUp); // ten of the parameter's own steps
     EXPECT_EQ(Value(kReducerTemp), 60.0);
@@ -93,6 +101,7 @@ TEST_F(SpinEdit, PageKeysStepByTheParametersStepOrByTheEditsIncrement)
 TEST_F(SpinEdit, AHugePageStopsAtTheParametersLimit)
 {
     TQMZefoRXSpinEdit* spin = Bound(50);
+    ASSERT_NO_FATAL_FAILURE(Focus(*spin));
     spin->SetIncrementByZefo(true);
     spin->SetPageUpDownIncrement(1e13);
     PressKey(*spin, Qt::Key_PageUp);
@@ -107,6 +116,7 @@ TEST_F(SpinEdit, AHugePageStopsAtTheParametersLimit)
 TEST_F(SpinEdit, TypedNumbersReachTheParameterOnEnterAndEscapeRestoresIt)
 {
     TQMZefoRXSpinEdit* spin = Bound(50);
+    ASSERT_NO_FATAL_FAILURE(Focus(*spin));
     const int& writes = CountWrites(kReducerTemp);
     int keyEvents = 0;
     spin->OnKeyDownVZ = [&](QObject* sender) {
@@ -153,19 +163,24 @@ TEST_F(SpinEdit, ButtonsWriteTheSteppedValueOrStepTheParameter)
 TEST_F(SpinEdit, NothingButTheArrowsAndButtonsSteps)
 {
     TQMZefoRXSpinEdit* spin = Bound(50);
+    ASSERT_NO_FATAL_FAILURE(Focus(*spin));
     PressKey(*spin, Qt::Key_Up, {}, Qt::ControlModifier);
     EXPECT_EQ(Value(kReducerTemp), 51.0);
 
+    // The menu is read and closed as soon as it is open.
     QStringList items;
-    QTimer::singleShot(0, [&items] {
+    QTimer reader;
+    QObject::connect(&reader, &QTimer::timeout, [&items, &reader] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             for (const QAction* action : menu->actions())
                 items << action->text();
             menu->close();
+            reader.stop();
         }
     });
-    QContextMenuEvent menu(QContextMenuEvent::Mouse, spin->rect().center(), spin->mapToGlobal(spin->rect().center()));
-    QCoreApplication::sendEvent(spin, &menu);
+    reader.start(0);
+    testinput::Click(Edit(*spin), QPointF(Edit(*spin).rect().center()), Qt::RightButton);
+    reader.stop();
     ASSERT_FALSE(items.isEmpty()) << "a menu opened";
     for (const QString& item : items)
         EXPECT_FALSE(item.contains(QStringLiteral("Step"), Qt::CaseInsensitive)) << item.toStdString();
@@ -205,7 +220,8 @@ TEST_F(Gen2Form, CheckBoxFollowsItsTwoValuesAndLeavesItsStateOnAnyOther)
     EXPECT_EQ(clicks, 0) << "redraws are not clicks";
     EXPECT_EQ(writes, 0);
 
-    box->click();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
+    testinput::ClickBox(*box);
     EXPECT_EQ(clicks, 1);
     EXPECT_EQ(Value(kCylinders), 1.0);
     box->SetParameterNumber(-3);
@@ -232,7 +248,8 @@ TEST_F(Gen2Form, CrosswiseRadioButtonsShowAndWriteOneBit)
     EXPECT_TRUE(on->isChecked());
     EXPECT_EQ(writes, 0);
 
-    off->click();
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
+    testinput::ClickBox(*off);
     EXPECT_EQ(writes, 1) << "only the button that became checked writes";
     EXPECT_EQ(Value(kSynchronous), 0.0);
 }

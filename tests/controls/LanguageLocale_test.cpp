@@ -9,8 +9,6 @@
 #include "QMZefoLabelValue.h"
 #include "QMZefoRXSpinEdit.h"
 
-#include <QCoreApplication>
-#include <QKeyEvent>
 #include <QLineEdit>
 
 namespace {
@@ -23,14 +21,6 @@ struct Language {
     const char* point;
 };
 constexpr Language kLanguages[] = {{"en_GB", "."}, {"pl_PL", ","}, {"ru_RU", ","}, {"en_GB", "."}};
-
-void Type(QWidget& widget, const QString& text)
-{
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(&widget, &press);
-    }
-}
 
 class LanguageNumbers : public gen2form::Gen2Form {
 protected:
@@ -87,14 +77,18 @@ TEST_F(LanguageNumbers, ALanguageChangeKeepsTheTextTheCodeSetOnAnUnboundLabel)
 TEST_F(LanguageNumbers, ATypedNumberIsTakenAsTypedInEveryLanguage)
 {
     TNumberSpinBox spin(&form);
+    spin.setObjectName(QStringLiteral("spin"));
     spin.setRange(-10000.0, 10000.0);
     spin.setDecimals(2);
+    column->addWidget(&spin);
+    ASSERT_NO_FATAL_FAILURE(ShowForm());
+    testinput::Click(spin);
     for (const Language& language : kLanguages) {
         zefo::ApplyLanguageLocale(QLocale(QString::fromLatin1(language.locale)));
         for (const char* typed : {"0,5", "0.5"}) {
             spin.setValue(30.0);
             spin.selectAll();
-            Type(spin, QString::fromLatin1(typed));
+            testinput::TypeText(spin, QString::fromLatin1(typed));
             spin.interpretText();
             EXPECT_DOUBLE_EQ(spin.value(), 0.5) << language.locale << " " << typed;
             EXPECT_TRUE(spin.text().startsWith("0" + QString::fromLatin1(language.point) + "5"))

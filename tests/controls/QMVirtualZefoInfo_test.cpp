@@ -5,7 +5,6 @@
 #include "QMZefoLabelValue.h"
 
 #include <QCoreApplication>
-#include <QMouseEvent>
 #include <QTextBlock>
 #include <QTextEdit>
 
@@ -56,14 +55,6 @@ const Line* LineOf(const std::vector<Line>& lines, unsigned number)
     return nullptr;
 }
 
-void RightClick(QWidget& widget)
-{
-    const QPointF at(1, 1);
-    QMouseEvent press(QEvent::MouseButtonPress, at, widget.mapToGlobal(at), Qt::RightButton, Qt::RightButton,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(&widget, &press);
-}
-
 class ParamDump : public Gen2Form {
 protected:
     ParamDump() : dump(new TQMVirtualZefoInfo(&form, presenter)), output(new QTextEdit(&form))
@@ -71,7 +62,10 @@ protected:
         source->setObjectName("source");
         dump->SetVirtualZefoSource(source);
         dump->SetOutput(output);
+        column->addWidget(dump);
+        column->addWidget(output);
     }
+    void SetUp() override { ShowForm(); }
 
     bool Taken(unsigned number) const
     {
@@ -93,7 +87,7 @@ TEST_F(ParamDump, WithoutSourceNothingHappensWithoutControllerOrOutputTheMessage
 {
     output->setPlainText("kept");
     dump->SetVirtualZefoSource(nullptr);
-    dump->click();
+    testinput::Click(*dump);
     EXPECT_TRUE(presenter->texts.empty());
 
     // A source without a name reads as none.
@@ -103,10 +97,10 @@ TEST_F(ParamDump, WithoutSourceNothingHappensWithoutControllerOrOutputTheMessage
     EXPECT_EQ(dump->GetVirtualZefoSource(), nullptr);
 
     dump->SetVirtualZefoSource(source); // no controller yet
-    dump->click();
+    testinput::Click(*dump);
     source->SetVirtualZefo(zefo.get());
     dump->SetOutput(nullptr);
-    dump->click();
+    testinput::Click(*dump);
     ASSERT_EQ(presenter->texts.size(), 2u);
     EXPECT_EQ(presenter->texts[0], TQMVirtualZefoInfo::PortProblemText);
     EXPECT_EQ(presenter->styles[0], zefo::mb::Ok | zefo::mb::IconError);
@@ -124,7 +118,7 @@ TEST_F(ParamDump, OneLinePerParameterWithValueAndTheUnfetchedInTheirColour)
     Cycle();
     ASSERT_FALSE(Taken(kHeatingTime));
     dump->TakenParamColor = 0x00FF0000; // blue as 0x00BBGGRR
-    dump->click();
+    testinput::Click(*dump);
     std::vector<Line> lines = Lines(*output);
     ASSERT_GT(lines.size(), 100u);
     EXPECT_EQ(lines[0].text, "") << "a dump starts with an empty line";
@@ -144,7 +138,7 @@ TEST_F(ParamDump, OneLinePerParameterWithValueAndTheUnfetchedInTheirColour)
     // Once fetched by number it is written in black; dumps are one empty line apart.
     auto* label = Add<TQMZefoLabelValue>();
     label->SetParameterNumber(kHeatingTime);
-    dump->click();
+    testinput::Click(*dump);
     lines = Lines(*output);
     const std::size_t perDump = lines.size() / 2;
     ASSERT_EQ(lines.size(), 2 * perDump);
@@ -154,7 +148,7 @@ TEST_F(ParamDump, OneLinePerParameterWithValueAndTheUnfetchedInTheirColour)
     EXPECT_EQ(LineOf(second, kHeatingTime)->colour, QColor(Qt::black));
 
     dump->SetClearMemoAtStart(true);
-    dump->click();
+    testinput::Click(*dump);
     lines = Lines(*output);
     EXPECT_EQ(lines.size(), perDump - 1) << "cleared: no empty line first";
     EXPECT_EQ(lines.front().text, second[1].text);
@@ -164,17 +158,17 @@ TEST_F(ParamDump, RightClickSwitchesTheNextDumpToNameOrderAndBack)
 {
     Connect();
     dump->SetClearMemoAtStart(true);
-    RightClick(*dump);
+    testinput::Click(*dump, Qt::RightButton);
     EXPECT_EQ(dump->GetSortType(), TQMVirtualZefoInfo::ESortType::sortName);
     EXPECT_TRUE(output->toPlainText().isEmpty()) << "no dump on a right click";
-    dump->click();
+    testinput::Click(*dump);
     const std::vector<Line> lines = Lines(*output);
     for (std::size_t i = 1; i < lines.size(); ++i) {
         const QString before = lines[i - 1].text.section('\t', 1).section(' ', 0, 0);
         const QString after = lines[i].text.section('\t', 1).section(' ', 0, 0);
         EXPECT_LE(QString::compare(before, after, Qt::CaseSensitive), 0) << before.toStdString();
     }
-    RightClick(*dump);
+    testinput::Click(*dump, Qt::RightButton);
     EXPECT_EQ(dump->GetSortType(), TQMVirtualZefoInfo::ESortType::sortNumber);
 }
 

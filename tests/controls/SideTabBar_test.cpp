@@ -12,7 +12,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QKeyEvent>
-#include <QMouseEvent>
 
 #include <gtest/gtest.h>
 
@@ -207,14 +206,14 @@ TEST(SideTabBar, TheCurrentTabsColumnLiesNextToThePageAndTheOthersKeepTheirOrder
 
 void MousePress(SideTabBar& bar, QPoint at, Qt::MouseButton button = Qt::LeftButton)
 {
-    QMouseEvent press(QEvent::MouseButtonPress, at, bar.mapToGlobal(at), button, button, Qt::NoModifier);
-    QApplication::sendEvent(&bar, &press);
+    testinput::Click(bar, QPointF(at), button);
 }
 
 
 TEST(SideTabBar, AClickOrAKeySelectsATabAndTellsOnce)
 {
     const auto bar = BarOf(kEven, 2 * EvenTabLength());
+    ASSERT_TRUE(testinput::ShowActive(*bar));
     std::vector<int> told;
     QObject::connect(bar.get(), &SideTabBar::currentChanged, [&](int index) { told.push_back(index); });
 

@@ -50,6 +50,7 @@ protected:
         ReceiveBit(kTurbo, 1);
         Cycle();
         ASSERT_TRUE(box->isChecked());
+        ShowForm();
     }
 
     TZmienionyCheckBox* box = nullptr;
@@ -72,14 +73,14 @@ TEST_F(BoundRememberingBox, DisablingAndEnablingShowTheStateWithoutAClickOrAWrit
     EXPECT_EQ(clicks, 0);
     EXPECT_EQ(Value(kTurbo), 1.0);
 
-    box->click(); // the user's own choice still writes
+    testinput::ClickBox(*box); // the user's own choice still writes
     EXPECT_EQ(writes, 1);
     EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(BoundRememberingBox, AParentDisabledForAWhileKeepsTheUsersChoice)
 {
-    box->click(); // the user unchecks
+    testinput::ClickBox(*box); // the user unchecks
     ASSERT_FALSE(box->isChecked());
     form.setEnabled(false); // the window while a port search runs
     box->SetEnabled(true);
@@ -89,7 +90,7 @@ TEST_F(BoundRememberingBox, AParentDisabledForAWhileKeepsTheUsersChoice)
     box->SetEnabled(true);
     EXPECT_FALSE(box->isChecked()) << "the choice made before the parent was disabled";
 
-    box->click(); // checks
+    testinput::ClickBox(*box); // checks
     form.setEnabled(false);
     box->SetEnabled(false);
     box->SetEnabled(true);

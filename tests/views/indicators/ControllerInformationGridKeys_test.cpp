@@ -1,7 +1,7 @@
 #include "FormInfoOSter.h"
 
-#include <QApplication>
-#include <QKeyEvent>
+#include "InputEvents.h"
+
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
@@ -13,14 +13,14 @@ namespace {
 TEST(ControllerInformationGrid, TabDoesNotWalkTheCells)
 {
     TFormInfoOSter form(nullptr);
-    form.show();
+    ASSERT_TRUE(testinput::ShowActive(form));
     QTableWidget& grid = *form.StringGrid1;
-    grid.setCurrentCell(2, 1);
     for (const int key : {Qt::Key_Tab, Qt::Key_Backtab}) {
-        QKeyEvent press(QEvent::KeyPress, key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
-        QApplication::sendEvent(&grid, &press);
+        testinput::ClickCell(grid, 1, 2);
+        testinput::TypeKey(grid, key, {}, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
         EXPECT_EQ(grid.currentRow(), 2) << key;
         EXPECT_EQ(grid.currentColumn(), 1) << key;
+        EXPECT_FALSE(grid.hasFocus()) << key << ": the focus moved on";
     }
 }
 

@@ -9,6 +9,7 @@
 #include "DialogBox.h"
 #include "FormUstawCzas.h"
 #include "GuiUstawCzas.h"
+#include "InputEvents.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "QMZefoBitBtn.h"
 #include "ValueUnits.h"
@@ -19,7 +20,6 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -30,16 +30,28 @@ constexpr int kServiceCounter = 4;
 
 QStringList Labels(const TFormUstawCzas& form) { return {form.LabelH->text(), form.LabelM->text(), form.LabelS->text()}; }
 
-// The boxes as the fitter fills them: a distance picked or typed, a speed typed.
+// The whole text of a box replaced by what the fitter types: a click into
+// it, Ctrl+A and the keys.
+void TypeOver(QLineEdit& box, const QString& text)
+{
+    testinput::Click(box);
+    testinput::TypeKey(box, Qt::Key_A, {}, Qt::ControlModifier);
+    if (text.isEmpty())
+        testinput::TypeKey(box, Qt::Key_Delete);
+    else
+        testinput::TypeText(box, text);
+}
+
+// The boxes as the fitter fills them: a distance picked or typed, a speed
+// typed, in the dialog on the screen.
 void Enter(TFormUstawCzas& form, const QString& distance, const QString& speed)
 {
-    form.EditKilometry->setText(speed);
-    const int item = form.ComboBox1->findText(distance);
-    if (item >= 0)
-        form.ComboBox1->setCurrentIndex(item);
+    ASSERT_TRUE(testinput::ShowActive(form));
+    TypeOver(*form.EditKilometry, speed);
+    if (form.ComboBox1->findText(distance) >= 0)
+        testinput::PickItem(*form.ComboBox1, distance);
     else
-        form.ComboBox1->setEditText(distance);
-    form.Gui().Recalculate();
+        TypeOver(*form.ComboBox1->lineEdit(), distance);
 }
 
 class ServiceIntervalOnWire : public gentest::OnWire<TZefo_v2, zefo::Gen2Controller> {
@@ -65,7 +77,7 @@ protected:
     }
     void PressSet()
     {
-        form_.UstawButton->click();
+        testinput::Click(*form_.UstawButton);
         ASSERT_TRUE(RunUntilIdle());
     }
 
@@ -115,21 +127,17 @@ TEST_F(ServiceIntervalOnWire, ATypedDistanceStaysAsTypedAndEnterWritesNothing)
 {
     controller_.SetWorkingTime(kServiceCounter, 12345);
     ASSERT_NO_FATAL_FAILURE(Load(3600));
-    form_.show();
-    QApplication::setActiveWindow(&form_);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
+    ASSERT_TRUE(testinput::ShowActive(form_));
     QLineEdit& distance = *form_.ComboBox1->lineEdit();
-    distance.setFocus();
-    distance.selectAll();
-    QTest::keyClicks(&distance, QStringLiteral("500"));
+    TypeOver(distance, QStringLiteral("500"));
     EXPECT_EQ(form_.ComboBox1->currentText(), QStringLiteral("500"));
     // 500 km at 50 km an hour: 10 h after the controller's 1 h.
     EXPECT_EQ(Labels(form_), (QStringList{"11 H", "0 M", "0 S"}));
 
     const std::size_t requests = RequestCount();
     for (QWidget* box : {static_cast<QWidget*>(&distance), static_cast<QWidget*>(form_.EditKilometry)}) {
-        box->setFocus();
-        QTest::keyClick(box, Qt::Key_Return);
+        testinput::Click(*box);
+        testinput::TypeKey(*box, Qt::Key_Return);
         ASSERT_TRUE(RunUntilIdle());
         EXPECT_TRUE(form_.isVisible());
         EXPECT_EQ(RequestCount(), requests) << "nothing written";
@@ -168,10 +176,9 @@ TEST_F(ServiceInterval, EmptySpeedShowsNothingAndTheButtonWritesNothing)
     Attach(true);
     Enter(form, "10000", "50");
     ASSERT_EQ(Labels(form), (QStringList{"201 H", "0 M", "0 S"}));
-    form.EditKilometry->clear();
-    form.Gui().Recalculate();
+    TypeOver(*form.EditKilometry, QString());
     EXPECT_EQ(Labels(form), (QStringList{"--- H", "--- M", "--- S"}));
-    form.UstawButton->click();
+    testinput::Click(*form.UstawButton);
     EXPECT_TRUE(controller->At(604).writes.empty());
     EXPECT_TRUE(controller->At(630).writes.empty());
 }

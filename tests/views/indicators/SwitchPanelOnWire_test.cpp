@@ -29,6 +29,7 @@ protected:
         const std::shared_ptr<TAVirtualZefo> shared(std::shared_ptr<void>(), &zefo_);
         switchPanel_.SetVirtualZefo(shared);
         carState_.SetVirtualZefo(shared);
+        ASSERT_TRUE(testinput::ShowActive(switchPanel_));
     }
 
     // As the program's tick: the definition's step, then the views' refresh.
@@ -41,6 +42,7 @@ protected:
     void PressButton()
     {
         testinput::PressButton(*switchPanel_.PrzyciskShape, testinput::kCorner);
+        testinput::ReleaseButton(*switchPanel_.PrzyciskShape, testinput::kCorner);
         ASSERT_TRUE(RunUntilIdle());
     }
     zefo::TColor FuelLed() const { return switchPanel_.LedRodzajPaliwa->GetBrushColor(); }

@@ -26,6 +26,7 @@ protected:
         car->Add(1310, 0.0);
         car->Add(1312, 0.0);
         frame.SetVirtualZefo(car);
+        ASSERT_TRUE(testinput::ShowActive(frame));
     }
     void TearDown() override { zefo::ResetClock(); }
 
@@ -119,6 +120,7 @@ TEST_F(SwitchPanel, APressOfAnyMouseButtonOnTheButtonOrItsPrintSwapsTheFuel)
             car->At(1310).Report(c.valve);
             car->At(1310).writes.clear();
             testinput::PressButton(*pressed, testinput::kCorner, c.button);
+            testinput::ReleaseButton(*pressed, testinput::kCorner, c.button);
             ASSERT_EQ(car->At(1310).writes.size(), 1u) << c.valve << " " << c.button;
             EXPECT_EQ(car->At(1310).writes[0].second, c.written) << c.valve << " " << c.button;
         }
