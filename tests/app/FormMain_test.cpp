@@ -12,6 +12,7 @@
 #include "FrameAutoKalibracja.h"
 #include "FormOscyloskopSearch.h"
 #include "FrameOscyloskop.h"
+#include "OscilloscopeChart.h"
 #include "FrameRejestrator.h"
 #include "FrameTabParametry.h"
 #include "FrameWykresMap.h"
@@ -54,11 +55,9 @@
 #include <QDir>
 #include <QEvent>
 #include <QImage>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QMouseEvent>
 #include <QPushButton>
 #include <QRegion>
 #include <QScreen>
@@ -67,7 +66,6 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QUrl>
-#include <QWheelEvent>
 
 #include <chrono>
 #include <algorithm>
@@ -587,6 +585,7 @@ TEST_F(MainWindow, AboutBoxShowsTheProgramVersionAndOpensItsTwoLinks)
 
     QList<QUrl> opened;
     about.OpenUrl = [&opened](const QUrl& url) { opened << url; };
+    ASSERT_TRUE(testinput::ShowActive(about));
     Click(*about.LabelWWW);
     Click(*about.Label7);
     ASSERT_EQ(opened.size(), 2);
@@ -749,6 +748,16 @@ TEST_F(MainWindow, ClosingWithAnUnsavedDriveAsksAndNoKeepsTheWindowAndTheDrive)
     TGuiOscyloskop& oscilloscope = window.FrameOscyloskop->Gui();
     const QString saved = TempPath(QStringLiteral("drive.osc"));
     oscilloscope.SetFileDialogs(std::make_unique<SaveTo>(saved));
+    // Rec is pressed on the oscilloscope under the calibration's tab, whose
+    // buttons a click on the chart brings up.
+    const auto pressRec = [&window] {
+        ASSERT_TRUE(testinput::ShowActive(window));
+        ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::AutoKalibracja)));
+        TFrameOscyloskop& frame = *window.FrameOscyloskop;
+        if (frame.ButtonRec->isHidden())
+            Click(*frame.ChartOscyloskop);
+        Click(*frame.ButtonRec);
+    };
     const auto record = [&brand](int samples) {
         for (int i = 0; i < samples; ++i)
             brand.ProcessOscilloscope();
@@ -760,7 +769,7 @@ TEST_F(MainWindow, ClosingWithAnUnsavedDriveAsksAndNoKeepsTheWindowAndTheDrive)
     EXPECT_FALSE(window.close());
     EXPECT_TRUE(window.isVisible());
     EXPECT_EQ(presenter->Texts(), QStringList{QStringLiteral("Drive not saved")});
-    oscilloscope.ButtonRecClick();
+    pressRec();
     EXPECT_EQ(SamplesInFile(saved), 25u) << "the drive kept is saved whole";
 
     record(5);
@@ -769,8 +778,7 @@ TEST_F(MainWindow, ClosingWithAnUnsavedDriveAsksAndNoKeepsTheWindowAndTheDrive)
     EXPECT_FALSE(window.isVisible());
     EXPECT_EQ(presenter->boxes.size(), 2u);
 
-    window.show();
-    oscilloscope.ButtonRecClick();
+    pressRec();
     EXPECT_TRUE(window.close()) << "nothing unsaved";
     EXPECT_EQ(presenter->boxes.size(), 2u);
 }
@@ -807,7 +815,9 @@ TEST_F(MainWindow, AClosingRefusedForTheUnsavedDriveLeavesTheCalibrationRunning)
                && rpm->GetValue() >= 500.0;
     })) << "connected, the idling engine reported";
     presenter->boxes.clear();
-    GuiAutoKalibracja->ButtonStartClick();
+    ASSERT_TRUE(testinput::ShowActive(window));
+    ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::AutoKalibracja)));
+    Click(*window.Tab(TFormMain::ETab::AutoKalibracja)->findChild<TFrameAutoKalibracja*>()->ButtonStart);
     ASSERT_TRUE(GuiAutoKalibracja->IsRunning()) << presenter->Texts().join(QLatin1Char(',')).toStdString();
     ASSERT_TRUE(RunProgramUntil([&controller] { return controller.IsCalibrating(); }));
     for (int i = 0; i < 10; ++i)
@@ -852,24 +862,23 @@ TEST_F(MainWindow, TheOscilloscopeHasNoHostUntilTheLoggerTabIsShownAndStaysThere
 TEST_F(MainWindow, EveryWayToAnotherTabAsksFirstAndTakesTheOscilloscopeAlong)
 {
     TFormMain window;
-    window.show();
+    ASSERT_TRUE(testinput::ShowActive(window));
     QTabWidget& pages = *window.PageControl1;
     QTabBar& bar = *pages.tabBar();
     QWidget* const parameters = window.Tab(TFormMain::ETab::Parametry);
     ASSERT_EQ(pages.currentWidget(), parameters);
 
-    const auto key = [](QWidget& widget, int code, Qt::KeyboardModifiers modifiers) {
-        QKeyEvent press(QEvent::KeyPress, code, modifiers);
-        QApplication::sendEvent(&widget, &press);
+    // Ctrl+Tab while the fitter works on the page; the arrow once he has
+    // tabbed to the tab bar.
+    const auto ctrlTab = [&] {
+        pages.currentWidget()->setFocus();
+        testinput::TypeKeyInWindow(window, Qt::Key_Tab, {}, Qt::ControlModifier);
     };
-    const auto ctrlTab = [&] { key(*pages.currentWidget(), Qt::Key_Tab, Qt::ControlModifier); };
-    const auto arrow = [&] { key(bar, Qt::Key_Right, Qt::NoModifier); };
-    const auto wheel = [&] {
-        const QPointF at = bar.tabRect(bar.currentIndex()).center();
-        QWheelEvent down(at, bar.mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                         Qt::NoScrollPhase, false);
-        QApplication::sendEvent(&bar, &down);
+    const auto arrow = [&] {
+        bar.setFocus();
+        testinput::TypeKey(bar, Qt::Key_Right);
     };
+    const auto wheel = [&] { testinput::Notch(bar, QPointF(bar.tabRect(bar.currentIndex()).center()), -120); };
     const std::pair<const char*, std::function<void()>> ways[] = {{"Ctrl+Tab", ctrlTab}, {"arrow key", arrow}};
 
     window.setProperty("tabChangeAllowed", false);
@@ -1091,10 +1100,7 @@ bool InSight(const Bar& tabs, int index)
 template <typename Bar>
 void ClickTab(Bar& tabs, int index)
 {
-    const QPoint centre = tabs.tabRect(index).center();
-    QMouseEvent press(QEvent::MouseButtonPress, centre, tabs.mapToGlobal(centre), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
-    QApplication::sendEvent(&tabs, &press);
+    Click(tabs, QPointF(tabs.tabRect(index).center()));
 }
 
 TEST_F(MainWindow, EveryMapSubTabIsInSightAndShowsItsFrameInTheDesignSizedWindowInEachLanguage)
@@ -1107,7 +1113,7 @@ TEST_F(MainWindow, EveryMapSubTabIsInSightAndShowsItsFrameInTheDesignSizedWindow
     definition->kontroler->type = 3;
     brand.SetVirtualZefo(definition);
     window.resize(800, 590);
-    window.show();
+    ASSERT_TRUE(testinput::ShowActive(window));
     ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::Mapa)));
     QApplication::processEvents();
 

@@ -23,9 +23,10 @@
 #include <QAction>
 #include <QFile>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QMenu>
-#include <QMouseEvent>
+#include <QPushButton>
 #include <QSerialPortInfo>
 
 #include <ftdi.h>
@@ -94,6 +95,13 @@ struct MainWindowPieces {
         version.SetPanel(&versionPanel);
         Attach(application.GetVirtualZefo());
         autoSearchItem->setChecked(false);
+        // The panels side by side at the left of a status bar, room beside them.
+        auto* row = new QHBoxLayout(&statusBar);
+        row->addWidget(&statusPanel);
+        row->addWidget(&versionPanel);
+        row->addStretch(1);
+        statusBar.resize(600, 30);
+        EXPECT_TRUE(testinput::ShowActive(statusBar));
     }
     ~MainWindowPieces() { GuiPortMenu.reset(); }
 
@@ -125,6 +133,7 @@ struct MainWindowPieces {
     QAction* connectItem;
     QAction* disconnectItem;
     std::shared_ptr<TGuiPortMenu> menu;
+    QWidget statusBar; // made before the panels it holds, so gone after them
     QLabel statusPanel;
     QLabel versionPanel;
     std::unique_ptr<TGuiStatusPolaczenia> status;
@@ -450,7 +459,7 @@ TEST_F(AutoSearchWindow, ShownAgainTheAnimationGoesOnWhereItStopped)
     Started();
     TFormAutoSearch window(*application, nullptr);
     window.SetVirtualZefo(application->GetVirtualZefo());
-    window.show();
+    ASSERT_TRUE(testinput::ShowActive(window));
     const double scale = window.findChild<QLabel*>(QStringLiteral("QMZefoLabel1"))->width() / 501.0;
     const std::vector<QPoint> path = TFormAutoSearch::MagnifierPath(scale);
     EXPECT_EQ(window.MagnifierPosition(), path[0]);
@@ -459,7 +468,7 @@ TEST_F(AutoSearchWindow, ShownAgainTheAnimationGoesOnWhereItStopped)
         EXPECT_EQ(window.MagnifierPosition(), path[i]);
     }
     // Exit closes at the deferred-close tick, outside the click.
-    window.ButtonExitClick();
+    Click(*window.findChild<QPushButton*>(QStringLiteral("ButtonExit")));
     EXPECT_TRUE(window.isVisible());
     ASSERT_TRUE(TickUntil([&] { return !window.isVisible(); }));
     EXPECT_FALSE(window.IsAnimating());
