@@ -237,11 +237,12 @@ inline void ChooseFromMenu(QMenu& menu, QAction& entry)
 // the widget under the pointer, which hands it to its parents when it does
 // not take it, and which takes the focus when it takes the focus by the
 // wheel. Qt's test library has no wheel through the window, so it is sent as
-// the window sends it, marked as the window system's own.
-inline void Notch(QWidget& over, QPointF at, int delta)
+// the window sends it, marked as the window system's own. True when a widget
+// took it.
+inline bool Notch(QWidget& over, QPointF at, int delta)
 {
     if (detail::ShownWindowOf(over) == nullptr)
-        return;
+        return false;
     QWidget& window = *over.window();
     const QPoint inWindow = detail::InWindow(over, at);
     QWidget* under = window.childAt(inWindow);
@@ -252,10 +253,11 @@ inline void Notch(QWidget& over, QPointF at, int delta)
     QSpontaneKeyEvent::setSpontaneous(&notch);
     QApplication::instance()->notify(&receiver, &notch);
     QApplication::processEvents();
+    return notch.isAccepted();
 }
 
 // One notch over the middle of the widget.
-inline void Notch(QWidget& over, int delta) { Notch(over, QPointF(over.rect().center()), delta); }
+inline bool Notch(QWidget& over, int delta) { return Notch(over, QPointF(over.rect().center()), delta); }
 
 // A key pressed, with `modifiers` held, that types `text`; it is not let go.
 // It goes where the keyboard focus is, and the test fails unless that is

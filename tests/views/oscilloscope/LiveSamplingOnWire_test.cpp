@@ -9,12 +9,14 @@
 #include "FrameOscyloskop.h"
 #include "GuiOscyloskop.h"
 #include "InicjalizatorWersji.h"
+#include "InputEvents.h"
 #include "LiveRecordingSizes.h"
 #include "StrukturaPlikuOscyloskopu_ZefoOscV2.h"
 
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -139,7 +141,8 @@ TEST_F(LiveSamplingOnWire, CursorSearchAndLeavingAPlaybackSendTheControllerNothi
     }
     // With no condition enabled the whole drive matches.
     frame_.SearchForm().Conditions.front()->CheckBoxEnabled->setChecked(false);
-    frame_.SearchForm().ButtonSearchClick();
+    ASSERT_TRUE(testinput::ShowActive(frame_.SearchForm()));
+    testinput::Click(*frame_.SearchForm().ButtonSearch);
     EXPECT_EQ(frame_.SearchForm().RunStarts, std::vector<int>{0});
     View().ExitPlayback();
     for (int tick = 0; tick < 20; ++tick)

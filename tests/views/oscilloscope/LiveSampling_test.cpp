@@ -6,6 +6,7 @@
 #include "GuiOscyloskop.h"
 #include "LiveRecordingSizes.h"
 #include "OscilloscopeChart.h"
+#include "OscilloscopeInput.h"
 #include "SeriesColours.h"
 #include "StrukturaPlikuOscyloskopu_ZefoOscV2.h"
 
@@ -36,7 +37,7 @@ struct Live {
             rpm->Set(1000.0 + step);
             View().AddSample();
         }
-        View().ButtonStopClick();
+        osctest::Press(frame, frame.ButtonStop);
     }
 
     std::shared_ptr<FakeController> controller = std::make_shared<FakeController>();

@@ -6,6 +6,8 @@
 #include "FakeController.h"
 #include "FormOscyloskopSearch.h"
 #include "GuiOscyloskop.h"
+#include "InputEvents.h"
+#include "OscilloscopeInput.h"
 #include "Gen2Controller.h"
 #include "Gen11Controller.h"
 #include "Gen7Controller.h"
@@ -25,9 +27,8 @@
 #include <QDateTime>
 #include <QDoubleSpinBox>
 #include <QImage>
-#include <QKeyEvent>
-#include <QMouseEvent>
 #include <QTableView>
+#include <QToolButton>
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
@@ -121,6 +122,9 @@ protected:
 
     TGuiOscyloskop& View() { return frame.Gui(); }
 
+    void ClickChart() { osctest::ClickChart(frame); }
+    void Press(TQMZefoBitBtn* button) { osctest::Press(frame, button); }
+
     // Samples a drive whose engine speed rises by 10 rpm a sample.
     void Drive(int samples)
     {
@@ -134,7 +138,7 @@ protected:
     {
         Drive(samples);
         dialogs->toSave = dir.filePath(name);
-        View().ButtonRecClick();
+        Press(frame.ButtonRec);
         return dialogs->toSave;
     }
     int ChartPoints() { return View().Keeper(EKanal::RPM).Series->Count(); }
@@ -167,7 +171,7 @@ TEST_F(Playback, RecSavesTheDriveAndEjectReplaysItWithTheValuesUnderTheCursor)
     EXPECT_EQ(View().UnsavedSamples, 0);
 
     dialogs->toOpen = path;
-    View().ButtonEjectClick();
+    Press(frame.ButtonEject);
     EXPECT_EQ(dialogs->foldersAsked.back(), dir.path());
     ASSERT_TRUE(View().IsPlayback());
     EXPECT_FALSE(View().Running);
@@ -187,7 +191,7 @@ TEST_F(Playback, RecSavesTheDriveAndEjectReplaysItWithTheValuesUnderTheCursor)
         EXPECT_NEAR(ReplayedEngineSpeed(), 800.0 + 10.0 * sample, 1.0) << sample;
     }
 
-    View().ButtonPlayClick();
+    Press(frame.ButtonPlay);
     EXPECT_FALSE(View().IsPlayback());
     EXPECT_TRUE(View().Running);
     EXPECT_EQ(View().PlaybackVirtualZefo, nullptr);
@@ -240,7 +244,7 @@ TEST_F(Playback, RecDuringTheReplayOfAnOscilloscopeFileDoesNothing)
 {
     ASSERT_TRUE(View().OpenFile(SavedDrive(50, QStringLiteral("drive.osc"))));
     dialogs->foldersAsked.clear();
-    View().ButtonRecClick();
+    Press(frame.ButtonRec);
     EXPECT_TRUE(dialogs->foldersAsked.isEmpty());
     EXPECT_EQ(ChartPoints(), 50);
 }
@@ -250,7 +254,7 @@ TEST_F(Playback, AFailedSaveKeepsTheChartAndTheRecordingForAnotherTry)
     Drive(30);
     const std::int64_t recorded = View().Recording.Stream.GetSize();
     dialogs->toSave = dir.filePath(QStringLiteral("no/such/folder/drive.osc"));
-    View().ButtonRecClick();
+    Press(frame.ButtonRec);
     EXPECT_EQ(ChartPoints(), 30);
     EXPECT_EQ(View().UnsavedSamples, 30);
     EXPECT_EQ(View().Recording.Stream.GetSize(), recorded);
@@ -258,7 +262,7 @@ TEST_F(Playback, AFailedSaveKeepsTheChartAndTheRecordingForAnotherTry)
     // A cancelled dialog changes nothing, the folder included.
     dialogs->toSave.clear();
     const QString folder = View().DialogFolder;
-    View().ButtonRecClick();
+    Press(frame.ButtonRec);
     EXPECT_EQ(View().DialogFolder, folder);
     EXPECT_EQ(ChartPoints(), 30);
 }
@@ -266,22 +270,22 @@ TEST_F(Playback, AFailedSaveKeepsTheChartAndTheRecordingForAnotherTry)
 TEST_F(Playback, PlayAsksBeforeDroppingAnUnsavedDrive)
 {
     Drive(20);
-    View().ButtonStopClick();
+    Press(frame.ButtonStop);
     presenter->answer = zefo::mb::IdNo;
-    View().ButtonPlayClick();
+    Press(frame.ButtonPlay);
     EXPECT_EQ(presenter->asked, 1);
     EXPECT_FALSE(View().Running);
     EXPECT_EQ(View().UnsavedSamples, 20);
     EXPECT_EQ(ChartPoints(), 20);
 
     presenter->answer = zefo::mb::IdYes;
-    View().ButtonPlayClick();
+    Press(frame.ButtonPlay);
     EXPECT_TRUE(View().Running);
     EXPECT_EQ(View().UnsavedSamples, 0);
     EXPECT_EQ(ChartPoints(), 0);
 
     // Nothing unsaved: no question.
-    View().ButtonPlayClick();
+    Press(frame.ButtonPlay);
     EXPECT_EQ(presenter->asked, 2);
 }
 
@@ -293,11 +297,11 @@ TEST_F(Playback, PlayDuringAPlaybackGoesBackToLiveDataAndTheAnswerKeepsOrDropsTh
     const QString drive = SavedDrive(30, QStringLiteral("drive.osc"));
     const auto playDuringPlayback = [&](int answer) {
         ASSERT_TRUE(View().OpenFile(drive));
-        View().ButtonLupkaClick();
+        Press(frame.ButtonLupka);
         ASSERT_TRUE(frame.SearchForm().isVisible());
         presenter->asked = 0;
         presenter->answer = answer;
-        View().ButtonPlayClick();
+        Press(frame.ButtonPlay);
         EXPECT_EQ(presenter->asked, 1) << answer;
         EXPECT_FALSE(View().IsPlayback()) << answer;
         EXPECT_TRUE(View().Running) << answer;
@@ -310,9 +314,9 @@ TEST_F(Playback, PlayDuringAPlaybackGoesBackToLiveDataAndTheAnswerKeepsOrDropsTh
     EXPECT_EQ(View().UnsavedSamples, 5);
     // Rec saves the drive kept, then the live samples since Play.
     Drive(2);
-    View().ButtonStopClick();
+    Press(frame.ButtonStop);
     dialogs->toSave = dir.filePath(QStringLiteral("kept.osc"));
-    View().ButtonRecClick();
+    Press(frame.ButtonRec);
     ASSERT_TRUE(View().OpenFile(dialogs->toSave));
     EXPECT_EQ(View().HistorySize, 7);
     View().GoToSample(4.0);
@@ -346,18 +350,18 @@ TEST_F(Playback, AChannelHiddenShownOrRecolouredDuringAPlaybackChangesOnTheChart
 TEST_F(Playback, TheChartClickShowsTheSearchButtonsOnlyInPlayback)
 {
     const auto shown = [this](TQMZefoBitBtn* button) { return !button->isHidden(); };
-    View().ChartOscyloskopClick();
+    ClickChart();
     EXPECT_FALSE(shown(View().ButtonPlay));
     EXPECT_FALSE(shown(View().ButtonZwieksz));
-    View().ChartOscyloskopClick();
+    ClickChart();
     EXPECT_TRUE(shown(View().ButtonPlay));
     EXPECT_FALSE(shown(View().ButtonLupka));
 
     const QString path = SavedDrive(10, QStringLiteral("drive.osc"));
-    View().ChartOscyloskopClick();
+    ClickChart();
     ASSERT_TRUE(View().OpenFile(path));
     EXPECT_FALSE(shown(View().ButtonLupka));
-    View().ChartOscyloskopClick();
+    ClickChart();
     EXPECT_TRUE(shown(View().ButtonLupka));
     EXPECT_TRUE(shown(View().ButtonSearchWPrzod));
 }
@@ -371,7 +375,7 @@ TEST_F(Playback, ARecordingOpensWithAnUprightCursorWhoseValuesAreReportedAtOnce)
         double cursorAt; // the middle of the 200-sample window, or the last sample
     };
     for (const Case c : {Case{300, 100.0}, Case{50, 49.0}}) {
-        View().ButtonPlayClick();
+        Press(frame.ButtonPlay);
         const QString path = SavedDrive(c.samples, QStringLiteral("drive%1.osc").arg(c.samples));
         CursorReports reports;
         View().OnCursorMoved.Add(&reports, &CursorReports::Moved);
@@ -407,7 +411,7 @@ TEST_F(Playback, InImperialUnitsAReplayIsDrawnAsTheLiveDriveWasAndTheCursorRepor
         drawnLive.push_back(series.YValue(series.Count() - 1));
     }
     dialogs->toSave = dir.filePath(QStringLiteral("drive.osc"));
-    View().ButtonRecClick();
+    Press(frame.ButtonRec);
 
     ASSERT_TRUE(View().OpenFile(dialogs->toSave));
     ASSERT_EQ(series.Count(), 150);
@@ -447,6 +451,12 @@ namespace {
 class Search : public Playback {
 protected:
     TFormOscyloskopSearch& Form() { return frame.SearchForm(); }
+    // A button of the search form, on the screen, clicked.
+    void PressOnForm(QToolButton* button)
+    {
+        ASSERT_TRUE(testinput::ShowActive(Form()));
+        testinput::Click(*button);
+    }
     // Chooses a channel in a condition row as its list does.
     void ChooseChannel(std::size_t row, EKanal channel)
     {
@@ -470,11 +480,11 @@ protected:
     void SearchBelow1000OrOver3000Rpm()
     {
         while (Form().Conditions.size() < 2)
-            Form().ButtonAddClick();
+            PressOnForm(Form().ButtonAdd);
         Condition(0, "<", 1000.0);
         Condition(1, ">", 3000.0);
         Form().RadioButtonOR->setChecked(true);
-        Form().ButtonSearchClick();
+        PressOnForm(Form().ButtonSearch);
     }
     void MatchAll(bool matchAll)
     {
@@ -518,10 +528,10 @@ TEST_F(Search, WithNoEnabledRowAndMatchesEverythingAndOrNothing)
 {
     ASSERT_TRUE(View().OpenFile(SavedDrive(120, QStringLiteral("drive.osc"))));
     Form().Conditions.front()->CheckBoxEnabled->setChecked(false);
-    Form().ButtonSearchClick();
+    PressOnForm(Form().ButtonSearch);
     EXPECT_EQ(Results(), (std::vector<zefo::FoundRun>{{0, 120}}));
     Form().RadioButtonOR->setChecked(true);
-    Form().ButtonSearchClick();
+    PressOnForm(Form().ButtonSearch);
     EXPECT_EQ(Form().GetResultCount(), 0);
 }
 
@@ -534,9 +544,9 @@ TEST_F(Search, FindsWhatSteppingEverySampleThroughThePlaybackDefinitionFinds)
         View().AddSample();
     }
     dialogs->toSave = dir.filePath(QStringLiteral("odd.osc"));
-    View().ButtonRecClick();
+    Press(frame.ButtonRec);
     ASSERT_TRUE(View().OpenFile(dialogs->toSave));
-    Form().ButtonAddClick();
+    PressOnForm(Form().ButtonAdd);
     ASSERT_EQ(Form().Conditions.size(), 2u);
 
     struct Case {
@@ -557,7 +567,7 @@ TEST_F(Search, FindsWhatSteppingEverySampleThroughThePlaybackDefinitionFinds)
         const double atFirstResult = ReplayedEngineSpeed();
         View().SetSearchSample(0);
 
-        Form().ButtonSearchClick();
+        PressOnForm(Form().ButtonSearch);
         EXPECT_EQ(Results(), stepped) << c.firstOp << c.first << c.secondOp << c.second;
         // The view then stands on the first result.
         EXPECT_EQ(ReplayedEngineSpeed(), atFirstResult);
@@ -569,7 +579,7 @@ TEST_F(Search, FindsWhatSteppingEverySampleThroughThePlaybackDefinitionFinds)
     View().SetSearchSample(0);
     Condition(0, ">", 1e8);
     Form().RadioButtonAND->setChecked(true);
-    Form().ButtonSearchClick();
+    PressOnForm(Form().ButtonSearch);
     EXPECT_EQ(Form().GetResultCount(), 0);
     EXPECT_EQ(ReplayedEngineSpeed(), atLastSample);
 }
@@ -614,7 +624,7 @@ TEST_F(Search, GoingBackToLiveDataTakesTheShadingOfTheResultsAway)
     for (const Way& way : {Way{"Play", &TGuiOscyloskop::ButtonPlayClick}, Way{"exit", &TGuiOscyloskop::ExitPlayback}}) {
         ASSERT_TRUE(View().OpenFile(SavedDrive(300, QStringLiteral("drive.osc"))));
         Condition(0, ">", 1500.0);
-        Form().ButtonSearchClick();
+        PressOnForm(Form().ButtonSearch);
         ASSERT_FALSE(View().ChartOscyloskop->HighlightBand()->data()->isEmpty()) << way.name;
 
         (View().*way.leave)();
@@ -647,7 +657,7 @@ TEST_F(Search, AChangeOfUnitsEndsThePlaybackAndTheAnswerKeepsOrDropsTheUnsavedDr
                          Case{&TValueUnits::SetGuiUnitSystemMetric, zefo::mb::IdYes, 0, 1.0}}) {
         Drive(5); // not saved
         ASSERT_TRUE(View().OpenFile(drive));
-        View().ButtonLupkaClick();
+        Press(frame.ButtonLupka);
         ASSERT_TRUE(Form().isVisible());
         View().SetVirtualZefo(live);
         ASSERT_TRUE(View().IsPlayback()) << "same units";
@@ -806,10 +816,9 @@ TEST_F(Search, MovingThroughTheResultsWithTheKeysMovesTheViewToEach)
     SearchBelow1000OrOver3000Rpm();
     ASSERT_EQ(Results(), (std::vector<zefo::FoundRun>{{0, 20}, {221, 300}}));
     QTableView& list = *Form().StringGridWynik;
-    const auto press = [&list](Qt::Key key) {
-        QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(&list, &event);
-    };
+    const auto press = [&list](Qt::Key key) { testinput::TypeKey(list, key); };
+    ASSERT_TRUE(testinput::ShowActive(Form()));
+    list.setFocus(); // the fitter has tabbed to the list
     press(Qt::Key_Down);
     EXPECT_EQ(list.currentIndex().row(), 1);
     EXPECT_EQ(View().ChartOscyloskop->CursorX(), 221.0);
@@ -817,12 +826,7 @@ TEST_F(Search, MovingThroughTheResultsWithTheKeysMovesTheViewToEach)
     EXPECT_EQ(View().ChartOscyloskop->CursorX(), 0.0);
 
     View().GoToSample(150.0);
-    const QPoint onFirst = list.visualRect(list.model()->index(0, 0)).center();
-    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent event(type, QPointF(onFirst), list.viewport()->mapToGlobal(QPointF(onFirst)), Qt::LeftButton,
-                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(list.viewport(), &event);
-    }
+    testinput::Click(*list.viewport(), QPointF(list.visualRect(list.model()->index(0, 0)).center()));
     EXPECT_EQ(View().ChartOscyloskop->CursorX(), 0.0);
 }
 
@@ -844,13 +848,13 @@ TEST_F(Search, ASearchThatFindsNothingLeavesNoShadingDrawn)
         return static_cast<double>(count) / std::max(1, bottom - top);
     };
     Condition(0, ">", 3000.0);
-    Form().ButtonSearchClick();
+    PressOnForm(Form().ButtonSearch);
     ASSERT_EQ(Results(), (std::vector<zefo::FoundRun>{{221, 300}}));
     QCoreApplication::processEvents();
     ASSERT_GT(tinted(260.5), 0.9);
 
     Condition(0, ">", 1e8);
-    Form().ButtonSearchClick();
+    PressOnForm(Form().ButtonSearch);
     ASSERT_EQ(Form().GetResultCount(), 0);
     QCoreApplication::processEvents();
     EXPECT_LT(tinted(260.5), 0.1);
@@ -875,11 +879,11 @@ TEST_F(Search, ResultButtonsStepBetweenTheResultsAndStopAtTheEnds)
 {
     ASSERT_TRUE(View().OpenFile(SavedDrive(300, QStringLiteral("drive.osc"))));
     Condition(0, ">", 1500.0);
-    Form().ButtonSearchClick();
+    PressOnForm(Form().ButtonSearch);
     ASSERT_EQ(Form().GetResultCount(), 1);
     EXPECT_EQ(View().ChartOscyloskop->CursorX(), Form().RunStarts.front());
-    View().ButtonSearchWPrzodClick();
-    View().ButtonSearchWTylClick();
+    Press(frame.ButtonSearchWPrzod);
+    Press(frame.ButtonSearchWTyl);
     EXPECT_EQ(Form().StringGridWynik->currentIndex().row(), 0);
     EXPECT_FALSE(View().ChartOscyloskop->HighlightBand()->data()->isEmpty());
 }
@@ -1004,7 +1008,7 @@ TEST_F(LoggerPlayback, RecCopiesTheRecordingWithItsModificationDate)
     }
     ASSERT_TRUE(View().OpenFile(recording));
     dialogs->toSave = dir.filePath(QStringLiteral("copy.rej"));
-    View().ButtonRecClick();
+    Press(frame.ButtonRec);
 
     QFile original(recording), copy(dialogs->toSave);
     ASSERT_TRUE(original.open(QIODevice::ReadOnly));
@@ -1050,7 +1054,7 @@ TEST_F(LoggerSearch, FindsWhatSteppingEveryRecordThroughTheReplayFinds)
     ASSERT_TRUE(View().OpenFile(RecordingWithGaps(kRecords, {30, 31, 32, 90, 150, kRecords - 1})));
     ASSERT_TRUE(View().IsLoggerPlayback());
     ASSERT_EQ(View().GetSearchSampleCount(), kRecords);
-    Form().ButtonAddClick();
+    PressOnForm(Form().ButtonAdd);
     ASSERT_EQ(Form().Conditions.size(), 2u);
 
     struct Case {
@@ -1069,7 +1073,7 @@ TEST_F(LoggerSearch, FindsWhatSteppingEveryRecordThroughTheReplayFinds)
         ASSERT_GT(stepped.size(), 1u);
         View().SetSearchSample(kRecords / 2);
 
-        Form().ButtonSearchClick();
+        PressOnForm(Form().ButtonSearch);
         EXPECT_EQ(Results(), stepped) << c.firstOp << c.first << c.secondOp << c.second;
     }
 
@@ -1078,7 +1082,7 @@ TEST_F(LoggerSearch, FindsWhatSteppingEveryRecordThroughTheReplayFinds)
     Condition(0, ">", 2000.0);
     MatchAll(true);
     const auto stepped = SteppedRuns();
-    Form().ButtonSearchClick();
+    PressOnForm(Form().ButtonSearch);
     EXPECT_EQ(Results(), stepped);
 }
 
@@ -1204,7 +1208,7 @@ TEST_F(Playback, ADriveWithOBDDataTellsItsViewersAndDrawsOBDChannelsOnlyWhileThe
         View().AddSample();
     }
     dialogs->toSave = dir.filePath(QStringLiteral("obd.osc"));
-    View().ButtonRecClick();
+    Press(frame.ButtonRec);
     ASSERT_TRUE(View().OpenFile(dialogs->toSave));
     EXPECT_EQ(log.events, (std::vector<std::string>{"started", "obd"}));
 
@@ -1218,10 +1222,10 @@ TEST_F(Playback, ADriveWithOBDDataTellsItsViewersAndDrawsOBDChannelsOnlyWhileThe
 
     // A drive without an active adapter carries no OBD data.
     obdActive.Set(0.0);
-    View().ButtonPlayClick();
+    Press(frame.ButtonPlay);
     View().AddSample();
     dialogs->toSave = dir.filePath(QStringLiteral("plain.osc"));
-    View().ButtonRecClick();
+    Press(frame.ButtonRec);
     log.events.clear();
     ASSERT_TRUE(View().OpenFile(dialogs->toSave));
     EXPECT_EQ(log.events, (std::vector<std::string>{"started"}));

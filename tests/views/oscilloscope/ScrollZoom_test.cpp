@@ -4,12 +4,11 @@
 #include "FakeController.h"
 #include "GuiOscyloskop.h"
 #include "OscilloscopeChart.h"
+#include "OscilloscopeInput.h"
 #include "QMZefoBitBtn.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QScrollBar>
-#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -51,18 +50,11 @@ struct LiveOnScreen {
     TFrameOscyloskop frame;
 };
 
-void SendMouse(QWidget& widget, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons held)
-{
-    QMouseEvent event(type, QPointF(at), widget.mapToGlobal(QPointF(at)), button, held, Qt::NoModifier);
-    QApplication::sendEvent(&widget, &event);
-}
-
 // A rectangle dragged with the left button from one corner to the other.
 void DragRectangle(QWidget& chart, QPoint from, QPoint to)
 {
-    SendMouse(chart, QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
-    SendMouse(chart, QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
-    SendMouse(chart, QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+    ASSERT_TRUE(testinput::ShowActive(chart));
+    testinput::Drag(chart, QPointF(from), QPointF(to), Qt::LeftButton, 1);
 }
 
 struct Ranges {
@@ -204,14 +196,10 @@ TEST(ScrollZoom, UndoingAMouseZoomReturnsToTheViewBeforeItInPlaybackAndToTheDefa
 TEST(ScrollZoom, TheMouseWheelChangesNothing)
 {
     Shown shown(1000);
-    shown.frame.show();
+    ASSERT_TRUE(testinput::ShowActive(shown.frame));
     zefo::OscilloscopeChart& chart = *shown.View().ChartOscyloskop;
     const QCPRange before = shown.Bottom();
-    const QPointF middle(chart.width() / 2.0, chart.height() / 2.0);
-    QWheelEvent wheel(middle, chart.mapToGlobal(middle), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(&chart, &wheel);
-    EXPECT_TRUE(wheel.isAccepted());
+    EXPECT_TRUE(testinput::Notch(chart, 120)) << "the chart takes the wheel";
     EXPECT_EQ(shown.Bottom(), before);
     EXPECT_EQ(shown.View().ScrollBar->value(), 0);
 }
@@ -282,7 +270,7 @@ TEST(ScrollZoom, AViewSetDuringTheZoomStandsAndAPressEndsTheZoomAtOnce)
 
     DragRectangle(chart, from, to);
     ASSERT_TRUE(chart.ZoomAnimating());
-    live.View().ButtonPlayClick();
+    osctest::Press(live.frame, live.frame.ButtonPlay);
     chart.ZoomAnimationTimer().Fire();
     EXPECT_FALSE(chart.ZoomAnimating());
     EXPECT_EQ(chart.xAxis->range(), QCPRange(0, 200));
@@ -292,13 +280,13 @@ TEST(ScrollZoom, AViewSetDuringTheZoomStandsAndAPressEndsTheZoomAtOnce)
 
     DragRectangle(chart, from, to);
     ASSERT_TRUE(chart.ZoomAnimating());
-    SendMouse(chart, QEvent::MouseButtonPress, to, Qt::RightButton, Qt::RightButton);
+    testinput::PressButton(chart, QPointF(to), Qt::RightButton);
     EXPECT_FALSE(chart.ZoomAnimating());
     EXPECT_EQ(chart.xAxis->range(), chosen.x);
     EXPECT_EQ(chart.yAxis->range(), chosen.y);
     EXPECT_EQ(zooms, 1);
     EXPECT_TRUE(live.View().Zoomed);
-    SendMouse(chart, QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton);
+    testinput::ReleaseButton(chart, QPointF(to), Qt::RightButton);
 }
 
 // In playback the right autoscroll zone is the last 2 % of the chart's width, the chart's right
@@ -306,6 +294,7 @@ TEST(ScrollZoom, AViewSetDuringTheZoomStandsAndAPressEndsTheZoomAtOnce)
 TEST(ScrollZoom, TheRightAutoscrollZoneIsTheLastTwoPerCentOfTheChart)
 {
     Shown shown(1000);
+    ASSERT_TRUE(testinput::ShowActive(shown.frame));
     TGuiOscyloskop& view = shown.View();
     view.Playback = true;
     const double width = view.ChartOscyloskop->width();
@@ -315,7 +304,7 @@ TEST(ScrollZoom, TheRightAutoscrollZoneIsTheLastTwoPerCentOfTheChart)
     };
     for (const Case c : {Case{0.50, false}, Case{0.975, false}, Case{0.979, false}, Case{0.981, true},
                          Case{0.999, true}}) {
-        view.ChartOscyloskopMouseMove(c.share * width);
+        testinput::MoveTo(*view.ChartOscyloskop, QPointF(c.share * width, view.ChartOscyloskop->height() / 2.0));
         EXPECT_EQ(view.MouseAtRightEdge, c.atRightEdge) << c.share;
         EXPECT_EQ(view.MouseAtEdge, c.atRightEdge) << c.share;
     }
