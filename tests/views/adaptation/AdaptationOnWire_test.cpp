@@ -7,6 +7,12 @@
 #include "ControllerSimulator.h"
 #include "DialogBox.h"
 #include "FormAutoAdaptacja.h"
+#include "InputEvents.h"
+#include "QMZefoBitBtn.h"
+
+#include <QToolButton>
+
+#include <functional>
 #include "Gen3Controller.h"
 #include "Gen4Controller.h"
 #include "Zefo_v3.h"
@@ -38,8 +44,16 @@ protected:
     // Answers the question, then lets the link settle.
     void ClickAnswering(int answer)
     {
+        // The clear button lies in the advanced rows, which the fitter unfolds.
+        ASSERT_TRUE(testinput::ShowActive(form_));
+        if (!form_.BitBtnKasujAdaptacje->isVisible())
+            testinput::Click(*form_.ButtonZaawansowane);
+        Answering(answer, [this] { testinput::Click(*form_.BitBtnKasujAdaptacje); });
+    }
+    void Answering(int answer, const std::function<void()>& clear)
+    {
         presenter_->answers.push_back(answer);
-        form_.BitBtnKasujAdaptacjeClick();
+        clear();
         ASSERT_TRUE(this->RunUntilIdle());
         ASSERT_EQ(presenter_->boxes.size(), 1u);
         const std::uint32_t style = presenter_->boxes[0].style;
@@ -76,10 +90,13 @@ TEST_F(Generation4, YesSendsOneClearRequestAndNoSendsNothing)
     EXPECT_EQ(presenter_->boxes.size(), 1u) << "no message after the clear";
 }
 
+// A generation without the adaptation closes the window at binding, so no
+// fitter reaches its clear button; its handler sends nothing all the same.
 TEST_F(Generation3, YesSendsNothing)
 {
+    ASSERT_FALSE(form_.BitBtnKasujAdaptacje->isVisible());
     const std::size_t before = RequestCount();
-    ASSERT_NO_FATAL_FAILURE(ClickAnswering(zefo::mb::IdYes));
+    ASSERT_NO_FATAL_FAILURE(Answering(zefo::mb::IdYes, [this] { form_.BitBtnKasujAdaptacjeClick(); }));
     EXPECT_EQ(RequestCount(), before);
 }
 

@@ -11,6 +11,7 @@
 #include "CommPortRS232.h"
 #include "DialogBox.h"
 #include "FormAutoAdaptacja.h"
+#include "InputEvents.h"
 #include "IniFile.h"
 #include "FrameOscyloskop.h"
 #include "ChartSeries.h"
@@ -135,12 +136,13 @@ TEST_F(AdaptationWindow, EachPreviewButtonPlaysItsOwnSoundUnderItsOwnHint)
                    {"ButtonAudio3", "1832", zefo::EAdaptationSound::ZmniejszObroty},
                    {"ButtonAudio4", "1831", zefo::EAdaptationSound::ZwiekszObroty}};
     QStringList expected;
+    ASSERT_TRUE(testinput::ShowActive(form_));
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.button);
         auto* const button = Child<QAbstractButton>(b.button);
         ASSERT_NE(button, nullptr);
         EXPECT_EQ(button->toolTip(), _LANG(QString::fromLatin1(b.hintKey)));
-        button->click();
+        testinput::Click(*button);
         if (!expected.isEmpty())
             expected << QStringLiteral("stop");
         expected << QStringLiteral("start ") + player.CachedFile(b.sound);
@@ -366,8 +368,10 @@ TEST_F(AdaptationLogic, TheModeFollowsTheAdaptationsTheControllerHas)
     EXPECT_FALSE(form_.PanelAdaptacjaVLM2->isHidden());
     EXPECT_TRUE(form_.CheckBoxAdaptacjaWlaczona->isChecked());
 
-    // Switching to OBD while an adaptation is on moves it over.
-    form_.RadioButtonAdaptacjaOBD->click();
+    // Switching to OBD while an adaptation is on moves it over, in the
+    // window the fitter opens again.
+    ASSERT_TRUE(testinput::ShowActive(form_));
+    testinput::ClickBox(*form_.RadioButtonAdaptacjaOBD);
     EXPECT_EQ(stub_.At(720).writes, (std::vector<std::pair<unsigned, double>>{{0, 1.0}}));
     EXPECT_EQ(stub_.At(1232).writes, (std::vector<std::pair<unsigned, double>>{{0, 0.0}}));
     EXPECT_EQ(Gui().Mode(), TGuiAutoAdaptacja::EMode::Obd);
@@ -377,13 +381,14 @@ TEST_F(AdaptationLogic, AnUncalibratedControllerRefusesTheAdaptationAndACalibrat
 {
     stub_.At(174).Report(0.0);
     Bind();
-    form_.CheckBoxAdaptacjaWlaczona->click();
+    ASSERT_TRUE(testinput::ShowActive(form_));
+    testinput::ClickBox(*form_.CheckBoxAdaptacjaWlaczona);
     EXPECT_EQ(Keys(), QStringList{QStringLiteral("1920_1")});
     EXPECT_FALSE(form_.CheckBoxAdaptacjaWlaczona->isChecked());
     EXPECT_TRUE(stub_.At(720).writes.empty());
 
     stub_.At(174).Report(1.0);
-    form_.CheckBoxAdaptacjaWlaczona->click();
+    testinput::ClickBox(*form_.CheckBoxAdaptacjaWlaczona);
     EXPECT_EQ(Keys().size(), 1);
     ASSERT_EQ(stub_.At(720).writes.size(), 1u);
     EXPECT_EQ(stub_.At(720).writes[0].second, 1.0);
@@ -478,7 +483,8 @@ TEST_F(AdaptationLogic, TheCarsLoopShapeTellsOpenOrClosedAndTakesANewItemColourA
     const zefo::TColor chosen = 0x123456;
     ASSERT_NE(item.GetColor(), chosen);
     item.SetColourChooser([chosen](zefo::TColor) { return std::optional<zefo::TColor>(chosen); });
-    item.OnSwatchClick();
+    ASSERT_TRUE(testinput::ShowActive(form_));
+    testinput::Click(item);
     EXPECT_EQ(shape->GetBrushColor(), chosen);
 }
 
@@ -552,19 +558,20 @@ TEST_F(AdaptationLogic, SwitchingTheAssistantOffWithTheVlm2AdaptationOnIsExplain
     auto* assistant = Child<QCheckBox>("CheckBoxAsystentAdaptacji");
     ASSERT_NE(assistant, nullptr);
     Cycle();
-    assistant->click();
+    ASSERT_TRUE(testinput::ShowActive(form_));
+    testinput::ClickBox(*assistant);
     EXPECT_TRUE(Keys().isEmpty()) << "before a connection";
 
     Gui().OnConnected();
     stub_.At(813).Report(1.0);
     Cycle();
     ASSERT_TRUE(assistant->isChecked());
-    assistant->click();
+    testinput::ClickBox(*assistant);
     EXPECT_EQ(Keys(), QStringList{QStringLiteral("1824_1")});
     EXPECT_EQ(stub_.At(813).writes.back().second, 0.0);
     stub_.At(813).Report(1.0);
     Cycle();
-    assistant->click();
+    testinput::ClickBox(*assistant);
     EXPECT_EQ(Keys().size(), 1);
 }
 
@@ -575,18 +582,29 @@ TEST_F(AdaptationLogic, EachChartCheckBoxShowsItsOscilloscopeSeries)
     stub_.At(680).Report(1.0);
     stub_.Add(1232, 0.0);
     Bind();
-    const std::pair<const char*, EKanal> boxes[] = {{"CheckBoxOBDObroty", EKanal::OBD_Obroty},
-                                                    {"CheckBoxSTFT_B2", EKanal::STFT_B2},
-                                                    {"CheckBoxOBDPetlaZamknieta", EKanal::OBD_PetlaZamknieta},
-                                                    {"CheckBoxVLM2_Odchylka", EKanal::VLM2_Odchylka}};
-    for (const auto& [name, channel] : boxes) {
+    ASSERT_TRUE(testinput::ShowActive(form_));
+    // The OBD boxes show while the controller runs the OBD adaptation, the
+    // VLM2 one while it runs the VLM2 adaptation.
+    const struct {
+        const char* name;
+        EKanal channel;
+        bool vlm2;
+    } boxes[] = {{"CheckBoxOBDObroty", EKanal::OBD_Obroty, false},
+                 {"CheckBoxSTFT_B2", EKanal::STFT_B2, false},
+                 {"CheckBoxOBDPetlaZamknieta", EKanal::OBD_PetlaZamknieta, false},
+                 {"CheckBoxVLM2_Odchylka", EKanal::VLM2_Odchylka, true}};
+    for (const auto& [name, channel, vlm2] : boxes) {
         SCOPED_TRACE(name);
+        if (vlm2 && Gui().Mode() != TGuiAutoAdaptacja::EMode::Vlm2) {
+            stub_.At(1232).Report(1.0);
+            Cycle();
+        }
         auto* box = Child<QCheckBox>(name);
         ASSERT_NE(box, nullptr);
         const zefo::ChartSeries& series = *oscilloscope.Gui().Keeper(channel).Series;
-        box->click();
+        testinput::ClickBox(*box);
         EXPECT_TRUE(series.Active());
-        box->click();
+        testinput::ClickBox(*box);
         EXPECT_FALSE(series.Active());
     }
 }
@@ -655,8 +673,7 @@ TEST_F(AdaptationLogic, EveryRowIsWholeAndClearOfTheAdvancedButtonFoldedOrUnfold
         stub_.Add(option, 0.0);
     stub_.At(680).Report(1.0);
     Bind();
-    form_.show();
-    QApplication::processEvents();
+    ASSERT_TRUE(testinput::ShowActive(form_));
     ASSERT_FALSE(form_.GroupBoxDaneOBD->isHidden());
     for (const char* state : {"folded", "unfolded", "folded again"}) {
         SCOPED_TRACE(state);
@@ -670,7 +687,7 @@ TEST_F(AdaptationLogic, EveryRowIsWholeAndClearOfTheAdvancedButtonFoldedOrUnfold
         }
         EXPECT_TRUE(Child<QWidget>("PanelButtonZaawansowane")->isVisible());
         EXPECT_TRUE(IsWhole(*form_.ButtonZaawansowane, form_));
-        form_.ButtonZaawansowane->click();
+        testinput::Click(*form_.ButtonZaawansowane);
         QApplication::processEvents();
     }
 }

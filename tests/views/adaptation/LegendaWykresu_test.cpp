@@ -5,6 +5,8 @@
 #include "IniFile.h"
 #include "LegendaWykresu.h"
 
+#include "InputEvents.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QTemporaryDir>
@@ -58,6 +60,12 @@ protected:
         item_.OnChange.Add(this, &LegendItem::Changed);
     }
     ~LegendItem() override { item_.OnChange.Remove(this, &LegendItem::Changed); }
+    // The legend on the screen, the item beside its box.
+    void Show()
+    {
+        item_.AttachCheckBoxByName(form_);
+        ASSERT_TRUE(testinput::ShowActive(form_));
+    }
     void Changed() { ++changes_; }
     zefo::IniFile Ini() const { return zefo::IniFile(dir_.filePath(QStringLiteral("settings.ini"))); }
 
@@ -87,9 +95,10 @@ TEST_F(LegendItem, FindsItsCheckBoxByNameAndShowsTheSeriesWithIt)
     EXPECT_EQ(item_.parentWidget(), &panel_);
     EXPECT_EQ(item_.width(), TLegendaWykresu::kWidth);
 
-    checkBox_->click();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    testinput::ClickBox(*checkBox_);
     EXPECT_TRUE(series_.Active());
-    checkBox_->click();
+    testinput::ClickBox(*checkBox_);
     EXPECT_FALSE(series_.Active());
 
     item_.SetState(true);
@@ -112,13 +121,14 @@ TEST_F(LegendItem, AChosenColourRecoloursTheSeriesAndACancelledChoiceChangesNoth
         offered = current;
         return answer;
     });
-    item_.OnSwatchClick();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    testinput::Click(item_);
     EXPECT_EQ(offered, 33023u);
     EXPECT_EQ(item_.GetColor(), 33023u);
     EXPECT_EQ(changes_, 1);
 
     answer = 0x123456;
-    item_.OnSwatchClick();
+    testinput::Click(item_);
     EXPECT_EQ(item_.GetColor(), 0x123456u);
     EXPECT_EQ(series_.SeriesColor(), 0x123456u);
     EXPECT_EQ(changes_, 2);
@@ -139,7 +149,8 @@ TEST_F(LegendItem, SettingsKeepColourAndStateUnderTheItemsName)
     EXPECT_TRUE(checkBox_->isChecked());
     EXPECT_TRUE(series_.Active());
 
-    checkBox_->click();
+    ASSERT_NO_FATAL_FAILURE(Show());
+    testinput::ClickBox(*checkBox_);
     zefo::IniFile ini = Ini();
     item_.SaveSettings(QStringLiteral("T"), ini);
     EXPECT_EQ(ini.ReadInteger(QStringLiteral("T"), QStringLiteral("OBDObrotyColor"), 0), 0x00FF00);

@@ -5,6 +5,8 @@
 #include "MapZefo.h"
 
 #include "FormMsgBoxMapaNieZebrana.h"
+#include "InputEvents.h"
+#include "QMZefoLabel.h"
 
 #include <QTextBlock>
 #include <QTextEdit>
@@ -111,7 +113,8 @@ TEST_F(MapNotCollectedBox, TheLinkClosesTheBoxBeforeTheMapsStateView)
     box_.ShowText(QStringLiteral("Collect the map."));
     ASSERT_EQ(Lines().size(), 1u);
     EXPECT_EQ(Lines()[0].colour, TFormMsgBoxMapaNieZebrana::kBlue);
-    box_.LabelLinkClick();
+    ASSERT_TRUE(testinput::ShowActive(box_));
+    testinput::Click(*box_.LabelLink);
     EXPECT_TRUE(closedFirst);
 }
 

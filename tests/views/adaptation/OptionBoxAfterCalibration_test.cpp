@@ -11,6 +11,7 @@
 #include "FormMsgBoxWyborOpcjiVLMPoAutoKalibracji.h"
 #include "FrameAutoKalibracja.h"
 #include "Gen11Controller.h"
+#include "InputEvents.h"
 #include "MultiplierLineEditor.h"
 #include "QMZefoBitBtn.h"
 #include "Zefo_v11.h"
@@ -90,8 +91,9 @@ TEST_F(OptionBoxAfterCalibration, ClosingByTheTitleBarSendsBothSettings)
     // The controller's own bits, whichever way round it keeps them.
     const bool adaptationBit = controller_.SettingBit(kAdaptation3d);
     const bool assistantBit = controller_.SettingBit(kAssistant);
-    box_.CheckBoxAutoAdaptacja->click();
-    box_.CheckBoxAsystentAdaptacji->click();
+    ASSERT_TRUE(testinput::ShowActive(box_));
+    testinput::ClickBox(*box_.CheckBoxAutoAdaptacja);
+    testinput::ClickBox(*box_.CheckBoxAsystentAdaptacji);
     const std::size_t before = Requests(kAdaptationBits).size();
 
     CloseByTitleBar(box_);
@@ -138,7 +140,8 @@ TEST_F(CalibrationTab, ARunStartedOffIdleRunsToItsEndAndAsks)
     for (int i = 0; i < 200 && Value(1030) <= 1100.0; ++i)
         ASSERT_NO_FATAL_FAILURE(Cycle());
     ASSERT_GT(Value(1030), 1100.0);
-    frame_.ButtonStart->click();
+    ASSERT_TRUE(testinput::ShowActive(frame_));
+    testinput::Click(*frame_.ButtonStart);
     ASSERT_TRUE(frame_.Gui().IsRunning()) << Keys().join(QLatin1Char(',')).toStdString();
     ASSERT_TRUE(RunToEnd());
     EXPECT_EQ(Keys().join(QLatin1Char(',')).toStdString(), "202_19");
@@ -172,7 +175,7 @@ TEST_F(OptionBox, EveryWayOfClosingWritesBothOnceAsTheBoxesAreTicked)
         const char* way;
         std::function<void()> close;
     } ways[] = {
-        {"apply button", [this] { box_.QMZefoBitBtn1->click(); }},
+        {"apply button", [this] { testinput::Click(*box_.QMZefoBitBtn1); }},
         {"title bar", [this] { CloseByTitleBar(box_); }},
         {"close", [this] { box_.close(); }},
     };
@@ -184,8 +187,9 @@ TEST_F(OptionBox, EveryWayOfClosingWritesBothOnceAsTheBoxesAreTicked)
         stub_.At(kAssistant).writes.clear();
         Complete();
         ASSERT_TRUE(box_.isVisible());
-        box_.CheckBoxAutoAdaptacja->click();
-        box_.CheckBoxAsystentAdaptacji->click();
+        ASSERT_TRUE(testinput::ShowActive(box_));
+        testinput::ClickBox(*box_.CheckBoxAutoAdaptacja);
+        testinput::ClickBox(*box_.CheckBoxAsystentAdaptacji);
         way.close();
         EXPECT_FALSE(box_.isVisible());
         EXPECT_EQ(stub_.At(kAdaptation3d).writes, (Writes{{0, 1.0}}));
@@ -250,12 +254,13 @@ TEST_F(AssistantHint, TellsWhatTheMapLacksWhileTickedAndThatTheAssistantIsOffWhi
         {false, false, false, QStringLiteral("The assistant stays off.")},
     };
     QCheckBox* const assistant = box_.CheckBoxAsystentAdaptacji;
+    ASSERT_TRUE(testinput::ShowActive(box_));
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << "ticked " << c.ticked << ", allowed " << c.approximationAllowed
                                         << ", collected " << c.collected);
         zefo_.SetFlags(c.approximationAllowed, c.collected);
         assistant->setChecked(!c.ticked);
-        assistant->click();
+        testinput::ClickBox(*assistant);
         EXPECT_EQ(assistant->toolTip(), c.hint);
     }
 }
