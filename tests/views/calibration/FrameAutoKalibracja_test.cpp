@@ -6,6 +6,9 @@
 #include "DialogBox.h"
 #include "FrameAutoKalibracja.h"
 #include "GuiAutoKalibracja.h"
+#include "InputEvents.h"
+#include "ParameterNumbers.h"
+#include "PortlessGen2TestSupport.h"
 #include "QMZefoBitBtn.h"
 #include "QMZefoCheckBox.h"
 #include "QMZefoLabel.h"
@@ -60,7 +63,8 @@ TEST_F(FrameAutoKalibracjaTest, CaptionsAndHintsComeFromTheLanguageFileAndTheLab
 
 TEST_F(FrameAutoKalibracjaTest, StartWithoutAnOpenPortOnlyTellsSo)
 {
-    frame_->ButtonStart->click();
+    ASSERT_TRUE(testinput::ShowActive(*frame_));
+    testinput::Click(*frame_->ButtonStart);
     ASSERT_EQ(presenter_->Texts().size(), 1);
     EXPECT_EQ(KeyOf(presenter_->Texts().front()), QStringLiteral("801"));
     EXPECT_FALSE(frame_->Gui().IsRunning());
@@ -69,7 +73,13 @@ TEST_F(FrameAutoKalibracjaTest, StartWithoutAnOpenPortOnlyTellsSo)
 
 TEST_F(FrameAutoKalibracjaTest, TheTickedOptionStaysUntilTheNextConnection)
 {
-    frame_->CheckBoxWszystkieWtrJedn->click();
+    // A controller of hardware type 3, which offers the option.
+    auto offering = std::make_shared<gentest::PortlessGen2>();
+    offering->Scalar(zefo::par::InfoOBootloader_TypSterownika).SetRawByte(0, 0);
+    offering->Scalar(zefo::par::InfoOBootloader_ModelSterownika).SetRawByte(0, 3);
+    frame_->SetVirtualZefo(offering);
+    ASSERT_TRUE(testinput::ShowActive(*frame_));
+    testinput::ClickBox(*frame_->CheckBoxWszystkieWtrJedn);
     frame_->Process();
     EXPECT_TRUE(frame_->CheckBoxWszystkieWtrJedn->isChecked()) << "the option is bound to no parameter";
     frame_->Gui().OnConnected();

@@ -8,6 +8,7 @@
 #include "ChartSeries.h"
 #include "ErrorsOscilloscope.h"
 #include "FrameBledy.h"
+#include "InputEvents.h"
 #include "FrameOscyloskop.h"
 #include "Gen11Controller.h"
 #include "Gen7Controller.h"
@@ -71,7 +72,8 @@ protected:
     }
     void PressClear()
     {
-        frame_.ButtonKasuj->click();
+        ASSERT_TRUE(testinput::ShowActive(frame_));
+        testinput::Click(*frame_.ButtonKasuj);
         ASSERT_TRUE(this->RunUntilIdle());
     }
     QStringList Current() const { return Texts(*frame_.BledyAktualne); }

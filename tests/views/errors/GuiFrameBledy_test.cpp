@@ -1,9 +1,9 @@
 #include "BrandTestSupport.h"
 #include "ErrorStubs.h"
 #include "GuiFrameBledy.h"
+#include "InputEvents.h"
 
-#include <QCoreApplication>
-#include <QFocusEvent>
+#include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringList>
@@ -36,6 +36,10 @@ protected:
         zefo->AddError(1512);
         records = &zefo->AddErrorList(80);
         logic.SetControls(&current, &recorded, &help, &clear, &messages);
+        auto* row = new QHBoxLayout(&page);
+        for (QWidget* control : std::initializer_list<QWidget*>{&current, &recorded, &messages, &help, &clear})
+            row->addWidget(control);
+        page.resize(900, 300);
         logic.OnListsChanged.AddNotifyEvent(this, &ErrorListTest::CountNotification);
     }
 
@@ -63,6 +67,8 @@ protected:
     ScopedTestBrand brand;
     std::shared_ptr<ErrorZefo> zefo = std::make_shared<ErrorZefo>();
     ReportedErrorList* records = nullptr;
+    // The page's controls side by side, made before them so gone after them.
+    QWidget page;
     QTreeWidget current;
     QTreeWidget recorded;
     QTreeWidget messages;
@@ -174,8 +180,11 @@ TEST_F(ErrorListTest, EnteringATreeShowsTheHelpOfTheNodeSelectedInIt)
     recorded.setCurrentItem(recorded.topLevelItem(0));
     ASSERT_EQ(help.toPlainText(), "Help for: Low pressure\nCheck the reducer");
 
-    QFocusEvent entered(QEvent::FocusIn, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(&current, &entered);
+    // The fitter tabs back from the recorded tree into the current one.
+    ASSERT_TRUE(testinput::ShowActive(page));
+    recorded.setFocus();
+    testinput::TypeKey(recorded, Qt::Key_Backtab, {}, Qt::ShiftModifier);
+    ASSERT_TRUE(current.hasFocus());
     EXPECT_EQ(help.toPlainText(), "Help for: Injector error 2\nCheck the wiring\nCheck the fuse");
 }
 
@@ -250,7 +259,8 @@ TEST_F(ErrorListTest, ClearingEmptiesTheCurrentListsAndKeepsTheRecordedOnes)
     Refresh();
     const int before = notifications;
 
-    clear.click();
+    ASSERT_TRUE(testinput::ShowActive(page));
+    testinput::Click(clear);
     EXPECT_TRUE(Texts(current).isEmpty());
     EXPECT_TRUE(Texts(messages).isEmpty());
     EXPECT_EQ(Texts(recorded), QStringList{"Voltage"});
