@@ -2,9 +2,11 @@
 
 #include "FrameOscyloskop.h"
 #include "GuiOscyloskop.h"
+#include "InputEvents.h"
 #include "LoggerFrameFixture.h"
 #include "LoggerOscilloscope.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
@@ -25,16 +27,43 @@
 
 using loggertest::FrameRejestratorTest;
 
+namespace {
+
+// The fitter's hand on the logger's page, through the window: a recording
+// picked by a click on its row (rows count from 1), a button clicked, a key
+// on the list.
+QTableWidget& List(TFrameRejestrator& frame) { return *frame.findChild<QTableWidget*>(QStringLiteral("StringGrid")); }
+
+void ClickRow(TFrameRejestrator& frame, int row)
+{
+    ASSERT_TRUE(testinput::ShowActive(frame));
+    testinput::ClickCell(List(frame), 0, row - 1);
+}
+void ClickButton(TFrameRejestrator& frame, const char* name)
+{
+    ASSERT_TRUE(testinput::ShowActive(frame));
+    auto* button = frame.findChild<QAbstractButton*>(QString::fromLatin1(name));
+    ASSERT_NE(button, nullptr) << name;
+    testinput::Click(*button);
+}
+void KeyOnList(TFrameRejestrator& frame, int key)
+{
+    ASSERT_TRUE(testinput::ShowActive(frame));
+    testinput::TypeKey(List(frame), key);
+}
+
+} // namespace
+
 
 TEST_F(FrameRejestratorTest, MarkerOfTheOpenRecordingOnlyMovesTheCursor)
 {
-    frame->SelectRow(1);
-    frame->ButtonOtworzClick();
+    ClickRow(*frame, 1);
+    ClickButton(*frame, "ButtonOtworz");
     EXPECT_EQ(frame->OpenedRow(), 1);
-    frame->SelectRow(2); // the marker at sample 120
-    frame->ButtonOtworzClick();
-    frame->SelectRow(3);
-    frame->ButtonOtworzClick();
+    ClickRow(*frame, 2); // the marker at sample 120
+    ClickButton(*frame, "ButtonOtworz");
+    ClickRow(*frame, 3);
+    ClickButton(*frame, "ButtonOtworz");
     EXPECT_EQ(playback->calls, (std::vector<std::string>{"open 0001 X.osc", "go 120", "open 0002 Y.OSC"}));
     EXPECT_EQ(frame->OpenedRow(), 3);
 }
@@ -42,33 +71,37 @@ TEST_F(FrameRejestratorTest, MarkerOfTheOpenRecordingOnlyMovesTheCursor)
 TEST_F(FrameRejestratorTest, FailedOpeningLeavesNoRowOpen)
 {
     playback->opens = false;
-    frame->SelectRow(1);
-    frame->ButtonOtworzClick();
+    ClickRow(*frame, 1);
+    ClickButton(*frame, "ButtonOtworz");
     EXPECT_EQ(frame->OpenedRow(), -1);
 }
 
 TEST_F(FrameRejestratorTest, EnterWithoutADataRowLeavesPlayback)
 {
-    frame->SelectRow(0);
+    // The list has the keys with no row picked: clicked below its rows.
+    ASSERT_TRUE(testinput::ShowActive(*frame));
+    QWidget& list = *List(*frame).viewport();
+    testinput::Click(list, QPointF(list.width() / 2.0, list.height() - 3.0));
     EXPECT_FALSE(frame->findChild<QPushButton*>(QStringLiteral("ButtonOtworz"))->isEnabled());
-    frame->ButtonOtworzClick();
+    KeyOnList(*frame, Qt::Key_Return);
     EXPECT_EQ(playback->calls, std::vector<std::string>{"exit"});
 }
 
 TEST_F(FrameRejestratorTest, DeleteAsksWithNoAsDefaultAndRemovesOnlyItsRecording)
 {
-    frame->SelectRow(1);
-    frame->DeleteSelected(); // the presenter takes the default answer
+    ClickRow(*frame, 1);
+    KeyOnList(*frame, Qt::Key_Delete); // the presenter takes the default answer
     ASSERT_EQ(presenter->boxes.size(), 1u);
     EXPECT_EQ(presenter->boxes[0].style & zefo::mb::DefaultButtonMask, zefo::mb::DefaultButton2);
     EXPECT_EQ(frame->Recordings().recordings.size(), 2u);
 
     presenter->answers = {zefo::mb::IdYes};
-    frame->DeleteSelected();
+    KeyOnList(*frame, Qt::Key_Delete);
     EXPECT_FALSE(QFile::exists(QString::fromStdString((sim.DataFolder() / "0001 X.osc").string())));
     ASSERT_EQ(frame->Recordings().rows.size(), 1u);
     EXPECT_EQ(frame->Recordings().recordings[0]->name, QStringLiteral("0002"));
     // The old row numbers point past the shorter list: they no longer count.
+    // No hand picks a row that is gone; the frame's own numbers are set.
     frame->SelectRow(3);
     frame->DeleteSelected();
     frame->ButtonOtworzClick();
@@ -78,20 +111,20 @@ TEST_F(FrameRejestratorTest, DeleteAsksWithNoAsDefaultAndRemovesOnlyItsRecording
 
 TEST_F(FrameRejestratorTest, ClearAsksWithNoAsDefault)
 {
-    frame->ButtonClearClick();
+    ClickButton(*frame, "ButtonClear");
     ASSERT_EQ(presenter->boxes.size(), 1u);
     EXPECT_EQ(presenter->boxes[0].style & zefo::mb::DefaultButtonMask, zefo::mb::DefaultButton2);
     EXPECT_EQ(frame->Recordings().rows.size(), 3u);
     presenter->answers = {zefo::mb::IdYes};
-    frame->ButtonClearClick();
+    ClickButton(*frame, "ButtonClear");
     EXPECT_TRUE(frame->Recordings().rows.empty());
     EXPECT_FALSE(std::filesystem::exists(sim.DataFolder() / "INFO.LOG"));
 }
 
 TEST_F(FrameRejestratorTest, FirmwareUpdateLeavesPlaybackAndShowsTheLoggerAbsent)
 {
-    frame->SelectRow(1);
-    frame->ButtonOtworzClick();
+    ClickRow(*frame, 1);
+    ClickButton(*frame, "ButtonOtworz");
     frame->HandleLoggerFileOpened();
     ASSERT_TRUE(frame->OscilloscopePanel()->isVisible());
     const std::vector<std::uint8_t> image{1, 2, 3, 4};
@@ -197,8 +230,8 @@ TEST_F(FrameRejestratorTest, RowsShowTheirOwnColoursAndTheMarkerArrowStartsMidCe
 {
     frame->resize(800, 600);
     auto* grid = frame->findChild<QTableWidget*>(QStringLiteral("StringGrid"));
-    grid->setCurrentCell(0, 0);
-    frame->ButtonOtworzClick();
+    ClickRow(*frame, 1);
+    ClickButton(*frame, "ButtonOtworz");
     ASSERT_EQ(frame->OpenedRow(), 1);
     // A cell as it is painted: its grid line to the right and below is not part of it.
     const auto cell = [grid](int row, int column) {
@@ -254,7 +287,7 @@ TEST_F(FrameRejestratorTest, AChosenFolderShowsNoFirmwareAndNoDate)
 {
     const auto label = [this](const char* name) { return frame->findChild<QLabel*>(QString::fromLatin1(name))->text(); };
     for (const bool withRecording : {true, false}) {
-        frame->findChild<QToolButton*>(QStringLiteral("ButtonAuto"))->click();
+        ClickButton(*frame, "ButtonAuto");
         clock->Advance(10001);
         frame->TimerRefresStatusTimer();
         ASSERT_EQ(label("LabelFirmware"), QStringLiteral("4.2.18"));
@@ -266,7 +299,7 @@ TEST_F(FrameRejestratorTest, AChosenFolderShowsNoFirmwareAndNoDate)
             ASSERT_TRUE(recording.open(QIODevice::WriteOnly));
         }
         frame->ChooseFolder = [&folder] { return folder.path(); };
-        frame->findChild<QToolButton*>(QStringLiteral("ButtonFolder"))->click();
+        ClickButton(*frame, "ButtonFolder");
         frame->TimerRefresStatusTimer();
         EXPECT_EQ(frame->Cycle().IsPresent(), withRecording);
         EXPECT_EQ(label("LabelFirmware"), QStringLiteral("-")) << withRecording;
@@ -380,6 +413,6 @@ TEST_F(FrameRejestratorTest, TheFolderDialogAsksInTheChosenLanguage)
         }
     });
     cancel.start(10);
-    frame->findChild<QToolButton*>(QStringLiteral("ButtonFolder"))->click();
+    ClickButton(*frame, "ButtonFolder");
     EXPECT_EQ(title, QStringLiteral("Wybierz folder"));
 }

@@ -1,6 +1,7 @@
 // The logger firmware update window beside the logger tab and a simulated logger.
 
 #include "GuiAktualizacjaRejestratora.h"
+#include "InputEvents.h"
 #include "LoggerFrameFixture.h"
 #include "LoggerImageFixture.h"
 
@@ -26,6 +27,17 @@ protected:
 
     TGuiAktualizacjaRejestratora& gui() { return form->Gui(); }
     QPushButton* UpdateButton() { return form->findChild<QPushButton*>(QStringLiteral("ButtonAktualizuj")); }
+    // The window's buttons and image rows clicked on the screen.
+    void Press(const char* name)
+    {
+        ASSERT_TRUE(testinput::ShowActive(*form));
+        testinput::Click(*form->findChild<QPushButton*>(QString::fromLatin1(name)));
+    }
+    void PickImage(int row)
+    {
+        ASSERT_TRUE(testinput::ShowActive(*form));
+        testinput::ClickCell(*Images(), 0, row);
+    }
     QTableWidget* Images() { return form->findChild<QTableWidget*>(QStringLiteral("DrawGrid2")); }
     int Gauge() { return form->findChild<QProgressBar*>(QStringLiteral("CGauge1"))->value(); }
     QString Cell(const char* grid, int row, int column)
@@ -51,7 +63,7 @@ TEST_F(LoggerUpdateWindow, WithoutArchivesTheUpdateButtonDoesNothing)
     EXPECT_EQ(Cell("DrawGrid1", 0, 2), QStringLiteral("4.2.18"));
     gui().OnFormShow();
     EXPECT_TRUE(UpdateButton()->isEnabled());
-    gui().OnUpdateClick();
+    Press("ButtonAktualizuj");
     EXPECT_TRUE(presenter->boxes.empty());
 }
 
@@ -63,10 +75,9 @@ TEST_F(LoggerUpdateWindow, ChosenImageIsHandedOverAndTimedToTheEnd)
     frame->TimerRefresStatusTimer();
     ASSERT_EQ(Images()->rowCount(), 2);
     EXPECT_EQ(Cell("DrawGrid2", 0, 2), QStringLiteral("2.4.0"));
-    form->show();
-    Images()->setCurrentCell(1, 0);
+    PickImage(1);
     presenter->answers = {zefo::mb::IdYes};
-    gui().OnUpdateClick();
+    Press("ButtonAktualizuj");
     sim.WaitIdle();
     EXPECT_EQ(presenter->boxes.at(0).text, Key("555_4"));
     const QByteArray sent = Version(23, 5).Bytes();
@@ -94,14 +105,19 @@ TEST_F(LoggerUpdateWindow, TheNewestImageIsSelectedUntilTheFitterPicksAnother)
     EXPECT_EQ(Images()->selectionModel()->selectedRows().size(), 1);
 
     presenter->answers = {zefo::mb::IdYes};
-    UpdateButton()->click();
+    Press("ButtonAktualizuj");
     sim.WaitIdle();
     ASSERT_FALSE(presenter->boxes.empty());
     EXPECT_EQ(presenter->boxes.at(0).text, Key("555_4"));
     const QByteArray newest = Version(24, 0).Bytes();
     EXPECT_EQ(sim.ReceivedFirmware(), std::vector<std::uint8_t>(newest.begin(), newest.end()));
 
-    Images()->setCurrentCell(1, 0);
+    // The list takes no pick while the update runs; once it has ended the
+    // fitter picks another row, which a refresh keeps.
+    clock->Advance(10001);
+    gui().Process();
+    PickImage(1);
+    ASSERT_EQ(Images()->currentRow(), 1);
     gui().RefreshImageList();
     EXPECT_EQ(Images()->currentRow(), 1);
 }
@@ -112,9 +128,9 @@ TEST_F(LoggerUpdateWindow, HandOverThatFailsIsReportedInsteadOfTheEnd)
     gui().RefreshImageList();
     form->show();
     QFile::remove(SettingsFile("SYS.IN"));
-    Images()->setCurrentCell(0, 0);
+    PickImage(0);
     presenter->answers = {zefo::mb::IdYes};
-    gui().OnUpdateClick();
+    Press("ButtonAktualizuj");
     ASSERT_EQ(presenter->boxes.size(), 2u);
     EXPECT_EQ(presenter->boxes[1].text, Key("555_3"));
     EXPECT_TRUE(UpdateButton()->isEnabled());
@@ -141,7 +157,7 @@ TEST_F(LoggerUpdateWindow, LoadedArchiveStaysListedAndABadOneIsReported)
     const QString path = QDir(elsewhere.path()).filePath(QStringLiteral("extra.fpg"));
     Archive(path, {{"1", Version(31, 2).Bytes()}});
     gui().ChooseArchive = [&] { return path; };
-    gui().OnLoadClick();
+    Press("ButtonWczytajAkt");
     gui().RefreshImageList();
     EXPECT_EQ(Cell("DrawGrid2", 0, 2), QStringLiteral("3.1.2"));
 
@@ -151,7 +167,7 @@ TEST_F(LoggerUpdateWindow, LoadedArchiveStaysListedAndABadOneIsReported)
     file.write("not a zip");
     file.close();
     gui().ChooseArchive = [&] { return junk; };
-    gui().OnLoadClick();
+    Press("ButtonWczytajAkt");
     ASSERT_EQ(presenter->boxes.size(), 1u);
     EXPECT_EQ(presenter->boxes[0].text, Key("555_2"));
 }
