@@ -3,6 +3,7 @@
 #include "DefinitionOnWireTestSupport.h"
 #include "FormBledyOBD.h"
 #include "FormRamkaZamrozona.h"
+#include "InputEvents.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "Zefo_v2.h"
 #include "Zefo_v3.h"
@@ -151,7 +152,8 @@ TEST_F(CodeWindowOnWire, RefreshListsTheAdaptersCodesWithTheirTextsAndACodeWitho
     form.SetLanguageFileName(QStringLiteral("English.lng"));
     form.SetVirtualZefo(std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &zefo_));
 
-    form.ButtonRefresh->click();
+    ASSERT_TRUE(testinput::ShowActive(form));
+    testinput::Click(*form.ButtonRefresh);
     EXPECT_TRUE(form.TimerAnimate->isActive());
     ASSERT_TRUE(RunUntil([&form] { return !form.IsReadingCodes(); }));
     EXPECT_FALSE(form.TimerAnimate->isActive());
@@ -173,7 +175,8 @@ TEST_F(CodeWindowOnWire, AnAdapterErrorLeavesItsListEmptyAndTheOtherListShown)
     form.SetLanguageFileName(QStringLiteral("English.lng"));
     form.SetVirtualZefo(std::shared_ptr<TAVirtualZefo>(std::shared_ptr<void>(), &zefo_));
 
-    form.ButtonRefresh->click();
+    ASSERT_TRUE(testinput::ShowActive(form));
+    testinput::Click(*form.ButtonRefresh);
     ASSERT_TRUE(RunUntil([&form] { return !form.IsReadingCodes(); }));
     EXPECT_EQ(Row(*form.StringGridBledyZarejestrowane, 1)[1], QStringLiteral("P0172"));
     EXPECT_EQ(Row(*form.StringGridBledyOczekujace, 0), (QStringList{"", "", ""}));
