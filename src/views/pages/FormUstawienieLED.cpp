@@ -97,7 +97,9 @@ TFormUstawienieLED::TFormUstawienieLED(QWidget* owner)
     gui_->SetSignLabels({LabelZnak[0], LabelZnak[1], LabelZnak[2], LabelZnak[3]});
 }
 
-TFormUstawienieLED::~TFormUstawienieLED() = default;
+// A dialog that goes while it is shown closes first, as the fitter's close
+// does, while the logic that hears of the close is still there.
+TFormUstawienieLED::~TFormUstawienieLED() { hide(); }
 
 void TFormUstawienieLED::SetVirtualZefo(const std::shared_ptr<TAVirtualZefo>& controller)
 {

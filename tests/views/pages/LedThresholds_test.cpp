@@ -6,6 +6,7 @@
 
 #include "DialogBox.h"
 #include "FormUstawienieLED.h"
+#include "InputEvents.h"
 #include "GuiUstawienieLED.h"
 #include "KoloShape.h"
 #include "LanguageFile.h"
@@ -56,16 +57,7 @@ std::shared_ptr<Z> Definition()
 std::shared_ptr<TZefo_v8> Generation8() { return Definition<TZefo_v8>(); }
 
 // Presses and releases each character's key in the edit, as the fitter types.
-void Type(QLineEdit* edit, const QString& text)
-{
-    for (const QChar character : text) {
-        const auto key = static_cast<Qt::Key>(character.unicode());
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(character));
-        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(character));
-        QCoreApplication::sendEvent(edit, &press);
-        QCoreApplication::sendEvent(edit, &release);
-    }
-}
+void Type(QLineEdit* edit, const QString& text) { testinput::TypeText(*edit, text); }
 
 class LedThresholds : public ::testing::Test {
 protected:
@@ -249,6 +241,27 @@ TEST_F(LedThresholds, TheWindowsShowAndCloseSwitchFastReadingOnTheControllerAtta
     EXPECT_EQ(other->At(kFastReading).GetValue(), 0.0);
 }
 
+// The dialog goes with its window while it is open: it closes, switching
+// fast reading off, before its logic goes.
+TEST(LedThresholdsDialog, GoingWhileOpenClosesFirst)
+{
+    const auto stub = std::make_shared<StubZefo>();
+    stub->Add(kFastReading, 0.0);
+    auto form = std::make_unique<TFormUstawienieLED>();
+    form->SetVirtualZefo(stub);
+    form->show();
+    ASSERT_EQ(stub->At(kFastReading).GetValue(), 1.0);
+    form.reset();
+    EXPECT_EQ(stub->At(kFastReading).GetValue(), 0.0);
+
+    // With the dialog holding the last hold on its controller, the close
+    // still finds the controller there.
+    form = std::make_unique<TFormUstawienieLED>();
+    form->SetVirtualZefo(Generation8());
+    form->show();
+    form.reset();
+}
+
 TEST_F(LedThresholds, ThresholdTextsReadBlanksAsZerosAndRejectNonNumbers)
 {
     struct Case {
@@ -268,6 +281,7 @@ TEST_F(LedThresholds, EachKeyReleaseWritesThePartialText)
 {
     Attach(stub_);
     form_.Gui().OnFormShow();
+    ASSERT_TRUE(testinput::ShowActive(form_));
     QLineEdit* edit = form_.MaskEdits[2];
     edit->setFocus();
     edit->selectAll();
@@ -286,6 +300,7 @@ TEST_F(LedThresholds, TypedNineNinetyNineIsClampedToTheLimitAndShownWithTheCaret
     const auto zefo = Generation8();
     Attach(zefo);
     form_.Gui().OnFormShow();
+    ASSERT_TRUE(testinput::ShowActive(form_));
     QLineEdit* edit = form_.MaskEdits[0];
     edit->setFocus();
     edit->setText(QString());
