@@ -237,9 +237,9 @@ inline void ChooseFromMenu(QMenu& menu, QAction& entry)
 // the widget under the pointer, which hands it to its parents when it does
 // not take it, and which takes the focus when it takes the focus by the
 // wheel. Qt's test library has no wheel through the window, so it is sent as
-// the window sends it, marked as the window system's own. True when a widget
-// took it.
-inline bool Notch(QWidget& over, QPointF at, int delta)
+// the window sends it, marked as the window system's own, with `modifiers`
+// held. True when a widget took it.
+inline bool Notch(QWidget& over, QPointF at, int delta, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     if (detail::ShownWindowOf(over) == nullptr)
         return false;
@@ -248,8 +248,8 @@ inline bool Notch(QWidget& over, QPointF at, int delta)
     QWidget* under = window.childAt(inWindow);
     QWidget& receiver = under != nullptr ? *under : window;
     const QPointF local = receiver.mapFrom(&window, inWindow);
-    QWheelEvent notch(local, receiver.mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      QGuiApplication::keyboardModifiers(), Qt::NoScrollPhase, false);
+    QWheelEvent notch(local, receiver.mapToGlobal(local), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
     QSpontaneKeyEvent::setSpontaneous(&notch);
     QApplication::instance()->notify(&receiver, &notch);
     QApplication::processEvents();

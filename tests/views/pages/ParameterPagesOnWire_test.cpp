@@ -9,6 +9,7 @@
 #include "FrameTabParametry.h"
 #include "Gen7Controller.h"
 #include "MessageBoxPresenter.h"
+#include "PageInput.h"
 #include "QMZefoBitBtn.h"
 #include "Zefo_v7.h"
 
@@ -56,7 +57,7 @@ TEST_F(ParameterPagesOnWire, TheResetButtonClearsTheControllersCountOnlyAfterYes
     ASSERT_EQ(CountRead(), 3);
 
     const std::size_t before = RequestCount();
-    frame_.ButtonKasujWykonaneUruchAwaryjne->click();
+    pagestest::ClickOnPage(frame_, *frame_.ButtonKasujWykonaneUruchAwaryjne);
     ASSERT_EQ(presenter_->boxes.size(), 1u);
     EXPECT_TRUE(presenter_->boxes[0].text.startsWith("49_1 "));
     EXPECT_EQ(presenter_->boxes[0].style & zefo::mb::DefaultButtonMask, zefo::mb::DefaultButton2) << "No is the default";
@@ -65,7 +66,7 @@ TEST_F(ParameterPagesOnWire, TheResetButtonClearsTheControllersCountOnlyAfterYes
     EXPECT_EQ(controller_.StartsInEmergency(), 3);
 
     presenter_->answers = {zefo::mb::IdYes};
-    frame_.ButtonKasujWykonaneUruchAwaryjne->click();
+    pagestest::ClickOnPage(frame_, *frame_.ButtonKasujWykonaneUruchAwaryjne);
     ASSERT_TRUE(RunUntil([this] { return controller_.StartsInEmergency() == 0; }));
     ASSERT_TRUE(RunUntilIdle());
     EXPECT_TRUE(ResetSentSince(before));

@@ -8,6 +8,7 @@
 #include "DialogBox.h"
 #include "FrameTabParametry.h"
 #include "GuiFrameParametry.h"
+#include "PageInput.h"
 #include "KontrolerZefo_v2.h"
 #include "MessageBoxPresenter.h"
 #include "ParameterRules.h"
@@ -183,18 +184,18 @@ TEST_F(ParameterPages, TheAccelerationEnleanmentIsSwitchedOffOnlyByTheFitterOrAC
     EXPECT_EQ(g11_.Param(kAccel).GetValue(), 150);
 
     restoreAnswer_ = false;
-    frame_.ButtonUstawieniaFabryczne[1]->click();
+    pagestest::ClickOnPage(frame_, *frame_.ButtonUstawieniaFabryczne[1]);
     EXPECT_TRUE(frame_.AccelEnleanment_CheckBox->isChecked());
     EXPECT_TRUE(Switchable(kAccel).IsParamEnabled()) << "a refused restore writes nothing";
 
     restoreAnswer_ = true;
-    frame_.ButtonUstawieniaFabryczne[2]->click();
+    pagestest::ClickOnPage(frame_, *frame_.ButtonUstawieniaFabryczne[2]);
     EXPECT_FALSE(frame_.AccelEnleanment_CheckBox->isChecked());
     EXPECT_FALSE(Switchable(kAccel).IsParamEnabled());
     EXPECT_FALSE(frame_.AccelEnleanment_TrackBar->isEnabled());
     EXPECT_EQ(frame_.AccelEnleanment_TrackBar->value(), 65);
 
-    frame_.AccelEnleanment_CheckBox->click();
+    pagestest::ClickOnPage(frame_, *frame_.AccelEnleanment_CheckBox);
     EXPECT_TRUE(Switchable(kAccel).IsParamEnabled());
     EXPECT_EQ(g11_.Param(kAccel).GetValue(), 150) << "the remembered value goes back";
 }
@@ -265,7 +266,7 @@ TEST_F(ParameterPages, SwitchableParametersBindTheirEditsOnlyWhileOn)
     EXPECT_FALSE(frame_.RXSpinEditOproznianieCisnienia_Prog->isEnabled());
     EXPECT_EQ(frame_.RXSpinEditOproznianieCisnienia_Prog->GetHandler(), nullptr);
 
-    frame_.CheckBoxOproznianieCisnienia->click();
+    pagestest::ClickOnPage(frame_, *frame_.CheckBoxOproznianieCisnienia);
     EXPECT_TRUE(Switchable(kPressureRelease).IsParamEnabled());
     EXPECT_TRUE(frame_.RXSpinEditOproznianieCisnienia_Prog->isEnabled());
     EXPECT_TRUE(frame_.RXSpinEditOproznianieCisnienia_Intensywnosc->isEnabled());
@@ -282,10 +283,10 @@ TEST_F(ParameterPages, SwitchableParametersBindTheirEditsOnlyWhileOn)
     EXPECT_FALSE(frame_.RXSpinEditZubozanie_ProgTempRed->isEnabled());
     EXPECT_EQ(frame_.RXSpinEditZubozanie_ProgTempRed->findChild<QLineEdit*>()->text(), "---");
     EXPECT_TRUE(presenter_->boxes.empty()) << "the refresh asks nothing";
-    frame_.CheckBoxZubozanie->click();
+    pagestest::ClickOnPage(frame_, *frame_.CheckBoxZubozanie);
     EXPECT_FALSE(Switchable(kGasTimeLimit).IsParamEnabled());
     EXPECT_FALSE(frame_.CheckBoxZubozanie_ProgTempRed->isEnabled());
-    frame_.CheckBoxZubozanie->click();
+    pagestest::ClickOnPage(frame_, *frame_.CheckBoxZubozanie);
     EXPECT_EQ(Keys(), QStringList{"114"}) << "on without its threshold";
     EXPECT_TRUE(frame_.CheckBoxZubozanie_ProgTempRed->isEnabled());
 }
@@ -674,9 +675,9 @@ TEST_F(ParameterPages, PagesBuiltAfterTheFirstAttachWorkOnceAttachedAgain)
     later.Process();
     ASSERT_TRUE(later.AccelEnleanment_CheckBox->isChecked());
     EXPECT_TRUE(later.AccelEnleanment_GroupBox->title().endsWith(" + 17 [%]"));
-    later.AccelEnleanment_CheckBox->click();
+    pagestest::ClickOnPage(later, *later.AccelEnleanment_CheckBox);
     EXPECT_FALSE(Switchable(kAccel).IsParamEnabled()) << "one click switches it off once";
-    later.AccelEnleanment_CheckBox->click();
+    pagestest::ClickOnPage(later, *later.AccelEnleanment_CheckBox);
     EXPECT_TRUE(Switchable(kAccel).IsParamEnabled());
     EXPECT_EQ(g11_.Param(kAccel).GetValue(), 150);
 }

@@ -1,4 +1,5 @@
 #include "FormOpcjeProgramu.h"
+#include "InputEvents.h"
 #include "GuiOpcjeProgramu.h"
 #include "IniFile.h"
 
@@ -38,20 +39,19 @@ protected:
 
     void ClickLook(int look, Qt::MouseButton button)
     {
+        ASSERT_TRUE(testinput::ShowActive(form));
         QListWidget& list = *form.ListaSkorek;
-        const QPointF at = list.visualItemRect(list.item(look)).center();
-        for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent event(type, at, list.viewport()->mapToGlobal(at), button,
-                              type == QEvent::MouseButtonPress ? Qt::MouseButtons(button) : Qt::NoButton,
-                              Qt::NoModifier);
-            QApplication::sendEvent(list.viewport(), &event);
-        }
+        testinput::Click(*list.viewport(), QPointF(list.visualItemRect(list.item(look)).center()), button);
     }
 
+    // A key in the switch key's edit, which the fitter has clicked into.
     void PressInSwitchKeyEdit(int key)
     {
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-        QApplication::sendEvent(form.EditKlawiszPrzelaczeniaGazBenzyna, &press);
+        ASSERT_TRUE(testinput::ShowActive(form));
+        QWidget& edit = *form.EditKlawiszPrzelaczeniaGazBenzyna;
+        if (!edit.hasFocus())
+            testinput::Click(edit);
+        testinput::PressKey(edit, key);
     }
 
     QTemporaryDir folder;

@@ -8,6 +8,7 @@
 #include "FormOpcjeProgramu.h"
 #include "GuiOpcjeProgramu.h"
 #include "IniFile.h"
+#include "InputEvents.h"
 #include "WindowInput.h"
 
 #include <QApplication>
@@ -152,19 +153,20 @@ TEST_F(ProgramOptions, ALookOrABoxActsOnTheChartAtOnceAndOkCloses)
 {
     BindAll();
     form_.Gui().LoadSettings(Ini());
-    form_.show();
+    ASSERT_TRUE(testinput::ShowActive(form_));
     for (const int look : {4, 1, 2}) {
-        form_.ListaSkorek->setCurrentRow(look);
+        QListWidget& looks = *form_.ListaSkorek;
+        testinput::Click(*looks.viewport(), QPointF(looks.visualItemRect(looks.item(look)).center()));
         EXPECT_EQ(chart().BackColor, LookBackColour(look)) << look;
     }
-    form_.CheckBoxPozycjaNadKursoremMapy->click();
+    testinput::ClickBox(*form_.CheckBoxPozycjaNadKursoremMapy);
     EXPECT_TRUE(view().GetShowMapCursor());
-    form_.CheckBoxPozycjaPodKursoremMyszki->click();
+    testinput::ClickBox(*form_.CheckBoxPozycjaPodKursoremMyszki);
     EXPECT_FALSE(gui().showMouseCursor);
-    form_.CheckBoxPokarzLegende->click();
+    testinput::ClickBox(*form_.CheckBoxPokarzLegende);
     EXPECT_FALSE(gui().Wykres3DLegenda->Active);
 
-    form_.BitBtnOK->click();
+    testinput::Click(*form_.BitBtnOK);
     EXPECT_FALSE(form_.isVisible());
     EXPECT_TRUE(view().GetShowMapCursor()) << "closing undoes nothing";
 }
@@ -295,11 +297,9 @@ TEST_F(ProgramOptions, CtrlKeepsTheChosenLookShownInTheList)
 TEST_F(ProgramOptions, EnterPressesOk)
 {
     BindAll();
-    form_.show();
-    QApplication::setActiveWindow(&form_);
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&form_));
-    form_.CheckBoxPokarzLegende->setFocus();
-    QTest::keyClick(form_.CheckBoxPokarzLegende, Qt::Key_Return);
+    ASSERT_TRUE(testinput::ShowActive(form_));
+    form_.CheckBoxPokarzLegende->setFocus(); // the fitter has tabbed to the box
+    testinput::TypeKey(*form_.CheckBoxPokarzLegende, Qt::Key_Return);
     EXPECT_FALSE(form_.isVisible());
 }
 

@@ -10,6 +10,7 @@
 #include "FrameTabParametry.h"
 #include "Gen11Controller.h"
 #include "Gen2Controller.h"
+#include "InputEvents.h"
 #include "QMZefoComboBox_2wer.h"
 #include "QMZefoRXSpinEdit.h"
 #include "WireRequests.h"
@@ -21,9 +22,6 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTabWidget>
-#include <QTest>
-#include <QWheelEvent>
-#include <QtTest/qtestspontaneevent.h>
 
 #include <gtest/gtest.h>
 
@@ -33,20 +31,10 @@ namespace {
 
 constexpr int kNotch = 120;
 
-// One notch as the window system delivers it: to the widget under the
-// pointer, which hands it on to its parents when it does not take it.
+// One notch over the middle of a control, through the window.
 void Notch(QWidget& control, int direction, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
-    const QPoint middle = control.rect().center();
-    QWidget* under = control.childAt(middle);
-    QWidget& target = under != nullptr ? *under : control;
-    const QPoint at = target.mapFrom(&control, middle);
-    QWheelEvent wheel(QPointF(at), QPointF(target.mapToGlobal(at)), QPoint(), QPoint(0, kNotch * direction),
-                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
-    // Sent as the window system's: sendEvent would take it for the program's
-    // own, which goes to the receiver alone and gives no focus.
-    QSpontaneKeyEvent::setSpontaneous(&wheel);
-    qApp->notify(&target, &wheel);
+    testinput::Notch(control, QPointF(control.rect().center()), kNotch * direction, modifiers);
 }
 
 QScrollArea* PageOf(QWidget& control)
@@ -83,9 +71,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ReadBack());
         // Lower than the pages: the longest of them scrolls.
         frame_.resize(800, 300);
-        frame_.show();
-        QApplication::setActiveWindow(&frame_);
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&frame_));
+        ASSERT_TRUE(testinput::ShowActive(frame_));
     }
 
     // The controls that change a setting on the page shown now.
@@ -173,7 +159,7 @@ TEST_F(WheelOverPages, WithTheFocusANotchStepsAnEditAsItsArrowKeysDoAndWritesIt)
     edit->setFocus();
     ASSERT_TRUE(edit->hasFocus());
     const auto press = [this, edit](Qt::Key key) {
-        QTest::keyClick(edit, key);
+        testinput::TypeKey(*edit, key);
         ASSERT_TRUE(RunUntilIdle());
     };
     // Down from the top of the range, or up and down from inside it.
@@ -228,7 +214,7 @@ TEST_F(WheelOverTheTrackBar, WithTheFocusANotchMovesItOnePositionAsAnArrowKeyDoe
     ASSERT_EQ(bar.value(), 45);
     ASSERT_EQ(controller_.Setting(kAccel), 20);
     const auto press = [this, &bar](Qt::Key key) {
-        QTest::keyClick(&bar, key);
+        testinput::TypeKey(bar, key);
         ASSERT_TRUE(RunUntilIdle());
     };
 
