@@ -6,6 +6,7 @@
 #include "FpgFixtures.h"
 #include "Gen11Controller.h"
 #include "Gen2Controller.h"
+#include "InputEvents.h"
 #include "KontrolerAplikacjiMarkiOgolny.h"
 #include "MessageBoxPresenter.h"
 
@@ -87,11 +88,11 @@ public:
             BrandController()->Views().Widget(zefo::EBrandView::FormAktualizacjaSter));
         ASSERT_NE(form, nullptr);
         ASSERT_EQ(form->Gui().Reader().GetImageCount(), 1);
-        form->show();
+        ASSERT_TRUE(testinput::ShowActive(*form));
         whole::WholeProgram::Pump(50);
-        form->DrawGrid2->selectRow(0);
+        testinput::ClickCell(*form->DrawGrid2, 0, 0);
         ASSERT_TRUE(form->ButtonAktualizuj->isEnabled());
-        form->ButtonAktualizuj->click();
+        testinput::Click(*form->ButtonAktualizuj);
         whole::WholeProgram::PumpUntil([form] { return !form->Gui().UpdateTimer().GetEnabled(); }, 20000, 20);
     }
 

@@ -7,6 +7,7 @@
 #include "FormOscyloskopSearch.h"
 #include "FrameOscyloskop.h"
 #include "GuiOscyloskop.h"
+#include "InputEvents.h"
 #include "LoggerSampleRecordings.h"
 #include "LoggerSimulator.h"
 #include "OscilloscopeChannels.h"
@@ -16,6 +17,7 @@
 
 #include <QCheckBox>
 #include <QScrollBar>
+#include <QToolButton>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -86,11 +88,19 @@ TEST(OscilloscopeReplay, AnotherRecordingOpenedTakesTheShadingOfTheLastSearchOff
     TFrameOscyloskop& oscilloscope = *program.MainWindow().FrameOscyloskop;
     TGuiOscyloskop& view = oscilloscope.Gui();
     ASSERT_TRUE(view.OpenFile(searched));
-    oscilloscope.ButtonLupka->click();
+    // The magnifier is pressed on the oscilloscope the fitter sees, its
+    // buttons brought up by a click on the chart.
+    ASSERT_TRUE(program.MainWindow().SelectPage(program.MainWindow().PageControl1,
+                                                program.MainWindow().Tab(TFormMain::ETab::AutoKalibracja)));
+    ASSERT_TRUE(testinput::ShowActive(program.MainWindow()));
+    if (oscilloscope.ButtonLupka->isHidden())
+        testinput::Click(*oscilloscope.ChartOscyloskop);
+    testinput::Click(*oscilloscope.ButtonLupka);
     TFormOscyloskopSearch& search = oscilloscope.SearchForm();
     // All conditions (none enabled) hold at every sample: one run over the whole recording.
     search.Conditions.front()->CheckBoxEnabled->setChecked(false);
-    search.ButtonSearchClick();
+    ASSERT_TRUE(testinput::ShowActive(search));
+    testinput::Click(*search.ButtonSearch);
     ASSERT_EQ(search.ResultCount, 1);
     ASSERT_GT(oscilloscope.ChartOscyloskop->HighlightBand()->dataCount(), 0);
 

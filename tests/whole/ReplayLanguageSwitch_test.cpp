@@ -10,7 +10,9 @@
 #include "FrameWskazniki.h"
 #include "FrameWskaznikiCzasuWtr.h"
 #include "GuiOscyloskop.h"
+#include "InputEvents.h"
 #include "KontrolerAplikacji.h"
+#include "OscilloscopeChart.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoGroupBox.h"
 #include "QMZefoLabelValue.h"
@@ -315,7 +317,14 @@ TEST_F(ReplayLanguageSwitch, TheOpenSearchFormsTextsFollowTheLanguageAtOnce)
 {
     ASSERT_NO_FATAL_FAILURE(StartReplaying(QStringLiteral(ZEFO_PROGRAM_DIR)));
     TFrameOscyloskop& oscilloscope = *program->MainWindow().FrameOscyloskop;
-    oscilloscope.ButtonLupka->click();
+    // The magnifier is pressed on the oscilloscope the fitter sees, its
+    // buttons brought up by a click on the chart.
+    TFormMain& window = program->MainWindow();
+    ASSERT_TRUE(window.SelectPage(window.PageControl1, window.Tab(TFormMain::ETab::AutoKalibracja)));
+    ASSERT_TRUE(testinput::ShowActive(window));
+    if (oscilloscope.ButtonLupka->isHidden())
+        testinput::Click(*oscilloscope.ChartOscyloskop);
+    testinput::Click(*oscilloscope.ButtonLupka);
     TFormOscyloskopSearch& form = oscilloscope.SearchForm();
     ASSERT_TRUE(form.isVisible());
     const auto textsOf = [&form] {

@@ -40,6 +40,7 @@ TEST(SettingsControlsInput, WheelOverTheTabsTurnsNeitherTheMainTabsNorTheParamet
     QTabWidget* const pages = PagesOf(window, *gasPage);
     ASSERT_NE(pages, nullptr);
     pages->setCurrentWidget(gasPage);
+    ASSERT_TRUE(testinput::ShowActive(window));
     whole::WholeProgram::Pump(50);
 
     for (QTabWidget* tabs : {static_cast<QTabWidget*>(window.PageControl1), pages}) {
@@ -85,6 +86,7 @@ TEST(SettingsControlsInput, AccelerationTrackBarIgnoresTheMiddleButtonAndPagesBy
     ASSERT_NE(slider, nullptr);
     ASSERT_TRUE(program.Drive(kSettleMs));
     ASSERT_TRUE(slider->isVisible() && slider->isEnabled()) << "the controller has the enleanment switched off";
+    ASSERT_TRUE(testinput::ShowActive(window));
 
     const int position = slider->value();
     std::size_t seen = program.ControllerRequests().size();
@@ -95,6 +97,7 @@ TEST(SettingsControlsInput, AccelerationTrackBarIgnoresTheMiddleButtonAndPagesBy
     EXPECT_TRUE(EnleanmentWrites(program, seen).empty());
 
     seen = program.ControllerRequests().size();
+    slider->setFocus(); // the fitter has tabbed to it
     testinput::TypeKey(*slider, Qt::Key_PageDown);
     ASSERT_TRUE(program.Drive(kSettleMs));
     EXPECT_EQ(std::abs(slider->value() - position), 2);

@@ -63,7 +63,7 @@ TEST(WindowsAndGridsInput, EscapeInAnyControlLeavesEveryWindowOpen)
           "FormRamkaZamrozona", "FormAktualizacjaAdapteraOBD"}) {
         QDialog* const dialog = Dialog(program.MainWindow(), name);
         ASSERT_NE(dialog, nullptr) << name;
-        dialog->show();
+        ASSERT_TRUE(testinput::ShowActive(*dialog)) << name;
         whole::WholeProgram::Pump(50);
         // The window itself takes the keys where no control has the focus.
         std::vector<QWidget*> targets{dialog};
@@ -71,9 +71,16 @@ TEST(WindowsAndGridsInput, EscapeInAnyControlLeavesEveryWindowOpen)
             if (control->focusPolicy() != Qt::NoFocus && control->isVisible() && control->isEnabled())
                 targets.push_back(control);
         for (QWidget* target : targets) {
-            testinput::TypeKey(*target, Qt::Key_Escape);
+            // The fitter has tabbed to the control, or left none with the focus.
+            if (target == dialog) {
+                if (QWidget* focused = dialog->focusWidget())
+                    focused->clearFocus();
+            } else {
+                target->setFocus();
+            }
+            testinput::TypeKeyInWindow(*dialog, Qt::Key_Escape);
             EXPECT_TRUE(dialog->isVisible()) << name << ": Escape in " << target->objectName().toStdString();
-            dialog->show();
+            ASSERT_TRUE(testinput::ShowActive(*dialog)) << name;
         }
         dialog->close();
         whole::WholeProgram::Pump(50);
@@ -113,8 +120,7 @@ void ShowWithARow(TFormMain& mainWindow, const GridPlace& place, QAbstractItemVi
 {
     if (place.window == nullptr)
         mainWindow.SelectPage(mainWindow.PageControl1, mainWindow.Tab(place.tab));
-    else
-        view.window()->show();
+    EXPECT_TRUE(testinput::ShowActive(*view.window()));
     if (auto* grid = qobject_cast<QTableWidget*>(&view); grid != nullptr && grid->rowCount() == 0)
         grid->setRowCount(1);
     if (auto* tree = qobject_cast<QTreeWidget*>(&view); tree != nullptr && tree->topLevelItemCount() == 0)
