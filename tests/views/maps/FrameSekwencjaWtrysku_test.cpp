@@ -1,4 +1,5 @@
 #include "FrameSekwencjaWtrysku.h"
+#include "InputEvents.h"
 
 #include "PortlessGen2TestSupport.h"
 #include "ExtraParameterTestSupport.h"
@@ -53,7 +54,11 @@ protected:
         frame_.SetVirtualZefo(zefo_);
         Report(cylinders, sequence);
     }
-    void Click(int column, int row) { frame_.Cell(column, row)->click(); }
+    void Click(int column, int row)
+    {
+        ASSERT_TRUE(testinput::ShowActive(frame_));
+        testinput::Click(*frame_.Cell(column, row));
+    }
     std::set<Cell> CellsShowing(int picture) const
     {
         std::set<Cell> cells;

@@ -6,6 +6,7 @@
 #include "FrameSekwencjaWtrysku.h"
 #include "GuiKorekcjaKrzywej.h"
 #include "GuiMapaEmulacjiLambda.h"
+#include "InputEvents.h"
 
 #include "DefinitionOnWireTestSupport.h"
 #include "Gen11Controller.h"
@@ -203,7 +204,11 @@ constexpr std::uint8_t kSequenceWrite = 0x81;
 template <typename Fixture>
 class SequenceEditorSteps : public Fixture {
 protected:
-    void Click(int column, int row) { this->editor_.Cell(column, row)->click(); }
+    void Click(int column, int row)
+    {
+        ASSERT_TRUE(testinput::ShowActive(this->editor_));
+        testinput::Click(*this->editor_.Cell(column, row));
+    }
     std::vector<int> StoredSequence()
     {
         return {this->controller_.Setting(kSequence, 0), this->controller_.Setting(kSequence, 1),
