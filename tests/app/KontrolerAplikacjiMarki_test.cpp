@@ -3,10 +3,12 @@
 #include "DialogBox.h"
 #include "FormOpcjeProgramu.h"
 #include "IniFile.h"
+#include "InputEvents.h"
 #include "KeyCodes.h"
 #include "ValueUnits.h"
 #include "VirtualZefoScalarParam.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDialog>
@@ -312,16 +314,30 @@ protected:
         BrandFixture::TearDown();
     }
 
-    // Presses the key left of 1 in `target` and tells whether the valve changed;
+    // Presses the key left of 1 while `target` has the focus (the main
+    // window: while nothing has it) and tells whether the valve changed;
     // `nativeKeysym` is the key's symbol where the platform reports one.
     bool Toggles(QWidget* target, Qt::Key key = Qt::Key_QuoteLeft, std::uint32_t nativeKeysym = 0,
                  bool autoRepeat = false)
     {
+        QWidget& window = *target->window();
+        EXPECT_TRUE(testinput::ShowActive(window));
         if (target != &main)
             target->setFocus();
+        else if (QWidget* focused = main.focusWidget())
+            focused->clearFocus();
         const double before = valve->GetValue();
-        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, 0, nativeKeysym, 0, QString(), autoRepeat);
-        QCoreApplication::sendEvent(target, &press);
+        if (nativeKeysym == 0) {
+            testinput::PressKeyInWindow(window, key, {}, Qt::NoModifier, autoRepeat);
+        } else {
+            // The side of a modifier key is told by the platform's native
+            // symbol, which Qt's test path to the window cannot carry: the
+            // press goes to the focus widget as the window hands it on.
+            QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, 0, nativeKeysym, 0, QString(), autoRepeat);
+            QSpontaneKeyEvent::setSpontaneous(&press);
+            QApplication::instance()->notify(QApplication::focusWidget() ? QApplication::focusWidget() : &window,
+                                             &press);
+        }
         return valve->GetValue() != before;
     }
 

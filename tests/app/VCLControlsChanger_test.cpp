@@ -1,6 +1,8 @@
 #include "MyHintWindow.h"
 #include "VCLControlsChanger.h"
 
+#include "InputEvents.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QPushButton>
+#include <QVBoxLayout>
 #include <QToolTip>
 #include <QWidget>
 
@@ -73,7 +76,13 @@ TEST(VCLControlsChanger, SettingsReachEveryListedControlAndTheApplicationOnlyIts
 
     std::vector<QWidget*> clicked;
     changer.SetOnClick([&clicked](QWidget* sender) { clicked.push_back(sender); });
-    p.button2->click();
+    auto* column = new QVBoxLayout(p.group);
+    column->addWidget(p.button1);
+    column->addWidget(p.button2);
+    auto* fill = new QVBoxLayout(&p.panel);
+    fill->addWidget(p.group);
+    ASSERT_TRUE(testinput::ShowActive(p.panel));
+    testinput::Click(*p.button2);
     EXPECT_EQ(clicked, (std::vector<QWidget*>{p.button2}));
 }
 

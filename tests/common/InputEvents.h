@@ -287,9 +287,15 @@ inline void TypeText(QWidget& focused, const QString& text)
 // Keys to the window of `inWindow`, wherever its focus is: for keys a test
 // expects to land somewhere else or nowhere, or that count wherever they land.
 inline void PressKeyInWindow(QWidget& inWindow, int key, const QString& text = {},
-                             Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+                             Qt::KeyboardModifiers modifiers = Qt::NoModifier, bool autoRepeat = false)
 {
-    detail::SendKey(QTest::Press, inWindow, key, text, modifiers);
+    if (!autoRepeat) {
+        detail::SendKey(QTest::Press, inWindow, key, text, modifiers);
+        return;
+    }
+    // A key held down: the keyboard repeats its press alone.
+    if (QWindow* window = detail::ShownWindowOf(inWindow))
+        QTest::simulateEvent(window, true, key, modifiers, text, true);
 }
 
 inline void ReleaseKeyInWindow(QWidget& inWindow, int key, const QString& text = {},
