@@ -310,4 +310,21 @@ inline void TypeKeyInWindow(QWidget& inWindow, int key, const QString& text = {}
     detail::SendKey(QTest::Click, inWindow, key, text, modifiers);
 }
 
+// The list of a drop-down box opened with F4, as the fitter may, and
+// `button` clicked over its item `row`. A pick closes the list; the test
+// closes a list that stays open.
+inline void ClickListItem(QComboBox& box, int row, Qt::MouseButton button)
+{
+    box.setFocus();
+    TypeKey(box, Qt::Key_F4);
+    QAbstractItemView& list = *box.view();
+    if (!list.isVisible()) {
+        ADD_FAILURE() << "the list of " << box.objectName().toStdString() << " did not open";
+        return;
+    }
+    // An item may be wider than a narrow list shows it.
+    const QRect shown = list.visualRect(list.model()->index(row, 0)).intersected(list.viewport()->rect());
+    Click(*list.viewport(), QPointF(shown.center()), button);
+}
+
 } // namespace testinput

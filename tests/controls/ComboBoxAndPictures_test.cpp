@@ -6,7 +6,7 @@
 #include "QMZefoImage.h"
 #include "QMZefoImageSetSwitch.h"
 #include "QMZefoImageSwitch.h"
-#include "WindowInput.h"
+#include "InputEvents.h"
 
 #include <QAbstractItemView>
 #include <QColor>
@@ -146,7 +146,6 @@ TEST_F(Gen2Form, ComboBoxOwnerDrawHeightAndDrawing)
 // offers nothing and writes nothing, and leaves the list open.
 TEST_F(Gen2Form, ComboBoxListPicksANameWithTheLeftButtonOnly)
 {
-    namespace window = testinput::window;
     auto* box = Add<TQMZefoComboBox_2wer>();
     box->SetParameterNumber(kCylinders);
     Connect();
@@ -156,10 +155,10 @@ TEST_F(Gen2Form, ComboBoxListPicksANameWithTheLeftButtonOnly)
     int offers = 0;
     box->vzOnValueSet = [&offers](bool&, double&) { ++offers; };
     const int& writes = CountWrites(kCylinders);
-    ASSERT_TRUE(window::ShowActive(form));
+    ASSERT_TRUE(testinput::ShowActive(form));
 
     for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
-        window::ClickListItem(*box, 3, button); // "4 cylinders"
+        testinput::ClickListItem(*box, 3, button); // "4 cylinders"
         EXPECT_TRUE(box->view()->isVisible()) << button;
         EXPECT_EQ(box->currentIndex(), 1) << button;
         EXPECT_EQ(offers, 0) << button;
@@ -168,7 +167,7 @@ TEST_F(Gen2Form, ComboBoxListPicksANameWithTheLeftButtonOnly)
     }
     EXPECT_EQ(Value(kCylinders), 2.0);
 
-    window::ClickListItem(*box, 3, Qt::LeftButton);
+    testinput::ClickListItem(*box, 3, Qt::LeftButton);
     EXPECT_FALSE(box->view()->isVisible());
     EXPECT_EQ(box->currentIndex(), 3);
     EXPECT_EQ(offers, 1);

@@ -13,7 +13,6 @@
 #include "KontrolerAplikacjiMarki.h"
 #include "QMZefoBitBtn.h"
 #include "ValueUnits.h"
-#include "WindowInput.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -195,9 +194,8 @@ TEST_F(ServiceInterval, SpeedZeroClearsTheResultAndReturnsToTheFirstItem)
 // the program's other lists.
 TEST_F(ServiceInterval, ADistanceOfTheOpenListIsPickedWithTheLeftButtonOnly)
 {
-    namespace window = testinput::window;
     Attach(true);
-    ASSERT_TRUE(window::ShowActive(form));
+    ASSERT_TRUE(testinput::ShowActive(form));
     Enter(form, "10000", "50");
     const QStringList shown = Labels(form);
     QComboBox& distances = *form.ComboBox1;
@@ -205,13 +203,13 @@ TEST_F(ServiceInterval, ADistanceOfTheOpenListIsPickedWithTheLeftButtonOnly)
     ASSERT_GE(other, 0);
 
     for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
-        window::ClickListItem(distances, other, button);
+        testinput::ClickListItem(distances, other, button);
         EXPECT_TRUE(distances.view()->isVisible()) << button;
         EXPECT_EQ(distances.currentText(), QStringLiteral("10000")) << button;
         EXPECT_EQ(Labels(form), shown) << button;
         distances.hidePopup();
     }
-    window::ClickListItem(distances, other, Qt::LeftButton);
+    testinput::ClickListItem(distances, other, Qt::LeftButton);
     EXPECT_FALSE(distances.view()->isVisible());
     EXPECT_EQ(distances.currentText(), QStringLiteral("5000"));
 }

@@ -14,7 +14,6 @@
 #include "PortlessGen2TestSupport.h"
 #include "RpmCorrectionGridView.h"
 #include "VirtualZefoTransmissionQueue.h"
-#include "WindowInput.h"
 #include "Zefo_v7.h"
 
 #include <QAction>
@@ -224,7 +223,6 @@ TEST_F(RpmCorrectionEditing, LeavingTheEditorSendsNothing)
 // the entry goes out as with Enter, kept a step inside its neighbours.
 TEST_F(RpmCorrectionEditing, AResizeOfTheFrameSendsTheTypedBreakpointAsEnterDoes)
 {
-    namespace window = testinput::window;
     struct Case {
         int column;
         int row;
@@ -236,15 +234,15 @@ TEST_F(RpmCorrectionEditing, AResizeOfTheFrameSendsTheTypedBreakpointAsEnterDoes
         {0, 5, "3450", 3400, "3400"}, // between 3500 above and 2500 below
         {3, 0, "2", 2.0, "2,0"},      // between 1.0 and 3.0 ms
     };
-    ASSERT_TRUE(window::ShowActive(frame_));
+    ASSERT_TRUE(testinput::ShowActive(frame_));
     QSize size = frame_.size();
     for (const Case& c : cases) {
         SetAxes();
-        window::ClickCell(*Grid(), c.column, c.row);
+        testinput::ClickCell(*Grid(), c.column, c.row);
         ASSERT_TRUE(frame_.HeaderEditor()->hasFocus()) << c.typed.toStdString();
-        window::TypeText(frame_, c.typed);
+        testinput::TypeText(*frame_.HeaderEditor(), c.typed);
         size += QSize(40, 20);
-        window::WindowOf(frame_).resize(size);
+        frame_.window()->windowHandle()->resize(size);
         QCoreApplication::processEvents();
         ASSERT_EQ(frame_.size(), size);
         EXPECT_FALSE(EditorOpen());

@@ -19,6 +19,7 @@
 #include "Gen11Controller.h"
 #include "GuiKorekcjaOdObrotow.h"
 #include "GuiWykresMap.h"
+#include "InputEvents.h"
 #include "MapChart.h"
 #include "MapKeyCatcher.h"
 #include "MapSeries.h"
@@ -57,43 +58,6 @@ constexpr std::size_t kRowBytes = 26;
 constexpr std::uint8_t kHeld = 0x70;
 constexpr std::uint8_t kMapWrite = 0x3E;
 constexpr std::uint8_t kBoardWithoutEmulation = 4;
-
-// What the fitter's mouse and keys do, through the window the widget sits
-// in: Qt finds the widget under the pointer and moves the focus as a real
-// press does.
-namespace fitter {
-
-QPoint InWindow(QWidget& widget, QPointF at) { return widget.mapTo(widget.window(), at.toPoint()); }
-
-void Press(QWidget& widget, QPointF at, Qt::MouseButton button = Qt::LeftButton)
-{
-    QTest::mousePress(widget.window()->windowHandle(), button, Qt::NoModifier, InWindow(widget, at));
-}
-
-void Release(QWidget& widget, QPointF at, Qt::MouseButton button = Qt::LeftButton)
-{
-    QTest::mouseRelease(widget.window()->windowHandle(), button, Qt::NoModifier, InWindow(widget, at));
-}
-
-void Click(QWidget& widget, QPointF at) { Press(widget, at), Release(widget, at); }
-
-void Click(QWidget& widget) { Click(widget, QRectF(widget.rect()).center()); }
-
-void Drag(QWidget& widget, QPointF from, QPointF to)
-{
-    Press(widget, from);
-    QTest::mouseMove(widget.window()->windowHandle(), InWindow(widget, to));
-    Release(widget, to);
-}
-
-// A key on whatever holds the keyboard focus.
-void Key(QWidget& window, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1)
-{
-    for (int i = 0; i < times; ++i)
-        QTest::keyClick(window.windowHandle(), static_cast<Qt::Key>(key), modifiers);
-}
-
-} // namespace fitter
 
 template <bool lambdaBoard>
 struct Board {
@@ -140,9 +104,7 @@ protected:
         layout->addWidget(chart_, 1);
         layout->addWidget(table_, 1);
         window_.resize(1366, 600);
-        window_.show();
-        window_.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&window_));
+        ASSERT_TRUE(testinput::ShowActive(window_));
 
         // The views take the controller once it is recognised, as the
         // program hands it over.
@@ -231,6 +193,13 @@ protected:
         EXPECT_EQ(Row(), Bytes(kRowBytes, kHeld));
     }
 
+    // Keys pressed `times` over on `focused`, which must hold the keyboard focus.
+    static void Keys(QWidget& focused, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1)
+    {
+        for (int i = 0; i < times; ++i)
+            testinput::TypeKey(focused, key, {}, modifiers);
+    }
+
     QTableView& Grid() { return *table_->StringGrid(); }
     QPoint GridCell(int column, int row) { return Grid().visualRect(Grid().model()->index(row, column)).center(); }
 
@@ -239,9 +208,9 @@ protected:
     {
         // The chart turns from 2D to 3D in steps of its own timer.
         ASSERT_TRUE(QTest::qWaitFor([this] { return chart_->Button3DView->isEnabled(); }));
-        fitter::Click(*chart_->Button3DView);
+        testinput::Click(*chart_->Button3DView);
         ASSERT_TRUE(QTest::qWaitFor([this] { return Gui().viewChanger->Is3D() && chart_->Button3DView->isEnabled(); }));
-        fitter::Click(*chart_->ButtonShowMapa);
+        testinput::Click(*chart_->ButtonShowMapa);
         Settle();
         ASSERT_TRUE(Gui().viewChanger->IsCorrectionMapActive());
     }
@@ -259,11 +228,11 @@ protected:
     // the surface.
     void SelectEverySurfaceCell()
     {
-        fitter::Click(*chart_->ChartMap, Quad(12, 6));
-        fitter::Key(window_, Qt::Key_Left, Qt::NoModifier, TCorrectionMapEditor::kColumns);
-        fitter::Key(window_, Qt::Key_Up, Qt::NoModifier, TCorrectionMapEditor::kRows);
-        fitter::Key(window_, Qt::Key_Right, Qt::ShiftModifier, TCorrectionMapEditor::kColumns);
-        fitter::Key(window_, Qt::Key_Down, Qt::ShiftModifier, TCorrectionMapEditor::kRows);
+        testinput::Click(*chart_->ChartMap, Quad(12, 6));
+        Keys(*chart_->KlawiaturaWykresuMapa3D_2, Qt::Key_Left, Qt::NoModifier, TCorrectionMapEditor::kColumns);
+        Keys(*chart_->KlawiaturaWykresuMapa3D_2, Qt::Key_Up, Qt::NoModifier, TCorrectionMapEditor::kRows);
+        Keys(*chart_->KlawiaturaWykresuMapa3D_2, Qt::Key_Right, Qt::ShiftModifier, TCorrectionMapEditor::kColumns);
+        Keys(*chart_->KlawiaturaWykresuMapa3D_2, Qt::Key_Down, Qt::ShiftModifier, TCorrectionMapEditor::kRows);
     }
 
     std::shared_ptr<apptest::RecordingPresenter> presenter_ =
@@ -286,8 +255,8 @@ TEST_F(LambdaRowOnTheEmulatingBoard, AFeatheredRaiseInTheTableStopsShortOfTheRow
 {
     const std::uint8_t before = Cell(9, 1);
     const std::size_t from = this->RequestCount();
-    fitter::Click(*Grid().viewport(), GridCell(10, 12));
-    fitter::Key(window_, Qt::Key_Up, Qt::ControlModifier);
+    testinput::Click(*Grid().viewport(), GridCell(10, 12));
+    Keys(Grid(), Qt::Key_Up, Qt::ControlModifier);
     ASSERT_NO_FATAL_FAILURE(WaitForTheWrite());
     EXPECT_GT(Cell(9, 1), before) << "the raise reached the controller";
     ExpectTheRowKept(from);
@@ -298,9 +267,9 @@ TEST_F(LambdaRowOnTheEmulatingBoard, EveryCellOfTheTableRaisedLeavesTheRow)
 {
     const std::uint8_t before = Cell(0, 1);
     const std::size_t from = this->RequestCount();
-    fitter::Click(*Grid().viewport(), GridCell(3, 3));
-    fitter::Key(window_, Qt::Key_A, Qt::ControlModifier);
-    fitter::Key(window_, Qt::Key_Up, Qt::ControlModifier);
+    testinput::Click(*Grid().viewport(), GridCell(3, 3));
+    Keys(Grid(), Qt::Key_A, Qt::ControlModifier);
+    Keys(Grid(), Qt::Key_Up, Qt::ControlModifier);
     ASSERT_NO_FATAL_FAILURE(WaitForTheWrite());
     EXPECT_GT(Cell(0, 1), before);
     ExpectTheRowKept(from);
@@ -311,19 +280,19 @@ TEST_F(LambdaRowOnTheEmulatingBoard, EveryCellOfTheTableRaisedLeavesTheRow)
 TEST_F(LambdaRowOnTheEmulatingBoard, AClickOrADragIntoTheGreyRowSelectsNoneOfIt)
 {
     const std::size_t from = this->RequestCount();
-    fitter::Click(*Grid().viewport(), GridCell(5, 4));
-    fitter::Click(*Grid().viewport(), GridCell(7, 13));
+    testinput::Click(*Grid().viewport(), GridCell(5, 4));
+    testinput::Click(*Grid().viewport(), GridCell(7, 13));
     EXPECT_EQ(Grid().selectionModel()->selectedIndexes(), QModelIndexList{Grid().model()->index(4, 5)});
-    fitter::Key(window_, Qt::Key_Up, Qt::ControlModifier);
-    fitter::Key(window_, Qt::Key_Delete);
+    Keys(Grid(), Qt::Key_Up, Qt::ControlModifier);
+    Keys(Grid(), Qt::Key_Delete);
 
-    fitter::Drag(*Grid().viewport(), GridCell(8, 11), GridCell(9, 13));
+    testinput::Drag(*Grid().viewport(), GridCell(8, 11), GridCell(9, 13));
     for (const QModelIndex& selected : Grid().selectionModel()->selectedIndexes())
         EXPECT_LE(selected.row(), 12);
-    fitter::Key(window_, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
-    fitter::Key(window_, Qt::Key_Down);
+    Keys(Grid(), Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+    Keys(Grid(), Qt::Key_Down);
     EXPECT_LE(Grid().currentIndex().row(), 12) << "the arrows stay among the cells that can be edited";
-    fitter::Key(window_, Qt::Key_Delete);
+    Keys(Grid(), Qt::Key_Delete);
     ASSERT_NO_FATAL_FAILURE(WaitForTheWrite());
     ExpectTheRowKept(from);
 }
@@ -333,9 +302,9 @@ TEST_F(LambdaRowOnTheEmulatingBoard, AClickOrADragIntoTheGreyRowSelectsNoneOfIt)
 TEST_F(LambdaRowOnTheEmulatingBoard, APasteReachingIntoTheGreyRowLeavesIt)
 {
     const std::size_t from = this->RequestCount();
-    fitter::Click(*Grid().viewport(), GridCell(3, 12));
+    testinput::Click(*Grid().viewport(), GridCell(3, 12));
     QGuiApplication::clipboard()->setText(QStringLiteral("5\t6\r\n7\t8\r\n"));
-    fitter::Key(window_, Qt::Key_V, Qt::ControlModifier);
+    Keys(Grid(), Qt::Key_V, Qt::ControlModifier);
     ASSERT_NO_FATAL_FAILURE(WaitForTheWrite());
     EXPECT_EQ(Cell(2, 1), 134) << "5 % is raw 134";
     EXPECT_EQ(Cell(3, 1), 136) << "6 % is raw 136";
@@ -351,14 +320,14 @@ TEST_F(LambdaRowOnTheEmulatingBoard, ClearingTheMapLeavesTheRow)
                                    static_cast<QAbstractButton*>(chart_->ButtonKasujMapeOdObrotow)}) {
         SCOPED_TRACE(clear->objectName().toStdString());
         ASSERT_TRUE(clear->isVisible());
-        fitter::Click(*Grid().viewport(), GridCell(2, 2));
-        fitter::Key(window_, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+        testinput::Click(*Grid().viewport(), GridCell(2, 2));
+        Keys(Grid(), Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
         ASSERT_NO_FATAL_FAILURE(WaitForTheWrite());
         ASSERT_NE(Cell(1, 11), 128);
 
         const std::size_t from = this->RequestCount();
         presenter_->boxes.clear();
-        fitter::Click(*clear);
+        testinput::Click(*clear);
         ASSERT_NO_FATAL_FAILURE(Settle());
         ASSERT_EQ(presenter_->boxes.size(), 1u);
         EXPECT_EQ(Cell(1, 11), 128) << "0 % is raw 128";
@@ -379,7 +348,7 @@ TEST_F(LambdaRowOnTheEmulatingBoard, The3DViewRaisesEveryCorrectionAndDrawsTheRo
     for (const TEditableMapPoint* point : Map().GetSelectedPoints())
         EXPECT_GE(point->GetRow(), 1);
     EXPECT_EQ(Map().GetSelectedPoints().size(), static_cast<std::size_t>(TCorrectionMapEditor::kPoints - kRowBytes));
-    fitter::Key(window_, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
+    Keys(*chart_->KlawiaturaWykresuMapa3D_2, Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier);
     ASSERT_NO_FATAL_FAILURE(WaitForTheWrite());
     ExpectTheRowKept(from);
 
@@ -401,9 +370,9 @@ TEST_F(LambdaRowOnTheEmulatingBoard, The3DViewRaisesEveryCorrectionAndDrawsTheRo
 // Ctrl+A takes it in and Ctrl+Up raises it.
 TEST_F(LambdaRowOnAnotherBoard, TheFirstRowIsEditedAsAnyOther)
 {
-    fitter::Click(*Grid().viewport(), GridCell(3, 3));
-    fitter::Key(window_, Qt::Key_A, Qt::ControlModifier);
-    fitter::Key(window_, Qt::Key_Up, Qt::ControlModifier);
+    testinput::Click(*Grid().viewport(), GridCell(3, 3));
+    Keys(Grid(), Qt::Key_A, Qt::ControlModifier);
+    Keys(Grid(), Qt::Key_Up, Qt::ControlModifier);
     ASSERT_NO_FATAL_FAILURE(WaitForTheWrite());
     EXPECT_EQ(Row(), Bytes(kRowBytes, kHeld + 1));
     for (const Bytes& row : RowsWritten(0))

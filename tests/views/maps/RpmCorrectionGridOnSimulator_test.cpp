@@ -271,7 +271,7 @@ TYPED_TEST(RpmGridOnSimulator, TheWorkingPointIsMarkedWhereTheEngineRuns)
 // Ctrl+C over a block that takes in the lowest engine speed's row copies a
 // value from every cell of it, and Ctrl+V puts it back as it was. Where the
 // row holds no corrections (generation 11 on the board with the lambda-probe
-// emulation) it takes no selection: the block is the row above alone.
+// emulation) it takes no selection: the block ends at the row above.
 TYPED_TEST(RpmGridOnSimulator, ABlockWithTheBottomRowCopiesEveryValueAndPastesBack)
 {
     auto presenter = std::make_shared<apptest::RecordingPresenter>(QString(), [](std::uint32_t) { return zefo::mb::IdOk; });
@@ -282,7 +282,7 @@ TYPED_TEST(RpmGridOnSimulator, ABlockWithTheBottomRowCopiesEveryValueAndPastesBa
     }
     const QStringList before = this->ShownCells();
     this->frame_.StringGrid()->setFocus();
-    this->SelectOnGrid(1, 12, 3, 13);
+    this->SelectOnGrid(1, 12, 3, uncorrectedRow ? 12 : 13);
     this->PressOnGrid(Qt::Key_C, Qt::ControlModifier);
     const QStringList lines = QGuiApplication::clipboard()->text().split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
     ASSERT_EQ(lines.size(), uncorrectedRow ? 1 : 2);

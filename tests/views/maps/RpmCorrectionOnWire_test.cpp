@@ -14,7 +14,6 @@
 #include "InputEvents.h"
 #include "KontrolerZefo_v7.h"
 #include "SteppedWireTestSupport.h"
-#include "WindowInput.h"
 #include "Zefo_v7.h"
 
 #include <QAction>
@@ -130,14 +129,13 @@ TEST_F(RpmCorrectionOnWire, ABreakpointEnteredOverARowHeaderReachesTheController
 // editor and sends the entry as Enter does, kept a step inside its neighbours.
 TEST_F(RpmCorrectionOnWire, ABreakpointEnteredThenAResizeOfTheFrameReachesTheControllersTableAsWithEnter)
 {
-    namespace window = testinput::window;
     ASSERT_EQ(frame_.Gui().CellText(0, 5), QStringLiteral("4000"));
-    ASSERT_TRUE(window::ShowActive(frame_));
-    window::ClickCell(*Grid(), 0, 5);
+    ASSERT_TRUE(testinput::ShowActive(frame_));
+    testinput::ClickCell(*Grid(), 0, 5);
     ASSERT_TRUE(frame_.HeaderEditor()->hasFocus());
-    window::TypeText(frame_, QStringLiteral("4450"));
+    testinput::TypeText(*frame_.HeaderEditor(), QStringLiteral("4450"));
     const QSize larger = frame_.size() + QSize(100, 60);
-    window::WindowOf(frame_).resize(larger);
+    frame_.window()->windowHandle()->resize(larger);
     QCoreApplication::processEvents();
     ASSERT_EQ(frame_.size(), larger);
     EXPECT_TRUE(frame_.HeaderEditor()->isHidden());

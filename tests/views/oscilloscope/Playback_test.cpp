@@ -18,7 +18,6 @@
 #include "QMZefoBitBtn.h"
 #include "SeriesColours.h"
 #include "StrukturaPlikuRejestratora.h"
-#include "WindowInput.h"
 #include "Zefo_v2.h"
 
 #include <QAbstractItemView>
@@ -731,19 +730,18 @@ TEST_F(Search, ChoosingAChannelLeavesTheValueAsTyped)
 // alone, as in the program's other lists.
 TEST_F(Search, AChannelOrOperatorOfTheOpenListIsPickedWithTheLeftButtonOnly)
 {
-    namespace window = testinput::window;
     ASSERT_TRUE(View().OpenFile(SavedDrive(20, QStringLiteral("drive.osc"))));
     TWarunekSzukania& condition = *Form().Conditions.front();
-    ASSERT_TRUE(window::ShowActive(Form()));
+    ASSERT_TRUE(testinput::ShowActive(Form()));
     for (QComboBox* list : {condition.ComboBoxChannel.data(), condition.ComboBoxOperator.data()}) {
         ASSERT_EQ(list->currentIndex(), 0);
         for (const Qt::MouseButton button : {Qt::RightButton, Qt::MiddleButton}) {
-            window::ClickListItem(*list, 2, button);
+            testinput::ClickListItem(*list, 2, button);
             EXPECT_TRUE(list->view()->isVisible()) << button;
             EXPECT_EQ(list->currentIndex(), 0) << button;
             list->hidePopup();
         }
-        window::ClickListItem(*list, 2, Qt::LeftButton);
+        testinput::ClickListItem(*list, 2, Qt::LeftButton);
         EXPECT_FALSE(list->view()->isVisible());
         EXPECT_EQ(list->currentIndex(), 2);
     }
@@ -770,7 +768,6 @@ QPoint UpArrow(QDoubleSpinBox& field)
 // increment, as without it; Page Up and Page Down step ten.
 TEST_F(Search, CtrlWithAnArrowKeyTheWheelOrTheUpArrowStepsTheValueByOneIncrement)
 {
-    namespace window = testinput::window;
     ASSERT_TRUE(View().OpenFile(SavedDrive(20, QStringLiteral("drive.osc"))));
     ChooseChannel(0, EKanal::RPM);
     QDoubleSpinBox& field = *Form().Conditions.front()->SpinEditValue;
@@ -779,8 +776,8 @@ TEST_F(Search, CtrlWithAnArrowKeyTheWheelOrTheUpArrowStepsTheValueByOneIncrement
     ASSERT_GT(increment, 0.0);
     ASSERT_LE(field.minimum(), start - 10 * increment);
     ASSERT_GE(field.maximum(), start + 10 * increment);
-    ASSERT_TRUE(window::ShowActive(Form()));
-    window::Click(field, field.rect().center() - QPoint(field.width() / 4, 0));
+    ASSERT_TRUE(testinput::ShowActive(Form()));
+    testinput::Click(field, QPointF(field.rect().center() - QPoint(field.width() / 4, 0)));
     ASSERT_TRUE(field.hasFocus());
 
     struct Gesture {
@@ -789,16 +786,16 @@ TEST_F(Search, CtrlWithAnArrowKeyTheWheelOrTheUpArrowStepsTheValueByOneIncrement
         int increments;
     };
     const Gesture gestures[] = {
-        {"Ctrl+Up", [&field] { window::TypeKey(field, Qt::Key_Up, Qt::ControlModifier); }, +1},
-        {"Ctrl+Down", [&field] { window::TypeKey(field, Qt::Key_Down, Qt::ControlModifier); }, -1},
-        {"Ctrl+notch away", [&field] { window::Notch(field, 120, Qt::ControlModifier); }, +1},
-        {"Ctrl+notch back", [&field] { window::Notch(field, -120, Qt::ControlModifier); }, -1},
-        {"Up", [&field] { window::TypeKey(field, Qt::Key_Up); }, +1},
-        {"notch away", [&field] { window::Notch(field, 120); }, +1},
-        {"Page Up", [&field] { window::TypeKey(field, Qt::Key_PageUp); }, +10},
-        {"Page Down", [&field] { window::TypeKey(field, Qt::Key_PageDown); }, -10},
+        {"Ctrl+Up", [&field] { testinput::TypeKey(field, Qt::Key_Up, {}, Qt::ControlModifier); }, +1},
+        {"Ctrl+Down", [&field] { testinput::TypeKey(field, Qt::Key_Down, {}, Qt::ControlModifier); }, -1},
+        {"Ctrl+notch away", [&field] { testinput::Notch(field, QPointF(field.rect().center()), 120, Qt::ControlModifier); }, +1},
+        {"Ctrl+notch back", [&field] { testinput::Notch(field, QPointF(field.rect().center()), -120, Qt::ControlModifier); }, -1},
+        {"Up", [&field] { testinput::TypeKey(field, Qt::Key_Up); }, +1},
+        {"notch away", [&field] { testinput::Notch(field, 120); }, +1},
+        {"Page Up", [&field] { testinput::TypeKey(field, Qt::Key_PageUp); }, +10},
+        {"Page Down", [&field] { testinput::TypeKey(field, Qt::Key_PageDown); }, -10},
         {"Ctrl+click on the up arrow",
-         [&field] { window::Click(field, UpArrow(field), Qt::LeftButton, Qt::ControlModifier); }, +1},
+         [&field] { testinput::Click(field, QPointF(UpArrow(field)), Qt::LeftButton, Qt::ControlModifier); }, +1},
     };
     for (const Gesture& gesture : gestures) {
         field.setValue(start);

@@ -9,7 +9,6 @@
 #include "GuiOpcjeProgramu.h"
 #include "IniFile.h"
 #include "InputEvents.h"
-#include "WindowInput.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -187,7 +186,7 @@ protected:
     void ClickLook(int row)
     {
         QListWidget& looks = *form_.ListaSkorek;
-        QTest::mouseClick(looks.viewport(), Qt::LeftButton, {}, looks.visualItemRect(looks.item(row)).center());
+        testinput::Click(*looks.viewport(), QPointF(looks.visualItemRect(looks.item(row)).center()));
     }
 
     Picture Paint()
@@ -227,7 +226,7 @@ bool IsGrey(const QColor& colour)
 TEST_F(ProgramOptionsLooks, EachLookIsWhatItsNameSays)
 {
     BindAll();
-    form_.show();
+    ASSERT_TRUE(testinput::ShowActive(form_));
     struct Look {
         const char* name;
         std::function<bool(const Picture&)> is;
@@ -261,13 +260,12 @@ TEST_F(ProgramOptionsLooks, EachLookIsWhatItsNameSays)
 // another look chooses that one alone.
 TEST_F(ProgramOptions, CtrlKeepsTheChosenLookShownInTheList)
 {
-    namespace window = testinput::window;
     BindAll();
     form_.Gui().LoadSettings(Ini());
-    ASSERT_TRUE(window::ShowActive(form_));
+    ASSERT_TRUE(testinput::ShowActive(form_));
     QListWidget& looks = *form_.ListaSkorek;
     const auto clickLook = [&looks](int look, Qt::KeyboardModifiers modifiers) {
-        window::Click(*looks.viewport(), looks.visualItemRect(looks.item(look)).center(), Qt::LeftButton, modifiers);
+        testinput::Click(*looks.viewport(), QPointF(looks.visualItemRect(looks.item(look)).center()), Qt::LeftButton, modifiers);
     };
     const auto shown = [&looks] {
         std::vector<int> rows;
@@ -281,7 +279,7 @@ TEST_F(ProgramOptions, CtrlKeepsTheChosenLookShownInTheList)
 
     clickLook(2, Qt::ControlModifier);
     EXPECT_EQ(shown(), std::vector<int>{2});
-    window::TypeKey(looks, Qt::Key_Space, Qt::ControlModifier);
+    testinput::TypeKey(looks, Qt::Key_Space, {}, Qt::ControlModifier);
     EXPECT_EQ(shown(), std::vector<int>{2});
     EXPECT_EQ(looks.currentRow(), 2);
     EXPECT_EQ(chart().BackColor, LookBackColour(2));
