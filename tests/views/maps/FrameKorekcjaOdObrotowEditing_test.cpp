@@ -117,16 +117,23 @@ protected:
 
 } // namespace
 
+namespace {
+
+// A breakpoint typed over a heading, what goes to the controller and what
+// the heading then shows.
+struct BreakpointCase {
+    int column;
+    int row;
+    QString typed;
+    double sent;
+    QString shown;
+};
+
+} // namespace
+
 TEST_F(RpmCorrectionEditing, EnterSendsTheTypedBreakpointKeptAStepInsideItsNeighbours)
 {
-    struct Case {
-        int column;
-        int row;
-        QString typed;
-        double sent;
-        QString shown;
-    };
-    const Case cases[] = {
+    const BreakpointCase cases[] = {
         {0, 5, "3450", 3400, "3400"}, // between 3500 above and 2500 below
         {0, 5, "2000", 2600, "2600"},
         {3, 0, "2", 2.0, "2,0"}, // between 1.0 and 3.0 ms
@@ -134,7 +141,7 @@ TEST_F(RpmCorrectionEditing, EnterSendsTheTypedBreakpointKeptAStepInsideItsNeigh
         {3, 0, "2,", 2.0, "2,0"},
         {0, 5, "", 3000, "3000"}, // nothing typed keeps the breakpoint
     };
-    for (const Case& c : cases) {
+    for (const BreakpointCase& c : cases) {
         SetAxes();
         Click(c.column, c.row);
         ASSERT_TRUE(EditorOpen()) << c.typed.toStdString();
@@ -223,20 +230,13 @@ TEST_F(RpmCorrectionEditing, LeavingTheEditorSendsNothing)
 // the entry goes out as with Enter, kept a step inside its neighbours.
 TEST_F(RpmCorrectionEditing, AResizeOfTheFrameSendsTheTypedBreakpointAsEnterDoes)
 {
-    struct Case {
-        int column;
-        int row;
-        QString typed;
-        double sent;
-        QString shown;
-    };
-    const Case cases[] = {
+    const BreakpointCase cases[] = {
         {0, 5, "3450", 3400, "3400"}, // between 3500 above and 2500 below
         {3, 0, "2", 2.0, "2,0"},      // between 1.0 and 3.0 ms
     };
     ASSERT_TRUE(testinput::ShowActive(frame_));
     QSize size = frame_.size();
-    for (const Case& c : cases) {
+    for (const BreakpointCase& c : cases) {
         SetAxes();
         testinput::ClickCell(*Grid(), c.column, c.row);
         ASSERT_TRUE(frame_.HeaderEditor()->hasFocus()) << c.typed.toStdString();
