@@ -6,6 +6,7 @@
 
 #include "MapViewTestSupport.h"
 
+#include "GenerationNumbers.h"
 #include "InputEvents.h"
 #include "ParameterNumbers.h"
 #include "PortlessGen2TestSupport.h"
@@ -23,6 +24,8 @@ using zefo::maps::TCorrectionMapEditor;
 
 constexpr unsigned kModel = zefo::par::InfoOBootloader_ModelSterownika;
 constexpr unsigned kType = zefo::par::InfoOBootloader_TypSterownika;
+constexpr unsigned kPetrolTime = 1001;
+using zefo::gen::kRpm;
 
 // The frame attached to a generation-2 controller that has the RPM correction
 // map, a multiplier line flat at 1.0 (so the surface's lowest RPM row lies on
@@ -92,11 +95,15 @@ TEST_F(CorrectionSurfaceInput, APressOverTheSurfaceEditsItWhateverIsDrawnOnIt)
     testinput::TypeKey(*gui().KlawiaturaWykresuMapa3D_2, Qt::Key_Right, {}, Qt::ShiftModifier);
     ASSERT_EQ(Map().GetCursorColumn(), 11) << "the selection runs from column 10 to 11 of row 6";
     gui().DrawCorrectionSelection();
-    // The working point at the cell (15, 9).
-    gui().Wykres3DWskaznik->SetXValue(0, gui().Wykres3DMapaKorekcji->XValue(15 + 26 * 9));
-    gui().Wykres3DWskaznik->SetYValue(0, gui().Wykres3DMapaKorekcji->YValue(15 + 26 * 9) + 0.001);
-    gui().Wykres3DWskaznik->SetZValue(0, gui().Wykres3DMapaKorekcji->ZValue(15 + 26 * 9));
+    // The engine runs at the cell (15, 9): the working point is placed from
+    // the controller's live values, so every later refresh keeps it there.
+    const int workingCell = 15 + TCorrectionMapEditor::kColumns * 9;
+    zefo->Scalar(kPetrolTime).SetValue(gui().Wykres3DMapaKorekcji->XValue(workingCell));
+    zefo->Scalar(kRpm).SetValue(gui().Wykres3DMapaKorekcji->ZValue(workingCell));
+    gui().UpdateCorrectionWorkingPoint();
     chart().Repaint();
+    const QPointF workingPoint = chart().ValueToScreen(*gui().Wykres3DWskaznik, 0);
+    const QPointF towardsNextCell = Cell(16, 10) - Cell(15, 9);
 
     const struct {
         const char* what;
@@ -107,7 +114,8 @@ TEST_F(CorrectionSurfaceInput, APressOverTheSurfaceEditsItWhateverIsDrawnOnIt)
     } cases[] = {
         {"the first RPM band, by the multiplier line", Near(5, 0, 6, 1, 3), gui().WykresMnoznik, 5, 0},
         {"the selection outline", Near(10, 6, 11, 7, 2), gui().Wykres3DZaznaczenie, 10, 6},
-        {"the working point", Near(15, 9, 16, 10, 2), gui().Wykres3DWskaznik, 15, 9},
+        {"the working point", workingPoint + towardsNextCell * (2 / std::hypot(towardsNextCell.x(), towardsNextCell.y())),
+         gui().Wykres3DWskaznik, 15, 9},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

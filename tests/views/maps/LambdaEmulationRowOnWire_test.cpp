@@ -206,10 +206,14 @@ protected:
     // The 3D correction view, as the 2D/3D button and the view's button show it.
     void ShowCorrectionView()
     {
-        // The chart turns from 2D to 3D in steps of its own timer.
-        ASSERT_TRUE(QTest::qWaitFor([this] { return chart_->Button3DView->isEnabled(); }));
+        // The chart turns from 2D to 3D in steps of its own timer, each
+        // step a repaint of the whole chart: on a loaded machine that takes
+        // far longer than the turn's second.
+        constexpr int patienceMs = 60000;
+        ASSERT_TRUE(QTest::qWaitFor([this] { return chart_->Button3DView->isEnabled(); }, patienceMs));
         testinput::Click(*chart_->Button3DView);
-        ASSERT_TRUE(QTest::qWaitFor([this] { return Gui().viewChanger->Is3D() && chart_->Button3DView->isEnabled(); }));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return Gui().viewChanger->Is3D() && chart_->Button3DView->isEnabled(); },
+                                    patienceMs));
         testinput::Click(*chart_->ButtonShowMapa);
         Settle();
         ASSERT_TRUE(Gui().viewChanger->IsCorrectionMapActive());

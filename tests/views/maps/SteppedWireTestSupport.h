@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "CommPort.h"
+#include "KontrolerZefo_v2.h"
 #include "VirtualZefoTransmissionQueue.h"
 #include "VirtualZefoTransmissionQueue_v2.h"
 #include "Zefo_v2.h"
@@ -18,6 +19,19 @@ namespace maptest {
 // far beyond what a loaded machine needs, and reached only by an exchange
 // that ends in a time-out.
 inline constexpr std::chrono::seconds kSilentControllerAfter{3};
+
+// The link watchdog counts real time: a link that hears no reply for three
+// seconds while nothing is on the line ends. A running program keeps it fed
+// with the live data it asks for all the time; a test on the stepped clock
+// asks for none, and its own steps (a repaint of a chart each, a dialog, a
+// view turning) take seconds of real time on a loaded machine. Fed at each
+// step, it leaves the end of the link to the exchanges and their time-outs,
+// which follow program time.
+inline void FeedLinkWatchdog(TZefo_v2& zefo)
+{
+    if (TKontrolerZefo_v2* const kontroler = zefo.GetKontrolerZefo())
+        kontroler->RestartLinkWatchdog();
+}
 
 // Refreshes until the link has nothing left to send or await, moving program
 // time only as far as the line needs, so that what the test times between
@@ -40,6 +54,7 @@ inline bool SettleOnSteppedClock(zefo::ManualClock& clock, TZefo_v2& zefo, const
     // The last moment no reply was owed, and the last step toward a time-out.
     auto lineFree = Steady::now();
     auto lastStep = lineFree;
+    FeedLinkWatchdog(zefo);
     while (busy()) {
         const auto now = Steady::now();
         if (now > giveUp)
@@ -71,6 +86,7 @@ inline bool RunOnSteppedClock(zefo::ManualClock& clock, TZefo_v2& zefo, std::uin
         if (!SettleOnSteppedClock(clock, zefo, refresh, patience))
             return false;
         clock.Advance(10);
+        FeedLinkWatchdog(zefo);
         refresh();
     }
     return SettleOnSteppedClock(clock, zefo, refresh, patience);
