@@ -6,6 +6,7 @@
 #include "KontrolerZefo_v4.h"
 #include "LibLinia.h"
 #include "MapSurfaces.h"
+#include "VZParVector.h"
 #include "VirtualZefoInterfaces.h"
 #include "AZefo_v2.h"
 
@@ -70,9 +71,15 @@ TCorrectionAxes CorrectionAxesOf(TAVirtualZefo* controller)
 
 std::int32_t RowsWithoutCorrectionsOf(TAVirtualZefo* controller)
 {
-    auto* const definition = dynamic_cast<TAZefo_v2*>(controller);
-    auto* const kontroler = definition ? dynamic_cast<TKontrolerZefo_v2*>(definition->GetKontroler()) : nullptr;
-    return kontroler && kontroler->IsLambdaEmulationAvailable() ? 1 : 0;
+    // The controller's side holds those rows' cells against every set of the
+    // map; the editors follow what it holds.
+    const auto* const map = controller ? dynamic_cast<const CellVectorParam*>(ScalarOf(*controller, kRpmCorrectionMap))
+                                       : nullptr;
+    std::int32_t rows = 0;
+    while (map && rows < TCorrectionMapEditor::kRows
+           && map->IsHeld(static_cast<std::size_t>(rows * TCorrectionMapEditor::kColumns)))
+        ++rows;
+    return rows;
 }
 
 TCorrectionMapEditor::TCorrectionMapEditor() : axes(UniformAxes())
