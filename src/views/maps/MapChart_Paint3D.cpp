@@ -97,12 +97,21 @@ void AddPointPieces(const TMapChart& chart, const TPoint3DSeries& series, std::v
     }
 }
 
-// The box positions of an axis's label values, its two ends included.
+// An axis's label values, its two ends included.
+std::vector<double> TickValues(const TChartAxis& axis)
+{
+    std::vector<double> values;
+    for (int tick = 0; tick <= kTicksOnAxis; ++tick)
+        values.push_back(axis.Minimum + (axis.Maximum - axis.Minimum) * tick / kTicksOnAxis);
+    return values;
+}
+
+// The box positions of an axis's label values.
 std::vector<int> TickPositions(const TChartAxis& axis)
 {
     std::vector<int> positions;
-    for (int tick = 0; tick <= kTicksOnAxis; ++tick)
-        positions.push_back(axis.CalcPosValue(axis.Minimum + (axis.Maximum - axis.Minimum) * tick / kTicksOnAxis));
+    for (const double value : TickValues(axis))
+        positions.push_back(axis.CalcPosValue(value));
     return positions;
 }
 
@@ -128,8 +137,7 @@ std::vector<TMapChart::PlacedText> TMapChart::AxisLabels() const
     const auto labels = [&](const TChartAxis& axis, const std::function<QPointF(int)>& place) {
         if (!axis.Visible || !axis.LabelsVisible)
             return;
-        for (int tick = 0; tick <= kTicksOnAxis; ++tick) {
-            const double value = axis.Minimum + (axis.Maximum - axis.Minimum) * tick / kTicksOnAxis;
+        for (const double value : TickValues(axis)) {
             const QString text = locale().toString(value, 'g', 4);
             const QPointF baseline = place(axis.CalcPosValue(value));
             placed.push_back({text, baseline, metrics.tightBoundingRect(text).translated(baseline), axis.LabelsColor});
