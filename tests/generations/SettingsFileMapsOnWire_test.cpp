@@ -120,11 +120,6 @@ TYPED_TEST(MapsOfALoadedFile, TheControllersMapsAreTheFilesAfterTheLoad)
 
 using Bytes = std::vector<std::uint8_t>;
 
-class Gen11BoardTwoController : public zefo::Gen11Controller {
-public:
-    Gen11BoardTwoController() : Gen11Controller(1, true) {}
-};
-
 // A definition of generation `generation` against its simulated controller,
 // on hardware with or without VLM2.
 template <typename Z, typename C, int generation, bool vlm2, bool variant>
@@ -140,7 +135,7 @@ struct LoadCase {
 using Gen8WithoutVlm2 = LoadCase<TZefo_v8, zefo::Gen8Controller, 8, false, false>;
 using Gen8WithVlm2 = LoadCase<TZefo_v8, zefo::Gen8Controller, 8, true, false>;
 using Gen11WithoutVlm2 = LoadCase<TZefo_v11, zefo::Gen11Controller, 11, false, false>;
-using Gen11WithVlm2 = LoadCase<TZefo_v11, Gen11BoardTwoController, 11, true, true>;
+using Gen11WithVlm2 = LoadCase<TZefo_v11, zefo::Gen11VariantController, 11, true, true>;
 
 template <typename Case>
 class AfterASettingsLoad : public gentest::OnWire<typename Case::Zefo, typename Case::Controller> {

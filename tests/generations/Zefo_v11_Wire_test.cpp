@@ -25,11 +25,6 @@
 
 namespace {
 
-class Gen11VariantController : public zefo::Gen11Controller {
-public:
-    Gen11VariantController() : Gen11Controller(1, true) {}
-};
-
 template <typename C, bool variant>
 class Gen11WireOf : public gentest::OnWire<TZefo_v11, C> {
 protected:
@@ -41,7 +36,7 @@ protected:
 };
 
 using Gen11Wire = Gen11WireOf<zefo::Gen11Controller, false>;
-using Gen11VariantWire = Gen11WireOf<Gen11VariantController, true>;
+using Gen11VariantWire = Gen11WireOf<zefo::Gen11VariantController, true>;
 
 // The controller as the simulator program plays it: the brand's
 // four-cylinder model, whose hardware has the half-sequence enleanment, on

@@ -89,4 +89,10 @@ private:
     int errorReads_ = 0;
 };
 
+// The variant on board 2, for a fixture that makes its controller itself.
+class Gen11VariantController : public Gen11Controller {
+public:
+    Gen11VariantController() : Gen11Controller(1, true) {}
+};
+
 } // namespace zefo

@@ -43,6 +43,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -59,34 +60,24 @@ constexpr std::uint8_t kHeld = 0x70;
 constexpr std::uint8_t kMapWrite = 0x3E;
 constexpr std::uint8_t kBoardWithoutEmulation = 4;
 
+// On board 2 the controller's settings image is the variant's, one byte
+// shorter, and the board emulates the probe.
 template <bool lambdaBoard>
 struct Board {
-    // On board 2 the controller's settings image is the variant's, one byte
-    // shorter, and the board emulates the probe.
-    class Definition : public TZefo_v11 {
-    public:
-        template <typename Port>
-        Definition(Port port, const QString& languageFile) : TZefo_v11(std::move(port), languageFile)
-        {
-            SetVariantFlag(lambdaBoard);
-        }
-    };
-    class Controller : public zefo::Gen11Controller {
-    public:
-        Controller() : Gen11Controller(1, lambdaBoard) {}
-    };
+    using Controller = std::conditional_t<lambdaBoard, zefo::Gen11VariantController, zefo::Gen11Controller>;
     static constexpr bool kEmulatesTheProbe = lambdaBoard;
 };
 
 template <typename B>
 class LambdaRowOnWire : protected gentest::ClockHolder<zefo::ManualClock>,
-                        public gentest::OnWire<typename B::Definition, typename B::Controller> {
+                        public gentest::OnWire<TZefo_v11, typename B::Controller> {
 protected:
     LambdaRowOnWire() : gentest::ClockHolder<zefo::ManualClock>(50000u) {}
 
     void SetUp() override
     {
-        gentest::OnWire<typename B::Definition, typename B::Controller>::SetUp();
+        this->zefo_.SetVariantFlag(B::kEmulatesTheProbe);
+        gentest::OnWire<TZefo_v11, typename B::Controller>::SetUp();
         zefo::ControllerIdentity identity = zefo::IdentityOf(11, zefo::SimulatedHardware::Velmor);
         if (!B::kEmulatesTheProbe)
             identity.board = kBoardWithoutEmulation;
@@ -128,7 +119,7 @@ protected:
     void TearDown() override
     {
         DialogBox.reset();
-        gentest::OnWire<typename B::Definition, typename B::Controller>::TearDown();
+        gentest::OnWire<TZefo_v11, typename B::Controller>::TearDown();
     }
     ~LambdaRowOnWire() override { GuiWykresMap.reset(); }
 

@@ -55,11 +55,6 @@ struct Generation {
 
 // Generation 11 on the board the simulator program gives the brand's model:
 // the variant, whose settings the program reads one byte shorter.
-class Gen11VariantController : public zefo::Gen11Controller {
-public:
-    Gen11VariantController() : Gen11Controller(1, true) {}
-};
-
 class Zefo_v11Variant : public TZefo_v11 {
 public:
     template <typename Port>
@@ -195,7 +190,7 @@ protected:
 
 using RpmCorrectionGenerations = ::testing::Types<Generation<TZefo_v4, zefo::Gen4Controller, 4>,
                                      Generation<TZefo_v7, zefo::Gen7Controller, 7>,
-                                     Generation<Zefo_v11Variant, Gen11VariantController, 11>>;
+                                     Generation<Zefo_v11Variant, zefo::Gen11VariantController, 11>>;
 TYPED_TEST_SUITE(RpmGridOnSimulator, RpmCorrectionGenerations);
 
 } // namespace
