@@ -112,8 +112,10 @@ TEST_F(CorrectionSurfaceInput, APressOverTheSurfaceEditsItWhateverIsDrawnOnIt)
         int column;
         int row;
     } cases[] = {
-        {"the first RPM band, by the multiplier line", Near(5, 0, 6, 1, 3), gui().WykresMnoznik, 5, 0},
+        // The outline comes first: each press moves the cursor, and the
+        // selection's redraw timer then draws the outline round the new cell.
         {"the selection outline", Near(10, 6, 11, 7, 2), gui().Wykres3DZaznaczenie, 10, 6},
+        {"the first RPM band, by the multiplier line", Near(5, 0, 6, 1, 3), gui().WykresMnoznik, 5, 0},
         {"the working point", workingPoint + towardsNextCell * (2 / std::hypot(towardsNextCell.x(), towardsNextCell.y())),
          gui().Wykres3DWskaznik, 15, 9},
     };
