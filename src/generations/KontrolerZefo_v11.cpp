@@ -3,6 +3,7 @@
 #include "DialogBox.h"
 #include "GenerationNumbers.h"
 #include "KontrolerMarkiZefo.h"
+#include "LambdaEmulationRow.h"
 #include "ParameterRules.h"
 #include "VZParByte.h"
 #include "VZParBits.h"
@@ -30,8 +31,6 @@ constexpr unsigned kMazdaPetrolTime = 1601;
 constexpr unsigned kGeneralPetrolTime = 1010;
 using zefo::gen::kAccelerationEnleanment;
 
-constexpr std::uint8_t kHardwareWithoutLambdaEmulation = 5;
-constexpr double kBoardWithLambdaEmulation = 2.0;
 constexpr std::uint8_t kHardwareWithGasOnlyMode = 1;
 constexpr double kHalfSequenceEnleanmentMaximum = 50.0;
 constexpr double kAccelerationEnleanmentDefault = 5.0;
@@ -107,8 +106,8 @@ bool TKontrolerZefo_v11::IsLambdaEmulationAvailable()
 {
     TZefo_v2* const definition = GetDefinition();
     const auto* const hooks = definition ? dynamic_cast<const TKontrolerMarkiZefo_v6*>(definition->GetMarki()) : nullptr;
-    return hooks && hooks->IsLambdaEmulationAllowed() && GetHardwareType() != kHardwareWithoutLambdaEmulation
-        && DecodedValueOf(*definition, kBoardVersion) == kBoardWithLambdaEmulation;
+    return hooks && hooks->IsLambdaEmulationAllowed()
+        && zefo::lambda::IsEmulatingBoard(GetHardwareType(), DecodedValueOf(*definition, kBoardVersion));
 }
 
 void TKontrolerZefo_v11::OnControllerIdentified()

@@ -1,6 +1,7 @@
 #include "KontrolerZefo_v11.h"
 
 #include "GenerationNumbers.h"
+#include "LambdaEmulationRow.h"
 #include "SerializacjaDanych.h"
 #include "SettingsFileBlock.h"
 #include "VirtualZefoHardParameter.h"
@@ -41,24 +42,6 @@ T& NeedAs(TZefo_v2& definition, unsigned number)
     if (auto* const parameter = definition.FindParameter<T>(number))
         return *parameter;
     throw std::logic_error("Settings file: no parameter " + std::to_string(number));
-}
-
-using LambdaSettingsRow = std::array<std::uint8_t, TZefo_v11::kLambdaEmulationSettings>;
-
-LambdaSettingsRow RpmMapFirstRow(TZefo_v2& definition)
-{
-    LambdaSettingsRow row{};
-    const auto& map = Need(definition, zefo::gen::kRpmCorrectionMap);
-    for (std::size_t i = 0; i < row.size(); ++i)
-        row[i] = map.GetRawByte(static_cast<unsigned>(i));
-    return row;
-}
-
-void PutRpmMapFirstRow(TZefo_v2& definition, const LambdaSettingsRow& row)
-{
-    auto& map = Need(definition, zefo::gen::kRpmCorrectionMap);
-    for (std::size_t i = 0; i < row.size(); ++i)
-        map.SetRawByte(static_cast<unsigned>(i), row[i]);
 }
 
 void WriteBytes(TSerializacjaDanych& stream, const TVirtualZefoHardParameter& parameter, int count)
@@ -105,11 +88,12 @@ void TKontrolerZefo_v11::ReadParameterBlocks(TSerializacjaDanych& stream, std::u
     // correction map's place holds the emulation's settings; a file that
     // carries none leaves the controller's own there, for the settings write
     // and the map's own write alike.
-    const LambdaSettingsRow controllers = RpmMapFirstRow(*GetDefinition());
+    auto& map = Need(*GetDefinition(), zefo::gen::kRpmCorrectionMap);
+    const zefo::lambda::SettingsRow controllers = zefo::lambda::FirstRowOf(map);
     TKontrolerZefo_v10::ReadParameterBlocks(stream, generation, fileFirmware);
     const bool carried = generation >= kFirstGenerationWithV11Block && ReadGeneration11Block(stream);
     if (!carried && IsLinkUp() && IsLambdaEmulationAvailable())
-        PutRpmMapFirstRow(*GetDefinition(), controllers);
+        zefo::lambda::PutFirstRow(map, controllers);
 }
 
 bool TKontrolerZefo_v11::ReadGeneration11Block(TSerializacjaDanych& stream)
@@ -134,7 +118,7 @@ bool TKontrolerZefo_v11::ReadGeneration11Block(TSerializacjaDanych& stream)
 // program knows (or does not) stays as it was.
 bool TKontrolerZefo_v11::ReadLambdaSettings(TSerializacjaDanych& stream)
 {
-    LambdaSettingsRow saved{};
+    zefo::lambda::SettingsRow saved{};
     for (std::uint8_t& byte : saved)
         byte = stream.ReadByte();
     if (std::all_of(saved.begin(), saved.end(), [](std::uint8_t byte) { return byte == 0; }))

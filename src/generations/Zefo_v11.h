@@ -1,5 +1,6 @@
 #pragma once
 
+#include "LambdaEmulationRow.h"
 #include "Zefo_v10.h"
 
 #include <cstddef>
@@ -24,7 +25,7 @@ public:
     static constexpr std::size_t kLiveDataSize = 78;
     static constexpr std::int32_t kErrorsReplySize = 96;
     static constexpr std::int32_t kLambdaEmulationMapSize = 156;
-    static constexpr int kLambdaEmulationSettings = 26;
+    static constexpr int kLambdaEmulationSettings = static_cast<int>(zefo::lambda::kSettingsRowCells);
 
     TZefo_v11(std::shared_ptr<TVirtualZefoCommPort> port, const QString& languageFile);
 
