@@ -3,6 +3,7 @@
 
 #include "DefinitionFactory.h"
 #include "KontrolerZefo_v2.h"
+#include "LambdaEmulationRow.h"
 #include "SerializacjaDanych.h"
 #include "VZParByte.h"
 #include "VZParCodeTable.h"
@@ -249,6 +250,24 @@ void ApplyOldLayout(const TZefo_v2& definition, TSerializacjaDanych& stream)
     }
 }
 
+// A file saved on a board that emulates the lambda probe holds the
+// emulation's settings where the RPM correction map's first row is.
+bool HoldsLambdaSettingsRow(std::uint8_t generation, std::uint8_t fileHardwareType, const TInfoOFirmware& fileFirmware)
+{
+    return generation >= zefo::lambda::kFirstEmulatingGeneration
+        && zefo::lambda::IsEmulatingBoard(fileHardwareType, static_cast<double>(fileFirmware.board));
+}
+
+// The RPM correction map's record; with `keepFirstRow` the first row's place
+// keeps what it holds.
+void ReadRpmCorrectionMap(TSerializacjaDanych& stream, TVirtualZefoHardParameter& map, bool keepFirstRow)
+{
+    const zefo::lambda::SettingsRow held = zefo::lambda::FirstRowOf(map);
+    map.LoadFromStream(stream);
+    if (keepFirstRow)
+        zefo::lambda::PutFirstRow(map, held);
+}
+
 // With a controller on the line, lets every exchange under way end first.
 void DrainMainQueue(TZefo_v2& definition)
 {
@@ -398,9 +417,15 @@ void TKontrolerZefo_v2::ReadParameterBlocks(TSerializacjaDanych& stream, std::ui
                                             const TInfoOFirmware& fileFirmware)
 {
     settingsFormatVersion_ = generation;
-    const bool sameType = ClassifyFirmware(fileFirmware) == GetHardwareType();
+    const std::uint8_t fileType = ClassifyFirmware(fileFirmware);
+    const bool sameType = fileType == GetHardwareType();
     const bool takeRpmMap = HasRpmCorrection() || sameType;
     const bool takeTemperatureMap = HasTemperatureCorrection() || sameType;
+    // Another board's emulation settings are no corrections for a controller
+    // that keeps corrections in that row: the controller's own row stays. A
+    // load without a controller follows the file's identity.
+    const bool keepOwnFirstRow =
+        IsLinkUp() && !IsLambdaEmulationAvailable() && HoldsLambdaSettingsRow(generation, fileType, fileFirmware);
     for (const int number : kSettingBlocks) {
         TVirtualZefoHardParameter& parameter = Required(*definition_, number);
         switch (number) {
@@ -408,7 +433,7 @@ void TKontrolerZefo_v2::ReadParameterBlocks(TSerializacjaDanych& stream, std::ui
             ReadGasLevelSensorRecord(stream, parameter);
             break;
         case kRpmCorrectionMapInFile:
-            takeRpmMap ? parameter.LoadFromStream(stream) : parameter.SkipInStream(stream);
+            takeRpmMap ? ReadRpmCorrectionMap(stream, parameter, keepOwnFirstRow) : parameter.SkipInStream(stream);
             break;
         case kTemperatureCorrectionMap:
         case kTemperatureCorrectionPoints:
