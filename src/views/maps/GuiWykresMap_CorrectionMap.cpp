@@ -246,8 +246,13 @@ QString TGuiWykresMap::MouseReadoutText(std::int32_t cell) const
 {
     const TEditableMapPoint* const point = correctionEditor.Map().GetPoint(cell % TCorrectionMapEditor::kColumns,
                                                                             cell / TCorrectionMapEditor::kColumns);
-    return TimeAndRpm(Wykres3DMapaKorekcji->XValue(cell), Wykres3DMapaKorekcji->ZValue(cell)) + QStringLiteral(" ")
-         + QString::number(static_cast<int>(std::trunc(point->GetY()))) + QStringLiteral("[%]");
+    const QString place = TimeAndRpm(Wykres3DMapaKorekcji->XValue(cell), Wykres3DMapaKorekcji->ZValue(cell));
+    // A held cell holds no correction on the controller: the table leaves
+    // it blank, and the readout names only the place.
+    if (correctionEditor.Map().IsHeld(*point))
+        return place;
+    return place + QStringLiteral(" ") + QString::number(static_cast<int>(std::trunc(point->GetY())))
+         + QStringLiteral("[%]");
 }
 
 QRect TGuiWykresMap::MouseReadoutBox() const

@@ -32,6 +32,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
+#include <QCursor>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -358,6 +359,37 @@ TEST_F(LambdaRowOnTheEmulatingBoard, The3DViewRaisesEveryCorrectionAndDrawsTheRo
         const int above = column + TCorrectionMapEditor::kColumns;
         EXPECT_NEAR(Map().GetCorrectedY(above), Map().GetCorrectedY(column) * (1.0 + Map().GetPointY(above) * 0.01), 1e-9)
             << "flat on the line, " << column;
+    }
+}
+
+// The mouse readout over the grey band (the quads between map rows 0 and 1),
+// with the pointer moved as the fitter moves it: a point of the first row
+// holds no correction, so, as the table leaves its cell blank, the readout
+// names only its place; a point of the row above names its correction. The
+// simulated controller's axes put column c at c ms and row r at 500 x r rpm;
+// its second row holds raw 128, 0.045 %.
+TEST_F(LambdaRowOnTheEmulatingBoard, TheMouseReadoutNamesNoCorrectionOverTheGreyRow)
+{
+    ASSERT_NO_FATAL_FAILURE(ShowCorrectionView());
+    struct PointerAway {
+        ~PointerAway() { QCursor::setPos(5000, 5000); }
+    } away;
+    const struct {
+        int row;
+        QString readout;
+    } cases[] = {{0, QStringLiteral("4.0[ms] 0[rpm]")}, {1, QStringLiteral("4.0[ms] 500[rpm] 0[%]")}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.row);
+        // Inside the band's quad at column 4, nearer to the point (4, row)
+        // than to the quad's other corners.
+        const QPointF corner = chart_->ChartMap->ValueToScreen(*Gui().Wykres3DMapaKorekcji,
+                                                               4 + TCorrectionMapEditor::kColumns * c.row);
+        const QPointF pointer = corner + (Quad(4, 0) - corner) * 0.3;
+        QCursor::setPos(chart_->ChartMap->mapToGlobal(pointer.toPoint()));
+        EXPECT_TRUE(QTest::qWaitFor([&] {
+            Cycle();
+            return Gui().mouseReadoutText == c.readout;
+        })) << "the readout reads " << Gui().mouseReadoutText.toStdString();
     }
 }
 
