@@ -50,46 +50,43 @@ Bytes FilesMap()
     return map;
 }
 
-// The file's map with the controller's own first row.
-Bytes FilesMapUnderTheControllersRow()
+// The file's map with a controller's own first row of `cell` in each byte.
+Bytes FilesMapUnderTheControllersRow(std::uint8_t cell = kControllersCell)
 {
     Bytes map = FilesMap();
-    std::fill(map.begin(), map.begin() + kRowBytes, kControllersCell);
+    std::fill(map.begin(), map.begin() + kRowBytes, cell);
     return map;
 }
 
 Bytes FirstRow(const Bytes& map) { return Bytes(map.begin(), map.begin() + kRowBytes); }
 
-// The identity a file names: model, type and board version as the
-// firmware reports them, and the cylinder variant.
-struct FileIdentity {
-    int model;
-    int board;
-};
-// The brand's "Nolar Velmor" (model 3, hardware type 3) on the board that
-// emulates the probe; hardware type 5 is model 8.
-constexpr FileIdentity kEmulatingBoard{3, 2};
-constexpr FileIdentity kOtherBoard{3, 4};
-constexpr FileIdentity kHardwareType5{8, 2};
-
-// A settings file as a definition of kind Z (its generation's) saves it
-// with this identity and map; without a controller nothing else is read.
-template <typename Z>
-QByteArray FileSavedOn(const FileIdentity& identity)
+// The map as `request` carries it from byte `at` on; empty when it is
+// shorter (or there was none).
+Bytes MapIn(const Bytes& request, std::size_t at)
 {
-    Z writer(nullptr, QString());
-    writer.Setup(nullptr);
-    ustest::TIdentity saved;
-    saved.model = identity.model;
-    saved.board = identity.board;
-    const std::pair<int, int> values[] = {{30, saved.model}, {31, saved.type}, {32, saved.board}, {48, saved.cylinders}};
-    for (const auto& [number, value] : values)
-        ustest::Hard(writer, number).SetRawByte(0, static_cast<std::uint8_t>(value));
-    const Bytes map = FilesMap();
-    for (std::size_t i = 0; i < map.size(); ++i)
-        ustest::Hard(writer, kMap).SetRawByte(static_cast<unsigned>(i), map[i]);
-    writer.Refresh();
-    return ustest::Save(writer);
+    if (request.size() < at + kMapBytes)
+        return {};
+    return Bytes(request.begin() + static_cast<std::ptrdiff_t>(at),
+                 request.begin() + static_cast<std::ptrdiff_t>(at + kMapBytes));
+}
+
+// The brand's "Nolar Velmor" (model 3, controller type 0: hardware type 3)
+// on the board that emulates the probe and on another; model 8 is hardware
+// type 5.
+const ustest::TIdentity kEmulatingBoard{3, 0, 2};
+const ustest::TIdentity kOtherBoard{3, 0, 4};
+const ustest::TIdentity kHardwareType5{8, 0, 2};
+
+// A settings file as a definition of generation Z saves it without a
+// controller, with this identity and the map above.
+template <typename Z>
+QByteArray FileSavedOn(const ustest::TIdentity& identity)
+{
+    return ustest::FileOf<Z>(identity, [](TZefo_v2& writer) {
+        const Bytes map = FilesMap();
+        for (std::size_t i = 0; i < map.size(); ++i)
+            ustest::Hard(writer, kMap).SetRawByte(static_cast<unsigned>(i), map[i]);
+    });
 }
 
 // A controller that keeps corrections in the first row: generation 11 on
@@ -134,16 +131,6 @@ protected:
         for (std::size_t i = 0; i < kRowBytes; ++i)
             this->controller_.SetSetting(kMap, cell, i);
     }
-    // The map as the last request of `command` from request `from` on
-    // carried it from byte `at` on; empty when there was none.
-    Bytes MapInLast(std::uint8_t command, std::size_t at, std::size_t from)
-    {
-        const Bytes request = this->LastRequest(command, from);
-        if (request.size() < at + kMapBytes)
-            return {};
-        return Bytes(request.begin() + static_cast<std::ptrdiff_t>(at),
-                     request.begin() + static_cast<std::ptrdiff_t>(at + kMapBytes));
-    }
     // Loads the file as the program does; `forced` as the firmware update's
     // restore forces its backup onto the controller.
     void Load(const QByteArray& bytes, bool forced = false)
@@ -167,16 +154,16 @@ TYPED_TEST(AnEmulatingBoardsFile, LeavesTheControllersFirstRowInTheSettingsWrite
     ASSERT_EQ(this->ControllersMap(), Bytes(kMapBytes, kControllersCell));
     const std::size_t before = this->RequestCount();
     ASSERT_NO_FATAL_FAILURE(this->Load(FileSavedOn<TZefo_v11>(kEmulatingBoard)));
-    EXPECT_EQ(this->MapInLast(kSettingsWrite, kMapInSettingsWrite, before), FilesMapUnderTheControllersRow());
+    EXPECT_EQ(MapIn(this->LastRequest(kSettingsWrite, before), kMapInSettingsWrite), FilesMapUnderTheControllersRow());
     EXPECT_EQ(this->ControllersMap(), FilesMapUnderTheControllersRow());
 
-    constexpr std::size_t kEdited = 5 * kRowBytes + 3;
+    constexpr unsigned kEdited = 5 * kRowBytes + 3;
     const std::size_t edited = this->RequestCount();
     this->Param(kMap).SetValueAt(kEdited, 5.0);
     ASSERT_TRUE(this->RunUntilIdle());
     Bytes expected = FilesMapUnderTheControllersRow();
     expected[kEdited] = 134;
-    EXPECT_EQ(this->MapInLast(kMapWrite, kMapInMapWrite, edited), expected);
+    EXPECT_EQ(MapIn(this->LastRequest(kMapWrite, edited), kMapInMapWrite), expected);
     EXPECT_EQ(this->ControllersMap(), expected);
 }
 
@@ -200,14 +187,15 @@ TYPED_TEST(AnEmulatingBoardsFile, IsToldFromFilesWhoseFirstRowHoldsCorrections)
         this->SetControllersFirstRow(kControllersCell);
         const std::size_t before = this->RequestCount();
         ASSERT_NO_FATAL_FAILURE(this->Load(c.file, c.forced));
-        EXPECT_EQ(this->MapInLast(kSettingsWrite, kMapInSettingsWrite, before), FilesMap());
+        EXPECT_EQ(MapIn(this->LastRequest(kSettingsWrite, before), kMapInSettingsWrite), FilesMap());
         EXPECT_EQ(FirstRow(this->ControllersMap()), FirstRow(FilesMap()));
     }
 }
 
 // The board that emulates the probe keeps its own settings in the row
 // whatever the file's identity: a file of board 4, whose row holds
-// corrections, and one of another board 2 leave the controller's 0x70 there.
+// corrections, and one of a board 2 like its own, whose block carries no
+// emulation settings, leave the controller's 0x70 there.
 class TheEmulatingBoard : public gentest::OnWire<TZefo_v11, zefo::Gen11VariantController> {
 protected:
     void SetUp() override
@@ -225,7 +213,7 @@ protected:
 TEST_F(TheEmulatingBoard, KeepsItsOwnSettingsInTheRowWhateverBoardTheFileNames)
 {
     constexpr std::uint8_t kHeld = 0x70;
-    for (const FileIdentity& identity : {kOtherBoard, kEmulatingBoard}) {
+    for (const ustest::TIdentity& identity : {kOtherBoard, kEmulatingBoard}) {
         SCOPED_TRACE(identity.board);
         for (std::size_t i = 0; i < kRowBytes; ++i)
             controller_.SetSetting(kMap, kHeld, i);
@@ -234,12 +222,7 @@ TEST_F(TheEmulatingBoard, KeepsItsOwnSettingsInTheRowWhateverBoardTheFileNames)
         const std::size_t before = RequestCount();
         ASSERT_NO_FATAL_FAILURE(LoadSettingsFile(file));
         ASSERT_TRUE(RunUntilIdle());
-        const Bytes write = LastRequest(kSettingsWrite, before);
-        ASSERT_GE(write.size(), kMapInSettingsWrite + kMapBytes);
-        const auto map = write.begin() + static_cast<std::ptrdiff_t>(kMapInSettingsWrite);
-        EXPECT_EQ(Bytes(map, map + kRowBytes), Bytes(kRowBytes, kHeld));
-        const Bytes filed = FilesMap();
-        EXPECT_EQ(Bytes(map + kRowBytes, map + kMapBytes), Bytes(filed.begin() + kRowBytes, filed.end()));
+        EXPECT_EQ(MapIn(LastRequest(kSettingsWrite, before), kMapInSettingsWrite), FilesMapUnderTheControllersRow(kHeld));
     }
 }
 
@@ -249,11 +232,10 @@ TEST_F(TheEmulatingBoard, KeepsItsOwnSettingsInTheRowWhateverBoardTheFileNames)
 template <typename Z>
 void ExpectTheFilesMapWholeWithoutAController(bool emulates)
 {
-    Z offline(nullptr, QString());
-    offline.Setup(nullptr);
-    ASSERT_EQ(ustest::Load(offline, FileSavedOn<TZefo_v11>(kEmulatingBoard)), 0);
-    EXPECT_EQ(ustest::Raw(offline, kMap), FilesMap());
-    EXPECT_EQ(offline.GetKontrolerZefo()->IsLambdaEmulationAvailable(), emulates);
+    const std::unique_ptr<Z> offline = ustest::Offline<Z>();
+    ASSERT_EQ(ustest::Load(*offline, FileSavedOn<TZefo_v11>(kEmulatingBoard)), 0);
+    EXPECT_EQ(ustest::Raw(*offline, kMap), FilesMap());
+    EXPECT_EQ(offline->GetKontrolerZefo()->IsLambdaEmulationAvailable(), emulates);
 }
 
 TEST(AnEmulatingBoardsFileWithoutAController, IsTakenWholeWithItsIdentity)

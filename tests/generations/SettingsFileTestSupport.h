@@ -49,9 +49,11 @@ struct TIdentity {
     int cylinders = 4;
 };
 
-inline std::unique_ptr<TZefo_v2> Offline()
+// A definition of generation Z without a port.
+template <typename Z = TZefo_v2>
+std::unique_ptr<Z> Offline()
 {
-    auto definition = std::make_unique<TZefo_v2>(nullptr, QString());
+    auto definition = std::make_unique<Z>(nullptr, QString());
     definition->Setup(nullptr);
     return definition;
 }
@@ -112,11 +114,13 @@ inline std::int32_t Load(TZefo_v2& definition, const QByteArray& file, TInfoOFir
     return code;
 }
 
-// A file written by a port-less definition given this identity through its
-// identity parameters (whatever hardware types the brand serves).
-inline QByteArray FileOf(const TIdentity& identity, const std::function<void(TZefo_v2&)>& edit = {})
+// A file written by a port-less definition of generation Z given this
+// identity through its identity parameters (whatever hardware types the
+// brand serves).
+template <typename Z = TZefo_v2>
+QByteArray FileOf(const TIdentity& identity, const std::function<void(TZefo_v2&)>& edit = {})
 {
-    const std::unique_ptr<TZefo_v2> writer = Offline();
+    const std::unique_ptr<Z> writer = Offline<Z>();
     const std::pair<int, int> values[] = {{30, identity.model}, {31, identity.type}, {32, identity.board},
                                           {48, identity.cylinders}};
     for (const auto& [number, value] : values)
