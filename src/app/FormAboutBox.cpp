@@ -3,6 +3,7 @@
 #include "ApplicationServices.h"
 #include "BrandViews.h"
 #include "DialogEnterKey.h"
+#include "FixedBorder.h"
 #include "FrameSetUp.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoLabel.h"
@@ -59,8 +60,6 @@ TFormAboutBox::TFormAboutBox(QWidget* owner)
 {
     zefo::views::SetUpFrame(*this, "FormAboutBox", LangTranslator, QMVirtualZefoSource1);
     zefo::controls::KeepOpenOnEscape(*this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
 
     Label1 = NamedLabel("Label1", QString::fromLatin1(kTitle), this);
     QFont titleFont = Label1->font();
@@ -117,6 +116,7 @@ TFormAboutBox::TFormAboutBox(QWidget* owner)
     row->addLayout(text, 1);
     row->addWidget(panel1);
     setLayout(row);
+    zefo::GiveFixedBorder(*this);
 }
 
 TFormAboutBox::~TFormAboutBox() = default;

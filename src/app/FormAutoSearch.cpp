@@ -1,6 +1,7 @@
 #include "FormAutoSearch.h"
 
 #include "DialogEnterKey.h"
+#include "FixedBorder.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "WindowPlace.h"
@@ -62,8 +63,7 @@ int Round(double value)
 } // namespace
 
 TFormAutoSearch::TFormAutoSearch(TKontrolerAplikacji& application_, QWidget* owner)
-    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::MSWindowsFixedSizeDialogHint |
-                         Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
+    : QDialog(owner, Qt::Dialog | Qt::WindowStaysOnTopHint),
       application(application_), ImageLupka(new Magnifier(this)), QMZefoLabel1(new QLabel(this)),
       LabelPortName(new QLabel(this)), ButtonExit(new QPushButton(this)), TimerAnimate(new QTimer(this)),
       subscription(application_.Lifetime())
@@ -95,7 +95,7 @@ TFormAutoSearch::TFormAutoSearch(TKontrolerAplikacji& application_, QWidget* own
     buttons->addStretch();
     buttons->addWidget(ButtonExit);
     layout->addLayout(buttons);
-    resize(kDesignWidth, kDesignHeight);
+    zefo::GiveFixedBorder(*this, QSize(kDesignWidth, kDesignHeight));
     ImageLupka->move(kMagnifierDesignPlace);
     ImageLupka->raise();
 

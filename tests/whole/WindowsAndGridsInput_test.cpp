@@ -1,11 +1,9 @@
 // What the keys and the mouse do in the program's dialog windows and in its
 // read-only grids and trees, beyond what each window gives them.
 
-#include "FormAktualizacjaAdapteraOBD.h"
-#include "FormBledyOBD.h"
 #include "FormMain.h"
-#include "FormRamkaZamrozona.h"
 #include "InputEvents.h"
+#include "ProgramDialogs.h"
 #include "WholeProgram.h"
 
 #include <QAbstractItemView>
@@ -22,32 +20,8 @@
 
 namespace {
 
-// The windows this configuration leaves out, made as a window of the program
-// would make them, with the main window as owner.
-struct OptionalWindows {
-    explicit OptionalWindows(QWidget& owner)
-        : obdCodes(new TFormBledyOBD(&owner)), freezeFrame(new TFormRamkaZamrozona(&owner)),
-          obdAdapterUpdate(new TFormAktualizacjaAdapteraOBD(&owner))
-    {
-    }
-
-    QPointer<TFormBledyOBD> obdCodes;
-    QPointer<TFormRamkaZamrozona> freezeFrame;
-    QPointer<TFormAktualizacjaAdapteraOBD> obdAdapterUpdate;
-};
-
-// A dialog window of the program by its name: owned by the main window, or a
-// window of its own.
-QDialog* Dialog(TFormMain& mainWindow, const char* name)
-{
-    const QString wanted = QString::fromLatin1(name);
-    if (auto* owned = mainWindow.findChild<QDialog*>(wanted))
-        return owned;
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == wanted)
-            return qobject_cast<QDialog*>(window);
-    return nullptr;
-}
+using whole::Dialog;
+using whole::OptionalWindows;
 
 // None of the program's windows has a button to cancel it, so Escape closes
 // none: each closes by its own buttons or its title bar.

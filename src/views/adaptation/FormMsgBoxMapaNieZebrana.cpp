@@ -3,6 +3,7 @@
 #include "ClickWatcher.h"
 #include "ControllerParameters.h"
 #include "DialogEnterKey.h"
+#include "FixedBorder.h"
 #include "FrameSetUp.h"
 #include "FrameView.h"
 #include "GenerationNumbers.h"
@@ -33,12 +34,9 @@ TFormMsgBoxMapaNieZebrana::TFormMsgBoxMapaNieZebrana(QWidget* owner) : MainWindo
 {
     zefo::views::SetUpFrame(*this, "FormMsgBoxMapaNieZebrana", LangTranslator, QMVirtualZefoSource1);
     zefo::controls::KeepOpenOnEscape(*this);
-    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
     setModal(false);
-    resize(592, 173);
     auto* column = new QVBoxLayout(this);
-    // The box grows where a wrapped link needs more lines than its design has.
-    column->setSizeConstraint(QLayout::SetMinimumSize);
 
     Panel1 = new QWidget(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -83,6 +81,8 @@ TFormMsgBoxMapaNieZebrana::TFormMsgBoxMapaNieZebrana(QWidget* owner) : MainWindo
     column->addWidget(LabelLink, 0, Qt::AlignRight);
     column->addWidget(ButtonOK, 0, Qt::AlignCenter);
     zefo::views::ServeControls(*this, *QMVirtualZefoSource1);
+    // The box grows where a wrapped link needs more lines than its design has.
+    zefo::GiveFixedBorder(*this, QSize(592, 173));
 }
 
 TFormMsgBoxMapaNieZebrana::~TFormMsgBoxMapaNieZebrana() { Unsubscribe(); }

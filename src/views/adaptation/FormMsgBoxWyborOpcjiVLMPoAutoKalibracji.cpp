@@ -2,6 +2,7 @@
 
 #include "ControllerParameters.h"
 #include "DialogEnterKey.h"
+#include "FixedBorder.h"
 #include "FrameAutoKalibracja.h"
 #include "FrameSetUp.h"
 #include "FrameView.h"
@@ -63,9 +64,7 @@ TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::TFormMsgBoxWyborOpcjiVLMPoAutoKalibrac
     zefo::views::SetUpFrame(*this, "FormMsgBoxWyborOpcjiVLMPoAutoKalibracji", LangTranslator,
                                  QMVirtualZefoSource1);
     zefo::controls::KeepOpenOnEscape(*this);
-    setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
     setModal(false);
-    resize(594, 184);
     QFont bold = font();
     bold.setBold(true);
     setFont(bold);
@@ -93,6 +92,7 @@ TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::TFormMsgBoxWyborOpcjiVLMPoAutoKalibrac
     connect(CheckBoxAsystentAdaptacji, &QCheckBox::clicked, this, [this] { CheckBoxAsystentAdaptacjiClick(); });
     connect(QMZefoBitBtn1, &QPushButton::clicked, this, [this] { QMZefoBitBtn1Click(); });
     zefo::views::ServeControls(*this, *QMVirtualZefoSource1);
+    zefo::GiveFixedBorder(*this, QSize(594, 184));
 }
 
 TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji::~TFormMsgBoxWyborOpcjiVLMPoAutoKalibracji() { Unsubscribe(); }

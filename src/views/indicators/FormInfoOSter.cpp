@@ -1,6 +1,7 @@
 #include "FormInfoOSter.h"
 
 #include "DialogEnterKey.h"
+#include "FixedBorder.h"
 #include "FrameSetUp.h"
 #include "FrameView.h"
 #include "GuiInfoOSter.h"
@@ -71,7 +72,6 @@ TFormInfoOSter::TFormInfoOSter(QWidget* owner) : QDialog(owner), gui_(std::make_
 {
     zefo::views::SetUpFrame(*this, "FormInfoOSter", LangTranslator, QMVirtualZefoSource1);
     zefo::controls::KeepOpenOnEscape(*this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     auto* column = new QVBoxLayout(this);
 
     auto* times = new TQMZefoGroupBox(this);
@@ -142,6 +142,7 @@ TFormInfoOSter::TFormInfoOSter(QWidget* owner) : QDialog(owner), gui_(std::make_
     // The rows grow with the width the grid is laid out at, and the grid with them.
     connect(StringGrid1->verticalHeader(), &QHeaderView::sectionResized, this, [this] { FitGridToItsRows(); });
     gui_->SetSerialNumberLabel(LabelNumerSeryjnySter);
+    zefo::GiveFixedBorder(*this);
 }
 
 TFormInfoOSter::~TFormInfoOSter() = default;

@@ -1,6 +1,7 @@
 #include "FormUstawCzas.h"
 
 #include "DialogEnterKey.h"
+#include "FixedBorder.h"
 #include "FrameSetUp.h"
 #include "FrameView.h"
 #include "GuiUstawCzas.h"
@@ -42,9 +43,7 @@ TFormUstawCzas::TFormUstawCzas(QWidget* owner) : QDialog(owner), gui_(std::make_
 {
     zefo::views::SetUpFrame(*this, "FormUstawCzas", LangTranslator, QMVirtualZefoSource1);
     zefo::controls::KeepOpenOnEscape(*this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint);
     auto* grid = new QGridLayout(this);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
 
     QMZefoLabel1 = new TQMZefoLabel(this);
     QMZefoLabel1->setObjectName(QStringLiteral("QMZefoLabel1"));
@@ -105,6 +104,7 @@ TFormUstawCzas::TFormUstawCzas(QWidget* owner) : QDialog(owner), gui_(std::make_
     grid->addWidget(LabelS, 1, 4, 1, 2);
     grid->addWidget(UstawButton, 2, 0, 1, 6, Qt::AlignCenter);
     zefo::views::ServeControls(*this, *QMVirtualZefoSource1);
+    zefo::GiveFixedBorder(*this);
 }
 
 TFormUstawCzas::~TFormUstawCzas() = default;

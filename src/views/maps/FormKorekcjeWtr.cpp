@@ -2,6 +2,7 @@
 
 #include "ControllerParameters.h"
 #include "DialogEnterKey.h"
+#include "FixedBorder.h"
 #include "FrameSekwencjaWtrysku.h"
 #include "FrameSetUp.h"
 #include "QMVirtualZefoSource.h"
@@ -65,8 +66,7 @@ TFormKorekcjeWtr::TFormKorekcjeWtr(QWidget* owner) : QDialog(owner)
 {
     zefo::views::SetUpFrame(*this, "FormKorekcjeWtr", LangTranslator, QMVirtualZefoSource1);
     zefo::controls::KeepOpenOnEscape(*this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
     BuildCorrections();
     BuildBanks();
     for (QObject* child : findChildren<QObject*>())
@@ -78,6 +78,8 @@ TFormKorekcjeWtr::TFormKorekcjeWtr(QWidget* owner) : QDialog(owner)
     Sekwencja->setObjectName(QStringLiteral("FrameSekwencjaWtrysku"));
     Sekwencja->adjustSize();
     resize(kGroupBox1.width() + 2 * kMargin, kGroupBox1.bottom() + 1 + kMargin);
+    // Its controls stand where FormResize puts them, which also sizes the window.
+    zefo::GiveFixedBorder(*this);
 }
 
 TFormKorekcjeWtr::~TFormKorekcjeWtr() = default;

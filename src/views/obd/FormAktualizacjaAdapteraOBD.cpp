@@ -35,7 +35,6 @@ TFormAktualizacjaAdapteraOBD::TFormAktualizacjaAdapteraOBD(QWidget* owner)
     zefo::controls::LeaveEnterToDefaultButton(*this);
     zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormAktualizacjaAdapteraOBD"));
-    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     auto* layout = new QVBoxLayout(this);
 
     body_ = zefo::updates::UpdateFormBody::Build(*this, *layout);

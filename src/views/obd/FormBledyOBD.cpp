@@ -1,6 +1,7 @@
 #include "FormBledyOBD.h"
 
 #include "DialogEnterKey.h"
+#include "FixedBorder.h"
 #include "FormRamkaZamrozona.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "NoTypeAhead.h"
@@ -84,9 +85,7 @@ TFormBledyOBD::TFormBledyOBD(QWidget* owner) : QDialog(owner)
     zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormBledyOBD"));
     setWindowTitle(QStringLiteral("Bledy OBD"));
-    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    resize(752, 491);
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -136,6 +135,7 @@ TFormBledyOBD::TFormBledyOBD(QWidget* owner) : QDialog(owner)
     auto* column = new QVBoxLayout(this);
     column->addLayout(lists, 1);
     column->addLayout(buttons);
+    zefo::GiveFixedBorder(*this, QSize(752, 491));
 }
 
 TFormBledyOBD::~TFormBledyOBD() { BindCodePackets(nullptr); }

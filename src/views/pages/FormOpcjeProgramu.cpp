@@ -1,6 +1,7 @@
 #include "FormOpcjeProgramu.h"
 
 #include "DialogEnterKey.h"
+#include "FixedBorder.h"
 #include "FrameView.h"
 #include "GuiOpcjeProgramu.h"
 #include "KontrolerAplikacjiMarki.h"
@@ -35,11 +36,9 @@ TFormOpcjeProgramu::TFormOpcjeProgramu(QWidget* owner)
     : QDialog(owner), gui_(std::make_shared<TGuiOpcjeProgramu>())
 {
     setObjectName(QStringLiteral("FormOpcjeProgramu"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
     setModal(false);
     auto* column = new QVBoxLayout(this);
-    column->setSizeConstraint(QLayout::SetFixedSize);
 
     GroupBox2 = Named(new QGroupBox(this), "GroupBox2");
     auto* keys = new QHBoxLayout(GroupBox2);
@@ -82,6 +81,7 @@ TFormOpcjeProgramu::TFormOpcjeProgramu(QWidget* owner)
     gui_->SetControls({this, BitBtnOK, ListaSkorek, CheckBoxPozycjaNadKursoremMapy, CheckBoxPozycjaPodKursoremMyszki,
                        CheckBoxPokarzLegende, EditKlawiszPrzelaczeniaGazBenzyna});
     GuiOpcjeProgramu = gui_;
+    zefo::GiveFixedBorder(*this);
 }
 
 TFormOpcjeProgramu::~TFormOpcjeProgramu()

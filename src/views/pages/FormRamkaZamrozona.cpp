@@ -1,6 +1,7 @@
 #include "FormRamkaZamrozona.h"
 
 #include "DialogEnterKey.h"
+#include "FixedBorder.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "LanguageFile.h"
 #include "NoTypeAhead.h"
@@ -37,8 +38,6 @@ TFormRamkaZamrozona::TFormRamkaZamrozona(QWidget* owner) : QDialog(owner)
     zefo::controls::LeaveEnterToDefaultButton(*this);
     zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormRamkaZamrozona"));
-    setWindowFlag(Qt::MSWindowsFixedSizeDialogHint);
-    resize(782, 516);
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -79,12 +78,17 @@ TFormRamkaZamrozona::TFormRamkaZamrozona(QWidget* owner) : QDialog(owner)
     TimerAnimate->setInterval(kAnimationInterval);
 
     auto* column = new QVBoxLayout(this);
+    // The grid spans the window but for a few pixels each side, so that the
+    // window keeps its design width and fits a screen 800 pixels wide.
+    const QMargins margins = column->contentsMargins();
+    column->setContentsMargins(kGridSideMargin, margins.top(), kGridSideMargin, margins.bottom());
     column->addWidget(Label1);
     column->addWidget(StringGridParametry, 1, Qt::AlignHCenter);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(ButtonExit);
     column->addLayout(buttons);
+    zefo::GiveFixedBorder(*this, QSize(kDesignWidth, kDesignHeight));
 }
 
 TFormRamkaZamrozona::~TFormRamkaZamrozona() = default;

@@ -22,7 +22,10 @@ class TFormRamkaZamrozona : public QDialog {
 
 public:
     static constexpr int kColumns = 6;
+    static constexpr int kDesignWidth = 782;
+    static constexpr int kDesignHeight = 516;
     static constexpr int kGridWidth = 775;
+    static constexpr int kGridSideMargin = (kDesignWidth - kGridWidth) / 2;
     static constexpr int kRowHeight = 27;
     static constexpr int kAnimationInterval = 200;
 

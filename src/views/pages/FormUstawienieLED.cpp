@@ -1,6 +1,7 @@
 #include "FormUstawienieLED.h"
 
 #include "DialogEnterKey.h"
+#include "FixedBorder.h"
 #include "FrameSetUp.h"
 #include "FrameView.h"
 #include "GuiUstawienieLED.h"
@@ -32,11 +33,9 @@ TFormUstawienieLED::TFormUstawienieLED(QWidget* owner)
 {
     zefo::views::SetUpFrame(*this, "FormUstawienieLED", LangTranslator, QMVirtualZefoSource1);
     zefo::controls::KeepOpenOnEscape(*this);
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
-                   Qt::WindowStaysOnTopHint);
+    setWindowFlags(Qt::Dialog | Qt::WindowStaysOnTopHint);
     setModal(false);
     auto* grid = new QGridLayout(this);
-    grid->setSizeConstraint(QLayout::SetFixedSize);
 
     QMZefoPanel1 = Named(new QFrame(this), QStringLiteral("QMZefoPanel1"));
     QMZefoPanel1->setFrameShape(QFrame::Panel);
@@ -95,6 +94,7 @@ TFormUstawienieLED::TFormUstawienieLED(QWidget* owner)
     gui_->SetLeds({Shapes[0], Shapes[1], Shapes[2], Shapes[3], Shapes[4]});
     gui_->SetThresholdEdits({MaskEdits[0], MaskEdits[1], MaskEdits[2], MaskEdits[3]});
     gui_->SetSignLabels({LabelZnak[0], LabelZnak[1], LabelZnak[2], LabelZnak[3]});
+    zefo::GiveFixedBorder(*this);
 }
 
 // A dialog that goes while it is shown closes first, as the fitter's close

@@ -1,6 +1,7 @@
 #include "UpdateFormBody.h"
 
 #include "CGauge.h"
+#include "FixedBorder.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "NoTypeAhead.h"
 #include "ReadOnlyItemView.h"
@@ -67,7 +68,7 @@ UpdateFormBody UpdateFormBody::Build(QWidget& form, QVBoxLayout& layout)
     buttons->addWidget(body.updateButton);
     images->addLayout(buttons);
     layout.addWidget(body.imageGroup);
-    form.resize(622, 409);
+    zefo::GiveFixedBorder(form, QSize(622, 409));
     return body;
 }
 

@@ -21,7 +21,8 @@ struct UpdateFormBody {
     QPushButton* loadButton = nullptr;
     QPushButton* updateButton = nullptr;
 
-    // Builds the controls into the form's layout and gives the form its size.
+    // Builds the controls into the form's layout and gives the form a fixed
+    // border at its design size, or larger where its texts need it.
     static UpdateFormBody Build(QWidget& form, QVBoxLayout& layout);
     // The form's title and the controls' texts from their keys.
     void Translate(QWidget& form) const;
