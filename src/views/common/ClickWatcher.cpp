@@ -26,6 +26,11 @@ bool ClickWatcher::eventFilter(QObject* watched, QEvent* event)
     const auto found = handlers_.find(watched);
     if (found == handlers_.end() || !found->second.handler)
         return false;
+    // A disabled widget takes no click: the press and release go on to Qt,
+    // which passes them by it.
+    const auto* widget = qobject_cast<QWidget*>(watched);
+    if (widget != nullptr && !widget->isEnabled())
+        return false;
     // A press answers every mouse button, a click only the left one.
     if (mouse->button() != Qt::LeftButton && found->second.trigger != ETrigger::Press)
         return false;
@@ -41,7 +46,6 @@ bool ClickWatcher::eventFilter(QObject* watched, QEvent* event)
     }
     const bool wasPressed = pressed_ == watched;
     pressed_ = nullptr;
-    const auto* widget = qobject_cast<QWidget*>(watched);
     const bool inside = widget == nullptr || widget->rect().contains(mouse->position().toPoint());
     if (found->second.trigger == ETrigger::Click && wasPressed && inside)
         handler(watched);

@@ -8,6 +8,7 @@
 // Calls a handler when a watched widget is clicked with the primary button
 // (pressed and released on it; other buttons do nothing), or at once when it
 // is pressed with any mouse button, for widgets that have no click of their own.
+// A disabled widget is neither clicked nor pressed.
 class ClickWatcher : public QObject {
 public:
     using Handler = std::function<void(QObject* sender)>;

@@ -8,6 +8,7 @@
 #include "GuiOscyloskop.h"
 #include "GuiPrzelacznikiWtryskiwaczy.h"
 #include "GuiWskazniki.h"
+#include "InputEvents.h"
 #include "IniFile.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "NiceGauge.h"
@@ -395,6 +396,42 @@ TEST_F(IndicatorColumn, TheDisabledLambdaTwoLineIsPaintedGreyed)
         zefo::IniFile ini(dir.filePath(QStringLiteral("saved.ini")));
         Panel().SaveSettings(ini);
         EXPECT_EQ(ini.ReadInteger(QStringLiteral("Indicator"), QStringLiteral("Label8Color"), 0), 8388736);
+    }
+}
+
+// A greyed lambda-2 caption answers no click: no colour is asked for and its
+// channel keeps its colour. Enabled again, a click asks as on any caption.
+TEST_F(IndicatorColumn, TheDisabledLambdaTwoCaptionTakesNoClick)
+{
+    frame.resize(300, 900);
+    ASSERT_TRUE(testinput::ShowActive(frame));
+    QLabel& caption = *Panel().LabelNapiecieLambda2;
+    auto emulating = std::make_shared<StubZefo>();
+    emulating->Add(900, 0.0);
+    emulating->Add(1310, 0.0);
+    frame.SetVirtualZefo(emulating);
+    int asked = 0;
+    Panel().ChooseColour = [&asked](zefo::TColor) {
+        ++asked;
+        return std::optional<zefo::TColor>(0x00C000);
+    };
+
+    const struct {
+        double emulation;
+        bool enabled;
+    } cases[] = {{0.0, false}, {1.0, true}, {0.0, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "emulation " << c.emulation);
+        emulating->At(900).Report(c.emulation);
+        emulating->At(1310).Report(1.0);
+        frame.Process();
+        emulating->EndCycle();
+        ASSERT_EQ(caption.isEnabled(), c.enabled);
+        const int before = asked;
+        const zefo::TColor channel = SeriesColour(EKanal::Lambda2);
+        testinput::Click(caption);
+        EXPECT_EQ(asked - before, c.enabled ? 1 : 0);
+        EXPECT_EQ(SeriesColour(EKanal::Lambda2), c.enabled ? 0x00C000u : channel);
     }
 }
 
