@@ -67,8 +67,8 @@ public:
     TQMVirtualZefoSource* QMVirtualZefoSource1 = nullptr;
 
 protected:
-    // The box opens in the middle of the screen, where Qt would place a
-    // dialog over its owner.
+    // The box opens in the middle of the screen the main window stands on,
+    // where Qt would place a dialog over its owner.
     void showEvent(QShowEvent* event) override;
 };
 

@@ -38,9 +38,17 @@ QRect CentredOn(QSize size, const QRect& area)
     return FitOnto(place, area);
 }
 
+QScreen* ScreenOf(const QWidget& window)
+{
+    if (QScreen* under = QGuiApplication::screenAt(window.frameGeometry().center()))
+        return under;
+    return window.screen();
+}
+
 void CentreOnScreen(QWidget& window)
 {
-    const QScreen* screen = window.screen();
+    const QWidget* owner = window.parentWidget();
+    const QScreen* screen = ScreenOf(owner ? *owner->window() : window);
     if (!screen)
         return;
     // A top-level window is moved by its frame.
@@ -50,9 +58,7 @@ void CentreOnScreen(QWidget& window)
 void KeepOnScreen(QWidget& window)
 {
     const QRect frame = window.frameGeometry();
-    QScreen* screen = QGuiApplication::screenAt(frame.center());
-    if (!screen)
-        screen = window.screen();
+    const QScreen* screen = ScreenOf(window);
     if (!screen)
         return;
     const QRect fitted = FitOnto(frame, screen->availableGeometry());

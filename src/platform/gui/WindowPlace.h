@@ -3,6 +3,7 @@
 #include <QRect>
 #include <QSize>
 
+class QScreen;
 class QWidget;
 
 namespace zefo {
@@ -21,7 +22,14 @@ QRect FitOnto(const QRect& place, const QRect& area);
 // area starts at its left or top edge, as FitOnto places it.
 QRect CentredOn(QSize size, const QRect& area);
 
-// Moves a top-level window to the middle of its screen's available geometry.
+// The screen a top-level window stands on: the one under the middle of its
+// frame, or else the one it was made on.
+QScreen* ScreenOf(const QWidget& window);
+
+// Moves a top-level window to the middle of the available geometry of the
+// screen its owner's window stands on, or of its own screen when it has no
+// owner: a dialog opens where the fitter has moved the main window, on
+// whichever monitor that is.
 void CentreOnScreen(QWidget& window);
 
 // A top-level window restored to a saved place on a screen smaller than the
