@@ -44,6 +44,7 @@
 #include "VirtualZefoInterfaces.h"
 #include "StartupStamps.h"
 #include "StrukturaPlikuOscyloskopu.h"
+#include "WindowPlace.h"
 #include "Zefo_v2.h"
 
 #include <QAction>
@@ -1117,6 +1118,18 @@ void TFormMain::FormShow()
 void TFormMain::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
-    if (!event->spontaneous())
-        FormShow();
+    if (event->spontaneous())
+        return;
+    CentreOnFirstShow();
+    FormShow();
+}
+
+void TFormMain::CentreOnFirstShow()
+{
+    if (placed_)
+        return;
+    placed_ = true;
+    // A maximised or minimised window has its place from the window system.
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)))
+        zefo::CentreOnScreen(*this);
 }

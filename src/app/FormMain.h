@@ -228,11 +228,15 @@ private:
     bool HasMapTab(ETabControlMapyType type) const;
     // Puts the map chart frame in the sub-tab panel and shows it; hides every other frame there.
     void ShowMapChartFrame();
+    // The window opens in the middle of its screen, unless it opens maximised
+    // or minimised; shown again, it stays where the fitter left it.
+    void CentreOnFirstShow();
 
     std::shared_ptr<TAVirtualZefo> zefo_;
     TZefo_v2* zefoV2_ = nullptr;
     std::vector<ETabControlMapyType> mapTabTypes_;
     bool tabChangeAllowed_ = true;
+    bool placed_ = false;
     // The sub-tab shown before the current one, taken back when the deviation view refuses.
     int mapTabLeft_ = 0;
     QPointer<QWidget> frameWykresMap_;

@@ -27,6 +27,7 @@
 #include "ProgramName.h"
 #include "IniFile.h"
 #include "InputEvents.h"
+#include "MainWindowTestSupport.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerMarkiZefo.h"
 #include "KontrolerZefo_v11.h"
@@ -80,33 +81,11 @@ using testinput::Click;
 using brandtest::Brand;
 using brandtest::BrandFixture;
 
-// Keeps the logic objects of one window from leaking into the next test.
-void ForgetLogicObjects()
-{
-    GuiPortMenu.reset();
-    GuiPanelStatusZefoVer.reset();
-    GuiStatusPolaczenia.reset();
-}
+using apptest::ProgramWithMainWindow;
+using apptest::RunProgramUntil;
+using apptest::UniqueBrand;
 
-// The served brand under a name of its own: tests in other processes start
-// the program beside this one.
-class UniqueBrand : public brandtest::Brand {
-public:
-    using Brand::Brand;
-    QString GetProductName() override
-    {
-        return QStringLiteral("Main window test %1").arg(QCoreApplication::applicationPid());
-    }
-};
-
-class MainWindow : public BrandFixture {
-protected:
-    void TearDown() override
-    {
-        ForgetLogicObjects();
-        BrandFixture::TearDown();
-    }
-};
+class MainWindow : public apptest::MainWindowFixture {};
 
 // A window's title as a window system shows it: Qt's X11 and Wayland
 // platforms add the display name the program gave the application, after an
@@ -643,39 +622,6 @@ TEST_F(MainWindow, AboutBoxOpensCentredOnTheScreen)
         owner.move(owner.pos() + QPoint(30, 20));
     }
 }
-
-// The program's ticks and events until `done` holds, ten seconds at most.
-bool RunProgramUntil(const std::function<bool()>& done)
-{
-    return apptest::TickUntil(*KontrolerAplikacji, done);
-}
-
-// The program with its main window, as main() assembles it, shut down when
-// this goes, also after a failed assertion.
-class ProgramWithMainWindow {
-public:
-    explicit ProgramWithMainWindow(Brand& brand)
-    {
-        KontrolerAplikacji = std::make_unique<TKontrolerAplikacji>(false);
-        window_ = std::make_unique<TFormMain>();
-        FormMain = window_.get();
-        window_->RegisterIn(brand.Views());
-    }
-    ~ProgramWithMainWindow()
-    {
-        KontrolerAplikacji->Shutdown();
-        KontrolerAplikacji.reset();
-        FormMain = nullptr;
-    }
-    ProgramWithMainWindow(const ProgramWithMainWindow&) = delete;
-    ProgramWithMainWindow& operator=(const ProgramWithMainWindow&) = delete;
-
-    TKontrolerAplikacji::EStart Start() { return KontrolerAplikacji->StartAplikacji(); }
-    TFormMain& Window() { return *window_; }
-
-private:
-    std::unique_ptr<TFormMain> window_;
-};
 
 TEST_F(MainWindow, ConnectedToTheSimulatorByTypedPathShowsTheControllersDataAndIsPhotographed)
 {

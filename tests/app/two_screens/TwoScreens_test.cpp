@@ -4,6 +4,8 @@
 #include "AppControllerTestSupport.h"
 #include "FormAboutBox.h"
 #include "FormAutoSearch.h"
+#include "IniFile.h"
+#include "MainWindowTestSupport.h"
 
 #include <QApplication>
 #include <QMainWindow>
@@ -78,6 +80,36 @@ TEST_F(TwoScreens, ThePortSearchWindowOpensInTheMiddleOfTheScreenTheMainWindowWa
         MoveMainWindowOnto(screen);
         ExpectCentredOn(FrameWhenShown(search, [&search] { search.close(); }), *screen);
     }
+}
+
+class MainWindowOnTwoScreens : public apptest::MainWindowFixture {};
+
+// Kept un-maximised by the settings, the main window opens in the middle of
+// the screen it is made on, the first; shown again after the fitter moved it
+// to the other screen, it stays there.
+TEST_F(MainWindowOnTwoScreens, OpensUnmaximisedInTheMiddleOfItsScreenAndShownAgainStaysWhereItWasMoved)
+{
+    apptest::UniqueBrand& brand = MakeBrand<apptest::UniqueBrand>();
+    zefo::IniFile settings(brand.GetSettingsFileName());
+    // No search of this machine's ports at the start.
+    settings.WriteBool(QStringLiteral("Port"), QStringLiteral("AutoSearch"), false);
+    settings.WriteInteger(QStringLiteral("Main"), QStringLiteral("WindowState"), 0);
+    apptest::ProgramWithMainWindow program(brand);
+    TFormMain& window = program.Window();
+    ASSERT_EQ(program.Start(), TKontrolerAplikacji::EStart::Started);
+    ASSERT_TRUE(window.isVisible());
+    ASSERT_FALSE(window.isMaximized());
+    QScreen* const first = QGuiApplication::primaryScreen();
+    ASSERT_LT(window.frameGeometry().width(), first->availableGeometry().width()) << "room to be centred in";
+    ExpectCentredOn(window.frameGeometry(), *first);
+
+    QScreen* const other = QGuiApplication::screens().back();
+    ASSERT_NE(other, first);
+    const QPoint moved = other->availableGeometry().topLeft();
+    window.move(moved);
+    window.hide();
+    window.show();
+    EXPECT_EQ(window.frameGeometry().topLeft(), moved);
 }
 
 } // namespace
