@@ -94,6 +94,24 @@ TEST(FixedBorder, ADesignSizeIsKeptWhileTheContentFitsInIt)
     EXPECT_TRUE(window.HasOneSize());
 }
 
+// A wrapped text needs fewer lines in a window wider than it asks for: the
+// window is as high as those lines, with no empty band below them.
+TEST(FixedBorder, AWrappedTextGetsTheHeightItNeedsAtTheWindowsWidth)
+{
+    LabelDialog window;
+    window.label->setWordWrap(true);
+    window.label->setText(QStringLiteral("A long explanation that the label wraps onto several lines. ").repeated(6));
+    const QSize design(window.dialog.sizeHint().width() * 3, 10);
+    zefo::GiveFixedBorder(window.dialog, design);
+    window.dialog.show();
+    EXPECT_EQ(window.dialog.width(), design.width());
+    ASSERT_LT(window.dialog.heightForWidth(design.width()), window.dialog.sizeHint().height())
+        << "fewer lines at the wider width";
+    EXPECT_EQ(window.dialog.height(), window.dialog.heightForWidth(design.width()));
+    EXPECT_TRUE(window.HasOneSize());
+    EXPECT_GE(window.label->height(), window.label->heightForWidth(window.label->width())) << "every line shown";
+}
+
 // A window that places its controls itself sizes itself too: it keeps the
 // size it gives itself, whatever its controls ask for.
 TEST(FixedBorder, AWindowWithoutALayoutKeepsTheSizeItGivesItself)

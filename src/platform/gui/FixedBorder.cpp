@@ -5,6 +5,8 @@
 #include <QObject>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace zefo {
 
 namespace {
@@ -34,10 +36,20 @@ protected:
 private:
     void Fit()
     {
-        const QSize size = window_.layout() ? window_.sizeHint().expandedTo(window_.minimumSizeHint()).expandedTo(designSize_)
-                                            : window_.size();
+        const QSize size = window_.layout() ? LaidOutSize() : window_.size();
         if (window_.minimumSize() != size || window_.maximumSize() != size)
             window_.setFixedSize(size);
+    }
+
+    // The size the layout asks for, at least the design size. Word-wrapped
+    // texts take the height they need at the width the window gets, not the
+    // one they would need at their own preferred width.
+    QSize LaidOutSize() const
+    {
+        QSize size = window_.sizeHint().expandedTo(window_.minimumSizeHint()).expandedTo(designSize_);
+        if (window_.hasHeightForWidth())
+            size.setHeight(std::max(window_.heightForWidth(size.width()), designSize_.height()));
+        return size;
     }
 
     QWidget& window_;

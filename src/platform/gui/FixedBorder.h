@@ -14,9 +14,8 @@ Qt::WindowFlags FixedBorderFlags(Qt::WindowFlags flags);
 
 // Gives a top-level window a fixed border that no window manager lets the
 // fitter drag: its flags become FixedBorderFlags and its minimum and maximum
-// size become one size, the size its layout asks for (with room for the
-// height its word-wrapped texts need at that width), and never less than
-// `designSize`. A window without a layout keeps the size it has been given.
+// size become one size, the size its layout asks for, never less than
+// `designSize`, and as high as its word-wrapped texts need at that width. A window without a layout keeps the size it has been given.
 // The size is taken again before every showing and whenever the content asks
 // for another size, so new texts after a language change still fit, also in
 // a window that stays open meanwhile.
