@@ -8,6 +8,7 @@
 
 #include "GenerationNumbers.h"
 #include "InputEvents.h"
+#include "MapKeyCatcher.h"
 #include "ParameterNumbers.h"
 #include "PortlessGen2TestSupport.h"
 #include "VirtualZefoTransmissionQueue.h"
