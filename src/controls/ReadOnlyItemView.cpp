@@ -55,6 +55,51 @@ private:
     }
 };
 
+// Qt takes the pick off for a press on the blank area beside or below the
+// rows, and for a drag from there, while the current row stays where it was:
+// the view would show no row picked while it still stands on one, and the
+// fitter's choice would look undone. Such a press, and what the pointer does
+// until the button is let go, do not reach the view; the window still gives
+// it the focus.
+class BlankAreaKeepsPick : public QObject {
+public:
+    explicit BlankAreaKeepsPick(QAbstractItemView& view) : QObject(view.viewport()), view_(view) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonDblClick: {
+            const auto& mouse = *static_cast<QMouseEvent*>(event);
+            if (mouse.button() != Qt::LeftButton || view_.indexAt(mouse.position().toPoint()).isValid())
+                return false;
+            pressedOnBlank_ = true;
+            return Swallow(*event);
+        }
+        case QEvent::MouseMove:
+            return pressedOnBlank_ && Swallow(*event);
+        case QEvent::MouseButtonRelease:
+            if (!pressedOnBlank_ || static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
+                return false;
+            pressedOnBlank_ = false;
+            return Swallow(*event);
+        default:
+            return false;
+        }
+    }
+
+private:
+    static bool Swallow(QEvent& event)
+    {
+        event.accept();
+        return true;
+    }
+
+    QAbstractItemView& view_;
+    bool pressedOnBlank_ = false;
+};
+
 } // namespace
 
 void zefo::controls::MakeReadOnlyItemView(QAbstractItemView& view)
@@ -64,4 +109,5 @@ void zefo::controls::MakeReadOnlyItemView(QAbstractItemView& view)
     view.setEditTriggers(QAbstractItemView::NoEditTriggers);
     view.viewport()->installEventFilter(new CtrlKeepsPick(view.viewport()));
     view.installEventFilter(new CtrlKeepsPick(&view));
+    view.viewport()->installEventFilter(new BlankAreaKeepsPick(view));
 }

@@ -153,6 +153,13 @@ struct PickedRowView {
 
     QPoint RowCentre(int row) const { return view->visualRect(view->model()->index(row, 0)).center(); }
 
+    // Halfway down the blank area below the last row.
+    QPoint BlankBelowRows() const
+    {
+        const int lastBottom = view->visualRect(view->model()->index(view->model()->rowCount() - 1, 0)).bottom();
+        return {view->viewport()->width() / 2, (lastBottom + view->viewport()->height()) / 2};
+    }
+
     QSet<int> PickedRows() const
     {
         QSet<int> rows;
@@ -217,6 +224,13 @@ TEST(ReadOnlyItemView, NoGestureButAPlainLeftClickChangesThePickedRowOrOpensAnEd
         {"Ctrl+click on the picked row",
          [](PickedRowView& v) { Click(*v.view->viewport(), v.RowCentre(1), Qt::LeftButton, Qt::ControlModifier); }},
         {"Ctrl+Space", [](PickedRowView& v) { PressKey(*v.view, Qt::Key_Space, QStringLiteral(" "), Qt::ControlModifier); }},
+        {"a click on the blank area below the rows", [](PickedRowView& v) { Click(*v.view->viewport(), v.BlankBelowRows()); }},
+        {"Ctrl+click on the blank area",
+         [](PickedRowView& v) { Click(*v.view->viewport(), v.BlankBelowRows(), Qt::LeftButton, Qt::ControlModifier); }},
+        {"a drag across the blank area",
+         [](PickedRowView& v) {
+             testinput::Drag(*v.view->viewport(), v.BlankBelowRows(), v.BlankBelowRows() + QPoint(30, 20));
+         }},
         {"F2", [](PickedRowView& v) { PressKey(*v.view, Qt::Key_F2); }},
         {"a typed letter", [](PickedRowView& v) { PressKey(*v.view, Qt::Key_X, QStringLiteral("x")); }},
     };
@@ -227,8 +241,25 @@ TEST(ReadOnlyItemView, NoGestureButAPlainLeftClickChangesThePickedRowOrOpensAnEd
             ASSERT_EQ(view.PickedRows(), QSet<int>{1});
             gesture.act(view);
             EXPECT_EQ(view.PickedRows(), QSet<int>{1});
+            EXPECT_EQ(view.view->currentIndex().row(), 1);
             EXPECT_FALSE(view.Editing());
         }
+    }
+}
+
+TEST(ReadOnlyItemView, AClickOnTheBlankAreaTakesTheFocusToTheViewAndKeepsItsRow)
+{
+    for (const ViewKind& kind : kViewKinds) {
+        SCOPED_TRACE(kind.name);
+        PickedRowView view(kind.make());
+        view.next->setFocus();
+        Click(*view.view->viewport(), view.BlankBelowRows());
+        EXPECT_TRUE(view.view->hasFocus());
+        EXPECT_EQ(view.PickedRows(), QSet<int>{1});
+        // A press on a row and a drag off the rows picks that row.
+        testinput::Drag(*view.view->viewport(), view.RowCentre(2), view.BlankBelowRows());
+        EXPECT_EQ(view.PickedRows(), QSet<int>{2});
+        EXPECT_EQ(view.view->currentIndex().row(), 2);
     }
 }
 

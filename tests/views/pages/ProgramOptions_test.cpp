@@ -291,6 +291,42 @@ TEST_F(ProgramOptions, CtrlKeepsTheChosenLookShownInTheList)
     EXPECT_EQ(Ini().ReadInteger(kSection, QStringLiteral("ThemeId"), -5), 4);
 }
 
+// Nor does anything done on the blank area below the last look, where Qt
+// would take the highlight off while the chart keeps its look.
+TEST_F(ProgramOptions, TheBlankAreaBelowTheLooksKeepsTheChartsLookShownAndSaved)
+{
+    BindAll();
+    form_.Gui().LoadSettings(Ini());
+    ASSERT_TRUE(testinput::ShowActive(form_));
+    QListWidget& looks = *form_.ListaSkorek;
+    QWidget& area = *looks.viewport();
+    const int lastBottom = looks.visualItemRect(looks.item(looks.count() - 1)).bottom();
+    ASSERT_LT(lastBottom + 8, area.height()) << "the list shows no blank area below its last look";
+    const QPointF blank(area.width() / 2.0, (lastBottom + area.height()) / 2.0);
+    testinput::Click(area, QPointF(looks.visualItemRect(looks.item(2)).center()));
+    ASSERT_EQ(chart().BackColor, LookBackColour(2));
+
+    const struct {
+        const char* gesture;
+        std::function<void()> act;
+    } gestures[] = {
+        {"a click", [&] { testinput::Click(area, blank); }},
+        {"Ctrl+click", [&] { testinput::Click(area, blank, Qt::LeftButton, Qt::ControlModifier); }},
+        {"a double click", [&] { testinput::DoubleClick(area, blank); }},
+        {"a drag", [&] { testinput::Drag(area, blank, blank + QPointF(40, 4)); }},
+    };
+    for (const auto& gesture : gestures) {
+        SCOPED_TRACE(gesture.gesture);
+        gesture.act();
+        ASSERT_EQ(looks.selectedItems().size(), 1);
+        EXPECT_EQ(looks.row(looks.selectedItems().front()), 2);
+        EXPECT_EQ(looks.currentRow(), 2);
+        EXPECT_EQ(chart().BackColor, LookBackColour(2));
+        form_.Gui().SaveSettings(Ini());
+        EXPECT_EQ(Ini().ReadInteger(kSection, QStringLiteral("ThemeId"), -5), 2);
+    }
+}
+
 // OK is the dialog's default button: Enter on another control presses it.
 TEST_F(ProgramOptions, EnterPressesOk)
 {
