@@ -140,6 +140,9 @@ std::unique_ptr<TChartTheme> TChartTheme::FromDescription(const QByteArray& desc
             ToolLook& tool = theme->tools[it.key()];
             Take(look, "fontColour", tool.fontColour, ColourOf);
             Take(look, "fontSize", tool.fontSize, IntegerOf);
+            std::optional<zefo::TColor> backColour;
+            Take(look, "backColour", backColour, ColourOf);
+            tool.backColour = backColour.value_or(tool.backColour);
         }
     }
     return theme;
@@ -182,6 +185,7 @@ void TChartTheme::ApplyTo(TMapChart& chart) const
             continue;
         tool.FontColor = found->second.fontColour.value_or(tool.FontColor);
         tool.FontSize = found->second.fontSize.value_or(tool.FontSize);
+        tool.BackColor = found->second.backColour;
     }
     chart.SeriesChanged();
 }

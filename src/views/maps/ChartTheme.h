@@ -47,6 +47,9 @@ public:
     struct ToolLook {
         std::optional<zefo::TColor> fontColour;
         std::optional<int> fontSize;
+        // The fill of the tool's box: white unless the theme names one, so
+        // that no look keeps the box of the look before it.
+        zefo::TColor backColour = 0xFFFFFF;
     };
 
     zefo::TColor backColour = 0xFFFFFF;

@@ -389,9 +389,11 @@ void TMapChart::Paint3D(QPainter& painter)
     for (const auto& tool : tools_) {
         if (!tool->Active)
             continue;
-        // The box, 40 % transparent; its handler draws the content.
+        // The box; its handler draws the content.
+        QColor fill = zefo::ToQColor(tool->BackColor);
+        fill.setAlpha(static_cast<int>(std::lround(255 * (100 - std::clamp(tool->Transparency, 0, 100)) / 100.0)));
         painter.setPen(QPen(QColor(128, 128, 128)));
-        painter.setBrush(QColor(255, 255, 255, 153));
+        painter.setBrush(fill);
         painter.drawRect(tool->Left, tool->Top, tool->Width, tool->Height);
         if (tool->OnAfterDraw)
             tool->OnAfterDraw();

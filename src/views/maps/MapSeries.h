@@ -225,6 +225,10 @@ public:
     int Height = 54;
     int FontSize = 9;
     zefo::TColor FontColor = 0x0000FF;
+    // The box is filled with BackColor, through which what lies behind it
+    // shows by Transparency per cent.
+    zefo::TColor BackColor = 0xFFFFFF;
+    int Transparency = 40;
     std::function<void()> OnAfterDraw;
 
 private:

@@ -179,6 +179,8 @@ protected:
     struct Picture {
         QColor panel;
         QColor wall;
+        // Inside the legend's box, below its rows.
+        QColor legend;
         // The colour runs across the back wall at half its height.
         int wallRuns = 0;
     };
@@ -204,6 +206,8 @@ protected:
         Picture picture;
         picture.panel = image.pixelColor(2, image.height() - 3);
         picture.wall = image.pixelColor(onBackWall(0.1, 0.5));
+        const TAnnotationTool& legend = *gui().Wykres3DLegenda;
+        picture.legend = image.pixelColor(legend.Left + legend.Width - 3, legend.Top + legend.Height - 3);
         QColor last = picture.wall;
         constexpr int kSteps = 1000;
         for (int step = 0; step <= kSteps; ++step) {
@@ -231,12 +235,18 @@ TEST_F(ProgramOptionsLooks, EachLookIsWhatItsNameSays)
         const char* name;
         std::function<bool(const Picture&)> is;
     };
+    // Only the very black look keeps its legend black too.
     const Look looks[] = {
-        {"classic", [](const Picture& p) { return IsLight(p.panel) && IsLight(p.wall) && p.wallRuns == 0; }},
-        {"classic with grid", [](const Picture& p) { return IsLight(p.panel) && IsLight(p.wall) && p.wallRuns >= 4; }},
-        {"classic grey", [](const Picture& p) { return IsGrey(p.panel) && IsGrey(p.wall) && p.wallRuns == 0; }},
-        {"black", [](const Picture& p) { return IsBlack(p.wall) && !IsBlack(p.panel) && p.wallRuns == 0; }},
-        {"very black", [](const Picture& p) { return IsBlack(p.wall) && IsBlack(p.panel) && p.wallRuns == 0; }},
+        {"classic",
+         [](const Picture& p) { return IsLight(p.panel) && IsLight(p.wall) && p.wallRuns == 0 && IsLight(p.legend); }},
+        {"classic with grid",
+         [](const Picture& p) { return IsLight(p.panel) && IsLight(p.wall) && p.wallRuns >= 4 && IsLight(p.legend); }},
+        {"classic grey",
+         [](const Picture& p) { return IsGrey(p.panel) && IsGrey(p.wall) && p.wallRuns == 0 && IsLight(p.legend); }},
+        {"black",
+         [](const Picture& p) { return IsBlack(p.wall) && !IsBlack(p.panel) && p.wallRuns == 0 && IsLight(p.legend); }},
+        {"very black",
+         [](const Picture& p) { return IsBlack(p.wall) && IsBlack(p.panel) && p.wallRuns == 0 && IsBlack(p.legend); }},
     };
     for (const int row : {1, 0, 4, 2, 3}) {
         SCOPED_TRACE(looks[row].name);
@@ -245,7 +255,7 @@ TEST_F(ProgramOptionsLooks, EachLookIsWhatItsNameSays)
         const Picture picture = Paint();
         EXPECT_TRUE(looks[row].is(picture)) << "panel " << picture.panel.name().toStdString() << ", wall "
                                             << picture.wall.name().toStdString() << ", " << picture.wallRuns
-                                            << " runs across the wall";
+                                            << " runs across the wall, legend " << picture.legend.name().toStdString();
         const auto description = TChartTheme::FromResource(QStringLiteral("THEME_%1").arg(row));
         EXPECT_EQ(picture.panel, zefo::ToQColor(description->backColour));
         EXPECT_EQ(picture.wall, zefo::ToQColor(description->wallColour));
