@@ -189,6 +189,8 @@ void TFrameWykresMap::BuildChart()
         rpmLabels->MarksVisible = true;
         rpmLabels->MarksKeepRoom = true;
     }
+    if (TChartSeries* workingPoint = TGuiWykresMap::FindSeries(ChartMap, QStringLiteral("Wykres3DWskaznik")))
+        workingPoint->MarksTransparent = false;
     for (const EChartAxis axis : {EChartAxis::Left, EChartAxis::Right, EChartAxis::Bottom, EChartAxis::Depth})
         ChartMap->Axis(axis).TitleVisible = false;
 }

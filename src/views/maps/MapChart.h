@@ -187,6 +187,8 @@ private:
         QPointF baseline;
         QRectF ink;
         zefo::TColor colour;
+        // The fill of the box the text is written in; none: on what lies under it.
+        std::optional<zefo::TColor> box;
     };
     // What the 3D box's fit depends on besides the box itself: the texts it
     // keeps room for, as they stand in box space, and what lies over the

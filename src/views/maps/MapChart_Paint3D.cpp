@@ -19,6 +19,16 @@ constexpr int kTicksOnAxis = 5;
 // Pixels kept free between the chart's edge, or a tool's box, and the 3D
 // picture with its texts.
 constexpr double kRoomEdge = 3.0;
+// Pixels between a mark's letters and the outline of its box.
+constexpr double kMarkBoxMargin = 2.0;
+
+// The box a mark is written in: its letters with room round them, and its
+// outline's pixel.
+QRect MarkBox(const QRectF& ink)
+{
+    constexpr double kGrow = kMarkBoxMargin + 1;
+    return ink.adjusted(-kGrow, -kGrow, kGrow, kGrow).toAlignedRect();
+}
 
 
 // One piece of a series to paint in painter's order.
@@ -140,7 +150,8 @@ std::vector<TMapChart::PlacedText> TMapChart::AxisLabels() const
         for (const double value : TickValues(axis)) {
             const QString text = locale().toString(value, 'g', 4);
             const QPointF baseline = place(axis.CalcPosValue(value));
-            placed.push_back({text, baseline, metrics.tightBoundingRect(text).translated(baseline), axis.LabelsColor});
+            placed.push_back(
+                {text, baseline, metrics.tightBoundingRect(text).translated(baseline), axis.LabelsColor, std::nullopt});
         }
     };
     labels(bottom, [&](int pos) { return at(pos, left.IStartPos, depth.IStartPos) + QPointF(-8, 16); });
@@ -172,7 +183,8 @@ std::vector<TMapChart::PlacedText> TMapChart::Marks(const TChartSeries& series) 
         if (std::any_of(placed.begin(), placed.end(),
                         [&clear](const PlacedText& other) { return other.ink.adjusted(-1, -1, 1, 1).intersects(clear); }))
             continue;
-        placed.push_back({text, baseline, ink, series.MarksColor});
+        placed.push_back({text, baseline, ink, series.MarksColor,
+                          series.MarksTransparent ? std::nullopt : std::optional(series.MarksBackColor)});
     }
     return placed;
 }
@@ -350,6 +362,14 @@ void TMapChart::Paint3D(QPainter& painter)
     painter.setFont(AxisFont());
     const auto write = [&painter](const std::vector<PlacedText>& texts) {
         for (const PlacedText& placed : texts) {
+            if (placed.box) {
+                // Outlined inside its edges, as the mouse readout's box.
+                const QRect box = MarkBox(placed.ink);
+                painter.fillRect(box, zefo::ToQColor(*placed.box));
+                painter.setPen(Qt::black);
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRect(box.adjusted(0, 0, -1, -1));
+            }
             painter.setPen(zefo::ToQColor(placed.colour));
             painter.drawText(placed.baseline, placed.text);
         }

@@ -76,12 +76,16 @@ public:
 
     // Marks: a text beside each point; the handler, when set, gives the text
     // of a point (the default is its y). MarksColor is the colour of the
-    // text; a mark written in a box (the correction map's mouse readout) has
-    // the box filled with MarksBackColor, by default the pale yellow of a
-    // hint window.
+    // text; a mark written in a box (the correction map's mouse readout, and
+    // every mark of a series whose marks are not transparent) has the box
+    // filled with MarksBackColor, by default the pale yellow of a hint window.
+    // A series whose marks follow a moving point over the surface, the walls
+    // and the panel alike keeps them in their box, where they read on every
+    // look.
     bool MarksVisible = false;
     zefo::TColor MarksColor = 0x000000;
     zefo::TColor MarksBackColor = 0xE1FFFF;
+    bool MarksTransparent = true;
     // Room left of a mark's text, in per cent of the height of the font it is
     // written in, so that a mark keeps clear of what its point stands on.
     int MarksLeftMargin = 0;
