@@ -3,12 +3,15 @@
 // and at each instruction line of a whole calibration and after it), for each
 // generation, language and screen size, into the folder given:
 //   screen-tour FOLDER [--generation 0|2|7|11] [--language NAME] [--size WxH] [--obd] [--drive SECONDS] [--maps]
+//               [--look 0..4]
 // Generation 0 is the program at start-up, before a controller is connected;
 // --obd connects the controller model with the OBD adapter behind it;
 // --drive lets its engine run so long before the pictures, so that the
 // screens show what the controller gathered meanwhile; --maps gives a
 // controller of generation 7 or later both 3D maps collected in part from
-// the start, and a drive at least as long as they take to reach the program.
+// the start, and a drive at least as long as they take to reach the program;
+// --look starts the program with that look of the 3D map chart chosen in its
+// options.
 
 #include "WholeProgram.h"
 
@@ -22,6 +25,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -33,12 +37,13 @@ struct TourChoice {
     bool obd = false;
     std::uint32_t driveMs = 0;
     bool knownMaps = false;
+    std::optional<int> look;
 };
 
 int Usage()
 {
     std::fprintf(stderr, "usage: screen-tour FOLDER [--generation 0|2|7|11] [--language NAME] [--size WxH] [--obd]"
-                         " [--drive SECONDS] [--maps]\n");
+                         " [--drive SECONDS] [--maps] [--look 0..4]\n");
     return 2;
 }
 
@@ -73,6 +78,8 @@ int main(int argc, char** argv)
             choice.languages = {value};
         else if (option == QStringLiteral("--drive"))
             choice.driveMs = value.toUInt() * 1000;
+        else if (option == QStringLiteral("--look"))
+            choice.look = value.toInt();
         else if (option == QStringLiteral("--size"))
             choice.sizes = {QSize(value.section(QLatin1Char('x'), 0, 0).toInt(), value.section(QLatin1Char('x'), 1).toInt())};
         else
@@ -93,6 +100,9 @@ int main(int argc, char** argv)
                 setup.language = language;
                 setup.window = size;
                 setup.programFolder = QStringLiteral(ZEFO_PROGRAM_DIR);
+                if (choice.look)
+                    setup.settings.push_back(
+                        {QStringLiteral("ProgramOptions"), QStringLiteral("ThemeId"), QString::number(*choice.look)});
                 const QString model = generation == 0 ? QStringLiteral("startup")
                                       : QStringLiteral("gen%1%2").arg(generation).arg(
                                             choice.obd ? QStringLiteral("-obd") : QString());
