@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPoint>
 #include <QRadioButton>
+#include <QSize>
 #include <QString>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -38,6 +39,17 @@ namespace testinput {
     window->show();
     window->activateWindow();
     return QTest::qWaitForWindowActive(window);
+}
+
+// The window that holds `widget` dragged by the fitter to `size`. The window
+// system resizes it and tells Qt afterwards; on a desktop that news comes in
+// its own time, so this waits for it. False when the window did not take that
+// size.
+[[nodiscard]] inline bool ResizeWindow(QWidget& widget, QSize size)
+{
+    QWidget& window = *widget.window();
+    window.windowHandle()->resize(size);
+    return QTest::qWaitFor([&window, size] { return window.size() == size; });
 }
 
 namespace detail {

@@ -19,7 +19,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
@@ -242,8 +241,7 @@ TEST_F(RpmCorrectionEditing, AResizeOfTheFrameSendsTheTypedBreakpointAsEnterDoes
         ASSERT_TRUE(frame_.HeaderEditor()->hasFocus()) << c.typed.toStdString();
         testinput::TypeText(*frame_.HeaderEditor(), c.typed);
         size += QSize(40, 20);
-        frame_.window()->windowHandle()->resize(size);
-        QCoreApplication::processEvents();
+        ASSERT_TRUE(testinput::ResizeWindow(frame_, size));
         ASSERT_EQ(frame_.size(), size);
         EXPECT_FALSE(EditorOpen());
         const std::vector<double> sent = c.column == 0 ? Kontroler().GetRpmAxis() : Kontroler().GetInjectionTimeAxis();

@@ -18,7 +18,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTableView>
@@ -135,8 +134,7 @@ TEST_F(RpmCorrectionOnWire, ABreakpointEnteredThenAResizeOfTheFrameReachesTheCon
     ASSERT_TRUE(frame_.HeaderEditor()->hasFocus());
     testinput::TypeText(*frame_.HeaderEditor(), QStringLiteral("4450"));
     const QSize larger = frame_.size() + QSize(100, 60);
-    frame_.window()->windowHandle()->resize(larger);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(testinput::ResizeWindow(frame_, larger));
     ASSERT_EQ(frame_.size(), larger);
     EXPECT_TRUE(frame_.HeaderEditor()->isHidden());
     Settle();
