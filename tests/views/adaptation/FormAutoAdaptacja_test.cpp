@@ -33,6 +33,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -702,7 +703,9 @@ TEST_F(AdaptationLogic, ARestartBringsTheWindowBackAtItsSavedSizeWithTheExtraHei
     stub_.Add(1232, 1.0);
     Bind();
     form_.show();
-    QApplication::processEvents();
+    // Until the window system has put the window on the screen, it may still
+    // report the window's size as it was shown and undo a resize in between.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
     const int fitted = form_.height();
     const int choice = form_.GroupBoxWybor->height();
     const int rowsBox = form_.GroupBoxAdaptacja->height();
@@ -717,7 +720,7 @@ TEST_F(AdaptationLogic, ARestartBringsTheWindowBackAtItsSavedSizeWithTheExtraHei
     restarted.Gui().LoadSettings(ini);
     restarted.SetVirtualZefo(Borrowed(stub_));
     restarted.show();
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&restarted));
     EXPECT_EQ(restarted.size(), left);
     EXPECT_EQ(restarted.GroupBoxWybor->height(), choice);
     EXPECT_EQ(restarted.GroupBoxAdaptacja->height(), rowsBox + 150);
@@ -733,7 +736,7 @@ TEST_F(AdaptationLogic, AFirstStartFitsTheWindowToItsRows)
     Gui().LoadSettings(ini);
     Bind();
     form_.show();
-    QApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form_));
     EXPECT_EQ(form_.height(), form_.minimumHeight());
 }
 

@@ -14,6 +14,7 @@
 #include <QStyleOptionButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 
 namespace {
 
@@ -30,6 +31,9 @@ struct FittedLabel : ::testing::Test {
         FittedFont::Fit(label, 8);
         label.resize(70, 30);
         label.show();
+        // The caption fits its font as it is painted, and a window is
+        // painted once the window system has put it on the screen.
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&label));
     }
     void Settle() { QApplication::processEvents(); }
     int TextWidth() const { return QFontMetrics(label.font()).horizontalAdvance(label.text()); }
@@ -117,6 +121,7 @@ TEST(FittedButton, ACaptionWiderThanTheButtonGetsASmallerFontAndAShortOneTheButt
     button.setFixedSize(110, 30);
     button.setText(QStringLiteral("Auto-adaptation"));
     button.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&button));
     button.repaint();
     QApplication::processEvents();
     QStyleOptionButton option;
@@ -150,6 +155,7 @@ TEST(FittedTabs, EveryTabFitsBesideTheCornerWidgetAtEveryWidth)
             tabs.addTab(new QWidget, QString::fromUtf8(caption));
         tabs.resize(width, 300);
         tabs.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&tabs));
         for (int round = 0; round < 3; ++round) {
             tabs.tabBar()->repaint();
             QApplication::processEvents();

@@ -14,9 +14,14 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QMouseEvent>
+#include <QObject>
+#include <QPoint>
 #include <QScreen>
+#include <QTest>
 
 #include <functional>
+#include <optional>
 
 namespace {
 
@@ -24,10 +29,36 @@ using zefo::maps::TCorrectionMapEditor;
 // Between the pointer and the top of the box.
 constexpr int kReadoutOffset = 20;
 
+// What of the pointer has reached a widget: on a desktop the window system
+// reports a pointer moved by the test in its own time.
+class PointerWatch : public QObject {
+public:
+    explicit PointerWatch(QWidget& watched) { watched.installEventFilter(this); }
+
+    std::optional<QPoint> lastMove;
+    bool left = false;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseMove) {
+            lastMove = static_cast<QMouseEvent*>(event)->position().toPoint();
+            left = false;
+        } else if (event->type() == QEvent::Leave) {
+            lastMove.reset();
+            left = true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
 class CorrectionMouseReadout : public maptest::MapFrame {
 protected:
     CorrectionMouseReadout()
     {
+        // The pointer is placed in screen coordinates: the window has to
+        // stand where the window system puts it.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame));
         maptest::MapViewSamples(gui()).FillCorrectionMap();
         view().SwitchTo3D(true);
         // Cell (4, 6): 4.0 ms at 3000 rpm, -7.6 % written as -7.
@@ -55,10 +86,25 @@ protected:
     const TMapChart& chart() const { return *GuiWykresMap->ChartMap; }
     using maptest::MapFrame::chart;
 
-    // The pointer moves there as the mouse moves it.
+    // The pointer moves there as the mouse moves it. One that comes in from
+    // outside the chart is reported as entering it, a move inside it as a
+    // move.
     void PointAt(QPoint at)
     {
+        if (!chart().underMouse()) {
+            QCursor::setPos(chart().mapToGlobal(at + QPoint(1, 1)));
+            EXPECT_TRUE(QTest::qWaitFor([this] { return chart().underMouse(); })) << "the pointer never came in";
+        }
         QCursor::setPos(chart().mapToGlobal(at));
+        EXPECT_TRUE(QTest::qWaitFor([this, at] { return pointer_.lastMove == at; })) << "the pointer never came";
+        Settle();
+    }
+    // The pointer moves off the chart, far away.
+    void PointAway()
+    {
+        pointer_.left = false;
+        QCursor::setPos(kFarAway);
+        EXPECT_TRUE(QTest::qWaitFor([this] { return pointer_.left; })) << "the pointer never left";
         Settle();
     }
     QImage Grabbed() { return chart().grab().toImage().convertToFormat(QImage::Format_RGB32); }
@@ -104,6 +150,7 @@ protected:
     static QColor MarksBackground() { return zefo::ToQColor(GuiWykresMap->Wykres3DWskaznik->MarksBackColor); }
 
     const QPoint kFarAway{5000, 5000};
+    PointerWatch pointer_{chart()};
 };
 
 TEST_F(CorrectionMouseReadout, TheCellUnderThePointerIsWrittenInABoxTwentyPixelsBelowIt)
@@ -160,8 +207,7 @@ TEST_F(CorrectionMouseReadout, NoBoxWithTheOptionOffOutsideTheChartOffTheSurface
         {"the pointer outside the chart", [&] {
              // A move reported at the cell while the pointer is elsewhere, as
              // a button held down over the chart and dragged out reports it.
-             QCursor::setPos(kFarAway);
-             Settle();
+             PointAway();
              testinput::MoveTo(chart(), pointer);
          }},
         {"over the chart but off the surface", [&] { PointAt(QPoint(3, 3)); }},
@@ -186,7 +232,7 @@ TEST_F(CorrectionMouseReadout, TheBoxIsGoneWhenThePointerLeavesTheChart)
     const QPoint pointer = NearPoint(4, 6);
     PointAt(pointer);
     ASSERT_GT(MarksPixels(OnScreen()), 0);
-    QCursor::setPos(kFarAway);
+    PointAway();
     EXPECT_EQ(MarksPixels(OnScreen()), 0);
     EXPECT_EQ(MarksPixels(Grabbed()), 0);
 }
