@@ -65,6 +65,7 @@
 #include <QSplitter>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTimer>
 #include <QUrl>
 
@@ -350,6 +351,8 @@ TEST_F(MainWindow, TheErrorsTabIsRedWithCurrentErrorsAndOliveWithMessagesOnly)
     const auto definition = MakeDefinition();
     brand.SetVirtualZefo(definition);
     window.show();
+    // The tab bar is painted once the window system has put it on the screen.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
 
     // As a reply would report them: a clear raw bit is a present error.
     const auto report = [&](std::initializer_list<unsigned> present) {

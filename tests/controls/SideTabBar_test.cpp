@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QImage>
 #include <QPainter>
+#include <QTest>
 #include <QKeyEvent>
 
 #include <gtest/gtest.h>
@@ -254,7 +255,9 @@ TEST(SideTabBar, BesideAPageItTakesTheWidthItsColumnsNeedForTheHeightItIsGiven)
     const int length = EvenTabLength();
     panel.resize(600, 6 * length);
     panel.show();
-    QApplication::processEvents();
+    // Until the window system has put the panel on the screen, it may still
+    // report the size it was shown at and undo a resize in between.
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
     ASSERT_EQ(bar->columnCount(), 1);
     const int oneColumn = bar->width();
     EXPECT_EQ(bar->height(), panel.height());

@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QTableWidget>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -152,6 +153,7 @@ TEST_F(ControllerInformation, HistoryColumnsTakeTheirSharesAndEveryRowIsShown)
 {
     Connect();
     form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form)) << "a resize before it may be undone";
     QTableWidget& grid = *form.StringGrid1;
     // Shares of 46, 20 and 16 percent, each less its 2-pixel line; the last column takes the rest.
     const struct {
@@ -186,6 +188,7 @@ TEST_F(ControllerInformation, HistoryRowsTakeTheDesignHeightScaledToTheGrid)
 {
     Connect();
     form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form)) << "a resize before it may be undone";
     QTableWidget& grid = *form.StringGrid1;
     const double dpiScale = grid.logicalDpiY() / 96.0;
     for (const auto& [width, designHeights] : {std::pair{439, 1}, std::pair{878, 2}}) {

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +43,8 @@ protected:
         frame_.SetVirtualZefo(zefo_);
         frame_.resize(599, 393);
         frame_.show();
+        // Resized and painted as the window system shows it.
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&frame_));
     }
     void SetPoint(int i, double value) { maptest::SetPointAndNotify(map_, i, value); }
     // The colour at the middle of grid cell (column, row) and one pixel in

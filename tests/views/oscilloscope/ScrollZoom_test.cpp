@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QScrollBar>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -318,6 +319,7 @@ TEST(ScrollZoom, TheRightMarginIsTwoPerCentOfTheWidthAndHoldsTheAutoscrollZone)
     TFrameOscyloskop frame;
     frame.Gui().SetVirtualZefo(std::make_shared<FakeController>());
     frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame)) << "a resize before it may be undone";
     TGuiOscyloskop& view = frame.Gui();
     zefo::OscilloscopeChart& chart = *view.ChartOscyloskop;
     view.Playback = true;
