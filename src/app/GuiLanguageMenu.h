@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMenu>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -13,7 +14,6 @@ class LanguageTexts;
 } // namespace zefo
 
 class QAction;
-class QMenu;
 class TAVirtualZefo;
 class TKontrolerAplikacji;
 class TQMZefoLangTranslator;

@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QLabel>
 #include <QPointer>
 
 #include <memory>
 
-class QLabel;
 class TAVirtualZefo;
 
 // The description of the attached controller in the status bar.

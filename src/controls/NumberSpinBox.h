@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDoubleSpinBox>
+#include <QInputEvent>
 
 // A number edit in the language's number format. A number is typed with the
 // language's decimal separator; the other one of '.' and ',' is taken as that

@@ -3,6 +3,7 @@
 
 #include <QColor>
 #include <QDialog>
+#include <QLabel>
 #include <QPointer>
 #include <QString>
 
@@ -10,7 +11,6 @@
 #include <cstdint>
 #include <memory>
 
-class QLabel;
 class QTableWidget;
 class TAVirtualZefo;
 class TAVirtualZefoScalarParam;
