@@ -8,6 +8,7 @@
 // and both views show that row grey. On another board the row is an
 // ordinary row of corrections.
 
+#include "3DViewChanger.h"
 #include "Borrowed.h"
 #include "ControllerIdentity.h"
 #include "CorrectionMapEditor.h"
@@ -23,6 +24,7 @@
 #include "MapChart.h"
 #include "MapKeyCatcher.h"
 #include "MapSeries.h"
+#include "QMZefoBitBtn.h"
 #include "RecordingPresenter.h"
 #include "SteppedWireTestSupport.h"
 #include "TColor.h"
