@@ -38,6 +38,7 @@
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QThread>
