@@ -38,3 +38,10 @@ void TMapKeyCatcher::focusOutEvent(QFocusEvent* event)
     if (OnExit)
         OnExit();
 }
+
+bool TMapKeyCatcher::focusNextPrevChild(bool next)
+{
+    if (!isEnabled())
+        return false;
+    return QWidget::focusNextPrevChild(next);
+}

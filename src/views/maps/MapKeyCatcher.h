@@ -24,4 +24,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    // Switched off while it holds the keys, a catcher lets go of them and
+    // hands them to no other control: Qt would pass them on along the focus
+    // chain, to the next catcher, which edits what that view does not show,
+    // or to a control elsewhere in the window.
+    bool focusNextPrevChild(bool next) override;
 };

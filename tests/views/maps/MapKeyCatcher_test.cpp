@@ -2,6 +2,8 @@
 
 #include "InputEvents.h"
 
+#include <QApplication>
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -37,6 +39,33 @@ TEST(MapKeyCatcher, TakesTheFocusWhenEnabledAndHandsOnKeysAndFocusChanges)
     EXPECT_EQ(seen, (std::vector<QString>{QStringLiteral("KlawiaturaWykresuMapa in"),
                                           QStringLiteral("KlawiaturaWykresuMapa out"),
                                           QStringLiteral("KlawiaturaWykresuMapa3D in")}));
+}
+
+// A view that switches off the catcher holding the keys leaves them with no
+// control: not with the next catcher, which edits what that view hides, nor
+// with another control of the window.
+TEST(MapKeyCatcher, SwitchedOffItLetsGoOfTheKeysWithoutHandingThemOn)
+{
+    QWidget window;
+    auto* holding = new TMapKeyCatcher(QStringLiteral("KlawiaturaWykresuMapa"), &window);
+    auto* next = new TMapKeyCatcher(QStringLiteral("KlawiaturaWykresuMapa3D_2"), &window);
+    auto* control = new QWidget(&window);
+    control->setFocusPolicy(Qt::StrongFocus);
+    int keysElsewhere = 0;
+    next->OnKeyDown = [&keysElsewhere](int, Qt::KeyboardModifiers) { ++keysElsewhere; };
+    ASSERT_TRUE(testinput::ShowActive(window));
+    ASSERT_TRUE(holding->TakeFocus());
+
+    holding->setEnabled(false);
+    EXPECT_EQ(QApplication::focusWidget(), nullptr);
+    testinput::TypeKeyInWindow(window, Qt::Key_Up, {}, Qt::ControlModifier);
+    EXPECT_EQ(keysElsewhere, 0);
+
+    // Switched on, a catcher still passes the focus on with Tab.
+    holding->setEnabled(true);
+    ASSERT_TRUE(holding->TakeFocus());
+    testinput::TypeKeyInWindow(window, Qt::Key_Tab);
+    EXPECT_TRUE(next->hasFocus());
 }
 
 } // namespace
