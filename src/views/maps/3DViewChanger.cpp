@@ -394,10 +394,13 @@ void T3DViewChanger::EnterMapView()
 void T3DViewChanger::SetMapViewSeries(bool petrol, bool on)
 {
     if (on) {
-        for (TMapKeyCatcher* keys : {gui->KlawiaturaWykresuMapa, gui->KlawiaturaWykresuMapa3D})
+        // A map view shows neither the multiplier line nor the correction
+        // surface: none of their catchers takes keys, or a key would edit
+        // what the fitter does not see. Leaving for the correction view
+        // gives them back.
+        for (TMapKeyCatcher* keys : {gui->KlawiaturaWykresuMapa, gui->KlawiaturaWykresuMapa3D,
+                                     gui->KlawiaturaWykresuMapa3D_2, gui->KlawiaturaWykresuMapa3DObrot})
             Enable(keys, false);
-        Enable(gui->KlawiaturaWykresuMapa3D_2, gui->keys3DEnabled);
-        Enable(gui->KlawiaturaWykresuMapa3DObrot, false);
         for (QWidget* hidden : std::initializer_list<QWidget*>{gui->ButtonKasujMapeBenz, gui->ButtonKasujMapeGaz,
                                                                gui->QMZefoLabelBenz, gui->QMZefoLabelGaz})
             Show(hidden, false);
