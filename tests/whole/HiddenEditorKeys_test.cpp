@@ -1,0 +1,685 @@
+// The editors of the map tab act on keys, presses and the wheel only while
+// the fitter sees them. Each editor is first given the keys where it is shown,
+// as a press gives them; then the fitter moves to a view, a sub-tab or a tab
+// where it is hidden and goes on typing, pressing and turning the wheel there:
+// the keys go elsewhere or nowhere, the hidden editor keeps its values, its
+// cursor and its selection, and the simulated controller receives no write of
+// what it edits.
+
+#include "3DViewChanger.h"
+#include "FormKorekcjeWtr.h"
+#include "FormMain.h"
+#include "FrameKorekcjaKrzywej.h"
+#include "FrameKorekcjaOdObrotow.h"
+#include "FrameOscyloskop.h"
+#include "FrameSekwencjaWtrysku.h"
+#include "Gen2Controller.h"
+#include "GuiOscyloskop.h"
+#include "GuiWykresMap.h"
+#include "InputEvents.h"
+#include "MapChart.h"
+#include "MapKeyCatcher.h"
+#include "QMZefoBitBtn.h"
+#include "SekwencjaCheckBox.h"
+#include "SideTabBar.h"
+#include "WholeProgram.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QItemSelectionModel>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+#include <qcustomplot.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <map>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using MapTab = TFormMain::ETabControlMapyType;
+using zefo::maps::TCorrectionMapEditor;
+
+constexpr std::uint8_t kRequestLead = 0xF0;
+// The controller's writes of what each editor edits, by command byte.
+constexpr std::uint8_t kCorrectionMapWrite = 0x3E;    // 1210
+constexpr std::uint8_t kMultiplierWrite = 0x0B;       // 405
+constexpr std::uint8_t kMultiplierPointsWrite = 0x20; // 450 to 459
+constexpr std::uint8_t kTemperatureCurveWrite = 0x3F; // 1211 and 1215
+constexpr std::uint8_t kPressureCurveWrite = 0x73;    // 1216 and 1217
+constexpr std::uint8_t kTimeAxisWrite = 0x48;         // 705
+constexpr std::uint8_t kRpmAxisWrite = 0x4B;          // 706
+constexpr std::uint8_t kAdaptationLocksWrite = 0x5F;  // 1230
+constexpr std::uint8_t kSequenceWrite = 0x81;         // 2240
+constexpr unsigned kRpmCorrectionMap = 1210;
+constexpr std::size_t kRpmCorrectionMapBytes = 338;
+// The cell a press on the correction surface picks: column 10, row 6.
+constexpr int kPressedCell = 10 + TCorrectionMapEditor::kColumns * 6;
+// An edit goes out one second after the last change.
+constexpr std::uint32_t kBeyondTheWriteMs = 1100;
+constexpr int kTurnTimeoutMs = 5000;
+
+// What the fitter types while an editor is hidden: every key one of the map
+// tab's editors acts on.
+struct Key {
+    const char* name;
+    int key;
+    Qt::KeyboardModifiers modifiers;
+};
+const Key kKeys[] = {
+    {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier},
+    {"Ctrl+Shift+Up", Qt::Key_Up, Qt::ControlModifier | Qt::ShiftModifier},
+    {"Ctrl+Down", Qt::Key_Down, Qt::ControlModifier},
+    {"Ctrl+Shift+Down", Qt::Key_Down, Qt::ControlModifier | Qt::ShiftModifier},
+    {"Delete", Qt::Key_Delete, Qt::NoModifier},
+    {"Insert", Qt::Key_Insert, Qt::NoModifier},
+    {"Shift+Right", Qt::Key_Right, Qt::ShiftModifier},
+    {"Shift+Up", Qt::Key_Up, Qt::ShiftModifier},
+    {"Shift+Left", Qt::Key_Left, Qt::ShiftModifier},
+    {"Shift+Down", Qt::Key_Down, Qt::ShiftModifier},
+    {"Right", Qt::Key_Right, Qt::NoModifier},
+    {"Up", Qt::Key_Up, Qt::NoModifier},
+    {"Left", Qt::Key_Left, Qt::NoModifier},
+    {"Down", Qt::Key_Down, Qt::NoModifier},
+    {"Space", Qt::Key_Space, Qt::NoModifier},
+    {"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier},
+    {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier},
+    {"Ctrl+A", Qt::Key_A, Qt::ControlModifier},
+    {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
+    {"Ctrl+Up again", Qt::Key_Up, Qt::ControlModifier},
+};
+
+// What a key, a press or a notch could change of an editor: its values, its
+// cursor, its selection, by name.
+using EditorState = std::map<std::string, std::vector<double>>;
+
+// What changed from one state to the other; empty when nothing did.
+std::string Changes(EditorState from, EditorState to)
+{
+    // A part on one side only is empty on the other.
+    for (const auto& [name, values] : from)
+        to[name];
+    for (const auto& [name, values] : to)
+        from[name];
+    std::string changes;
+    for (const auto& [name, values] : to) {
+        const std::vector<double>& was = from[name];
+        if (was.size() != values.size()) {
+            changes += name + ": " + std::to_string(was.size()) + " entries, then " + std::to_string(values.size())
+                     + "; ";
+            continue;
+        }
+        for (std::size_t i = 0; i < values.size(); ++i)
+            if (was[i] != values[i])
+                changes += name + "[" + std::to_string(i) + "]: " + std::to_string(was[i]) + " -> "
+                         + std::to_string(values[i]) + "; ";
+    }
+    return changes;
+}
+
+std::vector<double> LineValues(const TLibLinia& line)
+{
+    std::vector<double> values;
+    for (int i = 0; i < line.GetCount(); ++i)
+        values.push_back(line.GetValue(static_cast<std::uint32_t>(i)));
+    return values;
+}
+
+EditorState CorrectionMapState(const TEditableMap_v2& map)
+{
+    EditorState state;
+    state["cursor"] = {double(map.GetCursorColumn()), double(map.GetCursorRow())};
+    for (const TEditableMapPoint* point : map.GetSelectedPoints())
+        state["selection"].push_back(point->GetIndex());
+    for (int n = 0; n < TCorrectionMapEditor::kPoints; ++n)
+        state["values"].push_back(map.GetPointY(n));
+    return state;
+}
+
+// The whole program at the fitter's hands: every change of tab, sub-tab and
+// view is a click on the screen.
+class ProgramAtHand {
+public:
+    explicit ProgramAtHand(whole::WholeProgram& program) : program_(program) {}
+
+    TFormMain& Window() const { return program_.MainWindow(); }
+    TGuiWykresMap& Chart() const { return *GuiWykresMap; }
+    T3DViewChanger& Views() const { return *Chart().viewChanger; }
+    // Not every frame declares itself to Qt's casts: found by C++'s.
+    template <typename Frame>
+    Frame* FrameOf() const
+    {
+        for (QWidget* widget : Window().findChildren<QWidget*>())
+            if (auto* frame = dynamic_cast<Frame*>(widget))
+                return frame;
+        return nullptr;
+    }
+
+    [[nodiscard]] bool ShowTab(TFormMain::ETab tab) const
+    {
+        QTabWidget& tabs = *Window().PageControl1;
+        const int index = tabs.indexOf(Window().Tab(tab));
+        if (index < 0)
+            return false;
+        testinput::Click(*tabs.tabBar(), tabs.tabBar()->tabRect(index).center());
+        return tabs.currentIndex() == index;
+    }
+    bool HasSubTab(MapTab type) const { return SubTabIndex(type) >= 0; }
+    // False where the program has no such sub-tab or refuses it.
+    [[nodiscard]] bool ShowSubTab(MapTab type) const
+    {
+        const int index = SubTabIndex(type);
+        if (index < 0 || !ShowTab(TFormMain::ETab::Mapa))
+            return false;
+        SideTabBar& side = *Window().TabBarMapy;
+        testinput::Click(side, side.tabRect(index).center());
+        return side.currentIndex() == index;
+    }
+    // The map sub-tab, flat or in 3D: a click on the 2D/3D button when the
+    // chart is not in the view asked for, and the turn waited for.
+    [[nodiscard]] bool ShowMaps(bool in3D) const
+    {
+        if (!ShowSubTab(MapTab::Map) || !WaitForTheTurn())
+            return false;
+        if (Views().Is3D() != in3D)
+            testinput::Click(*Chart().Button3DView);
+        return WaitForTheTurn() && Views().Is3D() == in3D;
+    }
+    // A 3D view by its button; false where the program offers no such view.
+    [[nodiscard]] bool ShowView(QToolButton* button) const
+    {
+        if (!ShowMaps(true) || !button || !button->isVisible())
+            return false;
+        testinput::Click(*button);
+        Chart().ChartMap->Repaint();
+        return button->isChecked();
+    }
+
+    // Where a press gives the correction surface the keys: a little inside
+    // its cell at column 10 and row 6 of the correction view.
+    QPointF PressedCellOnScreen() const
+    {
+        const TMapChart& chart = *Chart().ChartMap;
+        const TSurfaceSeries& surface = *Chart().Wykres3DMapaKorekcji;
+        const QPointF cell = chart.ValueToScreen(surface, kPressedCell);
+        const QPointF way = chart.ValueToScreen(surface, kPressedCell + 1 + TCorrectionMapEditor::kColumns) - cell;
+        return cell + way * (5 / std::hypot(way.x(), way.y()));
+    }
+
+    bool Drive(std::uint32_t ms) const { return program_.Drive(ms); }
+    std::size_t RequestCount() const { return program_.ControllerRequests().size(); }
+    // The requests with these command bytes from request `from` on.
+    std::vector<Bytes> Writes(std::size_t from, const std::vector<std::uint8_t>& commands) const
+    {
+        std::vector<Bytes> writes;
+        const std::vector<Bytes> requests = program_.ControllerRequests();
+        for (std::size_t i = from; i < requests.size(); ++i)
+            for (const std::uint8_t command : commands)
+                if (requests[i].size() > 1 && requests[i][0] == kRequestLead && requests[i][1] == command)
+                    writes.push_back(requests[i]);
+        return writes;
+    }
+    Bytes CorrectionMapOnTheController() const
+    {
+        const auto& controller = dynamic_cast<const zefo::Gen2Controller&>(*program_.Controller());
+        Bytes map;
+        for (std::size_t i = 0; i < kRpmCorrectionMapBytes; ++i)
+            map.push_back(controller.Setting(kRpmCorrectionMap, i));
+        return map;
+    }
+
+    // The drive recorded since the connection, saved and opened in the
+    // oscilloscope below the maps as its open button opens the file the
+    // fitter picks: the map chart then shows the recording's maps, flat.
+    [[nodiscard]] bool ReplayTheDrive()
+    {
+        TFrameOscyloskop* const oscilloscope = Window().FrameOscyloskop;
+        if (!oscilloscope || !ShowMaps(false))
+            return false;
+        const QString file = folder_.filePath(QStringLiteral("drive.osc"));
+        TGuiOscyloskop& view = oscilloscope->Gui();
+        return view.Recording.SaveToFile(file) && view.OpenFile(file) && Chart().fileMode;
+    }
+    void LeaveTheReplay() const
+    {
+        if (TFrameOscyloskop* const oscilloscope = Window().FrameOscyloskop; oscilloscope && oscilloscope->Gui().IsPlayback())
+            oscilloscope->Gui().ExitPlayback();
+    }
+
+private:
+    int SubTabIndex(MapTab type) const
+    {
+        const std::vector<MapTab>& types = Window().GetMapTabTypes();
+        const auto found = std::find(types.begin(), types.end(), type);
+        return found == types.end() ? -1 : static_cast<int>(found - types.begin());
+    }
+    bool WaitForTheTurn() const
+    {
+        const bool turned = whole::WholeProgram::PumpUntil([this] { return !Views().IsAnimating(); }, kTurnTimeoutMs, 10);
+        Chart().ChartMap->Repaint();
+        return turned;
+    }
+
+    whole::WholeProgram& program_;
+    QTemporaryDir folder_;
+};
+
+// An editor of the program: what it writes, how the fitter gives it the keys
+// where it is shown (a press on a cell or an anchor, which it then holds
+// selected), the widgets that then hold them, and what keys change.
+struct Editor {
+    const char* name;
+    std::vector<std::uint8_t> writes;
+    // False where the program has no such editor.
+    std::function<bool(ProgramAtHand&)> take;
+    std::function<std::vector<QWidget*>(ProgramAtHand&)> keyHolders;
+    std::function<EditorState(ProgramAtHand&)> state;
+};
+
+bool TakeSurface(ProgramAtHand& at)
+{
+    if (!at.ShowView(at.Chart().ButtonShowMapa))
+        return false;
+    testinput::Click(*at.Chart().ChartMap, at.PressedCellOnScreen());
+    return true;
+}
+
+// A left press on the right end anchor of the multiplier line selects it and
+// gives the line the keys, flat or in the correction view.
+bool TakeMultiplier(ProgramAtHand& at, bool in3D)
+{
+    if (in3D ? !at.ShowView(at.Chart().ButtonShowMapa) : !at.ShowMaps(false))
+        return false;
+    const TChartSeries& anchors = *at.Chart().WykresPunktyMnoznika;
+    for (int i = 0; i < anchors.Count(); ++i)
+        if (anchors.XValue(i) == 25.5)
+            testinput::Click(*at.Chart().ChartMap, at.Chart().ChartMap->ValueToScreen(anchors, i));
+    return true;
+}
+
+EditorState MultiplierState(ProgramAtHand& at)
+{
+    const zefo::maps::TMultiplierLineEditor& editor = at.Chart().multiplierEditor;
+    EditorState state;
+    state["values"] = LineValues(editor.Line());
+    for (const TLibPunktNaLinii* anchor : editor.GetAnchors())
+        state["anchors"].push_back(anchor->IsAttached() ? anchor->GetX() : -1.0);
+    const TLibPunktNaLinii* active = editor.GetActiveAnchor();
+    state["active"] = {active ? active->GetX() : -1.0};
+    return state;
+}
+
+bool TakeGrid(ProgramAtHand& at)
+{
+    auto* frame = at.FrameOf<zefo::maps::TFrameKorekcjaOdObrotow>();
+    if (!frame || !at.ShowSubTab(MapTab::RpmCorrection))
+        return false;
+    testinput::ClickCell(*frame->StringGrid(), 8, 5);
+    return true;
+}
+
+EditorState GridState(ProgramAtHand& at)
+{
+    QTableView& grid = *at.FrameOf<zefo::maps::TFrameKorekcjaOdObrotow>()->StringGrid();
+    EditorState state = CorrectionMapState(*at.Chart().GetCorrectionMap());
+    for (const QModelIndex& cell : grid.selectionModel()->selectedIndexes())
+        state["grid selection"].push_back(cell.row() * 100 + cell.column());
+    state["grid cursor"] = {double(grid.currentIndex().row()), double(grid.currentIndex().column())};
+    return state;
+}
+
+// A left press on the first anchor on show of a correction curve selects it
+// and gives the curve the keys.
+template <typename Frame>
+bool TakeCurve(ProgramAtHand& at, MapTab tab)
+{
+    auto* frame = at.FrameOf<Frame>();
+    if (!frame || !at.HasSubTab(tab) || !at.ShowSubTab(tab))
+        return false;
+    frame->Chart1->replot();
+    // Anchors off the line wait outside both axes.
+    const QCPGraph& anchors = *frame->WykresPunktyMnoznika;
+    for (const QCPGraphData& anchor : *anchors.data()) {
+        if (anchors.keyAxis()->range().contains(anchor.key) && anchors.valueAxis()->range().contains(anchor.value)) {
+            testinput::Click(*frame->Chart1, QPointF(anchors.keyAxis()->coordToPixel(anchor.key),
+                                                     anchors.valueAxis()->coordToPixel(anchor.value)));
+            break;
+        }
+    }
+    return true;
+}
+
+template <typename Frame>
+EditorState CurveState(ProgramAtHand& at)
+{
+    zefo::maps::TGuiKorekcjaKrzywej& curve = at.FrameOf<Frame>()->Gui();
+    EditorState state;
+    state["values"] = LineValues(curve.Line());
+    for (int i = 0; i < curve.AnchorCount(); ++i)
+        state["anchors"].push_back(curve.Anchor(i).IsAttached() ? curve.Anchor(i).GetX() : -1.0);
+    state["active"] = {curve.ActivePoint() ? curve.ActivePoint()->GetX() : -1.0};
+    return state;
+}
+
+// The injection sequence in its window, which the fitter opens from the
+// parameters; its checks take clicks only, never the keys.
+bool TakeSequence(ProgramAtHand& at)
+{
+    auto* window = at.FrameOf<TFormKorekcjeWtr>();
+    if (!window)
+        return false;
+    const bool shown = testinput::ShowActive(*window);
+    whole::WholeProgram::Pump(20);
+    return shown && window->Sekwencja->isVisible();
+}
+
+EditorState SequenceState(ProgramAtHand& at)
+{
+    const TFrameSekwencjaWtrysku& sequence = *at.FrameOf<TFormKorekcjeWtr>()->Sekwencja;
+    EditorState state;
+    for (int column = 1; column < TFrameSekwencjaWtrysku::kGrid; ++column)
+        for (int row = 1; row < TFrameSekwencjaWtrysku::kGrid; ++row)
+            state["checks"].push_back(sequence.Cell(column, row)->IsChecked() ? 1.0 : 0.0);
+    return state;
+}
+
+// The key catcher of a correction curve's frame; none without the frame.
+template <typename Frame>
+std::vector<QWidget*> CurveKeys(ProgramAtHand& at)
+{
+    Frame* const frame = at.FrameOf<Frame>();
+    return frame ? std::vector<QWidget*>{frame->KlawiaturaWykresuMapa} : std::vector<QWidget*>{};
+}
+
+std::vector<QWidget*> GridKeys(ProgramAtHand& at)
+{
+    auto* const frame = at.FrameOf<zefo::maps::TFrameKorekcjaOdObrotow>();
+    return frame ? std::vector<QWidget*>{frame->StringGrid()} : std::vector<QWidget*>{};
+}
+
+const std::vector<Editor>& Editors()
+{
+    using Holders = std::vector<QWidget*>;
+    static const std::vector<Editor> editors{
+        {"the correction surface", {kCorrectionMapWrite}, TakeSurface,
+         [](ProgramAtHand& at) -> Holders {
+             return {at.Chart().KlawiaturaWykresuMapa3D, at.Chart().KlawiaturaWykresuMapa3D_2};
+         },
+         [](ProgramAtHand& at) { return CorrectionMapState(*at.Chart().GetCorrectionMap()); }},
+        {"the multiplier line, flat", {kMultiplierWrite, kMultiplierPointsWrite},
+         [](ProgramAtHand& at) { return TakeMultiplier(at, false); },
+         [](ProgramAtHand& at) -> Holders { return {at.Chart().KlawiaturaWykresuMapa}; }, MultiplierState},
+        {"the multiplier line in the correction view", {kMultiplierWrite, kMultiplierPointsWrite},
+         [](ProgramAtHand& at) { return TakeMultiplier(at, true); },
+         [](ProgramAtHand& at) -> Holders { return {at.Chart().KlawiaturaWykresuMapa}; }, MultiplierState},
+        {"the RPM correction grid", {kCorrectionMapWrite, kAdaptationLocksWrite, kTimeAxisWrite, kRpmAxisWrite},
+         TakeGrid, GridKeys, GridState},
+        {"the temperature correction curve", {kTemperatureCurveWrite},
+         [](ProgramAtHand& at) { return TakeCurve<TFrameKorekcjaOdTemperatury>(at, MapTab::TemperatureCorrection); },
+         CurveKeys<TFrameKorekcjaOdTemperatury>, CurveState<TFrameKorekcjaOdTemperatury>},
+        {"the pressure correction curve", {kPressureCurveWrite},
+         [](ProgramAtHand& at) { return TakeCurve<TFrameKorekcjaOdCisnienia>(at, MapTab::PressureCorrection); },
+         CurveKeys<TFrameKorekcjaOdCisnienia>, CurveState<TFrameKorekcjaOdCisnienia>},
+        {"the injection sequence", {kSequenceWrite}, TakeSequence, [](ProgramAtHand&) { return Holders{}; },
+         SequenceState},
+    };
+    return editors;
+}
+
+const Editor& EditorNamed(const std::string& name)
+{
+    for (const Editor& editor : Editors())
+        if (name == editor.name)
+            return editor;
+    throw std::logic_error("no editor " + name);
+}
+
+// Somewhere an editor is hidden; `show` is false where the program has no
+// such place or refuses it.
+struct Place {
+    const char* name;
+    std::function<bool(ProgramAtHand&)> show;
+    // The map chart is on show there: presses and the wheel over it, where
+    // the correction surface lies in its own view, come too.
+    bool chartShown = false;
+    std::function<void(ProgramAtHand&)> leave = [](ProgramAtHand&) {};
+};
+
+Place MainTab(const char* name, TFormMain::ETab tab)
+{
+    return {name, [tab](ProgramAtHand& at) { return at.ShowTab(tab); }};
+}
+
+Place SubTab(const char* name, MapTab tab)
+{
+    return {name, [tab](ProgramAtHand& at) { return at.ShowSubTab(tab); }};
+}
+
+Place View(const char* name, QToolButton* TGuiWykresMap::*button)
+{
+    return {name, [button](ProgramAtHand& at) { return at.ShowView(at.Chart().*button); }, true};
+}
+
+const Place kFlatMaps{"the flat maps view", [](ProgramAtHand& at) { return at.ShowMaps(false); }, true};
+const Place kPetrolView = View("the 3D petrol view", &TGuiWykresMap::ButtonShowBenz);
+const Place kGasView = View("the 3D gas view", &TGuiWykresMap::ButtonShowGaz);
+const Place kDeviationView = View("the 3D deviation view", &TGuiWykresMap::ButtonShowOdchylka);
+const Place kStateView = View("the collection-state view", &TGuiWykresMap::ButtonShowStan);
+const Place kMapSubTab = SubTab("the map sub-tab", MapTab::Map);
+const Place kTemperatureSubTab = SubTab("the temperature correction sub-tab", MapTab::TemperatureCorrection);
+const Place kRpmSubTab = SubTab("the RPM correction sub-tab", MapTab::RpmCorrection);
+const Place kPressureSubTab = SubTab("the pressure correction sub-tab", MapTab::PressureCorrection);
+const Place kParametersTab = MainTab("the parameters tab", TFormMain::ETab::Parametry);
+const Place kCalibrationTab = MainTab("the calibration tab", TFormMain::ETab::AutoKalibracja);
+const Place kErrorsTab = MainTab("the errors tab", TFormMain::ETab::Bledy);
+const Place kLoggerTab = MainTab("the data-logger tab", TFormMain::ETab::Rejestrator);
+const Place kReplay{"a replay", [](ProgramAtHand& at) { return at.ReplayTheDrive(); }, true,
+                    [](ProgramAtHand& at) { at.LeaveTheReplay(); }};
+const Place kSequenceClosed{"the main window, its window closed",
+                            [](ProgramAtHand& at) {
+                                at.FrameOf<TFormKorekcjeWtr>()->close();
+                                return testinput::ShowActive(at.Window()) && at.ShowTab(TFormMain::ETab::Mapa);
+                            }};
+
+struct Pair {
+    const char* editor;
+    Place place;
+};
+
+// Every editor against every place that hides it.
+std::vector<Pair> Sweep()
+{
+    std::vector<Pair> pairs;
+    const auto against = [&pairs](const char* editor, std::initializer_list<Place> places) {
+        for (const Place& place : places)
+            pairs.push_back({editor, place});
+    };
+    const std::initializer_list<Place> otherTabs{kParametersTab, kCalibrationTab, kErrorsTab, kLoggerTab};
+    const std::initializer_list<Place> chartHidden{kTemperatureSubTab, kRpmSubTab, kPressureSubTab};
+    for (const char* editor : {"the correction surface", "the multiplier line in the correction view"}) {
+        against(editor, {kPetrolView, kGasView, kDeviationView, kStateView});
+        against(editor, chartHidden);
+        against(editor, otherTabs);
+        against(editor, {kReplay});
+    }
+    against("the correction surface", {kFlatMaps});
+    against("the multiplier line, flat", chartHidden);
+    against("the multiplier line, flat", otherTabs);
+    against("the multiplier line, flat", {kReplay});
+    against("the RPM correction grid", {kMapSubTab, kTemperatureSubTab, kPressureSubTab});
+    against("the temperature correction curve", {kMapSubTab, kRpmSubTab, kPressureSubTab});
+    against("the pressure correction curve", {kMapSubTab, kTemperatureSubTab, kRpmSubTab});
+    for (const char* editor :
+         {"the RPM correction grid", "the temperature correction curve", "the pressure correction curve"})
+        against(editor, otherTabs);
+    against("the injection sequence", {kSequenceClosed});
+    return pairs;
+}
+
+class HiddenEditors : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        program_.emplace(whole::InEnglish(GetParam()));
+        ASSERT_TRUE(program_->Failure().isEmpty()) << program_->Failure().toStdString();
+        at_.emplace(*program_);
+        ASSERT_TRUE(testinput::ShowActive(at_->Window()));
+        // What Ctrl+V would paste into a grid.
+        QApplication::clipboard()->setText(QStringLiteral("9\t9\n9\t9\n"));
+    }
+
+    // Keys to wherever the focus is, then presses and a notch of the wheel
+    // where the chart is on show, each leaving the hidden editor as it was.
+    void TypeAndPress(const Editor& editor, const Place& place, bool typing)
+    {
+        ProgramAtHand& at = *at_;
+        const EditorState before = editor.state(at);
+        const auto unchanged = [&](const std::string& by) {
+            const std::string changes = Changes(before, editor.state(at));
+            EXPECT_EQ(changes, "") << by;
+            return changes.empty();
+        };
+        for (const Key& key : typing ? std::span<const Key>(kKeys) : std::span<const Key>()) {
+            testinput::TypeKeyInWindow(at.Window(), key.key, {}, key.modifiers);
+            if (!unchanged(key.name))
+                return;
+        }
+        if (!place.chartShown || !at.Chart().ChartMap->isVisible())
+            return;
+        TMapChart& chart = *at.Chart().ChartMap;
+        const QPointF where = at.Views().Is3D() ? at.PressedCellOnScreen() : QPointF(chart.rect().center());
+        for (const auto& [button, name] :
+             {std::pair{Qt::LeftButton, "a left press"}, {Qt::RightButton, "a right press"},
+              {Qt::MiddleButton, "a middle press"}}) {
+            testinput::Click(chart, where, button);
+            if (!unchanged(name))
+                return;
+        }
+        testinput::Drag(chart, where, where + QPointF(40, 30));
+        if (!unchanged("a drag"))
+            return;
+        testinput::Notch(chart, where, 120);
+        testinput::Notch(chart, where, -120);
+        unchanged("the wheel");
+    }
+
+    std::optional<whole::WholeProgram> program_;
+    std::optional<ProgramAtHand> at_;
+};
+
+TEST_P(HiddenEditors, NoKeyPressOrWheelReachesAnEditorWhereItIsHidden)
+{
+    ProgramAtHand& at = *at_;
+    const std::vector<Pair> pairs = Sweep();
+    for (const Pair& pair : pairs) {
+        const Editor& editor = EditorNamed(pair.editor);
+        SCOPED_TRACE(std::string(editor.name) + " hidden in " + pair.place.name);
+        if (!editor.take(at))
+            continue;
+        const std::vector<QWidget*> holders = editor.keyHolders(at);
+        if (!holders.empty()
+            && std::none_of(holders.begin(), holders.end(), [](const QWidget* holder) { return holder->hasFocus(); })) {
+            ADD_FAILURE() << "a press where it is shown did not give it the keys";
+            continue;
+        }
+        if (!pair.place.show(at))
+            continue;
+        // Neither this editor nor another one hidden there holds the keys.
+        for (const Pair& hidden : pairs) {
+            if (std::string(hidden.place.name) != pair.place.name)
+                continue;
+            for (QWidget* holder : EditorNamed(hidden.editor).keyHolders(at))
+                EXPECT_FALSE(holder->hasFocus()) << holder->objectName().toStdString() << " of " << hidden.editor
+                                                 << " took the keys";
+        }
+        // Keys that went with the focus to a control of another tab are that
+        // control's: a button there presses on Space or an arrow, so they are
+        // not typed.
+        const QWidget* const focus = QApplication::focusWidget();
+        const bool keysWithAnotherTab = focus && !at.Window().Tab(TFormMain::ETab::Mapa)->isAncestorOf(focus);
+        if (keysWithAnotherTab) {
+            EXPECT_TRUE(focus->isVisible()) << focus->objectName().toStdString();
+        }
+        const std::size_t mark = at.RequestCount();
+        TypeAndPress(editor, pair.place, !keysWithAnotherTab);
+        EXPECT_TRUE(at.Drive(kBeyondTheWriteMs));
+        EXPECT_EQ(at.Writes(mark, editor.writes), std::vector<Bytes>{});
+        pair.place.leave(at);
+    }
+}
+
+std::string ByGeneration(const ::testing::TestParamInfo<int>& info)
+{
+    return "Generation" + std::to_string(info.param);
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, HiddenEditors, ::testing::Values(7, 11), ByGeneration);
+
+class CorrectionSurfaceKeys : public ::testing::TestWithParam<int> {};
+
+// As a new fitter tries it: a fresh start, the maps tab, "3D view", then the
+// petrol, gas and deviation views, and the petrol view again after a turn to
+// 2D and back, typing in each; then the correction view, where a press on
+// the surface gives it the keys back.
+TEST_P(CorrectionSurfaceKeys, ActOnlyInTheCorrectionViewAfterAFreshStart)
+{
+    whole::WholeProgram program(whole::InEnglish(GetParam()));
+    ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
+    ProgramAtHand at(program);
+    ASSERT_TRUE(testinput::ShowActive(at.Window()));
+    ASSERT_TRUE(at.ShowTab(TFormMain::ETab::Mapa));
+    testinput::Click(*at.Chart().Button3DView);
+    ASSERT_TRUE(at.ShowMaps(true));
+    const Bytes onTheController = at.CorrectionMapOnTheController();
+    const EditorState before = CorrectionMapState(*at.Chart().GetCorrectionMap());
+    const std::size_t mark = at.RequestCount();
+
+    const auto typeIn = [&](const char* view, QToolButton* button) {
+        testinput::Click(*button);
+        ASSERT_TRUE(button->isChecked()) << view;
+        for (const Key& key : kKeys)
+            testinput::TypeKeyInWindow(at.Window(), key.key, {}, key.modifiers);
+        EXPECT_EQ(Changes(before, CorrectionMapState(*at.Chart().GetCorrectionMap())), "") << view;
+    };
+    ASSERT_NO_FATAL_FAILURE(typeIn("petrol", at.Chart().ButtonShowBenz));
+    ASSERT_NO_FATAL_FAILURE(typeIn("gas", at.Chart().ButtonShowGaz));
+    ASSERT_NO_FATAL_FAILURE(typeIn("deviation", at.Chart().ButtonShowOdchylka));
+    ASSERT_TRUE(at.ShowMaps(false));
+    ASSERT_TRUE(at.ShowMaps(true));
+    ASSERT_NO_FATAL_FAILURE(typeIn("petrol after 2D and 3D", at.Chart().ButtonShowBenz));
+    // Turning the view with the right button changes only what is seen.
+    TMapChart& chart = *at.Chart().ChartMap;
+    const int rotation = chart.Rotation();
+    const QPointF middle(chart.rect().center());
+    testinput::Drag(chart, middle, middle + QPointF(30, 0), Qt::RightButton);
+    EXPECT_TRUE(whole::WholeProgram::PumpUntil([&] { return chart.Rotation() == rotation - 10; }, kTurnTimeoutMs, 10))
+        << "30 pixels to the right turn the petrol view back by 10 degrees";
+    ASSERT_TRUE(at.Drive(kBeyondTheWriteMs));
+    EXPECT_EQ(at.Writes(mark, {kCorrectionMapWrite}), std::vector<Bytes>{});
+    EXPECT_EQ(at.CorrectionMapOnTheController(), onTheController);
+
+    ASSERT_TRUE(at.ShowView(at.Chart().ButtonShowMapa));
+    testinput::Click(chart, at.PressedCellOnScreen());
+    ASSERT_TRUE(at.Chart().KlawiaturaWykresuMapa3D_2->hasFocus());
+    testinput::TypeKey(*at.Chart().KlawiaturaWykresuMapa3D_2, Qt::Key_Up, {}, Qt::ControlModifier);
+    ASSERT_TRUE(at.Drive(kBeyondTheWriteMs));
+    EXPECT_EQ(at.Writes(mark, {kCorrectionMapWrite}).size(), 1u);
+    EXPECT_GT(at.CorrectionMapOnTheController()[kPressedCell], onTheController[kPressedCell])
+        << "Ctrl+Up raised the pressed cell";
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, CorrectionSurfaceKeys, ::testing::Values(7, 11), ByGeneration);
+
+} // namespace
