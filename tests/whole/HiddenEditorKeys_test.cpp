@@ -27,6 +27,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QItemSelectionModel>
+#include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -649,6 +650,10 @@ TEST_P(CorrectionSurfaceKeys, ActOnlyInTheCorrectionViewAfterAFreshStart)
     const auto typeIn = [&](const char* view, QToolButton* button) {
         testinput::Click(*button);
         ASSERT_TRUE(button->isChecked()) << view;
+        // No edit mode shows: neither the surface's nor the line's.
+        for (const QLabel* indicator : {at.Chart().ImageSurfaceEditionIndicator, at.Chart().ImageSurfaceEditionIndicator_2,
+                                        at.Chart().ImageLineEditionIndicator})
+            EXPECT_FALSE(indicator->isVisible()) << view << ": " << indicator->objectName().toStdString();
         for (const Key& key : kKeys)
             testinput::TypeKeyInWindow(at.Window(), key.key, {}, key.modifiers);
         EXPECT_EQ(Changes(before, CorrectionMapState(*at.Chart().GetCorrectionMap())), "") << view;
