@@ -100,6 +100,8 @@ const Key kKeys[] = {
     {"Ctrl+A", Qt::Key_A, Qt::ControlModifier},
     {"Ctrl+V", Qt::Key_V, Qt::ControlModifier},
     {"Ctrl+Up again", Qt::Key_Up, Qt::ControlModifier},
+    // Last: it moves the focus on, maybe to a control that Space would press.
+    {"Tab", Qt::Key_Tab, Qt::NoModifier},
 };
 
 // What a key, a press or a notch could change of an editor: its values, its
@@ -488,6 +490,18 @@ const Place kErrorsTab = MainTab("the errors tab", TFormMain::ETab::Bledy);
 const Place kLoggerTab = MainTab("the data-logger tab", TFormMain::ETab::Rejestrator);
 const Place kReplay{"a replay", [](ProgramAtHand& at) { return at.ReplayTheDrive(); }, true,
                     [](ProgramAtHand& at) { at.LeaveTheReplay(); }};
+// Back from a replay, the fitter goes on with the multiplier line: a press on
+// the chart gives it the keys.
+const Place kFlatAfterAReplay{"the flat maps view after a replay",
+                              [](ProgramAtHand& at) {
+                                  if (!at.ReplayTheDrive())
+                                      return false;
+                                  at.LeaveTheReplay();
+                                  TMapChart& chart = *at.Chart().ChartMap;
+                                  testinput::Click(chart, QPointF(chart.rect().center()));
+                                  return at.Chart().KlawiaturaWykresuMapa->hasFocus();
+                              },
+                              true};
 const Place kSequenceClosed{"the main window, its window closed",
                             [](ProgramAtHand& at) {
                                 at.FrameOf<TFormKorekcjeWtr>()->close();
@@ -515,7 +529,7 @@ std::vector<Pair> Sweep()
         against(editor, otherTabs);
         against(editor, {kReplay});
     }
-    against("the correction surface", {kFlatMaps});
+    against("the correction surface", {kFlatMaps, kFlatAfterAReplay});
     against("the multiplier line, flat", chartHidden);
     against("the multiplier line, flat", otherTabs);
     against("the multiplier line, flat", {kReplay});
@@ -542,15 +556,20 @@ protected:
     }
 
     // Keys to wherever the focus is, then presses and a notch of the wheel
-    // where the chart is on show, each leaving the hidden editor as it was.
-    void TypeAndPress(const Editor& editor, const Place& place, bool typing)
+    // where the chart is on show, each leaving the hidden editor as it was
+    // and giving no editor hidden there the keys.
+    void TypeAndPress(const Editor& editor, const Place& place, bool typing, const std::vector<QWidget*>& hiddenKeys)
     {
         ProgramAtHand& at = *at_;
         const EditorState before = editor.state(at);
         const auto unchanged = [&](const std::string& by) {
             const std::string changes = Changes(before, editor.state(at));
             EXPECT_EQ(changes, "") << by;
-            return changes.empty();
+            const auto taken = std::find_if(hiddenKeys.begin(), hiddenKeys.end(),
+                                            [](const QWidget* holder) { return holder->hasFocus(); });
+            if (taken != hiddenKeys.end())
+                ADD_FAILURE() << by << " gave " << (*taken)->objectName().toStdString() << " the keys";
+            return changes.empty() && taken == hiddenKeys.end();
         };
         for (const Key& key : typing ? std::span<const Key>(kKeys) : std::span<const Key>()) {
             testinput::TypeKeyInWindow(at.Window(), key.key, {}, key.modifiers);
@@ -598,13 +617,13 @@ TEST_P(HiddenEditors, NoKeyPressOrWheelReachesAnEditorWhereItIsHidden)
         if (!pair.place.show(at))
             continue;
         // Neither this editor nor another one hidden there holds the keys.
-        for (const Pair& hidden : pairs) {
-            if (std::string(hidden.place.name) != pair.place.name)
-                continue;
-            for (QWidget* holder : EditorNamed(hidden.editor).keyHolders(at))
-                EXPECT_FALSE(holder->hasFocus()) << holder->objectName().toStdString() << " of " << hidden.editor
-                                                 << " took the keys";
-        }
+        std::vector<QWidget*> hiddenKeys;
+        for (const Pair& hidden : pairs)
+            if (std::string(hidden.place.name) == pair.place.name)
+                for (QWidget* holder : EditorNamed(hidden.editor).keyHolders(at))
+                    hiddenKeys.push_back(holder);
+        for (const QWidget* holder : hiddenKeys)
+            EXPECT_FALSE(holder->hasFocus()) << holder->objectName().toStdString() << " kept the keys";
         // Keys that went with the focus to a control of another tab are that
         // control's: a button there presses on Space or an arrow, so they are
         // not typed.
@@ -614,7 +633,7 @@ TEST_P(HiddenEditors, NoKeyPressOrWheelReachesAnEditorWhereItIsHidden)
             EXPECT_TRUE(focus->isVisible()) << focus->objectName().toStdString();
         }
         const std::size_t mark = at.RequestCount();
-        TypeAndPress(editor, pair.place, !keysWithAnotherTab);
+        TypeAndPress(editor, pair.place, !keysWithAnotherTab, hiddenKeys);
         EXPECT_TRUE(at.Drive(kBeyondTheWriteMs));
         EXPECT_EQ(at.Writes(mark, editor.writes), std::vector<Bytes>{});
         pair.place.leave(at);
@@ -688,3 +707,4 @@ TEST_P(CorrectionSurfaceKeys, ActOnlyInTheCorrectionViewAfterAFreshStart)
 INSTANTIATE_TEST_SUITE_P(Generations, CorrectionSurfaceKeys, ::testing::Values(7, 11), ByGeneration);
 
 } // namespace
+

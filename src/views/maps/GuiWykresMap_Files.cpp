@@ -140,10 +140,10 @@ void TGuiWykresMap::LeaveOscFileMode()
         ChartMap->setEnabled(keys3DEnabled);
         ChartMap->Repaint();
     }
-    for (TMapKeyCatcher* catcher :
-         {KlawiaturaWykresuMapa, KlawiaturaWykresuMapa3D, KlawiaturaWykresuMapa3DObrot, KlawiaturaWykresuMapa3D_2})
-        if (catcher)
-            catcher->setEnabled(keys3DEnabled);
+    // The chart is flat again and only the multiplier line is to take keys;
+    // the 3D views switch their own catchers on when they come.
+    if (KlawiaturaWykresuMapa)
+        KlawiaturaWykresuMapa->setEnabled(keys3DEnabled);
     if (Button3DView)
         Button3DView->setEnabled(true);
     if (!controller)
