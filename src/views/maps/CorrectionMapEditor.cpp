@@ -263,6 +263,12 @@ std::int32_t TCorrectionMapEditor::CorrectionColourLevel(double value, double ma
     return kHalfLevels + std::clamp(level, -kHalfLevels, kHalfLevels);
 }
 
+bool TCorrectionMapEditor::IsUncorrectedCell(const std::array<int, 4>& corners) const
+{
+    return std::any_of(corners.begin(), corners.end(),
+                       [this](int corner) { return corner / kColumns < map.GetHeldRows(); });
+}
+
 std::vector<std::int32_t> TCorrectionMapEditor::CellPaletteIndices() const
 {
     std::vector<std::int32_t> level(kPoints);
@@ -272,7 +278,7 @@ std::vector<std::int32_t> TCorrectionMapEditor::CellPaletteIndices() const
     std::vector<std::int32_t> cells(kPoints, kHalfLevels);
     for (std::int32_t n = kColumns; n < kPoints - 1; ++n) {
         const std::array<int, 4> corners = CellCornerIndices(n, kColumns);
-        if (std::any_of(corners.begin(), corners.end(), [this](int corner) { return corner / kColumns < map.GetHeldRows(); })) {
+        if (IsUncorrectedCell(corners)) {
             cells[static_cast<std::size_t>(n)] = kUncorrectedCell;
             continue;
         }

@@ -5,6 +5,7 @@
 
 #include <QtCore/qnamespace.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -89,6 +90,9 @@ public:
     // The index CellPaletteIndices gives a cell with a corner in a row that
     // holds no corrections: it is drawn apart from the palette.
     static constexpr std::int32_t kUncorrectedCell = -1;
+    // Whether the surface cell with these corner points touches a row that
+    // holds no corrections: such a cell is drawn apart and has no value.
+    bool IsUncorrectedCell(const std::array<int, 4>& corners) const;
     // Palette index of every point's cell: the rounded mean level of the
     // point, its right neighbour and the two points one row lower.
     std::vector<std::int32_t> CellPaletteIndices() const;

@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QLabel;
@@ -328,8 +329,11 @@ private:
     void DrawCollectedMap(const zefo::maps::TCollectedMapCurve& curve, bool collected, TChartSeries* points,
                           TChartSeries* approximation, void (TGuiWykresMap::*approximate)());
     void SubscribeClearPetrolMap();
-    std::int32_t MouseReadoutCell(int x, int y) const;
-    QString MouseReadoutText(std::int32_t cell) const;
+    // The surface cell drawn under (x, y), and the corner of it nearest to (x, y).
+    std::optional<TSurfaceSeries::Cell> SurfaceCellAt(int x, int y) const;
+    std::int32_t NearestCorner(const TSurfaceSeries::Cell& cell, int x, int y) const;
+    std::optional<TSurfaceSeries::Cell> MouseReadoutCell(int x, int y) const;
+    QString MouseReadoutText(const TSurfaceSeries::Cell& cell, int x, int y) const;
     QRect MouseReadoutBox() const;
     void PlaceMouseReadout(std::int32_t left, std::int32_t top, const QString& text);
 

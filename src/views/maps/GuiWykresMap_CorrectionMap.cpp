@@ -211,17 +211,18 @@ std::int32_t TGuiWykresMap::CorrectionColourLevel(double value, double maximum, 
     return TCorrectionMapEditor::CorrectionColourLevel(value, maximum, minimum);
 }
 
-std::int32_t TGuiWykresMap::FindSurfaceCellAt(int x, int y) const
+std::optional<TSurfaceSeries::Cell> TGuiWykresMap::SurfaceCellAt(int x, int y) const
 {
     if (!ChartMap || !Wykres3DMapaKorekcji)
-        return -1;
-    const std::optional<TSurfaceSeries::Cell> cell = ChartMap->FindDrawnCellAt(*Wykres3DMapaKorekcji, QPoint(x, y));
-    if (!cell)
-        return -1;
-    // The corner of the cell under the pointer nearest to it.
+        return std::nullopt;
+    return ChartMap->FindDrawnCellAt(*Wykres3DMapaKorekcji, QPoint(x, y));
+}
+
+std::int32_t TGuiWykresMap::NearestCorner(const TSurfaceSeries::Cell& cell, int x, int y) const
+{
     std::int32_t nearest = -1;
     double nearestDistance = std::numeric_limits<double>::max();
-    for (const int corner : cell->corners) {
+    for (const int corner : cell.corners) {
         const QPointF screen = ChartMap->ValueToScreen(*Wykres3DMapaKorekcji, corner);
         const double distance = std::abs(x - screen.x()) + std::abs(y - screen.y());
         if (distance < nearestDistance) {
@@ -232,25 +233,33 @@ std::int32_t TGuiWykresMap::FindSurfaceCellAt(int x, int y) const
     return nearest;
 }
 
-std::int32_t TGuiWykresMap::MouseReadoutCell(int x, int y) const
+std::int32_t TGuiWykresMap::FindSurfaceCellAt(int x, int y) const
+{
+    // The corner of the cell under the pointer nearest to it.
+    const std::optional<TSurfaceSeries::Cell> cell = SurfaceCellAt(x, y);
+    return cell ? NearestCorner(*cell, x, y) : -1;
+}
+
+std::optional<TSurfaceSeries::Cell> TGuiWykresMap::MouseReadoutCell(int x, int y) const
 {
     // The readout follows the pointer only while it is over the chart and
     // the correction surface is on show.
     if (!showMouseCursor || x <= 0 || y <= 0 || !ChartMap || !viewChanger->IsCorrectionMapActive()
         || !ChartMap->rect().contains(ChartMap->mapFromGlobal(QCursor::pos())))
-        return -1;
-    return FindSurfaceCellAt(x, y);
+        return std::nullopt;
+    return SurfaceCellAt(x, y);
 }
 
-QString TGuiWykresMap::MouseReadoutText(std::int32_t cell) const
+QString TGuiWykresMap::MouseReadoutText(const TSurfaceSeries::Cell& cell, int x, int y) const
 {
-    const TEditableMapPoint* const point = correctionEditor.Map().GetPoint(cell % TCorrectionMapEditor::kColumns,
-                                                                            cell / TCorrectionMapEditor::kColumns);
-    const QString place = TimeAndRpm(Wykres3DMapaKorekcji->XValue(cell), Wykres3DMapaKorekcji->ZValue(cell));
-    // A held cell holds no correction on the controller: the table leaves
-    // it blank, and the readout names only the place.
-    if (correctionEditor.Map().IsHeld(*point))
+    const std::int32_t corner = NearestCorner(cell, x, y);
+    const QString place = TimeAndRpm(Wykres3DMapaKorekcji->XValue(corner), Wykres3DMapaKorekcji->ZValue(corner));
+    // A cell that touches a row without corrections is drawn grey, and the
+    // table leaves that row blank: over it the readout names only the place.
+    if (correctionEditor.IsUncorrectedCell(cell.corners))
         return place;
+    const TEditableMapPoint* const point = correctionEditor.Map().GetPoint(corner % TCorrectionMapEditor::kColumns,
+                                                                            corner / TCorrectionMapEditor::kColumns);
     return place + QStringLiteral(" ") + QString::number(static_cast<int>(std::trunc(point->GetY())))
          + QStringLiteral("[%]");
 }
@@ -280,11 +289,11 @@ void TGuiWykresMap::PlaceMouseReadout(std::int32_t left, std::int32_t top, const
 
 void TGuiWykresMap::DrawMouseReadout(int x, int y)
 {
-    const std::int32_t n = MouseReadoutCell(x, y);
-    if (n < 0)
+    const std::optional<TSurfaceSeries::Cell> cell = MouseReadoutCell(x, y);
+    if (!cell)
         PlaceMouseReadout(-1, -1, QString());
     else
-        PlaceMouseReadout(x, y + mouseReadoutOffset, MouseReadoutText(n));
+        PlaceMouseReadout(x, y + mouseReadoutOffset, MouseReadoutText(*cell, x, y));
 }
 
 void TGuiWykresMap::PaintMouseReadout(TMapCanvas3D& canvas) const

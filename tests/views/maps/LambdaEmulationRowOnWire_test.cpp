@@ -376,17 +376,24 @@ TEST_F(LambdaRowOnTheEmulatingBoard, TheMouseReadoutNamesNoCorrectionOverTheGrey
     struct PointerAway {
         ~PointerAway() { QCursor::setPos(5000, 5000); }
     } away;
+    // The pointer inside the quad between map rows `quadRow` and
+    // `quadRow` + 1 at column 4, nearer to the point (4, row) than to the
+    // quad's other corners. The grey band is the quad row 0: over it no
+    // correction is named, whichever corner is nearest.
     const struct {
+        int quadRow;
         int row;
         QString readout;
-    } cases[] = {{0, QStringLiteral("4.0[ms] 0[rpm]")}, {1, QStringLiteral("4.0[ms] 500[rpm] 0[%]")}};
+    } cases[] = {
+        {0, 0, QStringLiteral("4.0[ms] 0[rpm]")},
+        {0, 1, QStringLiteral("4.0[ms] 500[rpm]")},
+        {1, 1, QStringLiteral("4.0[ms] 500[rpm] 0[%]")},
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.row);
-        // Inside the band's quad at column 4, nearer to the point (4, row)
-        // than to the quad's other corners.
+        SCOPED_TRACE(testing::Message() << "quad row " << c.quadRow << ", point row " << c.row);
         const QPointF corner = chart_->ChartMap->ValueToScreen(*Gui().Wykres3DMapaKorekcji,
                                                                4 + TCorrectionMapEditor::kColumns * c.row);
-        const QPointF pointer = corner + (Quad(4, 0) - corner) * 0.3;
+        const QPointF pointer = corner + (Quad(4, c.quadRow) - corner) * 0.3;
         QCursor::setPos(chart_->ChartMap->mapToGlobal(pointer.toPoint()));
         EXPECT_TRUE(QTest::qWaitFor([&] {
             Cycle();
