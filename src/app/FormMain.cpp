@@ -28,6 +28,7 @@
 #include "GuiPortMenu.h"
 #include "GuiStatusPolaczenia.h"
 #include "GuiWykresMap.h"
+#include "HiddenPart.h"
 #include "KontrolerAplikacji.h"
 #include "IniFile.h"
 #include "InicjalizatorWersji.h"
@@ -635,9 +636,9 @@ void TFormMain::ShowInMapPanel(QWidget* shown)
 {
     for (const QPointer<QWidget>& frame : correctionFrames_)
         if (frame && frame != shown)
-            frame->hide();
+            zefo::HidePart(*frame);
     if (frameWykresMap_ && frameWykresMap_ != shown)
-        frameWykresMap_->hide();
+        zefo::HidePart(*frameWykresMap_);
     if (!shown)
         return;
     if (shown->parentWidget() != Panel6)

@@ -24,10 +24,13 @@
 #include "SideTabBar.h"
 #include "WholeProgram.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
@@ -219,6 +222,34 @@ public:
         const QPointF cell = chart.ValueToScreen(surface, kPressedCell);
         const QPointF way = chart.ValueToScreen(surface, kPressedCell + 1 + TCorrectionMapEditor::kColumns) - cell;
         return cell + way * (5 / std::hypot(way.x(), way.y()));
+    }
+
+    // A press at the top left corner of the indicator column, whose scroll
+    // area then takes the keys away from the maps tab.
+    [[nodiscard]] bool PressTheIndicatorColumn() const
+    {
+        auto* const column = Window().findChild<QScrollArea*>(QStringLiteral("ScrollBoxMain"));
+        if (!column || !column->isVisible())
+            return false;
+        testinput::Click(*column, QPointF(3, 3));
+        return column->hasFocus();
+    }
+    // A press in the first input on show of the parameters tab, which takes
+    // the keys there.
+    [[nodiscard]] bool TypeInTheParameters() const
+    {
+        QWidget* const page = Window().Tab(TFormMain::ETab::Parametry);
+        if (!ShowTab(TFormMain::ETab::Parametry))
+            return false;
+        for (QAbstractSpinBox* input : page->findChildren<QAbstractSpinBox*>()) {
+            if (!input->isVisible() || !input->isEnabled())
+                continue;
+            QLineEdit* const text = input->findChild<QLineEdit*>();
+            QWidget& target = text ? static_cast<QWidget&>(*text) : *input;
+            testinput::Click(target, QPointF(target.rect().center()));
+            return QApplication::focusWidget() && page->isAncestorOf(QApplication::focusWidget());
+        }
+        return false;
     }
 
     bool Drive(std::uint32_t ms) const { return program_.Drive(ms); }
@@ -480,10 +511,27 @@ const Place kPetrolView = View("the 3D petrol view", &TGuiWykresMap::ButtonShowB
 const Place kGasView = View("the 3D gas view", &TGuiWykresMap::ButtonShowGaz);
 const Place kDeviationView = View("the 3D deviation view", &TGuiWykresMap::ButtonShowOdchylka);
 const Place kStateView = View("the collection-state view", &TGuiWykresMap::ButtonShowStan);
+// The fitter presses the indicator column beside the tabs, goes to a
+// sub-tab that hides the editor, then works in the parameters tab and comes
+// back: the maps tab gives the keys back to what held them there last, which
+// must not be the hidden editor.
+Place SubTabAfterTheParameters(const char* name, MapTab tab)
+{
+    return {name, [tab](ProgramAtHand& at) {
+                return at.PressTheIndicatorColumn() && at.ShowSubTab(tab) && at.TypeInTheParameters()
+                    && at.ShowTab(TFormMain::ETab::Mapa);
+            }};
+}
+
 const Place kMapSubTab = SubTab("the map sub-tab", MapTab::Map);
 const Place kTemperatureSubTab = SubTab("the temperature correction sub-tab", MapTab::TemperatureCorrection);
 const Place kRpmSubTab = SubTab("the RPM correction sub-tab", MapTab::RpmCorrection);
 const Place kPressureSubTab = SubTab("the pressure correction sub-tab", MapTab::PressureCorrection);
+const Place kMapSubTabAfterTheParameters = SubTabAfterTheParameters(
+    "the map sub-tab, left for the indicator column and back from the parameters", MapTab::Map);
+const Place kTemperatureSubTabAfterTheParameters = SubTabAfterTheParameters(
+    "the temperature correction sub-tab, left for the indicator column and back from the parameters",
+    MapTab::TemperatureCorrection);
 const Place kParametersTab = MainTab("the parameters tab", TFormMain::ETab::Parametry);
 const Place kCalibrationTab = MainTab("the calibration tab", TFormMain::ETab::AutoKalibracja);
 const Place kErrorsTab = MainTab("the errors tab", TFormMain::ETab::Bledy);
@@ -527,18 +575,20 @@ std::vector<Pair> Sweep()
         against(editor, {kPetrolView, kGasView, kDeviationView, kStateView});
         against(editor, chartHidden);
         against(editor, otherTabs);
-        against(editor, {kReplay});
+        against(editor, {kReplay, kTemperatureSubTabAfterTheParameters});
     }
     against("the correction surface", {kFlatMaps, kFlatAfterAReplay});
     against("the multiplier line, flat", chartHidden);
     against("the multiplier line, flat", otherTabs);
-    against("the multiplier line, flat", {kReplay});
+    against("the multiplier line, flat", {kReplay, kTemperatureSubTabAfterTheParameters});
     against("the RPM correction grid", {kMapSubTab, kTemperatureSubTab, kPressureSubTab});
     against("the temperature correction curve", {kMapSubTab, kRpmSubTab, kPressureSubTab});
     against("the pressure correction curve", {kMapSubTab, kTemperatureSubTab, kRpmSubTab});
     for (const char* editor :
-         {"the RPM correction grid", "the temperature correction curve", "the pressure correction curve"})
+         {"the RPM correction grid", "the temperature correction curve", "the pressure correction curve"}) {
         against(editor, otherTabs);
+        against(editor, {kMapSubTabAfterTheParameters});
+    }
     against("the injection sequence", {kSequenceClosed});
     return pairs;
 }
