@@ -90,6 +90,8 @@ void TQMZefoRXSpinEdit::Initialize()
 {
     if (binding_.Bind(BoundController()))
         units_ = binding_.Handler()->GetUnits();
+    // The units, or the unit system the user chose, may be new.
+    ApplyRange();
     TranslateHint();
 }
 
@@ -187,14 +189,33 @@ double TQMZefoRXSpinEdit::GetValue() const
 {
     bool isNumber = false;
     const double value = locale().toDouble(cleanText(), &isNumber);
-    return isNumber ? HeldToRange(value) : minValue_;
+    return isNumber ? HeldToRange(value) : ShownRange().first;
 }
 
 void TQMZefoRXSpinEdit::SetShownValue(double value) { setValue(HeldToRange(value)); }
 
 double TQMZefoRXSpinEdit::HeldToRange(double value) const
 {
-    return HasRange() ? std::min(std::max(value, minValue_), maxValue_) : value;
+    if (!HasRange())
+        return value;
+    const auto [lowest, highest] = ShownRange();
+    return std::min(std::max(value, lowest), highest);
+}
+
+double TQMZefoRXSpinEdit::Shown(double value) const
+{
+    // An edit that never had a parameter has no units to convert by.
+    if (units_.GetSystem() == TValueUnits::None)
+        return value;
+    TValueUnits units = units_;
+    return units.convertToGuiUserValue(value);
+}
+
+std::pair<double, double> TQMZefoRXSpinEdit::ShownRange() const
+{
+    if (!HasRange())
+        return {minValue_, maxValue_};
+    return std::minmax(Shown(minValue_), Shown(maxValue_));
 }
 
 void TQMZefoRXSpinEdit::SetMinValue(double value)
@@ -211,10 +232,12 @@ void TQMZefoRXSpinEdit::SetMaxValue(double value)
 
 void TQMZefoRXSpinEdit::ApplyRange()
 {
-    if (HasRange())
-        setRange(minValue_, maxValue_);
-    else
+    if (!HasRange()) {
         setRange(-kUnlimited, kUnlimited);
+        return;
+    }
+    const auto [lowest, highest] = ShownRange();
+    setRange(lowest, highest);
 }
 
 void TQMZefoRXSpinEdit::SetValueType(EValueType type)

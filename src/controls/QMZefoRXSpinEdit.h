@@ -4,6 +4,8 @@
 
 #include "NumberSpinBox.h"
 
+#include <utility>
+
 // A numeric spin edit on one element of a scalar parameter, in the user's
 // units. Every key, button and redraw re-derives the text from the
 // parameter: a key first shows the parameter's value and writes it back
@@ -11,7 +13,9 @@
 // that), the up and down buttons write the edit's stepped value or step the
 // parameter by its own step. It has no vzOnValueSet.
 //
-// The edit's range is MinValue to MaxValue; equal values mean no range.
+// The edit's range is MinValue to MaxValue, in the parameter's units, as the
+// controller's limits are: in the user's units the edit holds what they
+// convert to. Equal values mean no range.
 class TQMZefoRXSpinEdit : public TNumberSpinBox, public TQMZefoScalarControl {
     Q_OBJECT
     Q_PROPERTY(QString vzHintTranslate READ GetHintTranslate WRITE SetHintTranslate)
@@ -63,7 +67,7 @@ public:
 
     // The edit's own properties.
     // The number shown, read from the text; a text that is not a number
-    // reads as MinValue; held to the range.
+    // reads as the lowest of the range; held to the range.
     double GetValue() const;
     void SetShownValue(double value);
     void SetMinValue(double value);
@@ -94,6 +98,11 @@ protected:
 
 private:
     bool HasRange() const { return minValue_ != maxValue_; }
+    // A value in the parameter's units as the user sees it.
+    double Shown(double value) const;
+    // MinValue and MaxValue in the user's units, lowest first.
+    std::pair<double, double> ShownRange() const;
+    // Held to the shown range.
     double HeldToRange(double value) const;
     void ApplyRange();
     void ApplyDecimals();

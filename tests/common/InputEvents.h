@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -23,6 +24,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionSpinBox>
 #include <QTableView>
 #include <QTest>
 #include <QWheelEvent>
@@ -210,6 +212,16 @@ inline void ClickBox(QAbstractButton& button)
     const QStyle::SubElement box = qobject_cast<QRadioButton*>(&button) != nullptr ? QStyle::SE_RadioButtonIndicator
                                                                                    : QStyle::SE_CheckBoxIndicator;
     Click(button, QPointF(button.style()->subElementRect(box, &option, &button).center()));
+}
+
+// The middle of a spin box's up arrow, where the fitter clicks to step it up.
+inline QPointF UpArrowOf(const QAbstractSpinBox& box)
+{
+    QStyleOptionSpinBox option;
+    option.initFrom(&box);
+    option.subControls = QStyle::SC_All;
+    option.buttonSymbols = box.buttonSymbols();
+    return QPointF(box.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &box).center());
 }
 
 // The item with `text` picked from a drop-down list: a click on its arrow

@@ -405,6 +405,15 @@ void WholeProgram::Connect(const ProgramSetup& setup)
         const auto [petrol, gas] = KnownMaps();
         withMaps->SetMaps(petrol, gas);
     }
+    if (!setup.controllerSettings.empty()) {
+        auto* const withSettings = dynamic_cast<zefo::Gen2Controller*>(controller_.get());
+        if (!withSettings) {
+            failure_ = QStringLiteral("generation %1 holds no settings to set").arg(generation);
+            return;
+        }
+        for (const ProgramSetup::ControllerSetting& setting : setup.controllerSettings)
+            withSettings->SetSetting(setting.number, setting.raw);
+    }
     controller_->StartThread();
     GuiPortMenu->ChooseDevicePath(controller_->PortName());
     const auto connected = [] {

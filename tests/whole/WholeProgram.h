@@ -45,6 +45,13 @@ struct ProgramSetup {
     // collected in part from the start (KnownMaps in WholeProgram.cpp), so
     // that their 3D views show surfaces; it still collects while it drives.
     bool knownMaps = false;
+    // Raw setting bytes the simulated controller (of generation 2 or later)
+    // holds from the start, in place of its defaults.
+    struct ControllerSetting {
+        int number;
+        std::uint8_t raw;
+    };
+    std::vector<ControllerSetting> controllerSettings;
     // The folder of the built program, with its Lang/ folder.
     QString programFolder;
     // Keys the program settings file holds when the program starts.

@@ -749,20 +749,6 @@ TEST_F(Search, AChannelOrOperatorOfTheOpenListIsPickedWithTheLeftButtonOnly)
     EXPECT_EQ(condition.SelectedKeeper, View().Keepers.at(static_cast<std::size_t>(condition.ChannelMap.at(2))));
 }
 
-namespace {
-
-// The middle of a spin edit's up arrow.
-QPoint UpArrow(QDoubleSpinBox& field)
-{
-    QStyleOptionSpinBox option;
-    option.initFrom(&field);
-    option.subControls = QStyle::SC_All;
-    option.buttonSymbols = field.buttonSymbols();
-    return field.style()->subControlRect(QStyle::CC_SpinBox, &option, QStyle::SC_SpinBoxUp, &field).center();
-}
-
-} // namespace
-
 // The value field steps as the program's other number edits do: Ctrl with an
 // arrow key, a notch of the wheel or a click on the up arrow steps one
 // increment, as without it; Page Up and Page Down step ten.
@@ -795,7 +781,7 @@ TEST_F(Search, CtrlWithAnArrowKeyTheWheelOrTheUpArrowStepsTheValueByOneIncrement
         {"Page Up", [&field] { testinput::TypeKey(field, Qt::Key_PageUp); }, +10},
         {"Page Down", [&field] { testinput::TypeKey(field, Qt::Key_PageDown); }, -10},
         {"Ctrl+click on the up arrow",
-         [&field] { testinput::Click(field, QPointF(UpArrow(field)), Qt::LeftButton, Qt::ControlModifier); }, +1},
+         [&field] { testinput::Click(field, testinput::UpArrowOf(field), Qt::LeftButton, Qt::ControlModifier); }, +1},
     };
     for (const Gesture& gesture : gestures) {
         field.setValue(start);
