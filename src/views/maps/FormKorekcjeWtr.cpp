@@ -12,6 +12,7 @@
 #include "QMZefoLangTranslator.h"
 #include "QMZefoRXSpinEdit.h"
 #include "VirtualZefoInterfaces.h"
+#include "WindowPlace.h"
 
 #include <QLabel>
 #include <QPainter>
@@ -223,4 +224,8 @@ void TFormKorekcjeWtr::showEvent(QShowEvent* event)
 {
     FormResize();
     QDialog::showEvent(event);
+    // Sized first: the window opens in the middle of the screen the main
+    // window stands on, not over the main window.
+    if (!event->spontaneous())
+        zefo::CentreOnScreen(*this);
 }

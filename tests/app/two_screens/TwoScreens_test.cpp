@@ -4,6 +4,7 @@
 #include "AppControllerTestSupport.h"
 #include "FormAboutBox.h"
 #include "FormAutoSearch.h"
+#include "FormKorekcjeWtr.h"
 #include "IniFile.h"
 #include "MainWindowTestSupport.h"
 
@@ -79,6 +80,15 @@ TEST_F(TwoScreens, ThePortSearchWindowOpensInTheMiddleOfTheScreenTheMainWindowWa
     for (QScreen* screen : {monitor, laptop, monitor}) {
         MoveMainWindowOnto(screen);
         ExpectCentredOn(FrameWhenShown(search, [&search] { search.close(); }), *screen);
+    }
+}
+
+TEST_F(TwoScreens, TheInjectorSettingsWindowOpensInTheMiddleOfTheScreenTheMainWindowWasMovedTo)
+{
+    TFormKorekcjeWtr corrections(&mainWindow);
+    for (QScreen* screen : {monitor, laptop, monitor}) {
+        MoveMainWindowOnto(screen);
+        ExpectCentredOn(FrameWhenShown(corrections, [&corrections] { corrections.close(); }), *screen);
     }
 }
 
