@@ -168,7 +168,14 @@ void TFrameSekwencjaWtrysku::LoadSequence()
         if (TSekwencjaCheckBox* cell = Cell(static_cast<int>(std::trunc(sequence[k])) + 1, k + 1))
             cell->SetChecked(true);
     }
-    UpdateCellStates();
+    // The colour tells of the grid now shown, whatever the fitter's clicks
+    // had left on it.
+    ShowCompleteness(!UpdateCellStates());
+}
+
+void TFrameSekwencjaWtrysku::ShowCompleteness(bool complete)
+{
+    Draw3D->SetColour(complete ? palette().color(QPalette::Button) : kIncompleteColour);
 }
 
 int TFrameSekwencjaWtrysku::CylinderCount() const
@@ -229,11 +236,10 @@ void TFrameSekwencjaWtrysku::CellClick()
 {
     if (!HasController())
         return;
-    if (UpdateCellStates()) {
-        Draw3D->SetColour(kIncompleteColour);
+    const bool complete = !UpdateCellStates();
+    ShowCompleteness(complete);
+    if (!complete)
         return;
-    }
-    Draw3D->SetColour(palette().color(QPalette::Button));
     // A refused sequence is dropped without a word; the user's checks stay
     // until the sequence or the cylinder count next changes.
     sequence_->SetSequence(CheckedSequence());

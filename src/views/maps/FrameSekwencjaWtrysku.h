@@ -35,8 +35,8 @@ private:
 // The injection-sequence editor: an 8 x 8 grid of checks, column = the
 // number a position carries, row = the sequence position. One check per row
 // and per column; what lies beyond the controller's cylinder count is greyed;
-// an incomplete grid turns the area yellow, and the click that completes it
-// sends the whole sequence. Hidden without a controller that has the
+// an incomplete grid shows the area yellow, a complete one in the button
+// colour, and the click that completes it sends the whole sequence. Hidden without a controller that has the
 // sequence parameter.
 class TFrameSekwencjaWtrysku : public QWidget {
 public:
@@ -66,6 +66,8 @@ private:
     void BuildCells();
     void PlaceCells();
     void LoadSequence();
+    // The area's colour: the button colour for a complete grid, else yellow.
+    void ShowCompleteness(bool complete);
     void CellClick();
     std::vector<double> CheckedSequence() const;
     int CylinderCount() const;

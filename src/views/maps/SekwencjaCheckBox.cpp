@@ -1,6 +1,7 @@
 #include "SekwencjaCheckBox.h"
 
 #include <QLinearGradient>
+#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -108,3 +109,5 @@ void TSekwencjaCheckBox::paintEvent(QPaintEvent*)
     QPainter painter(this);
     painter.drawPixmap(0, 0, imageList_->pictures.at(static_cast<std::size_t>(PictureIndex())));
 }
+
+void TSekwencjaCheckBox::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }

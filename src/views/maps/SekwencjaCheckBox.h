@@ -17,7 +17,8 @@ struct TSekwencjaPictures {
 TSekwencjaPictures BuildSekwencjaPictures();
 
 // One cell of the injection-sequence grid: a 13 x 13 check that shows one of
-// the four pictures. A click toggles it; a disabled cell takes no clicks.
+// the four pictures. A click toggles it, a double click as one click; a
+// disabled cell takes no clicks.
 class TSekwencjaCheckBox : public QAbstractButton {
 public:
     explicit TSekwencjaCheckBox(QWidget* parent = nullptr);
@@ -37,6 +38,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // The second press of a double click is no second click: a double click
+    // toggles the cell once.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     void UpdatePicture() { update(); }
