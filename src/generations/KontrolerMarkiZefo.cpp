@@ -95,8 +95,18 @@ QString VariantWord(int variant)
 
 // --- generation 2 ---
 
+TKontrolerMarkiZefo_v2::AnsweringFor::AnsweringFor(const TKontrolerMarkiZefo_v2& hooks, std::uint8_t type)
+    : hooks_(hooks), previous_(hooks.answeredType_)
+{
+    hooks_.answeredType_ = type;
+}
+
+TKontrolerMarkiZefo_v2::AnsweringFor::~AnsweringFor() { hooks_.answeredType_ = previous_; }
+
 std::uint8_t TKontrolerMarkiZefo_v2::CurrentHardwareType() const
 {
+    if (answeredType_)
+        return *answeredType_;
     TKontrolerZefo_v2* const kontroler = definition_ ? definition_->GetKontrolerZefo() : nullptr;
     return kontroler ? kontroler->GetHardwareType() : kNoHardwareType;
 }

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <optional>
 #include <span>
 
 class TZefo_v2;
@@ -50,7 +51,7 @@ struct BrandInjectorType {
 // which features it offers for the connected type, what it calls the models
 // and which of its own injector types the list of parameter 112 carries.
 // Every answer comes afresh from the hardware type the application-side
-// controller reports. Each later generation's hooks derive from the previous
+// controller reports (or the one an AnsweringFor names). Each later generation's hooks derive from the previous
 // generation's; only the injector-type changes differ between generations.
 class TKontrolerMarkiZefo_v2 {
 public:
@@ -76,10 +77,26 @@ public:
     // The model name with the controller's cylinder variant.
     virtual QString GetFullModelName() const;
 
+    // While it lives, the hooks answer for hardware type `type` instead of
+    // the connected controller's: what a controller of another identity
+    // (the one that saved a settings file) offered.
+    class AnsweringFor {
+    public:
+        AnsweringFor(const TKontrolerMarkiZefo_v2& hooks, std::uint8_t type);
+        ~AnsweringFor();
+        AnsweringFor(const AnsweringFor&) = delete;
+        AnsweringFor& operator=(const AnsweringFor&) = delete;
+
+    private:
+        const TKontrolerMarkiZefo_v2& hooks_;
+        std::optional<std::uint8_t> previous_;
+    };
+
 protected:
     TZefo_v2* GetDefinition() const { return definition_; }
-    // The connected controller's hardware type; 0xFF (no type) before a
-    // definition with its application-side controller is bound.
+    // The connected controller's hardware type, or the one an AnsweringFor
+    // names; 0xFF (no type) before a definition with its application-side
+    // controller is bound.
     std::uint8_t CurrentHardwareType() const;
     bool CurrentTypeIn(zefo::HardwareTypeSet types) const { return types.Contains(CurrentHardwareType()); }
     // Applies one generation's changes to the injector-type list.
@@ -87,6 +104,7 @@ protected:
 
 private:
     TZefo_v2* definition_ = nullptr;
+    mutable std::optional<std::uint8_t> answeredType_;
 };
 
 class TKontrolerMarkiZefo_v3 : public TKontrolerMarkiZefo_v2 {};

@@ -2,6 +2,7 @@
 
 #include "DialogBox.h"
 #include "GenerationNumbers.h"
+#include "HardwareFeatures.h"
 #include "KontrolerMarkiZefo.h"
 #include "LambdaEmulationRow.h"
 #include "ParameterRules.h"
@@ -31,7 +32,6 @@ constexpr unsigned kMazdaPetrolTime = 1601;
 constexpr unsigned kGeneralPetrolTime = 1010;
 using zefo::gen::kAccelerationEnleanment;
 
-constexpr std::uint8_t kHardwareWithGasOnlyMode = 1;
 constexpr double kHalfSequenceEnleanmentMaximum = 50.0;
 constexpr double kAccelerationEnleanmentDefault = 5.0;
 
@@ -126,7 +126,7 @@ void TKontrolerZefo_v11::UpdateVersionDependentParameters()
         return;
     // Only one hardware kind has the gas-only mode; elsewhere it is hidden
     // and held off on the controller.
-    const bool gasOnly = std::trunc(DecodedValueOf(*definition, kHardwareKind)) == kHardwareWithGasOnlyMode;
+    const bool gasOnly = zefo::hw::HasGasOnlyMode(DecodedValueOf(*definition, kHardwareKind));
     zefo::rules::SetParameterActive(*definition, kGasOnly, gasOnly);
     zefo::rules::HoldBit(*definition, kGasOnly, 0, !gasOnly);
     HoldLambdaSettingsRow();

@@ -115,13 +115,15 @@ bool TKontrolerZefo_v11::ReadGeneration11Block(TSerializacjaDanych& stream)
 // controller, so a file saved before they were known holds 26 zero bytes in
 // their place. Taken as settings, those would be written to the controller
 // as -128 each over what it holds: such a file carries none, and what the
-// program knows (or does not) stays as it was.
+// program knows (or does not) stays as it was. Nor does a file whose board
+// did not emulate the probe carry any for a board that does.
 bool TKontrolerZefo_v11::ReadLambdaSettings(TSerializacjaDanych& stream)
 {
     zefo::lambda::SettingsRow saved{};
     for (std::uint8_t& byte : saved)
         byte = stream.ReadByte();
-    if (std::all_of(saved.begin(), saved.end(), [](std::uint8_t byte) { return byte == 0; }))
+    if (KeepsControllersOwn(zefo::offer::EFeature::LambdaEmulation)
+        || std::all_of(saved.begin(), saved.end(), [](std::uint8_t byte) { return byte == 0; }))
         return false;
     TZefo_v2& definition = *GetDefinition();
     for (std::size_t i = 0; i < saved.size(); ++i)

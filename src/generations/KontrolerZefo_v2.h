@@ -2,6 +2,7 @@
 
 #include "AZefo_v2.h"
 #include "InfoOFirmware.h"
+#include "OfferedSettings.h"
 #include "TimeCounter.h"
 #include "VirtualZefoEvent.h"
 
@@ -234,6 +235,10 @@ protected:
     // The two branches of LoadSettings behind the header.
     std::int32_t LoadCurrentSettings(TSerializacjaDanych& stream, TInfoOFirmware& fileFirmware);
     std::int32_t LoadOldSettings(TSerializacjaDanych& stream, TInfoOFirmware& fileFirmware);
+    // While ReadParameterBlocks runs on a connected controller: whether the
+    // file's controller left `feature` unoffered where the connected one
+    // offers it, so that the controller's own settings of it stay.
+    bool KeepsControllersOwn(zefo::offer::EFeature feature) const { return keptFromController_.Keeps(feature); }
 
 public:
 
@@ -365,9 +370,16 @@ private:
     // Everything this object subscribed to on the definition's side.
     std::vector<std::pair<TVirtualZefoEvent*, TVirtualZefoClosure>> subscriptions_;
 
+    // ReadParameterBlocks over the controller's own settings of every
+    // feature the file's controller did not offer and the connected one
+    // does: those stay as the controller holds them.
+    void ReadParameterBlocksOverController(TSerializacjaDanych& stream, std::uint8_t generation,
+                                           const TInfoOFirmware& fileFirmware);
+
     TZefo_v2* definition_ = nullptr;
     zefo::DefinitionFactory* recogniser_ = nullptr;
     bool settingsConversionAllowed_ = false;
+    zefo::offer::KeptFeatures keptFromController_;
     bool fileMode_ = false;
     bool liveDataReceived_ = false;
     bool changesSeen_ = false;

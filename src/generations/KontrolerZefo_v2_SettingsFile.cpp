@@ -3,7 +3,9 @@
 
 #include "DefinitionFactory.h"
 #include "KontrolerZefo_v2.h"
-#include "LambdaEmulationRow.h"
+#include "OfferedSettings.h"
+#include "ParameterNumbers.h"
+#include "ParameterRules.h"
 #include "SerializacjaDanych.h"
 #include "VZParByte.h"
 #include "VZParCodeTable.h"
@@ -250,22 +252,28 @@ void ApplyOldLayout(const TZefo_v2& definition, TSerializacjaDanych& stream)
     }
 }
 
-// A file saved on a board that emulates the lambda probe holds the
-// emulation's settings where the RPM correction map's first row is.
-bool HoldsLambdaSettingsRow(std::uint8_t generation, std::uint8_t fileHardwareType, const TInfoOFirmware& fileFirmware)
+// The controller that saved the file, as the file's identity describes it.
+zefo::offer::TControllerKind FilesControllerKind(const TKontrolerZefo_v2& kontroler, std::uint8_t generation,
+                                                 const TInfoOFirmware& fileFirmware)
 {
-    return generation >= zefo::lambda::kFirstEmulatingGeneration
-        && zefo::lambda::IsEmulatingBoard(fileHardwareType, static_cast<double>(fileFirmware.board));
+    return {generation,
+            kontroler.ClassifyFirmware(fileFirmware),
+            static_cast<double>(fileFirmware.type),
+            static_cast<double>(fileFirmware.board),
+            static_cast<double>(fileFirmware.generation),
+            static_cast<double>(fileFirmware.subVersion)};
 }
 
-// The RPM correction map's record; with `keepFirstRow` the first row's place
-// keeps what it holds.
-void ReadRpmCorrectionMap(TSerializacjaDanych& stream, TVirtualZefoHardParameter& map, bool keepFirstRow)
+// The connected controller, as its identity parameters describe it.
+zefo::offer::TControllerKind ConnectedControllerKind(const TKontrolerZefo_v2& kontroler, const TZefo_v2& definition)
 {
-    const zefo::lambda::SettingsRow held = zefo::lambda::FirstRowOf(map);
-    map.LoadFromStream(stream);
-    if (keepFirstRow)
-        zefo::lambda::PutFirstRow(map, held);
+    using zefo::rules::DecodedValueOf;
+    return {static_cast<int>(std::trunc(DecodedValueOf(definition, kGenerationNumber))),
+            kontroler.GetHardwareType(),
+            DecodedValueOf(definition, zefo::par::InfoOBootloader_TypSterownika),
+            DecodedValueOf(definition, zefo::par::InfoOBootloader_WersjaPlytki),
+            DecodedValueOf(definition, zefo::par::InfoOFirmware_MajorFirmwareVersion),
+            DecodedValueOf(definition, zefo::par::InfoOFirmware_MinorFirmwareVersion)};
 }
 
 // With a controller on the line, lets every exchange under way end first.
@@ -403,7 +411,7 @@ std::int32_t TKontrolerZefo_v2::LoadCurrentSettings(TSerializacjaDanych& stream,
         SetFirmwareInfo(fileFirmware);
     }
     SetAllParametersUnchanged();
-    ReadParameterBlocks(stream, generation, fileFirmware);
+    ReadParameterBlocksOverController(stream, generation, fileFirmware);
     if (IsLinkUp()) {
         settingsWritePending_ = true;
         AfterParametersLoaded();
@@ -411,6 +419,22 @@ std::int32_t TKontrolerZefo_v2::LoadCurrentSettings(TSerializacjaDanych& stream,
     ClearErrors();
     definition_->Refresh();
     return kLoaded;
+}
+
+void TKontrolerZefo_v2::ReadParameterBlocksOverController(TSerializacjaDanych& stream, std::uint8_t generation,
+                                                          const TInfoOFirmware& fileFirmware)
+{
+    keptFromController_ = {};
+    if (IsLinkUp()) {
+        const TKontrolerMarkiZefo_v2* const hooks = definition_->GetMarki();
+        keptFromController_ = zefo::offer::KeptFeatures(
+            zefo::offer::OfferedSettings(FilesControllerKind(*this, generation, fileFirmware), hooks),
+            zefo::offer::OfferedSettings(ConnectedControllerKind(*this, *definition_), hooks));
+    }
+    const zefo::offer::ControllersOwnSettings own(*definition_, keptFromController_);
+    ReadParameterBlocks(stream, generation, fileFirmware);
+    own.PutBack(*definition_);
+    keptFromController_ = {};
 }
 
 void TKontrolerZefo_v2::ReadParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation,
@@ -421,11 +445,6 @@ void TKontrolerZefo_v2::ReadParameterBlocks(TSerializacjaDanych& stream, std::ui
     const bool sameType = fileType == GetHardwareType();
     const bool takeRpmMap = HasRpmCorrection() || sameType;
     const bool takeTemperatureMap = HasTemperatureCorrection() || sameType;
-    // Another board's emulation settings are no corrections for a controller
-    // that keeps corrections in that row: the controller's own row stays. A
-    // load without a controller follows the file's identity.
-    const bool keepOwnFirstRow =
-        IsLinkUp() && !IsLambdaEmulationAvailable() && HoldsLambdaSettingsRow(generation, fileType, fileFirmware);
     for (const int number : kSettingBlocks) {
         TVirtualZefoHardParameter& parameter = Required(*definition_, number);
         switch (number) {
@@ -433,7 +452,7 @@ void TKontrolerZefo_v2::ReadParameterBlocks(TSerializacjaDanych& stream, std::ui
             ReadGasLevelSensorRecord(stream, parameter);
             break;
         case kRpmCorrectionMapInFile:
-            takeRpmMap ? ReadRpmCorrectionMap(stream, parameter, keepOwnFirstRow) : parameter.SkipInStream(stream);
+            takeRpmMap ? parameter.LoadFromStream(stream) : parameter.SkipInStream(stream);
             break;
         case kTemperatureCorrectionMap:
         case kTemperatureCorrectionPoints:

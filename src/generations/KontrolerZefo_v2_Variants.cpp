@@ -1,6 +1,7 @@
 #include "KontrolerZefo_v2.h"
 
 #include "GenerationNumbers.h"
+#include "HardwareFeatures.h"
 #include "KontrolerMarkiZefo.h"
 #include "ParameterRules.h"
 #include "VZParBits.h"
@@ -29,20 +30,9 @@ struct CodeValue {
 
 // --- Activity and value lists by hardware type ---
 
-struct ActivityRule {
-    unsigned number;
-    HardwareTypeSet activeFor;
-};
-
-// Parameters that exist only on some hardware, in the order they are switched.
-constexpr ActivityRule kActivityRules[] = {
-    {121, {2, 3, 4, 5, 6, 7, 8}}, // RPM signal detection threshold
-    {171, {0, 1}},                // strong RPM signal
-    {120, {2, 3, 4, 5, 6, 7, 8}}, // lambda probe type
-    {119, {2, 3, 4, 5, 6, 7, 8}}, // injector limitation duty
-    {170, {2, 3, 4, 6, 7, 8}},    // petrol injectors of the Renix kind
-};
-constexpr HardwareTypeSet kPositiveLineTypes{1, 2, 3, 4, 6, 7, 8};
+using zefo::hw::ActivityRule;
+using zefo::hw::kActivityRules;
+using zefo::hw::kPositiveLineTypes;
 constexpr HardwareTypeSet kFullLambdaListTypes{1, 2, 3, 4, 6, 7, 8};
 constexpr HardwareTypeSet kAllGasLevelKindsTypes{1, 2, 3, 4, 6, 7, 8};
 constexpr HardwareTypeSet kSecondProbeTypes{1, 2, 3, 4, 6, 7, 8};

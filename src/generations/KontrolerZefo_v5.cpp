@@ -1,6 +1,7 @@
 #include "KontrolerZefo_v5.h"
 
 #include "GenerationNumbers.h"
+#include "HardwareFeatures.h"
 #include "KontrolerMarkiZefo.h"
 #include "ParameterRules.h"
 #include "SerializacjaDanych.h"
@@ -37,12 +38,6 @@ constexpr TKontrolerZefo_v5::TLedPreset kV5LedPresets[] = {
     {11, {2.8, 1.4, 0.85, 0.4}},
 };
 
-// Firmware 5.4 and later of generation 5 keeps the threshold to itself.
-bool OffersOnlyTheStandIn(double major, double minor)
-{
-    return std::trunc(major) == 5 && std::trunc(minor) >= 4;
-}
-
 using zefo::rules::ValueOf;
 
 } // namespace
@@ -57,7 +52,8 @@ void TKontrolerZefo_v5::UpdateVersionDependentParameters()
     auto* const threshold = definition->FindParameter<zefo::ByteCodedParam>(kAdaptationThreshold);
     const bool obd = hooks->HasObdAdapter();
     const bool standIn =
-        obd && OffersOnlyTheStandIn(ValueOf(*definition, kFirmwareMajor), ValueOf(*definition, kFirmwareMinor));
+        obd
+        && zefo::hw::KeepsAdaptationThreshold(ValueOf(*definition, kFirmwareMajor), ValueOf(*definition, kFirmwareMinor));
     if (threshold)
         threshold->SetLimits(0.0, obd ? AdaptationThresholdMaximum() : 0.0);
     SetParameterActive(*definition, kAdaptationThreshold, obd && !standIn);

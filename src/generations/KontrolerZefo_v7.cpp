@@ -1,5 +1,6 @@
 #include "KontrolerZefo_v7.h"
 
+#include "HardwareFeatures.h"
 #include "KontrolerMarkiZefo.h"
 #include "ParameterNumbers.h"
 #include "ParameterRules.h"
@@ -19,17 +20,11 @@ using zefo::rules::SetParameterActive;
 
 constexpr unsigned kAdaptationLedOff = 815;
 
-// Hardware types with each group of settings.
-constexpr zefo::HardwareTypeSet kCamshaftPulseTypes{2, 3, 4, 6, 7, 8};
-constexpr zefo::HardwareTypeSet kWankelEngineTypes{2, 3, 6, 7, 8};
-constexpr zefo::HardwareTypeSet kEmergencyStartAndPressureReleaseTypes{1, 2, 3, 4, 6, 7, 8};
+using zefo::hw::kCamshaftPulseTypes;
+using zefo::hw::kEmergencyStartAndPressureReleaseTypes;
+using zefo::hw::kWankelEngineTypes;
 
-bool FirmwareAtLeast(double major, double minor, int wantedMajor, int wantedMinor)
-{
-    const int majorPart = static_cast<int>(std::trunc(major));
-    const int minorPart = static_cast<int>(std::trunc(minor));
-    return majorPart > wantedMajor || (majorPart == wantedMajor && minorPart >= wantedMinor);
-}
+constexpr zefo::hw::FirmwareVersion kAdaptationLedSwitchFirmware{7, 5};
 
 } // namespace
 
@@ -45,8 +40,9 @@ void TKontrolerZefo_v7::UpdateVersionDependentParameters()
         return param ? param->GetValue() : 0.0;
     };
 
-    const bool ledSwitch = FirmwareAtLeast(value(zefo::par::InfoOFirmware_MajorFirmwareVersion),
-                                           value(zefo::par::InfoOFirmware_MinorFirmwareVersion), 7, 5);
+    const bool ledSwitch = zefo::hw::FirmwareAtLeast(value(zefo::par::InfoOFirmware_MajorFirmwareVersion),
+                                                     value(zefo::par::InfoOFirmware_MinorFirmwareVersion),
+                                                     kAdaptationLedSwitchFirmware);
     SetParameterActive(*definition, kAdaptationLedOff, ledSwitch);
     if (auto* const led = definition->FindParameter<TVZPar_template1BitParam>(kAdaptationLedOff)) {
         led->SetPacket(ledSwitch ? definition->FindPacket(zefo::request::AdaptationLedSwitch) : nullptr);

@@ -1,6 +1,7 @@
 #include "KontrolerZefo_v8.h"
 
 #include "GenerationNumbers.h"
+#include "HardwareFeatures.h"
 #include "KontrolerMarkiZefo.h"
 #include "ParameterNumbers.h"
 #include "ParameterRules.h"
@@ -144,8 +145,7 @@ int TKontrolerZefo_v8::FirmwareMinor() const
 
 bool TKontrolerZefo_v8::IsFirmwareAtLeast(int major, int minor) const
 {
-    const int running = FirmwareMajor();
-    return running > major || (running == major && FirmwareMinor() >= minor);
+    return zefo::hw::FirmwareAtLeast(FirmwareMajor(), FirmwareMinor(), {major, minor});
 }
 
 void TKontrolerZefo_v8::LayOutGasInjectionLimit()
@@ -154,7 +154,9 @@ void TKontrolerZefo_v8::LayOutGasInjectionLimit()
     TVZTransmissionCombinedPacket_v2* const write = definition ? definition->FindPacket(zefo::request::GasInjectionLimitWrite) : nullptr;
     if (!write)
         return;
-    const std::size_t carried = IsFirmwareAtLeast(8, 7) ? 3 : IsFirmwareAtLeast(8, 6) ? 2 : 0;
+    const std::size_t carried = IsFirmwareAtLeast(zefo::hw::kGasInjectionLimitThirdValueFirmware) ? 3
+                                : IsFirmwareAtLeast(zefo::hw::kGasInjectionLimitFirmware)         ? 2
+                                                                                                   : 0;
     // Earlier firmware keeps the layout it has.
     if (carried == 0)
         return;
@@ -199,14 +201,14 @@ void TKontrolerZefo_v8::UpdateVersionDependentParameters()
         if (auto* const intensity = definition->FindParameter<TVZPar_template1ByteFunkcjaOdwroconaParam>(kReleaseIntensity))
             intensity->SetPrecision(1.0);
     }
-    const bool limitWithTemperature = IsFirmwareAtLeast(8, 6);
+    const bool limitWithTemperature = IsFirmwareAtLeast(zefo::hw::kGasInjectionLimitFirmware);
     SetParameterActive(*definition, 2200, limitWithTemperature);
     SetParameterActive(*definition, 2201, limitWithTemperature);
-    SetParameterActive(*definition, 2202, IsFirmwareAtLeast(8, 7));
+    SetParameterActive(*definition, 2202, IsFirmwareAtLeast(zefo::hw::kGasInjectionLimitThirdValueFirmware));
 
     // A controller without VLM2 has the valve switch-off held off, since
     // nothing here offers it.
-    const bool valveSwitch = IsFirmwareAtLeast(8, 9);
+    const bool valveSwitch = IsFirmwareAtLeast(zefo::hw::kValveOffWhenPetrolQuietFirmware);
     SetParameterActive(*definition, kValveOffWhenPetrolQuiet, valveSwitch && vlm2);
     HoldAtZero(kValveOffWhenPetrolQuiet, valveSwitch && !vlm2);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "HardwareFeatures.h"
 #include "KontrolerZefo_v7.h"
 
 #include <cstdint>
@@ -67,6 +68,10 @@ protected:
     int FirmwareMajor() const;
     int FirmwareMinor() const;
     bool IsFirmwareAtLeast(int major, int minor) const;
+    bool IsFirmwareAtLeast(zefo::hw::FirmwareVersion wanted) const
+    {
+        return IsFirmwareAtLeast(wanted.major, wanted.minor);
+    }
     // Raw bit `bit` of a bitmap parameter; false when it is missing.
     bool RawBitOf(unsigned number, int bit) const;
 
