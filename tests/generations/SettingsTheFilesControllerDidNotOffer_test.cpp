@@ -102,6 +102,11 @@ const std::vector<TSetting> kOtherObd{kCalibrated, {720, true, 0}, {2013, true, 
 // The 3D adaptation on; the OBD adaptation, which would switch it off, off.
 const std::vector<TSetting> kControllersVlm2{{720, true, 0}, {1232, true, 1}};
 
+// Petrol injectors switched by the positive line, camshaft pulses, a Wankel
+// engine: hardware type 5 has none of them and holds each off.
+const std::vector<TSetting> kControllersHardware{{177, true, 1}, {1333, true, 1}, {1326, true, 1}};
+const std::vector<TSetting> kHeldHardware{{177, true, 0}, {1333, true, 0}, {1326, true, 0}};
+
 const TCase kCases[] = {
     {"EmulationFromAGeneration11FileOfBoard4", kVelmor, kControllersEmulation, Writer::Generation11,
      kVelmorOnBoard4, kFilesEmulation, kControllersEmulation},
@@ -126,6 +131,11 @@ const TCase kCases[] = {
      {{1232, true, 0}}, kControllersVlm2, true},
     {"Vlm2SwitchFromAFileWithVlm2Loads", kVelmor, kControllersVlm2, Writer::Generation11, kVelmor,
      {{1232, true, 0}}, {{1232, true, 0}}},
+
+    {"HardwareSettingsFromAFileOfHardwareType5", kVelmor, kControllersHardware, Writer::Generation11,
+     kHardwareType5, kHeldHardware, kControllersHardware, true},
+    {"HardwareSettingsFromAFileOfTheSameHardwareLoad", kVelmor, kControllersHardware, Writer::Generation11,
+     kVelmor, kHeldHardware, kHeldHardware},
 };
 
 void Put(TZefo_v2& writer, const TSetting& setting)
