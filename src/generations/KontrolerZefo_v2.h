@@ -119,7 +119,8 @@ public:
     void MarkAsPlayback() { playback_ = true; }
     bool IsPlayback() const { return playback_; }
     QString GetModelName() override;
-    // One line for the status bar: model, type and board, firmware version.
+    // One line for the status bar: the full model name, type and board, the
+    // running firmware's version and, when it is a date, its build day.
     virtual QString GetControllerDescription();
     virtual bool HasCylinderVariants() const;
     virtual bool IsLambdaEmulationAvailable() { return false; }

@@ -1,5 +1,6 @@
 #include "KontrolerZefo_v2.h"
 
+#include "DateTimeText.h"
 #include "GenerationNumbers.h"
 #include "KontrolerMarkiZefo.h"
 #include "ParameterNumbers.h"
@@ -33,6 +34,11 @@ constexpr unsigned kMinorVersion = zefo::par::InfoOBootloader_MinorFirmwareVersi
 constexpr unsigned kFirmwareModel = zefo::par::InfoOFirmware_ModelSterownika;
 constexpr unsigned kFirmwareType = zefo::par::InfoOFirmware_TypSterownika;
 constexpr unsigned kFirmwareBoard = zefo::par::InfoOFirmware_WersjaPlytki;
+constexpr unsigned kFirmwareMajorVersion = zefo::par::InfoOFirmware_MajorFirmwareVersion;
+constexpr unsigned kFirmwareMinorVersion = zefo::par::InfoOFirmware_MinorFirmwareVersion;
+constexpr unsigned kFirmwareBuildYear = zefo::par::InfoOFirmware_CzasKompilacjiFirmware_Rok;
+constexpr unsigned kFirmwareBuildMonth = zefo::par::InfoOFirmware_CzasKompilacjiFirmware_Miesiac;
+constexpr unsigned kFirmwareBuildDay = zefo::par::InfoOFirmware_CzasKompilacjiFirmware_Dzien;
 
 constexpr std::uint8_t kFileModeType = 8;
 constexpr int kSecondsPerHour = 3600;
@@ -157,13 +163,24 @@ QString TKontrolerZefo_v2::GetModelName()
 
 QString TKontrolerZefo_v2::GetControllerDescription()
 {
+    if (!definition_)
+        return {};
+    // The boot loader names the hardware; the version and its build day are
+    // the running firmware's, which the start-up placeholder is given too.
     const TInfoOFirmware record = GetFirmwareInfo();
-    return QStringLiteral("%1  %2.%3  v%4.%5")
-        .arg(GetModelName())
-        .arg(record.type)
-        .arg(record.board)
-        .arg(record.generation)
-        .arg(record.subVersion);
+    const auto whole = [this](unsigned number) {
+        return static_cast<int>(zefo::rules::DecodedValueOf(*definition_, number));
+    };
+    QString description = QStringLiteral("%1  %2.%3  v%4.%5")
+                              .arg(GetFullModelName())
+                              .arg(record.type)
+                              .arg(record.board)
+                              .arg(whole(kFirmwareMajorVersion))
+                              .arg(whole(kFirmwareMinorVersion));
+    const QDate built(whole(kFirmwareBuildYear), whole(kFirmwareBuildMonth), whole(kFirmwareBuildDay));
+    if (built.isValid())
+        description += QStringLiteral("  ") + zefo::DateText(built);
+    return description;
 }
 
 QString TKontrolerZefo_v2::GetFullModelName() const

@@ -15,6 +15,9 @@ inline constexpr unsigned Sterownik_KodPolaczeniaStartowy = 21;
 inline constexpr unsigned InfoOFirmware_ModelSterownika = 30;
 inline constexpr unsigned InfoOFirmware_TypSterownika = 31;
 inline constexpr unsigned InfoOFirmware_WersjaPlytki = 32;
+inline constexpr unsigned InfoOFirmware_CzasKompilacjiFirmware_Rok = 35;
+inline constexpr unsigned InfoOFirmware_CzasKompilacjiFirmware_Miesiac = 36;
+inline constexpr unsigned InfoOFirmware_CzasKompilacjiFirmware_Dzien = 37;
 inline constexpr unsigned InfoOFirmware_MajorFirmwareVersion = 41;
 inline constexpr unsigned InfoOFirmware_MinorFirmwareVersion = 42;
 

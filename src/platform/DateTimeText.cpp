@@ -4,12 +4,18 @@
 
 namespace zefo {
 
+QString DateText(const QDate& day)
+{
+    if (!day.isValid())
+        return {};
+    return QLocale().toString(day, QLocale::ShortFormat);
+}
+
 QString DateTimeText(const QDateTime& moment)
 {
     if (!moment.isValid())
         return {};
-    return QLocale().toString(moment.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-        + moment.time().toString(QStringLiteral("HH:mm:ss"));
+    return DateText(moment.date()) + QLatin1Char(' ') + moment.time().toString(QStringLiteral("HH:mm:ss"));
 }
 
 } // namespace zefo

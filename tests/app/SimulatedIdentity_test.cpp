@@ -9,6 +9,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <QScopeGuard>
+
+#include <map>
+#include <string>
+
 namespace {
 
 constexpr unsigned k3DAdaptationSwitch = 1232;
@@ -33,8 +39,22 @@ void ReadWhole(apptest::SimulatedRecognition& run, Identified& identified)
     ASSERT_NE(identified.hooks, nullptr);
 }
 
+// What the status bar says of each generation's four-cylinder Velmor, in
+// English: type 0 and its board, then the version and build day of the
+// running firmware that its tables report.
+const std::map<int, std::string> kDescriptions = {
+    {2, "Nolar Velmor IV  0.4  v2.5  14/03/2008"},   {3, "Nolar Velmor IV  0.4  v3.1  22/06/2009"},
+    {4, "Nolar Velmor IV  0.4  v4.2  08/02/2011"},   {5, "Nolar Velmor IV  0.4  v5.2  14/03/2012"},
+    {6, "Nolar Velmor IV  0.4  v6.1  02/09/2013"},   {7, "Nolar Velmor IV  0.4  v7.5  20/05/2014"},
+    {8, "Nolar Velmor IV  0.4  v8.7  14/03/2016"},   {9, "Nolar Velmor IV  0.4  v9.2  05/06/2018"},
+    {10, "Nolar Velmor IV  0.4  v10.1  11/02/2020"}, {11, "Nolar Velmor IV  0.2  v11.2  05/09/2019"},
+};
+
 TEST(SimulatedIdentity, EveryGenerationIsANamedVelmorWithItsGenerationsFeatures)
 {
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QStringLiteral("en_GB")));
+    const auto restore = qScopeGuard([&previous] { QLocale::setDefault(previous); });
     for (const int generation : zefo::KnownGenerations()) {
         SCOPED_TRACE(generation);
         apptest::SimulatedRecognition run{generation, {.hardware = zefo::SimulatedHardware::Velmor}};
@@ -44,11 +64,7 @@ TEST(SimulatedIdentity, EveryGenerationIsANamedVelmorWithItsGenerationsFeatures)
         EXPECT_EQ(kontroler.GetHardwareType(), kVelmorType);
         EXPECT_EQ(kontroler.GetModelName(), QStringLiteral("Nolar Velmor"));
         EXPECT_EQ(kontroler.GetFullModelName(), QStringLiteral("Nolar Velmor IV"));
-        // "Nolar Velmor  0.4  v7.5": the running firmware's version, not the boot loader's.
-        const QString description = kontroler.GetControllerDescription();
-        EXPECT_TRUE(description.startsWith(QStringLiteral("Nolar Velmor  0.")) &&
-                    description.contains(QStringLiteral("  v%1.").arg(generation)))
-            << description.toStdString();
+        EXPECT_EQ(kontroler.GetControllerDescription().toStdString(), kDescriptions.at(generation));
         EXPECT_TRUE(kontroler.HasRpmCorrection());
         EXPECT_TRUE(kontroler.HasTemperatureCorrection());
         // The VLM2 adaptation and its 3D switch from generation 7 on.

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QLocale>
+#include <QScopeGuard>
+
 #include <chrono>
 
 namespace {
@@ -260,6 +263,42 @@ TEST_F(IdentityOnWire, IdentityAndProductionDateComeFromTheSettingsImage)
 
     zefo_.k->EnterFileMode();
     EXPECT_EQ(zefo_.k->GetHardwareType(), 2) << "no file mode with the link up";
+}
+
+TEST_F(IdentityOnWire, TheDescriptionNamesTheFullModelTheRunningFirmwaresVersionAndItsBuildDay)
+{
+    // The English language file's locale.
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QStringLiteral("en_GB")));
+    const auto restore = qScopeGuard([&previous] { QLocale::setDefault(previous); });
+    // A six-cylinder Nolar Velmor (model 3, type 0) on board 4, whose running
+    // firmware 2.5 is not the boot loader's 1.2.
+    const std::pair<int, std::uint8_t> identity[] = {{45, 3}, {46, 0}, {47, 4}, {48, 6},
+                                                     {41, 2}, {42, 5}, {56, 1}, {57, 2}};
+    for (const auto& [number, raw] : identity)
+        controller_.SetSetting(number, raw);
+    controller_.StartThread();
+
+    const struct {
+        int year, month, day;
+        const char* expected;
+    } cases[] = {
+        {2008, 3, 14, "Nolar Velmor VI  0.4  v2.5  14/03/2008"},
+        {2016, 2, 29, "Nolar Velmor VI  0.4  v2.5  29/02/2016"},
+        {2015, 2, 29, "Nolar Velmor VI  0.4  v2.5"}, // no such day
+        {2008, 13, 1, "Nolar Velmor VI  0.4  v2.5"}, // no such month
+        {0, 1, 1, "Nolar Velmor VI  0.4  v2.5"},     // no build day known
+    };
+    for (const auto& c : cases) {
+        // The year goes little-endian into parameter 35.
+        controller_.SetSetting(35, static_cast<std::uint8_t>(c.year & 0xFF), 0);
+        controller_.SetSetting(35, static_cast<std::uint8_t>(c.year >> 8), 1);
+        controller_.SetSetting(36, static_cast<std::uint8_t>(c.month));
+        controller_.SetSetting(37, static_cast<std::uint8_t>(c.day));
+        ASSERT_TRUE(zefo_.ReadSettingsImageAndWait());
+        EXPECT_EQ(zefo_.k->GetControllerDescription().toStdString(), c.expected)
+            << c.year << "-" << c.month << "-" << c.day;
+    }
 }
 
 TEST_F(IdentityOnWire, WorkTimesSinceTheLastConnectionThenTheConnectionIsMarkedInTheCounters)
