@@ -74,8 +74,10 @@ std::unique_ptr<SimulatedController> MakeController(int generation, std::uint32_
     const auto found = Makers().find(generation);
     if (found == Makers().end())
         return nullptr;
-    const std::optional<ControllerIdentity> identity =
+    std::optional<ControllerIdentity> identity =
         options.hardware ? std::optional(IdentityOf(generation, *options.hardware)) : std::nullopt;
+    if (identity && options.cylinderVariant)
+        identity->cylinderVariant = *options.cylinderVariant;
     std::unique_ptr<Gen2Controller> controller =
         found->second(seed, identity && identity->board == kGeneration11VariantBoard);
     if (identity)

@@ -34,6 +34,9 @@ struct ControllerOptions {
     // nullopt: the identity of the generation's tables, which the brand
     // serves under no model name.
     std::optional<SimulatedHardware> hardware;
+    // The cylinder variant the hardware reports instead of its own (four);
+    // only with `hardware`.
+    std::optional<std::uint8_t> cylinderVariant = std::nullopt;
     // The engine stands with the ignition on, as a firmware update needs.
     bool engineStopped = false;
 };

@@ -391,6 +391,7 @@ void WholeProgram::Connect(const ProgramSetup& setup)
     controller_ = zefo::MakeController(
         generation, 1,
         {.hardware = setup.obd ? zefo::SimulatedHardware::ObdAdapter : zefo::SimulatedHardware::Velmor,
+         .cylinderVariant = setup.cylinderVariant,
          .engineStopped = setup.engineStopped});
     if (!controller_) {
         failure_ = QStringLiteral("generation %1 is not simulated").arg(generation);

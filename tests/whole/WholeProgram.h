@@ -32,6 +32,8 @@ struct ProgramSetup {
     // The controller model with the OBD adapter behind it instead of the
     // model without one.
     bool obd = false;
+    // The cylinder variant the controller reports instead of its own (four).
+    std::optional<std::uint8_t> cylinderVariant = std::nullopt;
     // The simulated engine stands with the ignition on, as a firmware
     // update needs.
     bool engineStopped = false;
