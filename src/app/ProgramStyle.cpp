@@ -7,8 +7,12 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
+#include <QPushButton>
 #include <QStringList>
 #include <QStyleOption>
+#include <QToolButton>
+
+#include <cstdlib>
 
 namespace zefo {
 
@@ -24,6 +28,23 @@ QStringList ExtensionArrowFiles(bool horizontal, bool rightToLeft)
     }
     const QString stem = folder + (rightToLeft ? QStringLiteral("toolbar-ext-h-rtl-") : QStringLiteral("toolbar-ext-h-"));
     return {stem + QStringLiteral("8.png"), stem + QStringLiteral("16.png"), stem + QStringLiteral("32.png")};
+}
+
+// Where a control's own focus mark is too faint to be seen at a glance.
+bool IsButton(const QWidget* widget)
+{
+    return qobject_cast<const QPushButton*>(widget) || qobject_cast<const QToolButton*>(widget);
+}
+
+// The colour of a button's focus mark: the highlight, unless its lightness
+// is too near that of the face it is drawn on.
+QColor ButtonFocusColour(const QPalette& palette)
+{
+    constexpr int kLeastLightnessApart = 60;
+    const QColor face = palette.color(QPalette::Button);
+    const QColor highlight = palette.color(QPalette::Highlight);
+    return std::abs(highlight.lightness() - face.lightness()) >= kLeastLightnessApart ? highlight
+                                                                                        : palette.color(QPalette::ButtonText);
 }
 
 } // namespace
@@ -51,6 +72,10 @@ QIcon ProgramStyle::standardIcon(StandardPixmap which, const QStyleOption* optio
 void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                                  const QWidget* widget) const
 {
+    if (element == PE_FrameFocusRect && option && painter) {
+        DrawFocusMark(*option, *painter, widget);
+        return;
+    }
     if (element != PE_PanelTipLabel || !option || !painter) {
         QProxyStyle::drawPrimitive(element, option, painter, widget);
         return;
@@ -63,6 +88,49 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
     painter->fillRect(QRect(r.left(), r.top(), 1, r.height()), palette.color(QPalette::Light));
     painter->fillRect(QRect(r.right(), r.top(), 1, r.height()), palette.color(QPalette::Shadow));
     painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), palette.color(QPalette::Shadow));
+}
+
+void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                               const QWidget* widget) const
+{
+    QProxyStyle::drawControl(element, option, painter, widget);
+    if (element == CE_PushButton && option && painter && (option->state & State_HasFocus))
+        DrawButtonFocusMark(*option, *painter);
+}
+
+void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex* option, QPainter* painter,
+                                      const QWidget* widget) const
+{
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+    if (control == CC_ToolButton && option && painter && (option->state & State_HasFocus))
+        DrawButtonFocusMark(*option, *painter);
+}
+
+void ProgramStyle::DrawFocusMark(const QStyleOption& option, QPainter& painter, const QWidget* widget) const
+{
+    // A button draws its own mark over the whole of it.
+    if (IsButton(widget))
+        return;
+    QStyleOptionFocusRect shown;
+    if (const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(&option))
+        shown = *focus;
+    else
+        shown.QStyleOption::operator=(option);
+    shown.state |= State_KeyboardFocusChange;
+    QProxyStyle::drawPrimitive(PE_FrameFocusRect, &shown, &painter, widget);
+}
+
+void ProgramStyle::DrawButtonFocusMark(const QStyleOption& option, QPainter& painter)
+{
+    // Inside the button's own edge, clear of its caption.
+    constexpr int kInset = 3;
+    constexpr int kWidth = 2;
+    const QRect r = option.rect.adjusted(kInset, kInset, -kInset, -kInset);
+    const QColor colour = ButtonFocusColour(option.palette);
+    painter.fillRect(QRect(r.left(), r.top(), r.width(), kWidth), colour);
+    painter.fillRect(QRect(r.left(), r.bottom() - kWidth + 1, r.width(), kWidth), colour);
+    painter.fillRect(QRect(r.left(), r.top(), kWidth, r.height()), colour);
+    painter.fillRect(QRect(r.right() - kWidth + 1, r.top(), kWidth, r.height()), colour);
 }
 
 void UseProgramStyle()

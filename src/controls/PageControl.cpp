@@ -1,18 +1,31 @@
 #include "PageControl.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTabBar>
 #include <QWheelEvent>
 
 namespace {
 
+constexpr int kFocusMarkInset = 3;
+
 // The tab bar of a page control: paints the fills and takes no input that
 // would leave the shown page while the control's gate refuses.
 class PageTabBar : public QTabBar {
 public:
-    explicit PageTabBar(TPageControl& owner) : QTabBar(&owner), owner_(owner) {}
+    explicit PageTabBar(TPageControl& owner) : QTabBar(&owner), owner_(owner)
+    {
+        // A click on a tab gives the bar the keys, as a page control takes
+        // them; Qt's bar takes them only by Tab.
+        setFocusPolicy(Qt::StrongFocus);
+        // Made before the page control hears of the change, this runs while
+        // the page left is still shown.
+        connect(this, &QTabBar::currentChanged, this, [this] { TakeKeysFromShownPage(); });
+    }
 
     TPageControl::TabFill fill;
 
@@ -64,10 +77,32 @@ protected:
             const QRect tab = tabRect(index);
             painter.fillRect(tab, *colour);
             painter.drawText(tab, Qt::AlignCenter | Qt::TextSingleLine, tabText(index));
+            if (index == currentIndex() && hasFocus())
+                DrawFocusMark(painter, tab);
         }
     }
 
 private:
+    // The fill covers the mark the style drew on the current tab.
+    void DrawFocusMark(QPainter& painter, const QRect& tab) const
+    {
+        QStyleOptionFocusRect mark;
+        mark.initFrom(this);
+        mark.rect = tab.adjusted(kFocusMarkInset, kFocusMarkInset, -kFocusMarkInset, -kFocusMarkInset);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &mark, &painter, this);
+    }
+
+    // Qt hands keys held on the page left to the first control of the page
+    // shown, which may be a command button the fitter never chose; they stay
+    // on the tabs instead.
+    void TakeKeysFromShownPage()
+    {
+        const QWidget* const shown = owner_.currentWidget();
+        const QWidget* const holder = QApplication::focusWidget();
+        if (shown && holder && shown->isAncestorOf(holder))
+            setFocus(Qt::OtherFocusReason);
+    }
+
     const TPageControl& owner_;
 };
 

@@ -15,6 +15,10 @@
 // while it says no. The program's own changes (setCurrentIndex,
 // setCurrentWidget) are not asked. The wheel over the tabs turns no page: it
 // goes on to what holds the control.
+//
+// As in a page control, the keys stay on the tabs when the page changes: a
+// click on a tab gives them to the tab bar, and keys held on the page left
+// go to the tab bar too, not to a control of the page shown.
 class TPageControl : public QTabWidget {
     Q_OBJECT
 

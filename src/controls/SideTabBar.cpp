@@ -1,5 +1,6 @@
 #include "SideTabBar.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -27,7 +28,8 @@ constexpr int kUnbounded = std::numeric_limits<int>::max() / 2;
 SideTabBar::SideTabBar(QWidget* parent)
     : QWidget(parent)
 {
-    setFocusPolicy(Qt::TabFocus);
+    // A click on a tab gives the bar the keys, as a tab control takes them.
+    setFocusPolicy(Qt::StrongFocus);
     // As wide as its columns; as high as the room it is given.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
 }
@@ -68,12 +70,24 @@ void SideTabBar::setCurrentIndex(int index)
 {
     if (index < 0 || index >= count() || index == current_)
         return;
+    TakeKeysFromPage();
     current_ = index;
     // The columns change places; the bar keeps its width.
     if (laidOut_)
         PlaceColumns(layout_);
     update();
     emit currentChanged(current_);
+}
+
+void SideTabBar::TakeKeysFromPage()
+{
+    // The page beside the bar shares its parent. When the tab changes, the
+    // part of the page that holds the keys is hidden, and Qt would hand them
+    // on to the next control in the focus chain: a command button, maybe.
+    const QWidget* const tabControl = parentWidget();
+    const QWidget* const holder = QApplication::focusWidget();
+    if (tabControl && holder && holder != this && tabControl->isAncestorOf(holder))
+        setFocus(Qt::OtherFocusReason);
 }
 
 QRect SideTabBar::tabRect(int index) const

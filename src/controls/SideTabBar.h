@@ -16,6 +16,10 @@ class QStylePainter;
 // others follow outward in their order. A caption goes on over more lines,
 // broken at its blanks, where the bar is shorter than the caption or where
 // that makes the bar narrower and leaves the page more room.
+//
+// Its parent holds the bar and the page it turns. A click on a tab gives the
+// bar the keys, and keys held on the page go to the bar when the tab
+// changes, as in a tab control.
 class SideTabBar : public QWidget {
     Q_OBJECT
 
@@ -94,6 +98,7 @@ private:
     // Puts each column at its place across the bar.
     void PlaceColumns(Layout& layout) const;
     void Relayout();
+    void TakeKeysFromPage();
     void DrawTab(QStylePainter& painter, int index) const;
     void InitStyleOption(QStyleOptionTab& option, int index) const;
 

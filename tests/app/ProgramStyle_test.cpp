@@ -1,12 +1,21 @@
+#include "FocusMark.h"
 #include "MyHintWindow.h"
 #include "ProgramStyle.h"
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QColor>
+#include <QHBoxLayout>
 #include <QHelpEvent>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPalette>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <QToolTip>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -79,4 +88,74 @@ TEST(MyHintWindow, HintsAreFramedByARaisedEdge)
     EXPECT_EQ(image.pixel(right, 0), dark);
     EXPECT_EQ(image.pixel(0, bottom), dark);
     EXPECT_EQ(image.pixel(1, 1), inside);
+}
+
+namespace {
+
+// A button's face and caption, and the colour its focus mark is to have:
+// the highlight where that stands out against the face (lightness at least
+// 60 apart), else the caption's colour.
+struct ButtonLook {
+    const char* name;
+    QColor face;
+    QColor caption;
+    QColor highlight;
+    QColor mark;
+};
+
+const ButtonLook kButtonLooks[] = {
+    {"grey face, dark green caption", QColor(0xEF, 0xEF, 0xEF), QColor(0x00, 0x80, 0x00), QColor(0x30, 0x8C, 0xC6),
+     QColor(0x30, 0x8C, 0xC6)},
+    {"grey face, red caption", QColor(0xEF, 0xEF, 0xEF), QColor(0xFF, 0x00, 0x00), QColor(0x30, 0x8C, 0xC6),
+     QColor(0x30, 0x8C, 0xC6)},
+    {"black face, white caption", QColor(0x00, 0x00, 0x00), QColor(0xFF, 0xFF, 0xFF), QColor(0x30, 0x8C, 0xC6),
+     QColor(0x30, 0x8C, 0xC6)},
+    {"face of the highlight's own colour", QColor(0x30, 0x8C, 0xC6), QColor(0xFF, 0xFF, 0xFF),
+     QColor(0x30, 0x8C, 0xC6), QColor(0xFF, 0xFF, 0xFF)},
+    {"dark grey face, dark highlight", QColor(0x40, 0x40, 0x40), QColor(0xE0, 0xE0, 0xE0), QColor(0x20, 0x20, 0x60),
+     QColor(0xE0, 0xE0, 0xE0)},
+};
+
+} // namespace
+
+// A command button that holds the keys shows it by a frame inside its edge,
+// however the keys came to it (here without the Tab key): every pixel that
+// differs from the button without the keys has the mark's colour, and they
+// go round the caption on all four sides. A push button and a tool button,
+// each on each face.
+TEST(ProgramStyle, AFocusedButtonShowsAFrameThatStandsOutAgainstItsFace)
+{
+    zefo::UseProgramStyle();
+    for (const ButtonLook& look : kButtonLooks) {
+        SCOPED_TRACE(look.name);
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* push = new QPushButton(QStringLiteral("START"), &window);
+        auto* tool = new QToolButton(&window);
+        tool->setText(QStringLiteral("3D"));
+        tool->setFocusPolicy(Qt::StrongFocus);
+        auto* elsewhere = new QLineEdit(&window);
+        layout->addWidget(push);
+        layout->addWidget(tool);
+        layout->addWidget(elsewhere);
+        QPalette palette = window.palette();
+        palette.setColor(QPalette::Button, look.face);
+        palette.setColor(QPalette::ButtonText, look.caption);
+        palette.setColor(QPalette::Highlight, look.highlight);
+        window.setPalette(palette);
+        window.resize(400, 60);
+        window.show();
+        window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+        for (QAbstractButton* button : {static_cast<QAbstractButton*>(push), static_cast<QAbstractButton*>(tool)}) {
+            SCOPED_TRACE(button->metaObject()->className());
+            elsewhere->setFocus(Qt::OtherFocusReason);
+            ASSERT_FALSE(button->hasFocus());
+            const QImage plain = button->grab().toImage();
+            button->setFocus(Qt::OtherFocusReason);
+            ASSERT_TRUE(button->hasFocus());
+            const QImage focused = button->grab().toImage();
+            EXPECT_EQ(testfocus::FocusRingProblem(plain, focused, look.mark), "");
+        }
+    }
 }
