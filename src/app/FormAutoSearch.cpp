@@ -1,6 +1,7 @@
 #include "FormAutoSearch.h"
 
 #include "DialogEnterKey.h"
+#include "OpeningFocus.h"
 #include "FixedBorder.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarki.h"
@@ -69,6 +70,7 @@ TFormAutoSearch::TFormAutoSearch(TKontrolerAplikacji& application_, QWidget* own
       subscription(application_.Lifetime())
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
+    zefo::controls::OpenWithTheKeysOffCommandButtons(*this);
     zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormAutoSearch"));
     ImageLupka->setObjectName(QStringLiteral("ImageLupka"));

@@ -381,6 +381,26 @@ std::string Described(const QWidget* widget)
 
 } // namespace
 
+// Every window the program opens, made the active window as the fitter
+// meets it, starts with the keys on no command button.
+TEST(WindowKeys, NoWindowOpensWithTheKeysOnACommandButton)
+{
+    whole::ProgramSetup setup = whole::InEnglish(4);
+    whole::WholeProgram program(setup);
+    ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
+    ASSERT_TRUE(testinput::ShowActive(program.MainWindow()));
+    int windows = 0;
+    program.Tour([&](const QString& name, QWidget& shown) {
+        if (!name.startsWith(QStringLiteral("window-")) || !shown.isWindow())
+            return;
+        ++windows;
+        ASSERT_TRUE(testinput::ShowActive(shown)) << name.toStdString();
+        const QWidget* const holder = QApplication::focusWidget();
+        EXPECT_FALSE(IsCommandButton(holder)) << name.toStdString() << " gave the keys to " << Described(holder);
+    });
+    EXPECT_GT(windows, 5);
+}
+
 // In each look of the options, every command button the fitter can give the
 // keys to on the calibration, map and logger tabs shows a mark while it
 // holds them, however they came to it: the same button, without the keys and

@@ -1,6 +1,7 @@
 #include "FrameSetUp.h"
 
 #include "DialogEnterKey.h"
+#include "OpeningFocus.h"
 #include "QMVirtualZefoSource.h"
 #include "QMZefoBoundControl.h"
 #include "QMZefoLangTranslator.h"
@@ -17,8 +18,10 @@ void SetUpFrame(QWidget& frame, const char* name, TQMZefoLangTranslator*& transl
     translator->setObjectName(QStringLiteral("LangTranslator"));
     source = new TQMVirtualZefoSource(&frame);
     source->setObjectName(QStringLiteral("QMVirtualZefoSource1"));
-    if (auto* dialog = qobject_cast<QDialog*>(&frame))
+    if (auto* dialog = qobject_cast<QDialog*>(&frame)) {
         zefo::controls::LeaveEnterToDefaultButton(*dialog);
+        zefo::controls::OpenWithTheKeysOffCommandButtons(*dialog);
+    }
 }
 
 void ServeControls(QObject& owner, TQMVirtualZefoSource& source)

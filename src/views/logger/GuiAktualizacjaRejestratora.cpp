@@ -5,6 +5,7 @@
 #include "DateTimeText.h"
 #include "DialogBox.h"
 #include "DialogEnterKey.h"
+#include "OpeningFocus.h"
 #include "FrameRejestrator.h"
 #include "IniFile.h"
 #include "KontrolerAplikacjiMarki.h"
@@ -235,6 +236,7 @@ TFormAktualizacjaRejestratora::TFormAktualizacjaRejestratora(TFrameRejestrator& 
     : QDialog(owner), gui_(std::make_unique<TGuiAktualizacjaRejestratora>(frame, std::move(archivePassword)))
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
+    zefo::controls::OpenWithTheKeysOffCommandButtons(*this);
     zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormAktualizacjaRejestratora"));
     setModal(true);

@@ -1,6 +1,7 @@
 #include "FormAktualizacjaAdapteraOBD.h"
 
 #include "DialogEnterKey.h"
+#include "OpeningFocus.h"
 #include "KontrolerAplikacjiMarki.h"
 
 #include <QFrame>
@@ -33,6 +34,7 @@ TFormAktualizacjaAdapteraOBD::TFormAktualizacjaAdapteraOBD(QWidget* owner)
     : QDialog(owner), gui_(std::make_unique<TGuiAktualizacjaAdapteraOBD>())
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
+    zefo::controls::OpenWithTheKeysOffCommandButtons(*this);
     zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormAktualizacjaAdapteraOBD"));
     auto* layout = new QVBoxLayout(this);

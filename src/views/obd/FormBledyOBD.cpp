@@ -1,6 +1,7 @@
 #include "FormBledyOBD.h"
 
 #include "DialogEnterKey.h"
+#include "OpeningFocus.h"
 #include "FixedBorder.h"
 #include "FormRamkaZamrozona.h"
 #include "KontrolerAplikacjiMarki.h"
@@ -82,6 +83,7 @@ TQMZefoBitBtn* MakeBitBtn(QWidget* owner, const char* name)
 TFormBledyOBD::TFormBledyOBD(QWidget* owner) : QDialog(owner)
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
+    zefo::controls::OpenWithTheKeysOffCommandButtons(*this);
     zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormBledyOBD"));
     setWindowTitle(QStringLiteral("Bledy OBD"));

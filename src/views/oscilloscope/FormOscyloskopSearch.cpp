@@ -2,6 +2,7 @@
 
 #include "Clock.h"
 #include "DialogEnterKey.h"
+#include "OpeningFocus.h"
 #include "FoundRunsModel.h"
 #include "GuiOscyloskop.h"
 #include "KontrolerAplikacjiMarki.h"
@@ -240,6 +241,7 @@ bool TWarunekSzukania::HasFocus() const
 TFormOscyloskopSearch::TFormOscyloskopSearch(TGuiOscyloskop& view, QWidget* parent) : QDialog(parent), view_(view)
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
+    zefo::controls::OpenWithTheKeysOffCommandButtons(*this);
     zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormOscyloskopSearch"));
     // Minimize and the system menu (with its close), no maximize.

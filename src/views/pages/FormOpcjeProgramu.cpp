@@ -1,6 +1,7 @@
 #include "FormOpcjeProgramu.h"
 
 #include "DialogEnterKey.h"
+#include "OpeningFocus.h"
 #include "FixedBorder.h"
 #include "FrameView.h"
 #include "GuiOpcjeProgramu.h"
@@ -72,6 +73,7 @@ TFormOpcjeProgramu::TFormOpcjeProgramu(QWidget* owner)
     BitBtnOK = Named(new QPushButton(Panel1), "BitBtnOK");
     BitBtnOK->setDefault(true);
     zefo::controls::LeaveEnterToDefaultButton(*this, BitBtnOK);
+    zefo::controls::OpenWithTheKeysOffCommandButtons(*this);
     zefo::controls::KeepOpenOnEscape(*this);
     bar->addStretch();
     bar->addWidget(BitBtnOK);

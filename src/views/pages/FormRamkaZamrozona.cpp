@@ -1,6 +1,7 @@
 #include "FormRamkaZamrozona.h"
 
 #include "DialogEnterKey.h"
+#include "OpeningFocus.h"
 #include "FixedBorder.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "LanguageFile.h"
@@ -36,6 +37,7 @@ constexpr std::array<TFormRamkaZamrozona::Point, 5> kPathOffsets{{{0, 0}, {3, 3}
 TFormRamkaZamrozona::TFormRamkaZamrozona(QWidget* owner) : QDialog(owner)
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
+    zefo::controls::OpenWithTheKeysOffCommandButtons(*this);
     zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormRamkaZamrozona"));
 

@@ -1,6 +1,7 @@
 #include "FormAktualizacjaSter.h"
 
 #include "DialogEnterKey.h"
+#include "OpeningFocus.h"
 #include "IniFile.h"
 #include "KontrolerAplikacjiMarki.h"
 
@@ -14,6 +15,7 @@ TFormAktualizacjaSter::TFormAktualizacjaSter(QWidget* parent)
     : QDialog(parent), gui_(std::make_unique<TGuiAktualizacjaSter>())
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
+    zefo::controls::OpenWithTheKeysOffCommandButtons(*this);
     zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormAktualizacjaSter"));
     setModal(true);

@@ -1,0 +1,69 @@
+#include "OpeningFocus.h"
+
+#include <QEvent>
+#include <QObject>
+#include <QPushButton>
+#include <QToolButton>
+#include <QWidget>
+
+namespace {
+
+bool IsCommandButton(const QWidget* widget)
+{
+    return qobject_cast<const QPushButton*>(widget) || qobject_cast<const QToolButton*>(widget);
+}
+
+// Whether Tab would give the control the keys in the window as it opens.
+bool TakesKeysByTab(const QWidget& control, const QWidget& window)
+{
+    return (control.focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !control.focusProxy()
+        && control.isVisibleTo(&window) && control.isEnabled();
+}
+
+class KeysOffCommandButtons : public QObject {
+public:
+    explicit KeysOffCommandButtons(QWidget& window) : QObject(&window), window_(window) {}
+
+protected:
+    // The window is shown, then made the active window, which hands out the
+    // keys just after it has told the window: they are placed then, once
+    // for each opening, so that a window the fitter comes back to keeps the
+    // control he gave them to.
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != &window_)
+            return false;
+        if (event->type() == QEvent::Show)
+            opening_ = true;
+        else if (event->type() == QEvent::WindowActivate && opening_) {
+            opening_ = false;
+            if (!IsKeptControl(window_.focusWidget()))
+                FirstControlOffButtons().setFocus(Qt::OtherFocusReason);
+        }
+        return false;
+    }
+
+private:
+    bool IsKeptControl(const QWidget* holder) const
+    {
+        return holder && holder != &window_ && !IsCommandButton(holder) && TakesKeysByTab(*holder, window_);
+    }
+
+    QWidget& FirstControlOffButtons() const
+    {
+        for (QWidget* next = window_.nextInFocusChain(); next && next != &window_; next = next->nextInFocusChain())
+            if (window_.isAncestorOf(next) && !IsCommandButton(next) && TakesKeysByTab(*next, window_))
+                return *next;
+        return window_;
+    }
+
+    QWidget& window_;
+    bool opening_ = false;
+};
+
+} // namespace
+
+void zefo::controls::OpenWithTheKeysOffCommandButtons(QWidget& window)
+{
+    window.installEventFilter(new KeysOffCommandButtons(window));
+}
