@@ -93,6 +93,14 @@ void ProgramStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
 void ProgramStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                                const QWidget* widget) const
 {
+    // The plain style draws a tab's focus mark past this style.
+    const auto* tab = qstyleoption_cast<const QStyleOptionTab*>(option);
+    if (tab && (tab->state & State_HasFocus)) {
+        QStyleOptionTab shown = *tab;
+        shown.state |= State_KeyboardFocusChange;
+        QProxyStyle::drawControl(element, &shown, painter, widget);
+        return;
+    }
     QProxyStyle::drawControl(element, option, painter, widget);
     if (element == CE_PushButton && option && painter && (option->state & State_HasFocus))
         DrawButtonFocusMark(*option, *painter);

@@ -12,7 +12,8 @@ namespace zefo {
 // - a hint (tool tip) is framed by a raised 1-pixel edge, light on its top and
 //   left, dark on its bottom and right, in place of the style's flat frame;
 // - a control that holds the keys always shows its focus mark, however the
-//   keys came to it (the plain style shows it only after the Tab key), and a
+//   keys came to it (the plain style shows it only after the Tab key; a tab
+//   of a tab bar included), and a
 //   button's mark is a 2-pixel frame inside its edge, in the highlight colour
 //   or, where that would not stand out against the button's face, in the
 //   colour of its caption.

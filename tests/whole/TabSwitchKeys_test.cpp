@@ -404,7 +404,8 @@ TEST(WindowKeys, NoWindowOpensWithTheKeysOnACommandButton)
 // In each look of the options, every command button the fitter can give the
 // keys to on the calibration, map and logger tabs shows a mark while it
 // holds them, however they came to it: the same button, without the keys and
-// with them, differs in a ring round its middle.
+// with them, differs in a ring round its middle. So does the main tab bar's
+// current tab.
 TEST(FocusMarks, EveryCommandButtonShowsItHoldsTheKeysInEachLook)
 {
     whole::WholeProgram program(whole::InEnglish(11));
@@ -446,4 +447,10 @@ TEST(FocusMarks, EveryCommandButtonShowsItHoldsTheKeysInEachLook)
         }
     }
     EXPECT_GE(buttons, 5 * 2);
+    // The tab bar too, round its current tab.
+    const QRect current = at.MainTabs().tabRect(at.MainTabs().currentIndex());
+    at.Window().Tab(Tab::Rejestrator)->findChild<QPushButton*>()->setFocus(Qt::OtherFocusReason);
+    const QImage plain = at.MainTabs().grab(current).toImage();
+    at.MainTabs().setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(testfocus::FocusRingProblem(plain, at.MainTabs().grab(current).toImage()), "");
 }
