@@ -35,6 +35,11 @@ constexpr HardwareTypeSet ShownOn(unsigned number)
     return {};
 }
 
+// The lambda probe (120) is chosen from the full list, and from generation 8
+// on also among the wide-band and the inverted probes; other hardware has the
+// narrow-band probe alone.
+inline constexpr HardwareTypeSet kFullLambdaProbeListTypes{1, 2, 3, 4, 6, 7, 8};
+
 // Petrol injectors switched by the positive line (parameter 177).
 inline constexpr HardwareTypeSet kPositiveLineTypes{1, 2, 3, 4, 6, 7, 8};
 // From generation 7 on: the camshaft pulses (1333, 1334), the Wankel engine

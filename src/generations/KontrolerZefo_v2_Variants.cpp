@@ -33,7 +33,7 @@ struct CodeValue {
 using zefo::hw::ActivityRule;
 using zefo::hw::kActivityRules;
 using zefo::hw::kPositiveLineTypes;
-constexpr HardwareTypeSet kFullLambdaListTypes{1, 2, 3, 4, 6, 7, 8};
+using zefo::hw::kFullLambdaProbeListTypes;
 constexpr HardwareTypeSet kAllGasLevelKindsTypes{1, 2, 3, 4, 6, 7, 8};
 constexpr HardwareTypeSet kSecondProbeTypes{1, 2, 3, 4, 6, 7, 8};
 constexpr double kSecondProbeVoltageStep = 0.0196;
@@ -176,7 +176,7 @@ void TKontrolerZefo_v2::UpdateVersionDependentParameters()
     }
 
     if (auto* lambda = definition_->FindParameter<TVZPar_template1ByteCustomStringParam>(120)) {
-        if (kFullLambdaListTypes.Contains(VariantHardwareType(*this))) {
+        if (kFullLambdaProbeListTypes.Contains(VariantHardwareType(*this))) {
             Refill(*lambda, {{0, 0}, {1, 1}, {2, 2}});
             lambda->ClearValueNames();
             lambda->AddValueNameKey(0, QStringLiteral("Par120_V1"));

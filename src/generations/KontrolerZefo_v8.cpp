@@ -37,8 +37,6 @@ constexpr double kReleasePerWorkingPressure = 1.25;
 constexpr double kLowestRelease = 1.6;
 constexpr double kHighestRelease = 2.5;
 
-// Hardware types whose probe list has the wide-band and the inverted probe.
-constexpr zefo::HardwareTypeSet kWideBandProbeTypes{1, 2, 3, 4, 6, 7, 8};
 
 using zefo::rules::ValueOf;
 
@@ -192,7 +190,7 @@ void TKontrolerZefo_v8::UpdateVersionDependentParameters()
     const bool vlm2 = hooks->HasVlm2();
     for (const unsigned number : {821u, 823u, 827u})
         SetParameterActive(*definition, number, vlm2);
-    if (kWideBandProbeTypes.Contains(GetHardwareType()))
+    if (zefo::hw::kFullLambdaProbeListTypes.Contains(GetHardwareType()))
         OfferWideBandProbes(*definition);
     SetInjectorControlModes(*definition, hooks->HasInjectorControlMode());
 

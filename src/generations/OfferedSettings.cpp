@@ -29,6 +29,10 @@ const TKeptSetting kRpmCorrectionFirstRow{gen::kRpmCorrectionMap, 0,
 const TKeptSetting kLambdaEmulation[] = {
     {gen::kLambdaEmulationOn}, {gen::kLambdaEmulationThreshold}, {gen::kLambdaEmulationMap}, kRpmCorrectionFirstRow};
 const TKeptSetting kFirstRow[] = {kRpmCorrectionFirstRow};
+// With the map, from generation 4 on, its address and RPM tables.
+const TKeptSetting kRpmCorrectionMap[] = {{gen::kRpmCorrectionMap}, {705}, {706}};
+const TKeptSetting kTemperatureCorrectionMap[] = {{1211}, {1215}};
+const TKeptSetting kPressureCorrectionMap[] = {{1216}, {1217}};
 // The adaptation switch and the banks of the gas injectors are held; the
 // rest is hidden.
 const TKeptSetting kObdAdaptation[] = {{gen::kAdaptationOn}, {2011}, {2012}, {2013}, {2014}, {2015}, {2016},
@@ -61,6 +65,9 @@ std::span<const TKeptSetting> SettingsOf(EFeature feature)
     switch (feature) {
     case EFeature::LambdaEmulation: return kLambdaEmulation;
     case EFeature::RpmCorrectionFirstRow: return kFirstRow;
+    case EFeature::RpmCorrectionMap: return kRpmCorrectionMap;
+    case EFeature::TemperatureCorrectionMap: return kTemperatureCorrectionMap;
+    case EFeature::PressureCorrectionMap: return kPressureCorrectionMap;
     case EFeature::ObdAdaptation: return kObdAdaptation;
     case EFeature::AdaptationThreshold: return kAdaptationThreshold;
     case EFeature::Vlm2Adaptation: return kVlm2Adaptation;
@@ -90,6 +97,9 @@ std::span<const TKeptSetting> SettingsOf(EFeature feature)
 // The brand's features for one hardware type; a generation's hooks lack the
 // features of later generations.
 struct TBrandFeatures {
+    bool rpmCorrection = false;
+    bool temperatureCorrection = false;
+    bool pressureCorrection = false;
     bool obdAdapter = false;
     bool vlm2 = false;
     bool engineLoadLimit = false;
@@ -106,6 +116,8 @@ TBrandFeatures BrandFeaturesFor(const TKontrolerMarkiZefo_v2* hooks, std::uint8_
     if (!hooks)
         return features;
     const TKontrolerMarkiZefo_v2::AnsweringFor answering(*hooks, hardwareType);
+    features.rpmCorrection = hooks->HasRpmCorrection();
+    features.temperatureCorrection = hooks->HasTemperatureCorrection();
     features.injectorControlMode = hooks->HasInjectorControlMode();
     features.injectorHeater = hooks->HasInjectorHeater();
     if (const auto* const v4 = dynamic_cast<const TKontrolerMarkiZefo_v4*>(hooks)) {
@@ -119,6 +131,8 @@ TBrandFeatures BrandFeaturesFor(const TKontrolerMarkiZefo_v2* hooks, std::uint8_
     features.lambdaEmulationAllowed = !v6 || v6->IsLambdaEmulationAllowed();
     if (const auto* const v7 = dynamic_cast<const TKontrolerMarkiZefo_v7*>(hooks))
         features.vlm2 = v7->HasVlm2();
+    if (const auto* const v8 = dynamic_cast<const TKontrolerMarkiZefo_v8*>(hooks))
+        features.pressureCorrection = v8->HasPressureCorrection();
     return features;
 }
 
@@ -136,6 +150,9 @@ OfferedSettings::OfferedSettings(const TControllerKind& kind, const TKontrolerMa
     };
     set(EFeature::LambdaEmulation, emulates);
     set(EFeature::RpmCorrectionFirstRow, !emulates);
+    set(EFeature::RpmCorrectionMap, brand.rpmCorrection);
+    set(EFeature::TemperatureCorrectionMap, brand.temperatureCorrection);
+    set(EFeature::PressureCorrectionMap, brand.pressureCorrection);
     set(EFeature::ObdAdaptation, brand.obdAdapter);
     set(EFeature::AdaptationThreshold,
         brand.obdAdapter && !hw::KeepsAdaptationThreshold(kind.firmwareMajor, kind.firmwareMinor));
@@ -148,10 +165,15 @@ OfferedSettings::OfferedSettings(const TControllerKind& kind, const TKontrolerMa
     set(EFeature::InjectorHeater, brand.injectorHeater);
     set(EFeature::PositiveLineInjectors, hw::kPositiveLineTypes.Contains(kind.hardwareType));
     // Each shown by its activity rule.
+    const auto shown = [&kind](EFeature feature) {
+        return hw::ShownOn(SettingsOf(feature).front().number).Contains(kind.hardwareType);
+    };
     for (const EFeature feature : {EFeature::RpmSignalDetectionThreshold, EFeature::StrongRpmSignal,
-                                   EFeature::LambdaProbeType, EFeature::InjectorLimitationDuty,
-                                   EFeature::RenixInjectors})
-        set(feature, hw::ShownOn(SettingsOf(feature).front().number).Contains(kind.hardwareType));
+                                   EFeature::InjectorLimitationDuty, EFeature::RenixInjectors})
+        set(feature, shown(feature));
+    // Shown with the narrow-band probe alone, the probe is no choice.
+    set(EFeature::LambdaProbeType,
+        shown(EFeature::LambdaProbeType) && hw::kFullLambdaProbeListTypes.Contains(kind.hardwareType));
     set(EFeature::CamshaftPulses, hw::kCamshaftPulseTypes.Contains(kind.hardwareType));
     set(EFeature::WankelEngine, hw::kWankelEngineTypes.Contains(kind.hardwareType));
     set(EFeature::EmergencyStartAndPressureRelease,

@@ -35,6 +35,11 @@ enum class EFeature : std::uint8_t {
     // The RPM correction map's first row, where an emulating board keeps the
     // emulation's settings instead.
     RpmCorrectionFirstRow,
+    // The correction maps, each shown only on the hardware the brand gives
+    // it to.
+    RpmCorrectionMap,
+    TemperatureCorrectionMap,
+    PressureCorrectionMap,
     ObdAdaptation,
     AdaptationThreshold,
     Vlm2Adaptation,

@@ -29,11 +29,12 @@ namespace not_offered_by_the_files_controller {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// A setting's raw bit (900, 720, 2013, 1232, 2206) or raw byte 0.
+// A setting's raw bit (900, 720, 2013, 1232, 2206) or one of its raw bytes.
 struct TSetting {
     int number;
     bool bit;
     std::uint8_t raw;
+    std::size_t byte = 0;
 };
 
 constexpr std::uint8_t kSettingsWrite = 0x1A;
@@ -107,6 +108,17 @@ const std::vector<TSetting> kControllersVlm2{{720, true, 0}, {1232, true, 1}};
 const std::vector<TSetting> kControllersHardware{{177, true, 1}, {1333, true, 1}, {1326, true, 1}};
 const std::vector<TSetting> kHeldHardware{{177, true, 0}, {1333, true, 0}, {1326, true, 0}};
 
+// A cell of each correction map (the RPM map's clear of the emulating
+// board's first row) and a wide-band lambda probe (kind 3, code 128).
+// Hardware type 5 has none of the maps, and the narrow-band probe alone, which
+// it holds at code 0; the OBD model has the pressure correction alone.
+const std::vector<TSetting> kControllersMaps{
+    {kRpmCorrectionMap, false, 0x77, 100}, {1211, false, 0x66, 5}, {1216, false, 0x55, 3}, {120, false, 128}};
+const std::vector<TSetting> kFilesMaps{
+    {kRpmCorrectionMap, false, 0x11, 100}, {1211, false, 0x22, 5}, {1216, false, 0x33, 3}, {120, false, 0}};
+const std::vector<TSetting> kMapsOverTheObdModelsFile{
+    {kRpmCorrectionMap, false, 0x77, 100}, {1211, false, 0x66, 5}, {1216, false, 0x33, 3}, {120, false, 0}};
+
 const TCase kCases[] = {
     {"EmulationFromAGeneration11FileOfBoard4", kVelmor, kControllersEmulation, Writer::Generation11,
      kVelmorOnBoard4, kFilesEmulation, kControllersEmulation},
@@ -136,6 +148,13 @@ const TCase kCases[] = {
      kHardwareType5, kHeldHardware, kControllersHardware, true},
     {"HardwareSettingsFromAFileOfTheSameHardwareLoad", kVelmor, kControllersHardware, Writer::Generation11,
      kVelmor, kHeldHardware, kHeldHardware},
+
+    {"CorrectionMapsAndProbeFromAFileOfHardwareType5", kVelmor, kControllersMaps, Writer::Generation11,
+     kHardwareType5, kFilesMaps, kControllersMaps, true},
+    {"CorrectionMapsFromAFileOfTheObdModelOnlyThePressureMapLoads", kVelmor, kControllersMaps, Writer::Generation11,
+     kObdModel, kFilesMaps, kMapsOverTheObdModelsFile, true},
+    {"CorrectionMapsAndProbeFromAFileOfTheSameHardwareLoad", kVelmor, kControllersMaps, Writer::Generation11,
+     kVelmor, kFilesMaps, kFilesMaps},
 };
 
 void Put(TZefo_v2& writer, const TSetting& setting)
@@ -144,7 +163,7 @@ void Put(TZefo_v2& writer, const TSetting& setting)
     if (setting.bit)
         parameter.SetRawBitValue(0, setting.raw);
     else
-        parameter.SetRawByte(0, setting.raw);
+        parameter.SetRawByte(static_cast<unsigned>(setting.byte), setting.raw);
 }
 
 QByteArray FileOf(const TCase& c)
@@ -182,12 +201,12 @@ protected:
         if (setting.bit)
             controller_.SetSettingBit(setting.number, setting.raw != 0);
         else
-            controller_.SetSetting(setting.number, setting.raw);
+            controller_.SetSetting(setting.number, setting.raw, setting.byte);
     }
     std::uint8_t OnController(const TSetting& setting)
     {
         return setting.bit ? static_cast<std::uint8_t>(controller_.SettingBit(setting.number))
-                           : controller_.Setting(setting.number);
+                           : controller_.Setting(setting.number, setting.byte);
     }
 
     // Loads the file as the program does and answers the settings write.
@@ -210,7 +229,7 @@ TEST_P(ASettingTheFilesControllerDidNotOffer, KeepsTheControllersOwnValueWhereIt
     const Bytes write = Load(FileOf(c), c.conversion);
     ASSERT_FALSE(write.empty());
     for (const TSetting& setting : c.expected) {
-        SCOPED_TRACE(setting.number);
+        SCOPED_TRACE(testing::Message() << setting.number << " byte " << setting.byte);
         EXPECT_EQ(OnController(setting), setting.raw);
     }
 }
