@@ -58,8 +58,6 @@ Bytes FilesMapUnderTheControllersRow(std::uint8_t cell = kControllersCell)
     return map;
 }
 
-Bytes FirstRow(const Bytes& map) { return Bytes(map.begin(), map.begin() + kRowBytes); }
-
 // The map as `request` carries it from byte `at` on; empty when it is
 // shorter (or there was none).
 Bytes MapIn(const Bytes& request, std::size_t at)
@@ -168,27 +166,32 @@ TYPED_TEST(AnEmulatingBoardsFile, LeavesTheControllersFirstRowInTheSettingsWrite
 }
 
 // A file whose identity names no emulating board holds corrections in that
-// row, and they are the controller's after the load: another board, hardware
-// type 5 (another model, so the load is forced as the firmware update's
-// restore forces it), or a board 2 of a generation before 11.
+// row, and they are the controller's after the load: another board, or a
+// board 2 of a generation before 11. Hardware type 5 (another model, so the
+// load is forced as the firmware update's restore forces it) never emulates
+// either, but has no RPM correction map at all: its file leaves the whole map
+// as the controller holds it.
 TYPED_TEST(AnEmulatingBoardsFile, IsToldFromFilesWhoseFirstRowHoldsCorrections)
 {
     const struct {
         const char* name;
         QByteArray file;
         bool forced;
+        bool mapOffered;
     } cases[] = {
-        {"generation 11 on board 4", FileSavedOn<TZefo_v11>(kOtherBoard), false},
-        {"generation 11, hardware type 5 on board 2", FileSavedOn<TZefo_v11>(kHardwareType5), true},
-        {"generation 10 on board 2", FileSavedOn<TZefo_v10>(kEmulatingBoard), false},
+        {"generation 11 on board 4", FileSavedOn<TZefo_v11>(kOtherBoard), false, true},
+        {"generation 11, hardware type 5 on board 2", FileSavedOn<TZefo_v11>(kHardwareType5), true, false},
+        {"generation 10 on board 2", FileSavedOn<TZefo_v10>(kEmulatingBoard), false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         this->SetControllersFirstRow(kControllersCell);
+        const Bytes controllers = this->ControllersMap();
         const std::size_t before = this->RequestCount();
         ASSERT_NO_FATAL_FAILURE(this->Load(c.file, c.forced));
-        EXPECT_EQ(MapIn(this->LastRequest(kSettingsWrite, before), kMapInSettingsWrite), FilesMap());
-        EXPECT_EQ(FirstRow(this->ControllersMap()), FirstRow(FilesMap()));
+        const Bytes expected = c.mapOffered ? FilesMap() : controllers;
+        EXPECT_EQ(MapIn(this->LastRequest(kSettingsWrite, before), kMapInSettingsWrite), expected);
+        EXPECT_EQ(this->ControllersMap(), expected);
     }
 }
 
