@@ -1,6 +1,5 @@
 #include "PageControl.h"
 
-#include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -94,11 +93,12 @@ private:
 
     // Qt hands keys held on the page left to the first control of the page
     // shown, which may be a command button the fitter never chose; they stay
-    // on the tabs instead.
+    // on the tabs instead. The window's own holder counts, so that a page the
+    // program turns while another window is active does the same.
     void TakeKeysFromShownPage()
     {
         const QWidget* const shown = owner_.currentWidget();
-        const QWidget* const holder = QApplication::focusWidget();
+        const QWidget* const holder = window()->focusWidget();
         if (shown && holder && shown->isAncestorOf(holder))
             setFocus(Qt::OtherFocusReason);
     }

@@ -1,6 +1,5 @@
 #include "SideTabBar.h"
 
-#include <QApplication>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
@@ -84,8 +83,9 @@ void SideTabBar::TakeKeysFromPage()
     // The page beside the bar shares its parent. When the tab changes, the
     // part of the page that holds the keys is hidden, and Qt would hand them
     // on to the next control in the focus chain: a command button, maybe.
+    // The window's own holder counts, active or not.
     const QWidget* const tabControl = parentWidget();
-    const QWidget* const holder = QApplication::focusWidget();
+    const QWidget* const holder = window()->focusWidget();
     if (tabControl && holder && holder != this && tabControl->isAncestorOf(holder))
         setFocus(Qt::OtherFocusReason);
 }
