@@ -237,7 +237,7 @@ TEST_P(ASettingTheFilesControllerDidNotOffer, KeepsTheControllersOwnValueWhereIt
 INSTANTIATE_TEST_SUITE_P(FileKinds, ASettingTheFilesControllerDidNotOffer, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// The issue as a fitter meets it: the emulating board holds the emulation on
+// As a fitter meets it: the emulating board holds the emulation on
 // at 123 and its own 26 emulation settings in the map's first row (raw 0x70
 // each); a file of a board 4 of the same hardware type holds the emulation
 // off at 64 and one emulation setting. The settings write carries bit 7 of

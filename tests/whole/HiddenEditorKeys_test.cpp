@@ -22,6 +22,7 @@
 #include "QMZefoBitBtn.h"
 #include "SekwencjaCheckBox.h"
 #include "SideTabBar.h"
+#include "TabsAtHand.h"
 #include "WholeProgram.h"
 
 #include <QAbstractSpinBox>
@@ -156,11 +157,10 @@ EditorState CorrectionMapState(const TEditableMap_v2& map)
 
 // The whole program at the fitter's hands: every change of tab, sub-tab and
 // view is a click on the screen.
-class ProgramAtHand {
+class ProgramAtHand : public whole::TabsAtHand {
 public:
-    explicit ProgramAtHand(whole::WholeProgram& program) : program_(program) {}
+    using TabsAtHand::TabsAtHand;
 
-    TFormMain& Window() const { return program_.MainWindow(); }
     TGuiWykresMap& Chart() const { return *GuiWykresMap; }
     T3DViewChanger& Views() const { return *Chart().viewChanger; }
     // Not every frame declares itself to Qt's casts: found by C++'s.
@@ -173,25 +173,11 @@ public:
         return nullptr;
     }
 
-    [[nodiscard]] bool ShowTab(TFormMain::ETab tab) const
-    {
-        QTabWidget& tabs = *Window().PageControl1;
-        const int index = tabs.indexOf(Window().Tab(tab));
-        if (index < 0)
-            return false;
-        testinput::Click(*tabs.tabBar(), tabs.tabBar()->tabRect(index).center());
-        return tabs.currentIndex() == index;
-    }
     bool HasSubTab(MapTab type) const { return SubTabIndex(type) >= 0; }
     // False where the program has no such sub-tab or refuses it.
     [[nodiscard]] bool ShowSubTab(MapTab type) const
     {
-        const int index = SubTabIndex(type);
-        if (index < 0 || !ShowTab(TFormMain::ETab::Mapa))
-            return false;
-        SideTabBar& side = *Window().TabBarMapy;
-        testinput::Click(side, side.tabRect(index).center());
-        return side.currentIndex() == index;
+        return HasSubTab(type) && ClickTab(TFormMain::ETab::Mapa) && ClickSubTab(type);
     }
     // The map sub-tab, flat or in 3D: a click on the 2D/3D button when the
     // chart is not in the view asked for, and the turn waited for.
@@ -239,7 +225,7 @@ public:
     [[nodiscard]] bool TypeInTheParameters() const
     {
         QWidget* const page = Window().Tab(TFormMain::ETab::Parametry);
-        if (!ShowTab(TFormMain::ETab::Parametry))
+        if (!ClickTab(TFormMain::ETab::Parametry))
             return false;
         for (QAbstractSpinBox* input : page->findChildren<QAbstractSpinBox*>()) {
             if (!input->isVisible() || !input->isEnabled())
@@ -293,12 +279,6 @@ public:
     }
 
 private:
-    int SubTabIndex(MapTab type) const
-    {
-        const std::vector<MapTab>& types = Window().GetMapTabTypes();
-        const auto found = std::find(types.begin(), types.end(), type);
-        return found == types.end() ? -1 : static_cast<int>(found - types.begin());
-    }
     bool WaitForTheTurn() const
     {
         const bool turned = whole::WholeProgram::PumpUntil([this] { return !Views().IsAnimating(); }, kTurnTimeoutMs, 10);
@@ -306,7 +286,6 @@ private:
         return turned;
     }
 
-    whole::WholeProgram& program_;
     QTemporaryDir folder_;
 };
 
@@ -493,7 +472,7 @@ struct Place {
 
 Place MainTab(const char* name, TFormMain::ETab tab)
 {
-    return {name, [tab](ProgramAtHand& at) { return at.ShowTab(tab); }};
+    return {name, [tab](ProgramAtHand& at) { return at.ClickTab(tab); }};
 }
 
 Place SubTab(const char* name, MapTab tab)
@@ -519,7 +498,7 @@ Place SubTabAfterTheParameters(const char* name, MapTab tab)
 {
     return {name, [tab](ProgramAtHand& at) {
                 return at.PressTheIndicatorColumn() && at.ShowSubTab(tab) && at.TypeInTheParameters()
-                    && at.ShowTab(TFormMain::ETab::Mapa);
+                    && at.ClickTab(TFormMain::ETab::Mapa);
             }};
 }
 
@@ -553,7 +532,7 @@ const Place kFlatAfterAReplay{"the flat maps view after a replay",
 const Place kSequenceClosed{"the main window, its window closed",
                             [](ProgramAtHand& at) {
                                 at.FrameOf<TFormKorekcjeWtr>()->close();
-                                return testinput::ShowActive(at.Window()) && at.ShowTab(TFormMain::ETab::Mapa);
+                                return testinput::ShowActive(at.Window()) && at.ClickTab(TFormMain::ETab::Mapa);
                             }};
 
 struct Pair {
@@ -709,7 +688,7 @@ TEST_P(CorrectionSurfaceKeys, ActOnlyInTheCorrectionViewAfterAFreshStart)
     ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
     ProgramAtHand at(program);
     ASSERT_TRUE(testinput::ShowActive(at.Window()));
-    ASSERT_TRUE(at.ShowTab(TFormMain::ETab::Mapa));
+    ASSERT_TRUE(at.ClickTab(TFormMain::ETab::Mapa));
     testinput::Click(*at.Chart().Button3DView);
     ASSERT_TRUE(at.ShowMaps(true));
     const Bytes onTheController = at.CorrectionMapOnTheController();

@@ -12,6 +12,7 @@
 #include "MapChart.h"
 #include "MapKeyCatcher.h"
 #include "SideTabBar.h"
+#include "TabsAtHand.h"
 #include "WholeProgram.h"
 
 #include <QAbstractButton>
@@ -113,23 +114,10 @@ std::string Changes(const std::map<std::string, std::string>& from, const std::m
 }
 
 // The whole program at the fitter's hands.
-class ProgramAtHand {
+class ProgramAtHand : public whole::TabsAtHand {
 public:
-    explicit ProgramAtHand(whole::WholeProgram& program) : program_(program) {}
+    using TabsAtHand::TabsAtHand;
 
-    TFormMain& Window() const { return program_.MainWindow(); }
-    QTabBar& MainTabs() const { return *Window().PageControl1->tabBar(); }
-    SideTabBar& SubTabs() const { return *Window().TabBarMapy; }
-
-    [[nodiscard]] bool ClickTab(Tab tab) const
-    {
-        QTabWidget& tabs = *Window().PageControl1;
-        const int index = tabs.indexOf(Window().Tab(tab));
-        if (index < 0)
-            return false;
-        testinput::Click(MainTabs(), MainTabs().tabRect(index).center());
-        return tabs.currentIndex() == index;
-    }
     // The tab's item of the "Window" menu, chosen from the menu opened by a
     // click on its title in the menu bar.
     [[nodiscard]] bool ChooseTabMenuItem(Tab tab) const
@@ -161,21 +149,6 @@ public:
         testinput::Click(*pages->tabBar(), pages->tabBar()->tabRect(index).center());
         return pages->currentIndex() == index;
     }
-    int SubTabIndex(MapTab type) const
-    {
-        const std::vector<MapTab>& types = Window().GetMapTabTypes();
-        const auto found = std::find(types.begin(), types.end(), type);
-        return found == types.end() ? -1 : static_cast<int>(found - types.begin());
-    }
-    [[nodiscard]] bool ClickSubTab(MapTab type) const
-    {
-        const int index = SubTabIndex(type);
-        if (index < 0 || Window().PageControl1->currentWidget() != Window().Tab(Tab::Mapa))
-            return false;
-        testinput::Click(SubTabs(), SubTabs().tabRect(index).center());
-        return SubTabs().currentIndex() == index;
-    }
-
     // A press on the multiplier anchor nearest the middle of the flat map
     // chart, which selects it and gives the chart's key catcher the keys.
     [[nodiscard]] bool TakeMapAnchor() const
@@ -222,9 +195,6 @@ public:
 
     bool Drive(std::uint32_t ms) const { return program_.Drive(ms); }
     std::vector<Bytes> Requests() const { return program_.ControllerRequests(); }
-
-private:
-    whole::WholeProgram& program_;
 };
 
 // One way to a page: where the fitter gives the keys first, and the change
