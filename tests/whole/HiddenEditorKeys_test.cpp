@@ -572,14 +572,11 @@ std::vector<Pair> Sweep()
     return pairs;
 }
 
-class HiddenEditors : public ::testing::TestWithParam<int> {
+class HiddenEditors : public whole::GenerationAtHand<ProgramAtHand> {
 protected:
     void SetUp() override
     {
-        program_.emplace(whole::InEnglish(GetParam()));
-        ASSERT_TRUE(program_->Failure().isEmpty()) << program_->Failure().toStdString();
-        at_.emplace(*program_);
-        ASSERT_TRUE(testinput::ShowActive(at_->Window()));
+        ASSERT_NO_FATAL_FAILURE(GenerationAtHand::SetUp());
         // What Ctrl+V would paste into a grid.
         QApplication::clipboard()->setText(QStringLiteral("9\t9\n9\t9\n"));
     }
@@ -623,9 +620,6 @@ protected:
         testinput::Notch(chart, where, -120);
         unchanged("the wheel");
     }
-
-    std::optional<whole::WholeProgram> program_;
-    std::optional<ProgramAtHand> at_;
 };
 
 TEST_P(HiddenEditors, NoKeyPressOrWheelReachesAnEditorWhereItIsHidden)
@@ -669,12 +663,7 @@ TEST_P(HiddenEditors, NoKeyPressOrWheelReachesAnEditorWhereItIsHidden)
     }
 }
 
-std::string ByGeneration(const ::testing::TestParamInfo<int>& info)
-{
-    return "Generation" + std::to_string(info.param);
-}
-
-INSTANTIATE_TEST_SUITE_P(Generations, HiddenEditors, ::testing::Values(7, 11), ByGeneration);
+INSTANTIATE_TEST_SUITE_P(Generations, HiddenEditors, ::testing::Values(7, 11), whole::ByGeneration);
 
 class CorrectionSurfaceKeys : public ::testing::TestWithParam<int> {};
 
@@ -733,7 +722,7 @@ TEST_P(CorrectionSurfaceKeys, ActOnlyInTheCorrectionViewAfterAFreshStart)
         << "Ctrl+Up raised the pressed cell";
 }
 
-INSTANTIATE_TEST_SUITE_P(Generations, CorrectionSurfaceKeys, ::testing::Values(7, 11), ByGeneration);
+INSTANTIATE_TEST_SUITE_P(Generations, CorrectionSurfaceKeys, ::testing::Values(7, 11), whole::ByGeneration);
 
 } // namespace
 

@@ -251,16 +251,8 @@ std::vector<Route> Routes()
     return routes;
 }
 
-class TabSwitchKeys : public ::testing::TestWithParam<int> {
+class TabSwitchKeys : public whole::GenerationAtHand<ProgramAtHand> {
 protected:
-    void SetUp() override
-    {
-        program_.emplace(whole::InEnglish(GetParam()));
-        ASSERT_TRUE(program_->Failure().isEmpty()) << program_->Failure().toStdString();
-        at_.emplace(*program_);
-        ASSERT_TRUE(testinput::ShowActive(at_->Window()));
-    }
-
     // The kinds of request the program sends anyway while the fitter takes
     // each route without pressing a key: its polls, and the reads a page
     // asks for when it shows.
@@ -279,9 +271,6 @@ protected:
             kinds.insert(KindOf(requests[i]));
         return kinds;
     }
-
-    std::optional<whole::WholeProgram> program_;
-    std::optional<ProgramAtHand> at_;
 };
 
 // Each change of tab the fitter makes, by a click on a tab or a menu item,
@@ -324,14 +313,9 @@ TEST_P(TabSwitchKeys, StayOnTheTabsAndSendNothing)
     EXPECT_GE(changes, 2 * 4 + 1);
 }
 
-std::string ByGeneration(const ::testing::TestParamInfo<int>& info)
-{
-    return "Generation" + std::to_string(info.param);
-}
-
 // The generations a fitter met the fault on, and a late one with the map's
 // correction sub-tabs and the data logger.
-INSTANTIATE_TEST_SUITE_P(Generations, TabSwitchKeys, ::testing::Values(2, 3, 4, 11), ByGeneration);
+INSTANTIATE_TEST_SUITE_P(Generations, TabSwitchKeys, ::testing::Values(2, 3, 4, 11), whole::ByGeneration);
 
 } // namespace
 

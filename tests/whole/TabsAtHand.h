@@ -11,7 +11,11 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace whole {
@@ -55,5 +59,28 @@ public:
 protected:
     WholeProgram& program_;
 };
+
+// A test of the whole program of the generation it is given, started in
+// English, its main window shown and active, with `Hands` at the fitter's
+// hands.
+template <typename Hands>
+class GenerationAtHand : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override
+    {
+        program_.emplace(InEnglish(GetParam()));
+        ASSERT_TRUE(program_->Failure().isEmpty()) << program_->Failure().toStdString();
+        at_.emplace(*program_);
+        ASSERT_TRUE(testinput::ShowActive(at_->Window()));
+    }
+
+    std::optional<WholeProgram> program_;
+    std::optional<Hands> at_;
+};
+
+inline std::string ByGeneration(const ::testing::TestParamInfo<int>& info)
+{
+    return "Generation" + std::to_string(info.param);
+}
 
 } // namespace whole
