@@ -1,10 +1,10 @@
 #include "FormAutoSearch.h"
 
 #include "DialogEnterKey.h"
-#include "OpeningFocus.h"
 #include "FixedBorder.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarki.h"
+#include "OpeningFocus.h"
 #include "WindowPlace.h"
 
 #include <QCloseEvent>

@@ -37,7 +37,6 @@ constexpr double kReleasePerWorkingPressure = 1.25;
 constexpr double kLowestRelease = 1.6;
 constexpr double kHighestRelease = 2.5;
 
-
 using zefo::rules::ValueOf;
 
 void OfferWideBandProbes(TZefo_v2& definition)
