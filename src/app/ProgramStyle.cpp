@@ -1,5 +1,7 @@
 #include "ProgramStyle.h"
 
+#include "CommandButton.h"
+
 #include <QApplication>
 #include <QGuiApplication>
 #include <QIcon>
@@ -7,10 +9,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
-#include <QPushButton>
 #include <QStringList>
 #include <QStyleOption>
-#include <QToolButton>
 
 #include <cstdlib>
 
@@ -28,12 +28,6 @@ QStringList ExtensionArrowFiles(bool horizontal, bool rightToLeft)
     }
     const QString stem = folder + (rightToLeft ? QStringLiteral("toolbar-ext-h-rtl-") : QStringLiteral("toolbar-ext-h-"));
     return {stem + QStringLiteral("8.png"), stem + QStringLiteral("16.png"), stem + QStringLiteral("32.png")};
-}
-
-// Where a control's own focus mark is too faint to be seen at a glance.
-bool IsButton(const QWidget* widget)
-{
-    return qobject_cast<const QPushButton*>(widget) || qobject_cast<const QToolButton*>(widget);
 }
 
 // The colour of a button's focus mark: the highlight, unless its lightness
@@ -116,8 +110,9 @@ void ProgramStyle::drawComplexControl(ComplexControl control, const QStyleOption
 
 void ProgramStyle::DrawFocusMark(const QStyleOption& option, QPainter& painter, const QWidget* widget) const
 {
-    // A button draws its own mark over the whole of it.
-    if (IsButton(widget))
+    // A button draws its own mark over the whole of it: the plain mark is
+    // too faint to be seen at a glance there.
+    if (zefo::controls::IsCommandButton(widget))
         return;
     QStyleOptionFocusRect shown;
     if (const auto* focus = qstyleoption_cast<const QStyleOptionFocusRect*>(&option))

@@ -1,17 +1,14 @@
 #include "OpeningFocus.h"
 
+#include "CommandButton.h"
+
 #include <QEvent>
 #include <QObject>
-#include <QPushButton>
-#include <QToolButton>
 #include <QWidget>
 
 namespace {
 
-bool IsCommandButton(const QWidget* widget)
-{
-    return qobject_cast<const QPushButton*>(widget) || qobject_cast<const QToolButton*>(widget);
-}
+using zefo::controls::IsCommandButton;
 
 // Whether Tab would give the control the keys in the window as it opens.
 bool TakesKeysByTab(const QWidget& control, const QWidget& window)
