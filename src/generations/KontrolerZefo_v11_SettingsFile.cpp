@@ -115,8 +115,9 @@ bool TKontrolerZefo_v11::ReadGeneration11Block(TSerializacjaDanych& stream)
 // controller, so a file saved before they were known holds 26 zero bytes in
 // their place. Taken as settings, those would be written to the controller
 // as -128 each over what it holds: such a file carries none, and what the
-// program knows (or does not) stays as it was. Nor does a file whose board
-// did not emulate the probe carry any for a board that does.
+// program knows (or does not) stays as it was. Nor, into a connected
+// controller, does a file carry any unless both its board and the
+// connected one emulate the probe.
 bool TKontrolerZefo_v11::ReadLambdaSettings(TSerializacjaDanych& stream)
 {
     zefo::lambda::SettingsRow saved{};

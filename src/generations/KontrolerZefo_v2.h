@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -237,8 +238,8 @@ protected:
     std::int32_t LoadCurrentSettings(TSerializacjaDanych& stream, TInfoOFirmware& fileFirmware);
     std::int32_t LoadOldSettings(TSerializacjaDanych& stream, TInfoOFirmware& fileFirmware);
     // While ReadParameterBlocks runs on a connected controller: whether the
-    // file's controller left `feature` unoffered where the connected one
-    // offers it, so that the controller's own settings of it stay.
+    // file's controller and the connected one do not both offer `feature`,
+    // so that the controller's own settings of it stay.
     bool KeepsControllersOwn(zefo::offer::EFeature feature) const { return keptFromController_.Keeps(feature); }
 
 public:
@@ -371,11 +372,12 @@ private:
     // Everything this object subscribed to on the definition's side.
     std::vector<std::pair<TVirtualZefoEvent*, TVirtualZefoClosure>> subscriptions_;
 
-    // ReadParameterBlocks over the controller's own settings of every
-    // feature the file's controller did not offer and the connected one
-    // does: those stay as the controller holds them.
-    void ReadParameterBlocksOverController(TSerializacjaDanych& stream, std::uint8_t generation,
-                                           const TInfoOFirmware& fileFirmware);
+    // Applies a settings file of `generation` (`load`) over the connected
+    // controller's own settings of every feature the file's controller and
+    // the connected one do not both offer: those stay as the controller
+    // holds them. Without a controller the file is applied whole.
+    void LoadOverController(std::uint8_t generation, const TInfoOFirmware& fileFirmware,
+                            const std::function<void()>& load);
 
     TZefo_v2* definition_ = nullptr;
     zefo::DefinitionFactory* recogniser_ = nullptr;

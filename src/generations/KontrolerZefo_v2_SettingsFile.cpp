@@ -15,6 +15,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -411,7 +412,7 @@ std::int32_t TKontrolerZefo_v2::LoadCurrentSettings(TSerializacjaDanych& stream,
         SetFirmwareInfo(fileFirmware);
     }
     SetAllParametersUnchanged();
-    ReadParameterBlocksOverController(stream, generation, fileFirmware);
+    LoadOverController(generation, fileFirmware, [&] { ReadParameterBlocks(stream, generation, fileFirmware); });
     if (IsLinkUp()) {
         settingsWritePending_ = true;
         AfterParametersLoaded();
@@ -421,8 +422,8 @@ std::int32_t TKontrolerZefo_v2::LoadCurrentSettings(TSerializacjaDanych& stream,
     return kLoaded;
 }
 
-void TKontrolerZefo_v2::ReadParameterBlocksOverController(TSerializacjaDanych& stream, std::uint8_t generation,
-                                                          const TInfoOFirmware& fileFirmware)
+void TKontrolerZefo_v2::LoadOverController(std::uint8_t generation, const TInfoOFirmware& fileFirmware,
+                                           const std::function<void()>& load)
 {
     keptFromController_ = {};
     if (IsLinkUp()) {
@@ -432,7 +433,7 @@ void TKontrolerZefo_v2::ReadParameterBlocksOverController(TSerializacjaDanych& s
             zefo::offer::OfferedSettings(ConnectedControllerKind(*this, *definition_), hooks));
     }
     const zefo::offer::ControllersOwnSettings own(*definition_, keptFromController_);
-    ReadParameterBlocks(stream, generation, fileFirmware);
+    load();
     own.PutBack(*definition_);
     keptFromController_ = {};
 }
@@ -482,7 +483,7 @@ std::int32_t TKontrolerZefo_v2::LoadOldSettings(TSerializacjaDanych& stream, TIn
     else
         SetDefaults();
     SetAllParametersUnchanged();
-    ApplyOldLayout(*definition_, stream);
+    LoadOverController(kOldFileGeneration, fileFirmware, [&] { ApplyOldLayout(*definition_, stream); });
     if (IsLinkUp())
         AfterParametersLoaded();
     ClearErrors();

@@ -2,13 +2,14 @@
 
 // Which settings a controller lets the fitter set, told from its identity
 // alone. A settings file records the identity of the controller that saved
-// it; a setting that controller did not offer (held at a forced value,
-// switched off or hidden by its generation, hardware, board or brand) holds
-// only what that controller held, no choice of the fitter's. Loaded into a
-// controller that does offer it, the setting keeps the connected
-// controller's own value.
+// it. Loaded into a connected controller, the file changes a setting only
+// where both controllers let the fitter set it; a setting either of them
+// holds at a forced value, switches off, hides or lacks by its generation
+// holds no choice of the fitter's, and keeps the connected controller's own
+// value.
 
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -29,20 +30,31 @@ struct TControllerKind {
     double firmwareMinor = 0.0;
 };
 
-// Each group of settings that some controller kinds do not offer.
+// Each group of settings that some controller kinds do not offer. A
+// feature belongs to the generation that brought it: no controller of an
+// earlier generation offers it.
 enum class EFeature : std::uint8_t {
+    // From generation 11 on, on a board that emulates the lambda probe.
     LambdaEmulation,
-    // The RPM correction map's first row, where an emulating board keeps the
-    // emulation's settings instead.
+    // The RPM correction map's first row holding corrections: where the map
+    // is offered and the board does not keep the emulation's settings there.
     RpmCorrectionFirstRow,
     // The correction maps, each shown only on the hardware the brand gives
-    // it to.
+    // it to; from generation 4 on the RPM map has its address tables.
     RpmCorrectionMap,
+    RpmCorrectionAxes,
     TemperatureCorrectionMap,
     PressureCorrectionMap,
+    // The OBD adapter's adaptation and the settings later generations add
+    // to it.
     ObdAdaptation,
     AdaptationThreshold,
+    DemandedObdCorrections,
+    ObdAdaptationConditions,
+    ObdCorrectionReduction,
+    // The VLM2 adaptation, and the settings generation 8 adds to it.
     Vlm2Adaptation,
+    Vlm2Settings,
     GasOnlyMode,
     EngineLoadLimit,
     AdditionalInjectionCutOff,
@@ -61,6 +73,8 @@ enum class EFeature : std::uint8_t {
     GasInjectionLimit,
     GasInjectionLimitThirdValue,
     ValveOffWhenPetrolQuiet,
+    // Held or hidden on every controller.
+    OfferedNowhere,
     Count
 };
 inline constexpr std::size_t kFeatureCount = static_cast<std::size_t>(EFeature::Count);
@@ -78,9 +92,10 @@ private:
 };
 
 // The features a settings file leaves as the connected controller holds
-// them: offered by the connected controller, not by the file's.
+// them: those the file's controller and the connected one do not both offer.
 class KeptFeatures {
 public:
+    // Keeps nothing: without a controller a load follows the file.
     KeptFeatures() = default;
     KeptFeatures(const OfferedSettings& files, const OfferedSettings& connected);
 
@@ -91,7 +106,10 @@ private:
 };
 
 // The raw data of every setting of the kept features, as the definition
-// holds them when taken; put back over what a load brought.
+// holds them when taken; put back over what a load brought. A setting that
+// also belongs to a feature both controllers offer (the RPM correction map's
+// first row, corrections on one board and the emulation's settings on
+// another) is the file's.
 class ControllersOwnSettings {
 public:
     ControllersOwnSettings(const TZefo_v2& definition, const KeptFeatures& kept);

@@ -1,5 +1,7 @@
 #include "Gen8Controller.h"
 
+#include <utility>
+
 namespace zefo {
 
 namespace {
@@ -101,6 +103,13 @@ Bytes Gen8Controller::OpenLoopCorrectionMap() const
 {
     std::lock_guard lock(Mutex());
     return openLoopMap_;
+}
+
+void Gen8Controller::SetOpenLoopCorrectionMap(Bytes cells)
+{
+    std::lock_guard lock(Mutex());
+    cells.resize(kOpenLoopCells);
+    openLoopMap_ = std::move(cells);
 }
 
 void Gen8Controller::SetAvailableCurves(Bytes bitmaps)

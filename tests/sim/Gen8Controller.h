@@ -25,7 +25,10 @@ public:
     explicit Gen8Controller(ControllerSimulator& simulator, std::uint32_t seed = 1);
     ~Gen8Controller() override;
 
+    // The open-loop correction map as the controller learned it: 96 raw
+    // cells, 128 (no correction) each at the start.
     Bytes OpenLoopCorrectionMap() const;
+    void SetOpenLoopCorrectionMap(Bytes cells);
     // The reply of 0xF0 0x76 0x00: one bit per injector-type code.
     void SetAvailableCurves(Bytes bitmaps);
     // The running firmware, as the image reports it and 0x7B's length follows.
