@@ -1,6 +1,7 @@
 #include "KontrolerZefo_v8.h"
 
 #include "GenerationNumbers.h"
+#include "OfferedSettings.h"
 #include "ParameterRules.h"
 #include "SerializacjaDanych.h"
 #include "SettingsFileBlock.h"
@@ -125,6 +126,9 @@ void TKontrolerZefo_v8::ReadParameterBlocks(TSerializacjaDanych& stream, std::ui
         ReadGeneration8Block(stream);
         return;
     }
+    // A probe the load leaves as the controller has it is not replaced either.
+    if (KeepsControllersOwn(zefo::offer::EFeature::LambdaProbeType))
+        return;
     if (auto* const probe = GetDefinition()->FindParameter<TVirtualZefoScalarParam>(kLambdaProbeKind))
         probe->SetValue(kProbeKindOfEarlierFiles);
 }

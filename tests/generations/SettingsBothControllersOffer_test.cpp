@@ -80,6 +80,7 @@ const TKind kVelmor10OnBoard2{10, kVelmorOnBoard2};
 const TKind kEmulatingVelmor{11, kVelmorOnBoard2};
 const TKind kVelmor11OnBoard4{11, kVelmor};
 const TKind kObdModel11{11, kObdModelOnBoard2};
+const TKind kHardwareType5Of7{7, kHardwareType5};
 const TKind kHardwareType5Of11{11, kHardwareType5};
 const TKind kGasOnly11{11, kWithGasOnly};
 const TKind kWithoutGasOnly11{11, kWithoutGasOnly};
@@ -172,6 +173,11 @@ const TCase kCases[] = {
      Join({{kRpmCorrection, kTemperatureCorrection, kPressureCorrection, kLearnedOpenLoopMap, kWideBandProbe},
            kPositiveLineCamshaftWankel}),
      {kReducerThreshold}, true},
+    // Files from before generation 8 knew no probe kind 4, which such a
+    // load gives a probe of its own choice; a probe the file's controller
+    // had no choice of stays as the Velmor has it.
+    {"AHardwareType5FileOfGeneration7LeavesTheVelmorsProbe", kHardwareType5Of7, kVelmor11OnBoard4,
+     {kWideBandProbe}, {kReducerThreshold}, true},
     // Without VLM2, the OBD model's file leaves every VLM2 setting; it has
     // the pressure correction alone of the maps.
     {"AnObdModelsFileLeavesTheVelmorsVlm2AndCorrections", kObdModel11, kEmulatingVelmor,
