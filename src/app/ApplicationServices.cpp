@@ -8,6 +8,7 @@
 #include "KontrolerZefo_v2.h"
 #include "NextMessagePlaceholders.h"
 #include "SerializacjaDanych.h"
+#include "SettingsFileIdentity.h"
 #include "StreamErrors.h"
 #include "Zefo_v2.h"
 
@@ -63,20 +64,26 @@ ApplicationServices* ApplicationServices::Current()
 
 void ApplicationServices::OpenSettingsFile(const QString& path)
 {
-    const std::shared_ptr<TZefo_v2> zefo = GetVirtualZefo();
-    if (!zefo || !zefo->GetKontrolerZefo())
+    const std::shared_ptr<TZefo_v2> current = GetVirtualZefo();
+    if (!current || !current->GetKontrolerZefo())
         return;
-    TKontrolerZefo_v2& kontroler = *zefo->GetKontrolerZefo();
     TSerializacjaDanych stream;
-    TInfoOFirmware record;
     if (!stream.LoadFromFile(path)) {
         AddText(path);
         Show(kError, "806");
         return;
     }
+    std::shared_ptr<TZefo_v2> zefo = current;
+    std::int32_t result = zefo->IsPortOpen() ? kLoaded : TakeFilesDefinition(stream, zefo);
+    TKontrolerZefo_v2& kontroler = *zefo->GetKontrolerZefo();
+    TInfoOFirmware record;
     std::int32_t formatVersion = 0;
-    switch (kontroler.LoadSettings(stream, formatVersion, record)) {
+    if (result == kLoaded)
+        result = kontroler.LoadSettings(stream, formatVersion, record);
+    switch (result) {
     case kLoaded:
+        if (zefo != current)
+            ReplaceVirtualZefo(zefo);
         zefo->Refresh();
         AttachVirtualZefo();
         RefreshViews();
@@ -112,6 +119,18 @@ void ApplicationServices::OpenSettingsFile(const QString& path)
     default:
         break;
     }
+}
+
+std::int32_t ApplicationServices::TakeFilesDefinition(TSerializacjaDanych& stream, std::shared_ptr<TZefo_v2>& zefo)
+{
+    file::SettingsFileIdentity identity;
+    const std::int32_t result = zefo->GetKontrolerZefo()->ReadFileIdentity(stream, identity);
+    if (result != kLoaded)
+        return result;
+    // A file of a generation without a definition goes where it went before.
+    if (std::shared_ptr<TZefo_v2> files = CreateFileZefo(identity))
+        zefo = std::move(files);
+    return kLoaded;
 }
 
 bool ApplicationServices::SaveSettingsFile(const QString& path)

@@ -5,9 +5,14 @@
 #include <cstdint>
 #include <memory>
 
+class TSerializacjaDanych;
 class TZefo_v2;
 
 namespace zefo {
+
+namespace file {
+struct SettingsFileIdentity;
+}
 
 // The application controller's services outside the connection state
 // machine: controller settings files, factory settings, the program's version
@@ -27,7 +32,9 @@ public:
     // --- Controller settings files (".ust") ---
     // Loads the file into the current definition, asking before a
     // conversion to another model; reports every outcome in a message box.
-    // Does nothing without a current definition.
+    // With no controller on the line the file is shown as the controller
+    // that saved it: a definition of its own, which becomes the current one
+    // once the file is loaded. Does nothing without a current definition.
     void OpenSettingsFile(const QString& path);
     // Saves the current definition's settings; the file is replaced whole
     // or not at all. False (after the failure was reported) when nothing
@@ -60,6 +67,11 @@ protected:
     // Hands the current definition to every view.
     virtual void AttachVirtualZefo() = 0;
     virtual void RefreshViews() = 0;
+    // A definition without a port that shows the controller a settings file
+    // names; none for a generation the program has no definition of.
+    virtual std::shared_ptr<TZefo_v2> CreateFileZefo(const file::SettingsFileIdentity& identity) = 0;
+    // `zefo` becomes the current definition.
+    virtual void ReplaceVirtualZefo(std::shared_ptr<TZefo_v2> zefo) = 0;
     // The version GetProgramVersion falls back to.
     virtual std::uint32_t GetMaxGeneration() const = 0;
 
@@ -67,6 +79,11 @@ protected:
     static bool ParseProgramVersion(const QString& version, int& major, int& minor);
 
 private:
+    // Offline: the definition of the controller that saved the file in
+    // `stream` into `zefo`, where the program has one. 0, or the code that
+    // refuses the file.
+    std::int32_t TakeFilesDefinition(TSerializacjaDanych& stream, std::shared_ptr<TZefo_v2>& zefo);
+
     QString languageFileName;
     bool openingSettingsFile = false;
     ApplicationServices* previous_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include "KontrolerZefo_v2.h"
 #include "ParameterNumbers.h"
+#include "SettingsFileIdentity.h"
 #include "VirtZefoParamBucket.h"
 #include "VirtualZefoInterfaces.h"
 #include "WireRequests.h"
@@ -179,5 +180,15 @@ std::unique_ptr<TZefo_v2> TInicjalizatorWersji::CreatePlaybackZefo()
     auto zefo = CreatePortlessNewest(languageFile_);
     zefo->GetKontrolerZefo()->SetFirmwareInfo(PlaybackRecord());
     zefo->GetKontrolerZefo()->MarkAsPlayback();
+    return zefo;
+}
+
+std::unique_ptr<TZefo_v2> TInicjalizatorWersji::CreateFileZefo(const zefo::file::SettingsFileIdentity& identity)
+{
+    TInfoOFirmware record = identity.firmware;
+    record.generation = static_cast<std::int32_t>(identity.DefinitionGeneration());
+    auto zefo = CreateZefo(record, nullptr, true);
+    if (zefo)
+        zefo->GetKontrolerZefo()->TakeFileIdentity(identity);
     return zefo;
 }

@@ -14,6 +14,9 @@
 class TVirtualZefoCommPort;
 class TVirtualZefoCommPortSocket;
 class TZefo_v2;
+namespace zefo::file {
+struct SettingsFileIdentity;
+}
 
 // The generation recogniser and the factory of controller definitions.
 //
@@ -90,6 +93,10 @@ public:
     void PreparePlaceholderZefo(const QString& languageFile);
     // Port-less, set up, with the fixed identity recordings are replayed as.
     std::unique_ptr<TZefo_v2> CreatePlaybackZefo();
+    // Port-less, set up, the controller that saved a settings file: of its
+    // generation and with its identity, whatever hardware types the brand
+    // serves. None for a generation the registry has no definition of.
+    std::unique_ptr<TZefo_v2> CreateFileZefo(const zefo::file::SettingsFileIdentity& identity);
     const zefo::GenerationRegistry& GetGenerations() const { return generations_; }
     // Serves from now on the generations of this table (which must not be empty).
     void SetGenerations(zefo::GenerationRegistry generations);

@@ -238,6 +238,12 @@ QString TKontrolerAplikacji::GetSettingsFolder() const { return KontrolerAplikac
 
 std::uint32_t TKontrolerAplikacji::GetMaxGeneration() const { return recogniser->GetMaxGeneration(); }
 
+std::shared_ptr<TZefo_v2> TKontrolerAplikacji::CreateFileZefo(const zefo::file::SettingsFileIdentity& identity)
+{
+    recogniser->SetLanguageFileName(GetLanguageFileName());
+    return recogniser->CreateFileZefo(identity);
+}
+
 void TKontrolerAplikacji::ShowMessage(std::uint8_t kind, const QString& textId) const
 {
     const QString text = Translate(textId);

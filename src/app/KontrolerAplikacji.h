@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 class TCommPort_FTDI;
 class TCommPort_RS232;
@@ -148,6 +149,8 @@ public:
 
 protected:
     std::uint32_t GetMaxGeneration() const override;
+    std::shared_ptr<TZefo_v2> CreateFileZefo(const zefo::file::SettingsFileIdentity& identity) override;
+    void ReplaceVirtualZefo(std::shared_ptr<TZefo_v2> zefo) override { virtualZefo = std::move(zefo); }
 
 private:
     // The steps of StartAplikacji after the required-files check.

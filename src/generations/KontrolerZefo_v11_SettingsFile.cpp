@@ -101,8 +101,10 @@ bool TKontrolerZefo_v11::ReadGeneration11Block(TSerializacjaDanych& stream)
     TZefo_v2& definition = *GetDefinition();
     Need(definition, kGasOnly).SetRawBitValue(0, stream.ReadByte() & 1);
     Need(definition, kAccelerationEnleanment).SetRawByte(0, stream.ReadByte());
-    for (const unsigned number : kReservedSlots)
-        NeedAs<TVZPar_reserverd1ByteForParam>(definition, number).ReadFromSettings(stream);
+    for (const unsigned number : kReservedSlots) {
+        auto& slot = NeedAs<TVZPar_reserverd1ByteForParam>(definition, number);
+        IsFilesOwnController() ? slot.TakeFromSettings(stream) : slot.ReadFromSettings(stream);
+    }
     NeedAs<TVZPar_SekwencjaWtrysku>(definition, kInjectionSequence).ReadFromSettings(stream);
     const bool carried = ReadLambdaSettings(stream);
     auto& map = Need(definition, kLambdaEmulationMap);

@@ -22,7 +22,10 @@ class TAVirtualZefo2DParam;
 class TAVirtualZefoScalarParam;
 namespace zefo {
 class DefinitionFactory;
+namespace file {
+struct SettingsFileIdentity;
 }
+} // namespace zefo
 class TSerializacjaDanych;
 class TVZTransmissionCombinedPacket_v2;
 class TVirtualZefoCommPort;
@@ -217,6 +220,16 @@ public:
     // is refused changes nothing; fileFirmware receives the file's identity.
     virtual std::int32_t LoadSettings(TSerializacjaDanych& stream, std::int32_t& formatVersion,
                                       TInfoOFirmware& fileFirmware);
+    // What a ".ust" stream says of the controller that saved it, without
+    // applying anything: 0 with `identity` filled, or the code LoadSettings
+    // refuses the file with (kLoadNotSettingsFile, 4). The stream is left at
+    // its start.
+    std::int32_t ReadFileIdentity(TSerializacjaDanych& stream, zefo::file::SettingsFileIdentity& identity);
+    // Without a link, the controller becomes the one that saved the file,
+    // whatever hardware types the brand serves: the identification takes the
+    // file's records byte for byte, and the boot loader names the hardware
+    // the firmware names.
+    void TakeFileIdentity(const zefo::file::SettingsFileIdentity& identity);
     // The setting blocks; later generations append their own behind them.
     virtual void WriteParameterBlocks(TSerializacjaDanych& stream);
     virtual void ReadParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation,
@@ -237,10 +250,19 @@ protected:
     // The two branches of LoadSettings behind the header.
     std::int32_t LoadCurrentSettings(TSerializacjaDanych& stream, TInfoOFirmware& fileFirmware);
     std::int32_t LoadOldSettings(TSerializacjaDanych& stream, TInfoOFirmware& fileFirmware);
+    // ReadFileIdentity behind the generation byte of the current format.
+    std::int32_t ReadIdentityRecordsOfFile(TSerializacjaDanych& stream, zefo::file::SettingsFileIdentity& identity);
+    // Model, type, board version and cylinder variant of `record`, in the
+    // firmware's and the boot loader's identity alike; the rules follow.
+    void WriteIdentity(const TInfoOFirmware& record);
     // While ReadParameterBlocks runs on a connected controller: whether the
     // file's controller and the connected one do not both offer `feature`,
     // so that the controller's own settings of it stay.
     bool KeepsControllersOwn(zefo::offer::EFeature feature) const { return keptFromController_.Keeps(feature); }
+    // The definition stands for the controller that saved the file it shows
+    // (TakeFileIdentity): a load takes every entry the file carries, whatever
+    // the brand offers this controller, since they are that controller's own.
+    bool IsFilesOwnController() const { return filesOwnController_; }
 
 public:
 
@@ -384,6 +406,7 @@ private:
     bool settingsConversionAllowed_ = false;
     zefo::offer::KeptFeatures keptFromController_;
     bool fileMode_ = false;
+    bool filesOwnController_ = false;
     bool liveDataReceived_ = false;
     bool changesSeen_ = false;
     unsigned tickCount_ = 0;

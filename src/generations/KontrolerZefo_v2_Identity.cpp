@@ -134,6 +134,11 @@ void TKontrolerZefo_v2::SetFirmwareInfo(const TInfoOFirmware& record)
     const TKontrolerMarkiZefo_v2* const hooks = definition_->GetMarki();
     if (!hooks || !hooks->IsHardwareTypeSupported(ClassifyFirmware(record)))
         return;
+    WriteIdentity(record);
+}
+
+void TKontrolerZefo_v2::WriteIdentity(const TInfoOFirmware& record)
+{
     const struct {
         unsigned number;
         std::int32_t value;

@@ -7,6 +7,7 @@
 #include "ParameterNumbers.h"
 #include "ParameterRules.h"
 #include "SerializacjaDanych.h"
+#include "SettingsFileIdentity.h"
 #include "VZParByte.h"
 #include "VZParCodeTable.h"
 #include "VirtualZefoTransmissionQueue.h"
@@ -286,6 +287,32 @@ void DrainMainQueue(TZefo_v2& definition)
         definition.Process();
 }
 
+// Behind the current format's header: the class tag and the generation byte.
+// 0 for a file of this program's class and of a generation it supports.
+std::int32_t ReadClassAndGeneration(TSerializacjaDanych& stream, const zefo::DefinitionFactory* recogniser,
+                                    std::uint8_t& generation)
+{
+    if (stream.ReadShortString(kClassTagWidth) != kClassTag)
+        return TKontrolerZefo_v2::kLoadNotSettingsFile;
+    generation = stream.ReadByte();
+    const bool supported = recogniser ? recogniser->IsGenerationSupported(generation)
+                                      : generation <= zefo::DefinitionFactory::kHighestGeneration;
+    return supported ? kLoaded : kGenerationTooHigh;
+}
+
+// Behind the old format's header: whether the file is one, and then the
+// controller it was written by.
+bool ReadOldFormatIdentity(TSerializacjaDanych& stream, TInfoOFirmware& fileFirmware)
+{
+    if (stream.GetSize() != kOldFileSize || stream.ReadByte() != kOldFileGeneration)
+        return false;
+    // The old format was written by the first controllers only.
+    fileFirmware.model = 1;
+    fileFirmware.type = 0;
+    fileFirmware.board = 11;
+    return true;
+}
+
 } // namespace
 
 void TKontrolerZefo_v2::SaveSettings(TSerializacjaDanych& stream)
@@ -384,13 +411,9 @@ std::int32_t TKontrolerZefo_v2::LoadSettings(TSerializacjaDanych& stream, std::i
 
 std::int32_t TKontrolerZefo_v2::LoadCurrentSettings(TSerializacjaDanych& stream, TInfoOFirmware& fileFirmware)
 {
-    if (stream.ReadShortString(kClassTagWidth) != kClassTag)
-        return kLoadNotSettingsFile;
-    const std::uint8_t generation = stream.ReadByte();
-    const bool supported = recogniser_ ? recogniser_->IsGenerationSupported(generation)
-                                       : generation <= zefo::DefinitionFactory::kHighestGeneration;
-    if (!supported)
-        return kGenerationTooHigh;
+    std::uint8_t generation = 0;
+    if (const std::int32_t refused = ReadClassAndGeneration(stream, recogniser_, generation); refused != kLoaded)
+        return refused;
     const std::array<double, 4> fileModel = ReadIdentityRecords(*definition_, stream, fileFirmware);
     // A file cut short is refused before anything of it, or of the
     // controller's identity, changes.
@@ -467,12 +490,8 @@ void TKontrolerZefo_v2::ReadParameterBlocks(TSerializacjaDanych& stream, std::ui
 
 std::int32_t TKontrolerZefo_v2::LoadOldSettings(TSerializacjaDanych& stream, TInfoOFirmware& fileFirmware)
 {
-    if (stream.GetSize() != kOldFileSize || stream.ReadByte() != kOldFileGeneration)
+    if (!ReadOldFormatIdentity(stream, fileFirmware))
         return kLoadNotSettingsFile;
-    // The old format was written by the first controllers only.
-    fileFirmware.model = 1;
-    fileFirmware.type = 0;
-    fileFirmware.board = 11;
     if (!HasCylinderVariants()) {
         if (!settingsConversionAllowed_)
             return kOtherModel;
@@ -495,3 +514,53 @@ std::int32_t TKontrolerZefo_v2::LoadOldSettings(TSerializacjaDanych& stream, TIn
     return kLoaded;
 }
 
+std::int32_t TKontrolerZefo_v2::ReadFileIdentity(TSerializacjaDanych& stream,
+                                                zefo::file::SettingsFileIdentity& identity)
+{
+    identity = {};
+    std::int32_t result = kLoadNotSettingsFile;
+    try {
+        const QByteArray header = stream.ReadShortString(kHeaderWidth);
+        if (header == kOldHeader && ReadOldFormatIdentity(stream, identity.firmware)) {
+            identity.generation = kOldFileGeneration;
+            result = kLoaded;
+        } else if (header == kHeader && definition_) {
+            result = ReadClassAndGeneration(stream, recogniser_, identity.generation);
+            if (result == kLoaded)
+                result = ReadIdentityRecordsOfFile(stream, identity);
+        }
+    } catch (const std::exception&) {
+        result = kLoadNotSettingsFile;
+    }
+    stream.SetPosition(0);
+    return result;
+}
+
+std::int32_t TKontrolerZefo_v2::ReadIdentityRecordsOfFile(TSerializacjaDanych& stream,
+                                                         zefo::file::SettingsFileIdentity& identity)
+{
+    const auto first = static_cast<qsizetype>(stream.GetPosition());
+    ReadIdentityRecords(*definition_, stream, identity.firmware);
+    if (!PassOverParameterBlock(stream))
+        return kLoadNotSettingsFile;
+    identity.records = stream.GetBytes().mid(first, static_cast<qsizetype>(stream.GetPosition()) - first);
+    return kLoaded;
+}
+
+void TKontrolerZefo_v2::TakeFileIdentity(const zefo::file::SettingsFileIdentity& identity)
+{
+    if (!definition_ || IsLinkUp())
+        return;
+    if (!identity.records.isEmpty()) {
+        // The records as the file holds them: the firmware's version, build
+        // time and identity, and the PC program version its boot loader asks.
+        TSerializacjaDanych records;
+        records.SetBytes(identity.records);
+        for (const TIdentityRecord& record : kIdentityRecords)
+            Required(*definition_, record.written).LoadFromStream(records);
+        Required(*definition_, kRequiredPcVersion).LoadFromStream(records);
+        definition_->Refresh();
+    }
+    WriteIdentity(identity.firmware);
+    filesOwnController_ = true;
+}

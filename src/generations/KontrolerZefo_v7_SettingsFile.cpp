@@ -76,7 +76,7 @@ void TKontrolerZefo_v7::ReadGeneration7Block(TSerializacjaDanych& stream)
 {
     TZefo_v2& definition = *GetDefinition();
     const auto* const hooks = dynamic_cast<const TKontrolerMarkiZefo_v7*>(definition.GetMarki());
-    const bool vlm2 = hooks && hooks->HasVlm2();
+    const bool vlm2 = IsFilesOwnController() || (hooks && hooks->HasVlm2());
     const auto isOffered = [vlm2](Offered offered) { return offered != Offered::WithVlm2 || vlm2; };
     zefo::file::ReadBlock(definition, kV7Entries, stream, isOffered);
     if (!EndsBeforeLastEntry(stream))

@@ -135,8 +135,8 @@ void TKontrolerZefo_v8::ReadParameterBlocks(TSerializacjaDanych& stream, std::ui
 
 void TKontrolerZefo_v8::ReadGeneration8Block(TSerializacjaDanych& stream)
 {
-    const bool vlm2 = HasVlm2();
-    const bool pressure = HasPressureCorrection();
+    const bool vlm2 = IsFilesOwnController() || HasVlm2();
+    const bool pressure = IsFilesOwnController() || HasPressureCorrection();
     zefo::file::ReadBlock(*GetDefinition(), kV8Entries, stream, [vlm2, pressure](Offered offered) {
         return offered == Offered::Always || (offered == Offered::WithVlm2 && vlm2)
             || (offered == Offered::WithPressureCorrection && pressure);

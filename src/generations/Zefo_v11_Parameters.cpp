@@ -173,3 +173,9 @@ void TVZPar_reserverd1ByteForParam::ReadFromSettings(TSerializacjaDanych& stream
     if (present != 0 && active_)
         SetRawByte(0, value);
 }
+
+void TVZPar_reserverd1ByteForParam::TakeFromSettings(TSerializacjaDanych& stream)
+{
+    active_ = stream.ReadByte() != 0;
+    SetRawByte(0, stream.ReadByte());
+}

@@ -52,9 +52,17 @@ public:
             KontrolerAplikacjiMarki->SetVirtualZefo(zefo);
     }
     void RefreshViews() override { ++refreshes; }
+    std::shared_ptr<TZefo_v2> CreateFileZefo(const zefo::file::SettingsFileIdentity& identity) override
+    {
+        recogniser.SetLanguageFileName(GetLanguageFileName());
+        return recogniser.CreateFileZefo(identity);
+    }
+    void ReplaceVirtualZefo(std::shared_ptr<TZefo_v2> replacing) override { zefo = std::move(replacing); }
     std::uint32_t GetMaxGeneration() const override { return 11; }
     using zefo::ApplicationServices::ParseProgramVersion;
 
+    // Makes the definitions of the files opened offline; it goes after them.
+    TInicjalizatorWersji recogniser;
     std::shared_ptr<TZefo_v2> zefo;
     int closing = 0;
     int attaches = 0;

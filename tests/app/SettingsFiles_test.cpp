@@ -179,9 +179,13 @@ TEST_F(SettingsFiles, LanguageWithoutADefinitionStillReachesTheBrand)
     EXPECT_EQ(_LANG(QStringLiteral("1")), QStringLiteral("Yes US"));
 }
 
-TEST_F(SettingsFiles, OfflineAFileOfAModelTheBrandDoesNotServeIsToldOnceWithoutALoop)
+// Offline a file is shown as the controller that saved it, also where the
+// brand serves no such model. Only a file of a generation the program has
+// no definition of is still loaded into the definition shown, which cannot
+// become a model the brand does not serve: that is told once, without a
+// loop.
+TEST_F(SettingsFiles, OfflineAFileOfAModelTheBrandDoesNotServeOpensAsThatModel)
 {
-    // A file of no model this brand serves.
     const QString path = TempPath(QStringLiteral("foreign model.ust"));
     services.zefo = MakeDefinition();
     for (const unsigned number : {30u, 31u, 32u})
@@ -192,10 +196,23 @@ TEST_F(SettingsFiles, OfflineAFileOfAModelTheBrandDoesNotServeIsToldOnceWithoutA
 
     services.zefo = MakeDefinition();
     services.OpenSettingsFile(path);
+    EXPECT_EQ(Shown(), QStringList{});
+    EXPECT_EQ(services.attaches, 1);
+    EXPECT_EQ(services.zefo->GetKontrolerZefo()->GetHardwareType(), 0);
+
+    // Generation byte 1: no definition of its own.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.seek(62));
+    ASSERT_EQ(file.write("\x01", 1), 1);
+    file.close();
+    const std::shared_ptr<TZefo_v2> shown = services.zefo = MakeDefinition();
+    services.OpenSettingsFile(path);
     ASSERT_EQ(presenter->boxes.size(), 1u);
     EXPECT_TRUE(presenter->boxes[0].text.startsWith(QStringLiteral("Model "))) << presenter->boxes[0].text.toStdString();
     EXPECT_EQ(presenter->boxes[0].caption, QStringLiteral("Informacja"));
-    EXPECT_EQ(services.attaches, 0);
+    EXPECT_EQ(services.attaches, 1);
+    EXPECT_EQ(services.zefo, shown);
 }
 
 // A file that ends inside any generation's blocks is refused before anything

@@ -6,29 +6,11 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <tuple>
 
 namespace {
 
 using namespace ustest;
-
-// The old file: the short string "ZefoUstV2" in a field of width 10, the
-// generation byte 2, then every byte up to offset 699 given a value of its
-// own so that a byte read from the wrong offset shows.
-QByteArray OldFile()
-{
-    QByteArray file(700, '\0');
-    file[0] = 9;
-    std::memcpy(file.data() + 1, "ZefoUstV2", 9);
-    file[11] = 2;
-    for (int offset = 12; offset < 700; ++offset)
-        file[offset] = static_cast<char>((offset * 7 + 3) & 0xFF);
-    file[21] = char(0xFE);     // gas-level sensor: bit 0 clear, bit 1 set, the rest set
-    file[26] = char(0xA5);     // 222, 172, 175, 177 set
-    file[308] = char(0xF6);    // 221, 170 set; the high nibble belongs to nothing
-    return file;
-}
 
 std::uint8_t At(const QByteArray& file, int offset) { return static_cast<std::uint8_t>(file[offset]); }
 
