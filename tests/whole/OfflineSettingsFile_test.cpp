@@ -1,7 +1,8 @@
 // Started without a controller, the program reads a settings file it saved
 // from a controller: the window shows the pages of that controller, the file
-// saved under a new name is the same file, and a setting the fitter changes on
-// screen changes that setting's bytes alone.
+// saved under a new name, also after a change of language, is the same file,
+// and a setting the fitter changes on screen changes that setting's bytes
+// alone.
 
 #include "FormMain.h"
 #include "InputEvents.h"
@@ -134,6 +135,9 @@ TEST_P(OfflineSettingsFile, ReadWithoutAControllerItShowsItsControllersPagesAndI
     EXPECT_EQ(OfferedPages(window).join(QLatin1Char('\n')).toStdString(),
               connectedPages.join(QLatin1Char('\n')).toStdString());
 
+    // Another language names the settings anew and changes none of them.
+    ASSERT_TRUE(program.SwitchLanguage(QStringLiteral("Polish")));
+    EXPECT_EQ(OfferedPages(window).size(), connectedPages.size());
     ASSERT_NO_FATAL_FAILURE(ClickParameterButton(window, "ButtonZapisUstawien"));
     const QByteArray file = Contents(original);
     EXPECT_TRUE(Contents(resaved) == file);
