@@ -105,7 +105,7 @@ void ApplicationServices::OpenSettingsFile(const QString& path)
             const FlagScope reloading(openingSettingsFile);
             if (zefo->IsPortOpen()) {
                 AddText(FileModelName(*zefo, record));
-                if (Show(kQuestion, "90_V3", mb::YesNo) == mb::IdYes) {
+                if (Show(kQuestion, "90_V3", mb::YesNo | mb::DefaultButton2) == mb::IdYes) {
                     kontroler.AllowSettingsConversion();
                     OpenSettingsFile(path);
                 }
@@ -153,7 +153,7 @@ bool ApplicationServices::SaveSettingsFile(const QString& path)
 
 bool ApplicationServices::RestoreFactorySettings()
 {
-    if (Show(kQuestion, "92_V1", mb::YesNo) != mb::IdYes)
+    if (Show(kQuestion, "92_V1", mb::YesNo | mb::DefaultButton2) != mb::IdYes)
         return false;
     const std::shared_ptr<TZefo_v2> zefo = GetVirtualZefo();
     if (!zefo)

@@ -138,6 +138,7 @@ TEST_F(SettingsFiles, FactorySettingsOnlyAfterYes)
     services.RestoreFactorySettings();
     EXPECT_EQ(services.refreshes, 1);
     EXPECT_EQ(Shown(), (QStringList{QStringLiteral("Pytanie: Fabryczne?"), QStringLiteral("Pytanie: Fabryczne?")}));
+    EXPECT_EQ(zefo::mb::DefaultAnswer(presenter->boxes[0].style), IdNo) << "Enter would restore them";
 }
 
 TEST(ProgramVersion, MajorAndMinorOrTheFallback)

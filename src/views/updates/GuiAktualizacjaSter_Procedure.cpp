@@ -96,10 +96,10 @@ void TGuiAktualizacjaSter::OnUpdateClick()
 bool TGuiAktualizacjaSter::AskBeforeUpload(int image, bool& backUpSettings)
 {
     if (firmwareDate_.isValid() && firmwareDate_ > reader_.GetImageDate(image) &&
-        Show(0, QStringLiteral("1031_2"), zefo::mb::YesNo) != zefo::mb::IdYes)
+        Show(0, QStringLiteral("1031_2"), zefo::mb::YesNo | zefo::mb::DefaultButton2) != zefo::mb::IdYes)
         return false;
     if (CrossesLine(controllerMajorAtStart_, imageMajorAtStart_) &&
-        Show(0, QStringLiteral("1031_7"), zefo::mb::YesNo) != zefo::mb::IdYes)
+        Show(0, QStringLiteral("1031_7"), zefo::mb::YesNo | zefo::mb::DefaultButton2) != zefo::mb::IdYes)
         return false;
     const int answer = Show(3, QStringLiteral("1031_5"), zefo::mb::YesNoCancel);
     if (answer != zefo::mb::IdYes && answer != zefo::mb::IdNo)
@@ -230,7 +230,7 @@ bool TGuiAktualizacjaSter::ShouldRestore()
     if (!forcedRestore_)
         return sameController && now_() < backup->moment.addSecs(kRestoreWindowSeconds);
     // Forced: the fitter decides when the controller may be another one.
-    if (sameController || Show(3, QStringLiteral("1032_1"), zefo::mb::YesNo) == zefo::mb::IdYes)
+    if (sameController || Show(3, QStringLiteral("1032_1"), zefo::mb::YesNo | zefo::mb::DefaultButton2) == zefo::mb::IdYes)
         return true;
     forcedRestore_ = false;
     return false;

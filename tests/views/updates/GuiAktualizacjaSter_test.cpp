@@ -391,6 +391,8 @@ TEST_F(UpdateWindow, AForcedRestoreIntoAControllerOfUnknownIdentityAsksTheFitter
         Connect();
         RefreshUntil([this] { return NoBackupExists(); }, std::chrono::seconds(answer == IdYes ? 10 : 1));
         EXPECT_EQ(Keys(), (QStringList{"1031_6", "1031_4", "1032_1"}));
+        EXPECT_EQ(zefo::mb::DefaultAnswer(presenter->boxes.back().style), IdNo)
+            << "Enter would write settings that may be another controller's";
         EXPECT_EQ(NoBackupExists(), answer == IdYes);
     }
     EXPECT_TRUE(RefreshUntil([this] { return controller.Setting(kLambdaProbeKind) == 2; }));
@@ -454,6 +456,10 @@ TEST_F(UpdateWindow, QuestionsBeforeTheUploadAndTheirNoAnswers)
         // No ends the click at the first question; Cancel at the backup one.
         ClickUpdate({c.asked.front() == "1031_5" ? IdCancel : IdNo});
         EXPECT_EQ(Keys(), c.asked);
+        // Going on against the firmware's age or line starts on No.
+        if (c.asked.front() != "1031_5") {
+            EXPECT_EQ(zefo::mb::DefaultAnswer(presenter->boxes.front().style), IdNo);
+        }
         EXPECT_FALSE(Kontroler().IsFirmwareUpdateRunning());
         EXPECT_TRUE(NoBackupExists());
         EXPECT_TRUE(host->calls.isEmpty());
