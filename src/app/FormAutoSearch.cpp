@@ -70,7 +70,7 @@ TFormAutoSearch::TFormAutoSearch(TKontrolerAplikacji& application_, QWidget* own
       subscription(application_.Lifetime())
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
-    zefo::controls::OpenWithTheKeysOffCommandButtons(*this);
+    zefo::controls::OpenWithTheKeysWhereNoKeyActs(*this);
     zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormAutoSearch"));
     ImageLupka->setObjectName(QStringLiteral("ImageLupka"));

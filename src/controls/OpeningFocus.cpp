@@ -1,14 +1,16 @@
 #include "OpeningFocus.h"
 
-#include "CommandButton.h"
+#include "KeysAct.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QObject>
+#include <QPointer>
 #include <QWidget>
 
 namespace {
 
-using zefo::controls::IsCommandButton;
+using zefo::controls::KeysAct;
 
 // Whether Tab would give the control the keys in the window as it opens.
 bool TakesKeysByTab(const QWidget& control, const QWidget& window)
@@ -17,9 +19,9 @@ bool TakesKeysByTab(const QWidget& control, const QWidget& window)
         && control.isVisibleTo(&window) && control.isEnabled();
 }
 
-class KeysOffCommandButtons : public QObject {
+class KeysWhereNoKeyActs : public QObject {
 public:
-    explicit KeysOffCommandButtons(QWidget& window) : QObject(&window), window_(window) {}
+    explicit KeysWhereNoKeyActs(QWidget& window) : QObject(&window), window_(window) {}
 
 protected:
     // The window is shown, then made the active window, which hands out the
@@ -35,7 +37,7 @@ protected:
         else if (event->type() == QEvent::WindowActivate && opening_) {
             opening_ = false;
             if (!IsKeptControl(window_.focusWidget()))
-                FirstControlOffButtons().setFocus(Qt::OtherFocusReason);
+                FirstControlWhereNoKeyActs().setFocus(Qt::OtherFocusReason);
         }
         return false;
     }
@@ -43,13 +45,13 @@ protected:
 private:
     bool IsKeptControl(const QWidget* holder) const
     {
-        return holder && holder != &window_ && !IsCommandButton(holder) && TakesKeysByTab(*holder, window_);
+        return holder && holder != &window_ && !KeysAct(*holder) && TakesKeysByTab(*holder, window_);
     }
 
-    QWidget& FirstControlOffButtons() const
+    QWidget& FirstControlWhereNoKeyActs() const
     {
         for (QWidget* next = window_.nextInFocusChain(); next && next != &window_; next = next->nextInFocusChain())
-            if (window_.isAncestorOf(next) && !IsCommandButton(next) && TakesKeysByTab(*next, window_))
+            if (window_.isAncestorOf(next) && !KeysAct(*next) && TakesKeysByTab(*next, window_))
                 return *next;
         return window_;
     }
@@ -60,7 +62,21 @@ private:
 
 } // namespace
 
-void zefo::controls::OpenWithTheKeysOffCommandButtons(QWidget& window)
+void zefo::controls::OpenWithTheKeysWhereNoKeyActs(QWidget& window)
 {
-    window.installEventFilter(new KeysOffCommandButtons(window));
+    window.installEventFilter(new KeysWhereNoKeyActs(window));
+}
+
+void zefo::controls::ShowLeavingTheKeysWhereTheyAre(QWidget& window)
+{
+    if (window.isVisible())
+        return;
+    const QPointer<QWidget> active = QApplication::activeWindow();
+    const bool withoutActivating = window.testAttribute(Qt::WA_ShowWithoutActivating);
+    window.setAttribute(Qt::WA_ShowWithoutActivating);
+    window.show();
+    window.setAttribute(Qt::WA_ShowWithoutActivating, withoutActivating);
+    // Some window systems make every window they show the active one.
+    if (active && active != &window && active->isVisible())
+        active->activateWindow();
 }

@@ -5,6 +5,7 @@
 // with the tab bar, no command button of the page shown takes them, and the
 // simulated controller receives no command and no write.
 
+#include "FittersKeys.h"
 #include "FocusMark.h"
 #include "FormMain.h"
 #include "GuiWykresMap.h"
@@ -41,113 +42,33 @@
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
+using whole::Bytes;
+using whole::Changes;
+using whole::Described;
+using whole::Hex;
+using whole::InputValues;
+using whole::IsCommandButton;
+using whole::kBeyondTheWriteMs;
+using whole::kKeys;
+using whole::Key;
+using whole::KindOf;
+using whole::RequestKind;
 using MapTab = TFormMain::ETabControlMapyType;
 using Tab = TFormMain::ETab;
 
-// Long enough for an edit, which goes out a second after its last change,
-// and for a command, which goes out at the next tick.
-constexpr std::uint32_t kBeyondTheWriteMs = 1500;
 constexpr std::uint32_t kIdleSampleMs = 3000;
-
-// What the fitter presses after the change of tab. Enter is the keypad's,
-// Return the main keyboard's.
-struct Key {
-    const char* name;
-    int key;
-    const char* text;
-};
-const Key kKeys[] = {
-    {"Space", Qt::Key_Space, " "}, {"Return", Qt::Key_Return, "\r"}, {"Enter", Qt::Key_Enter, "\r"},
-    {"Up", Qt::Key_Up, ""},        {"Down", Qt::Key_Down, ""},       {"Left", Qt::Key_Left, ""},
-    {"Right", Qt::Key_Right, ""},  {"Space again", Qt::Key_Space, " "},
-};
-
-// The kind of a request: its first two bytes (lead and command).
-using RequestKind = std::pair<std::uint8_t, std::uint8_t>;
-RequestKind KindOf(const Bytes& request)
-{
-    return {request.empty() ? 0 : request[0], request.size() > 1 ? request[1] : 0};
-}
-
-std::string Hex(const Bytes& bytes)
-{
-    static const char digits[] = "0123456789ABCDEF";
-    std::string text;
-    for (const std::uint8_t byte : bytes) {
-        if (!text.empty())
-            text += ' ';
-        text += digits[byte >> 4];
-        text += digits[byte & 0xF];
-    }
-    return text;
-}
-
-// What a key could change of the inputs of the window: each input's value,
-// by its name.
-std::map<std::string, std::string> InputValues(const QWidget& window)
-{
-    std::map<std::string, std::string> values;
-    int unnamed = 0;
-    const auto name = [&unnamed](const QObject& input) {
-        return input.objectName().isEmpty() ? "#" + std::to_string(++unnamed) : input.objectName().toStdString();
-    };
-    for (const QAbstractSpinBox* input : window.findChildren<QAbstractSpinBox*>())
-        values[name(*input)] = input->text().toStdString();
-    for (const QComboBox* input : window.findChildren<QComboBox*>())
-        values[name(*input)] = std::to_string(input->currentIndex());
-    for (const QAbstractButton* input : window.findChildren<QAbstractButton*>())
-        if (input->isCheckable())
-            values[name(*input)] = input->isChecked() ? "on" : "off";
-    return values;
-}
-
-std::string Changes(const std::map<std::string, std::string>& from, const std::map<std::string, std::string>& to)
-{
-    std::string changes;
-    for (const auto& [name, value] : to) {
-        const auto was = from.find(name);
-        if (was == from.end() || was->second != value)
-            changes += name + ": " + (was == from.end() ? "(none)" : was->second) + " -> " + value + "; ";
-    }
-    return changes;
-}
 
 // The whole program at the fitter's hands.
 class ProgramAtHand : public whole::TabsAtHand {
 public:
     using TabsAtHand::TabsAtHand;
 
-    // The tab's item of the "Window" menu, chosen from the menu opened by a
-    // click on its title in the menu bar.
+    // The tab's item of the "Window" menu.
     [[nodiscard]] bool ChooseTabMenuItem(Tab tab) const
     {
         QAction* const item = Window().TabMenuItem(tab);
-        QMenu* const menu = Window().MainMenuOkno;
-        QMenuBar* const bar = Window().findChild<QMenuBar*>();
-        if (!item || !menu || !bar)
-            return false;
-        testinput::Click(*bar, bar->actionGeometry(menu->menuAction()).center());
-        if (!whole::WholeProgram::PumpUntil([menu] { return menu->isVisible(); }, 2000, 10))
-            return false;
-        testinput::ChooseFromMenu(*menu, *item);
-        whole::WholeProgram::PumpUntil([menu] { return !menu->isVisible(); }, 2000, 10);
-        return Window().PageControl1->currentWidget() == Window().Tab(tab);
-    }
-    // The page control of the parameters tab.
-    QTabWidget* ParameterPages() const
-    {
-        QWidget* const tab = Window().Tab(Tab::Parametry);
-        return tab ? tab->findChild<QTabWidget*>() : nullptr;
-    }
-    [[nodiscard]] bool ClickParameterPage(int index) const
-    {
-        QTabWidget* const pages = ParameterPages();
-        if (!pages || index >= pages->count() || index == pages->currentIndex()
-            || Window().PageControl1->currentWidget() != Window().Tab(Tab::Parametry))
-            return false;
-        testinput::Click(*pages->tabBar(), pages->tabBar()->tabRect(index).center());
-        return pages->currentIndex() == index;
+        return item && ChooseMenuItem(*Window().MainMenuOkno, *item)
+            && Window().PageControl1->currentWidget() == Window().Tab(tab);
     }
     // A press on the multiplier anchor nearest the middle of the flat map
     // chart, which selects it and gives the chart's key catcher the keys.
@@ -319,41 +240,6 @@ INSTANTIATE_TEST_SUITE_P(Generations, TabSwitchKeys, ::testing::Values(2, 3, 4, 
 
 } // namespace
 
-namespace {
-
-// A command button: what Space or Enter presses.
-bool IsCommandButton(const QWidget* widget)
-{
-    return qobject_cast<const QPushButton*>(widget) || qobject_cast<const QToolButton*>(widget);
-}
-
-std::string Described(const QWidget* widget)
-{
-    return widget ? widget->objectName().toStdString() + " (" + widget->metaObject()->className() + ")"
-                  : std::string("nothing");
-}
-
-} // namespace
-
-// Every window the program opens, made the active window as the fitter
-// meets it, starts with the keys on no command button.
-TEST(WindowKeys, NoWindowOpensWithTheKeysOnACommandButton)
-{
-    whole::ProgramSetup setup = whole::InEnglish(4);
-    whole::WholeProgram program(setup);
-    ASSERT_TRUE(program.Failure().isEmpty()) << program.Failure().toStdString();
-    ASSERT_TRUE(testinput::ShowActive(program.MainWindow()));
-    int windows = 0;
-    program.Tour([&](const QString& name, QWidget& shown) {
-        if (!name.startsWith(QStringLiteral("window-")) || !shown.isWindow())
-            return;
-        ++windows;
-        ASSERT_TRUE(testinput::ShowActive(shown)) << name.toStdString();
-        const QWidget* const holder = QApplication::focusWidget();
-        EXPECT_FALSE(IsCommandButton(holder)) << name.toStdString() << " gave the keys to " << Described(holder);
-    });
-    EXPECT_GT(windows, 5);
-}
 
 // In each look of the options, every command button the fitter can give the
 // keys to on the calibration, map and logger tabs shows a mark while it

@@ -1,13 +1,17 @@
 #pragma once
 
-// The main window's tabs at the fitter's hands: each switched by a click on
-// its tab, as the fitter switches it.
+// The main window's tabs and menus at the fitter's hands: each tab switched
+// by a click on it, each menu item chosen from its menu opened by a click, as
+// the fitter does.
 
 #include "FormMain.h"
 #include "InputEvents.h"
 #include "SideTabBar.h"
 #include "WholeProgram.h"
 
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabBar>
 #include <QTabWidget>
 
@@ -55,8 +59,50 @@ public:
         testinput::Click(SubTabs(), SubTabs().tabRect(index).center());
         return SubTabs().currentIndex() == index;
     }
+    // The page control of the parameters tab.
+    QTabWidget* ParameterPages() const
+    {
+        QWidget* const tab = Window().Tab(TFormMain::ETab::Parametry);
+        return tab ? tab->findChild<QTabWidget*>() : nullptr;
+    }
+    // A click on another parameter page while the parameters tab is shown;
+    // false where there is none or it is shown already.
+    [[nodiscard]] bool ClickParameterPage(int index) const
+    {
+        QTabWidget* const pages = ParameterPages();
+        if (!pages || index >= pages->count() || index == pages->currentIndex()
+            || Window().PageControl1->currentWidget() != Window().Tab(TFormMain::ETab::Parametry))
+            return false;
+        testinput::Click(*pages->tabBar(), pages->tabBar()->tabRect(index).center());
+        return pages->currentIndex() == index;
+    }
+    // `item` chosen from `menu`, opened by a click on its title in the menu
+    // bar. What the item opens modally runs its own loop before this returns.
+    [[nodiscard]] bool ChooseMenuItem(QMenu& menu, QAction& item) const
+    {
+        QMenuBar* const bar = Window().findChild<QMenuBar*>();
+        if (!bar)
+            return false;
+        testinput::Click(*bar, bar->actionGeometry(menu.menuAction()).center());
+        if (!WholeProgram::PumpUntil([&menu] { return menu.isVisible(); }, kMenuTimeoutMs, kMenuStepMs))
+            return false;
+        testinput::ChooseFromMenu(menu, item);
+        return WholeProgram::PumpUntil([&menu] { return !menu.isVisible(); }, kMenuTimeoutMs, kMenuStepMs);
+    }
+    // A click on an entry of the menu bar itself, which acts at once.
+    [[nodiscard]] bool ClickMenuBarEntry(QAction& entry) const
+    {
+        QMenuBar* const bar = Window().findChild<QMenuBar*>();
+        if (!bar || bar->actionGeometry(&entry).isEmpty())
+            return false;
+        testinput::Click(*bar, bar->actionGeometry(&entry).center());
+        return true;
+    }
 
 protected:
+    static constexpr int kMenuTimeoutMs = 2000;
+    static constexpr int kMenuStepMs = 10;
+
     WholeProgram& program_;
 };
 

@@ -121,6 +121,9 @@ public:
     void Tour(const Visitor& visit);
     // The main tabs and their sub-tabs alone, as Tour brings them up.
     void TourTabs(const Visitor& visit);
+    // Each window the program owns alone, as Tour brings it up, closed
+    // after the visit.
+    void TourWindows(const Visitor& visit);
 
     // What the fitter does with the language menu while the program runs:
     // the entry of the language file ("English", "Polish", "Russian") is
@@ -163,7 +166,6 @@ private:
     void Start(const ProgramSetup& setup);
     void ChooseLanguage(const ProgramSetup& setup);
     void Connect(const ProgramSetup& setup);
-    void TourWindows(const Visitor& visit);
     void TourDriveReplay(const Visitor& visit);
     void TourLoggerRecordings(const Visitor& visit);
     void TourCalibrationRun(const Visitor& visit);

@@ -743,6 +743,8 @@ void TFormAutoAdaptacja::ShowRestored()
     show();
     setWindowState(windowState() & ~Qt::WindowMinimized);
     raise();
+    // Shown by itself before, the window takes the keys once the fitter asks for it.
+    activateWindow();
 }
 
 void TFormAutoAdaptacja::SetLanguageFileName(const QString& fileName)

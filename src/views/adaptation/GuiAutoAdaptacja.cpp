@@ -11,6 +11,7 @@
 #include "KontrolerZefo_v7.h"
 #include "LegendaWykresu.h"
 #include "NumberFormats.h"
+#include "OpeningFocus.h"
 #include "QMZefoCheckBox.h"
 #include "QMZefoRXSpinEdit.h"
 #include "VZParMapa3D.h"
@@ -899,8 +900,14 @@ void TGuiAutoAdaptacja::Message(std::uint8_t kind, const char* key) const
         DialogBox->Show(kind, _LANG(QString::fromLatin1(key)), zefo::mb::Ok);
 }
 
+// The window shows by itself, never at the fitter's bidding (his button shows
+// it through the form): the keys stay where he works.
 void TGuiAutoAdaptacja::SetWindowVisible(bool visible)
 {
-    if (form_)
-        form_->setVisible(visible);
+    if (!form_)
+        return;
+    if (visible)
+        zefo::controls::ShowLeavingTheKeysWhereTheyAre(*form_);
+    else
+        form_->hide();
 }

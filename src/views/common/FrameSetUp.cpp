@@ -20,7 +20,7 @@ void SetUpFrame(QWidget& frame, const char* name, TQMZefoLangTranslator*& transl
     source->setObjectName(QStringLiteral("QMVirtualZefoSource1"));
     if (auto* dialog = qobject_cast<QDialog*>(&frame)) {
         zefo::controls::LeaveEnterToDefaultButton(*dialog);
-        zefo::controls::OpenWithTheKeysOffCommandButtons(*dialog);
+        zefo::controls::OpenWithTheKeysWhereNoKeyActs(*dialog);
     }
 }
 

@@ -236,7 +236,7 @@ TFormAktualizacjaRejestratora::TFormAktualizacjaRejestratora(TFrameRejestrator& 
     : QDialog(owner), gui_(std::make_unique<TGuiAktualizacjaRejestratora>(frame, std::move(archivePassword)))
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
-    zefo::controls::OpenWithTheKeysOffCommandButtons(*this);
+    zefo::controls::OpenWithTheKeysWhereNoKeyActs(*this);
     zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormAktualizacjaRejestratora"));
     setModal(true);

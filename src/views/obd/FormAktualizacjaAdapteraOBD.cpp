@@ -34,7 +34,7 @@ TFormAktualizacjaAdapteraOBD::TFormAktualizacjaAdapteraOBD(QWidget* owner)
     : QDialog(owner), gui_(std::make_unique<TGuiAktualizacjaAdapteraOBD>())
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
-    zefo::controls::OpenWithTheKeysOffCommandButtons(*this);
+    zefo::controls::OpenWithTheKeysWhereNoKeyActs(*this);
     zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormAktualizacjaAdapteraOBD"));
     auto* layout = new QVBoxLayout(this);

@@ -83,7 +83,7 @@ TQMZefoBitBtn* MakeBitBtn(QWidget* owner, const char* name)
 TFormBledyOBD::TFormBledyOBD(QWidget* owner) : QDialog(owner)
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
-    zefo::controls::OpenWithTheKeysOffCommandButtons(*this);
+    zefo::controls::OpenWithTheKeysWhereNoKeyActs(*this);
     zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormBledyOBD"));
     setWindowTitle(QStringLiteral("Bledy OBD"));

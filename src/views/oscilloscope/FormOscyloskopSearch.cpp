@@ -2,14 +2,15 @@
 
 #include "Clock.h"
 #include "DialogEnterKey.h"
-#include "OpeningFocus.h"
 #include "FoundRunsModel.h"
 #include "GuiOscyloskop.h"
+#include "KeysAct.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerMarkiZefo.h"
 #include "LeftButtonOnly.h"
 #include "NoTypeAhead.h"
 #include "NumberSpinBox.h"
+#include "OpeningFocus.h"
 #include "OpiekunWykresu.h"
 #include "ReadOnlyItemView.h"
 #include "StrukturaPlikuRejestratora.h"
@@ -241,7 +242,7 @@ bool TWarunekSzukania::HasFocus() const
 TFormOscyloskopSearch::TFormOscyloskopSearch(TGuiOscyloskop& view, QWidget* parent) : QDialog(parent), view_(view)
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
-    zefo::controls::OpenWithTheKeysOffCommandButtons(*this);
+    zefo::controls::OpenWithTheKeysWhereNoKeyActs(*this);
     zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormOscyloskopSearch"));
     // Minimize and the system menu (with its close), no maximize.
@@ -290,8 +291,10 @@ void TFormOscyloskopSearch::BuildControls()
     DrawGridWarunki = new TNoTypeAhead<QTableWidget>(0, 4, group);
     DrawGridWarunki->setObjectName(QStringLiteral("DrawGridWarunki"));
     // The grid only carries the rows' controls: Tab goes from one of them to
-    // the next, and no cell under them takes typing.
+    // the next, and no cell under them takes typing. A key on the grid goes
+    // on to the control of its current cell.
     zefo::controls::MakeReadOnlyItemView(*DrawGridWarunki);
+    zefo::controls::MarkKeysAct(*DrawGridWarunki);
     DrawGridWarunki->horizontalHeader()->hide();
     DrawGridWarunki->verticalHeader()->hide();
     DrawGridWarunki->verticalHeader()->setDefaultSectionSize(kRowHeight);

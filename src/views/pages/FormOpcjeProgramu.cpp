@@ -73,7 +73,7 @@ TFormOpcjeProgramu::TFormOpcjeProgramu(QWidget* owner)
     BitBtnOK = Named(new QPushButton(Panel1), "BitBtnOK");
     BitBtnOK->setDefault(true);
     zefo::controls::LeaveEnterToDefaultButton(*this, BitBtnOK);
-    zefo::controls::OpenWithTheKeysOffCommandButtons(*this);
+    zefo::controls::OpenWithTheKeysWhereNoKeyActs(*this);
     zefo::controls::KeepOpenOnEscape(*this);
     bar->addStretch();
     bar->addWidget(BitBtnOK);

@@ -37,7 +37,7 @@ constexpr std::array<TFormRamkaZamrozona::Point, 5> kPathOffsets{{{0, 0}, {3, 3}
 TFormRamkaZamrozona::TFormRamkaZamrozona(QWidget* owner) : QDialog(owner)
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
-    zefo::controls::OpenWithTheKeysOffCommandButtons(*this);
+    zefo::controls::OpenWithTheKeysWhereNoKeyActs(*this);
     zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormRamkaZamrozona"));
 

@@ -4,6 +4,7 @@
 #include "FlagScope.h"
 #include "GuiWykresMap.h"
 #include "IniFile.h"
+#include "KeysAct.h"
 #include "KontrolerAplikacjiMarki.h"
 
 #include <QCheckBox>
@@ -125,6 +126,10 @@ void TGuiOpcjeProgramu::BindHandlers()
     QObject::connect(controls_.legend, &QCheckBox::clicked, controls_.legend, [this] { ApplyShowLegend(); });
     switchKeyFilter_ = std::make_unique<SwitchKeyFilter>(*this, heldSides_);
     controls_.switchKey->installEventFilter(switchKeyFilter_.get());
+    // A key moves the look list to another look and becomes the switch key
+    // in the edit: the dialog opens with the keys on neither.
+    zefo::controls::MarkKeysAct(*controls_.looks);
+    zefo::controls::MarkKeysAct(*controls_.switchKey);
 }
 
 void TGuiOpcjeProgramu::TranslateTexts()

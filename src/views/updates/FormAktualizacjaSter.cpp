@@ -15,7 +15,7 @@ TFormAktualizacjaSter::TFormAktualizacjaSter(QWidget* parent)
     : QDialog(parent), gui_(std::make_unique<TGuiAktualizacjaSter>())
 {
     zefo::controls::LeaveEnterToDefaultButton(*this);
-    zefo::controls::OpenWithTheKeysOffCommandButtons(*this);
+    zefo::controls::OpenWithTheKeysWhereNoKeyActs(*this);
     zefo::controls::KeepOpenOnEscape(*this);
     setObjectName(QStringLiteral("FormAktualizacjaSter"));
     setModal(true);
