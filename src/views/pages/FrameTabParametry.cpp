@@ -21,6 +21,7 @@
 #include "WidgetNaming.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -28,11 +29,14 @@
 #include <QPointer>
 #include <QScrollArea>
 #include <QSlider>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cstddef>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -73,6 +77,14 @@ struct SpinRow {
     bool typed = false;
 };
 
+// The two columns of a page share its width alike, so that the captions of
+// one wrap only where both are short of room.
+void ShareColumns(QGridLayout& grid)
+{
+    grid.setColumnStretch(0, 1);
+    grid.setColumnStretch(1, 1);
+}
+
 } // namespace
 
 // Makes the rows of the pages: a panel carrying the row's hint, its caption
@@ -84,35 +96,47 @@ public:
     TQMZefoPanel* Row(QLayout* into, QWidget* parent, const char* name, const char* hintKey, const char* captionKey,
                       QWidget* control, const char* unit = nullptr, int hidesBy = 0)
     {
-        auto* row = Named(new TQMZefoPanel(parent), name);
-        if (hintKey)
-            row->SetHintTranslate(QString::fromLatin1(hintKey));
-        if (hidesBy > 0) {
-            row->SetParameterNumber(hidesBy);
-            row->SetHideIfParamNotAvaible(true);
-        }
+        TQMZefoPanel* row = Panel(into, parent, name, hintKey, hidesBy);
         QHBoxLayout* layout = RowLayout(row);
         if (captionKey)
-            layout->addWidget(Caption(row, captionKey), 1);
+            layout->addWidget(RowCaption(row, captionKey), 1);
         control->setParent(row);
         layout->addWidget(control);
         if (unit)
             layout->addWidget(Unit(row, unit));
-        if (into)
-            into->addWidget(row);
         rows_.push_back(row);
         return row;
     }
 
-    // Every row as high as the tallest: a row with a check box alone is not
-    // thinner than one with a combo box or an edit.
-    void EvenRows() const
+    // A row whose control is too wide to stand beside its caption in a
+    // column of the smallest window: the caption stands above it. It is
+    // two rows high and left out of the even rows.
+    TQMZefoPanel* StackedRow(QLayout* into, QWidget* parent, const char* name, const char* hintKey,
+                             const char* captionKey, QWidget* control)
     {
-        int height = kDesignedRowHeight;
-        for (const QWidget* row : rows_)
-            height = std::max(height, row->sizeHint().height());
+        TQMZefoPanel* row = Panel(into, parent, name, hintKey, 0);
+        auto* layout = new QVBoxLayout(row);
+        layout->setContentsMargins(2, 2, 2, 2);
+        layout->setSpacing(2);
+        layout->addWidget(RowCaption(row, captionKey));
+        control->setParent(row);
+        layout->addWidget(control);
+        return row;
+    }
+
+    // Every row as high as the tallest on one line: a row with a check box
+    // alone is not thinner than one with a combo box or an edit. Then the
+    // captions of the rows may take a second line where the page is narrow,
+    // as the smallest window shows the page's columns side by side.
+    void EvenRows()
+    {
+        for (std::size_t i = measuredRows_; i < rows_.size(); ++i)
+            rowHeight_ = std::max(rowHeight_, rows_[i]->sizeHint().height());
+        measuredRows_ = rows_.size();
         for (QWidget* row : rows_)
-            row->setMinimumHeight(height);
+            row->setMinimumHeight(rowHeight_);
+        for (QLabel* caption : std::exchange(unwrappedCaptions_, {}))
+            caption->setWordWrap(true);
     }
 
     // A caption that shows a hint of its own.
@@ -129,6 +153,14 @@ public:
         auto* label = new TQMZefoLabel(parent);
         label->SetLangTranslator(translator_);
         label->SetCaptionTranslate(QString::fromLatin1(key));
+        return label;
+    }
+
+    // A row's caption, on one line until the rows are evened.
+    TQMZefoLabel* RowCaption(QWidget* parent, const char* key)
+    {
+        TQMZefoLabel* label = Caption(parent, key);
+        unwrappedCaptions_.push_back(label);
         return label;
     }
 
@@ -220,9 +252,28 @@ public:
     }
 
 private:
+    // The panel of a row, carrying its hint; hidden with parameter `hidesBy`
+    // where the controller lacks it.
+    static TQMZefoPanel* Panel(QLayout* into, QWidget* parent, const char* name, const char* hintKey, int hidesBy)
+    {
+        auto* row = Named(new TQMZefoPanel(parent), name);
+        if (hintKey)
+            row->SetHintTranslate(QString::fromLatin1(hintKey));
+        if (hidesBy > 0) {
+            row->SetParameterNumber(hidesBy);
+            row->SetHideIfParamNotAvaible(true);
+        }
+        if (into)
+            into->addWidget(row);
+        return row;
+    }
+
     TQMZefoLangTranslator* translator_;
     int celsiusLabels_ = 0;
+    int rowHeight_ = kDesignedRowHeight;
     std::vector<QWidget*> rows_;
+    std::size_t measuredRows_ = 0;
+    std::vector<QLabel*> unwrappedCaptions_;
     std::vector<TQMZefoComboBox_2wer*> combos_;
 };
 
@@ -316,6 +367,26 @@ void TFrameTabParametry::BuildOutOfSightPages()
     FinishPages({TabUstSterownikaGazu, TabZaawansowane});
     builder_->FitCombosToItems();
     builder_.reset();
+    NarrowInjectorTypeToItsName();
+}
+
+// The injector types' widest name takes most of a column: at the smallest
+// window the box is as narrow as the name it shows, or the notice of an
+// unknown type, allows, so that the captions of the other column keep their
+// room. Where there is room it shows the widest name whole.
+void TFrameTabParametry::NarrowInjectorTypeToItsName()
+{
+    const auto fit = [box = ComboBoxRodzajWtr, notice = LabelNieznanyWtrysk] {
+        const QFontMetrics metrics = box->fontMetrics();
+        const int text = std::max(metrics.horizontalAdvance(box->currentText()),
+                                  notice->fontMetrics().horizontalAdvance(notice->text()));
+        QStyleOptionComboBox option;
+        option.initFrom(box);
+        box->setMinimumWidth(
+            box->style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(text, metrics.height()), box).width());
+    };
+    connect(ComboBoxRodzajWtr, &QComboBox::currentTextChanged, ComboBoxRodzajWtr, fit);
+    fit();
 }
 
 bool TFrameTabParametry::OutOfSightPagesBuilt() const
@@ -334,8 +405,9 @@ void TFrameTabParametry::BuildCarPage(QWidget* content)
     group->layout()->addItem(grid);
     auto* left = new QVBoxLayout;
     auto* right = new QVBoxLayout;
-    grid->addLayout(left);
-    grid->addLayout(right);
+    // The columns share the width alike, as those of the other pages do.
+    grid->addLayout(left, 1);
+    grid->addLayout(right, 1);
     b.Row(left, group, "PanelLiczbaCylindrow", "12_H", "12", b.Combo("ComboBoxLiczbaCylindrow", 102));
     PanelLiczbaCylNaCewke =
         b.Row(left, group, "PanelLiczbaCylNaCewke", "13_H", "13", b.Combo("ComboBoxLiczbaCylNaCewke", 101));
@@ -444,7 +516,7 @@ void TFrameTabParametry::BuildGasControllerPage(QWidget* content)
     ComboBoxRodzajWtr = b.Combo("ComboBoxRodzajWtr", 112, 16);
     ComboBoxRodzajWtr->SetSorted(true);
     ComboBoxRodzajWtr->SetHintTranslate(QStringLiteral("61_H"));
-    b.Row(options, PanelZOpcjamiWtr, "PanelTypWtryskiwacza", "61_H", "61", ComboBoxRodzajWtr);
+    b.StackedRow(options, PanelZOpcjamiWtr, "PanelTypWtryskiwacza", "61_H", "61", ComboBoxRodzajWtr);
     LabelNieznanyWtrysk = Named(new QLabel(ComboBoxRodzajWtr), "LabelNieznanyWtrysk");
     LabelNieznanyWtrysk->setAutoFillBackground(true);
     QPalette unlisted = LabelNieznanyWtrysk->palette();
@@ -493,6 +565,7 @@ void TFrameTabParametry::BuildGasControllerPage(QWidget* content)
     grid->addWidget(GroupBoxSensors, 2, 1);
     grid->addWidget(ButtonWskaznikPoziomuGazu, 3, 1);
     grid->setRowStretch(4, 1);
+    ShareColumns(*grid);
 }
 
 // Advanced.
@@ -608,6 +681,7 @@ void TFrameTabParametry::BuildAdvancedPage(QWidget* content)
     PanelEmulacjaSondyLambda->hide();
     right->addWidget(PanelEmulacjaSondyLambda);
     right->addStretch(1);
+    ShareColumns(*grid);
 }
 
 TFrameTabParametry::~TFrameTabParametry() = default;

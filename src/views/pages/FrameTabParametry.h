@@ -130,6 +130,7 @@ private:
     void BuildGasControllerPage(QWidget* content);
     void BuildAdvancedPage(QWidget* content);
     void FinishPages(std::initializer_list<QWidget*> built);
+    void NarrowInjectorTypeToItsName();
     void LayOutByParameters(TAVirtualZefo* controller);
     void SetPageCaptions();
     TFrameParametryControls Controls() const;
