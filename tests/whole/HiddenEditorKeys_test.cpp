@@ -25,6 +25,7 @@
 #include "TabsAtHand.h"
 #include "WholeProgram.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QClipboard>
@@ -278,7 +279,6 @@ public:
             oscilloscope->Gui().ExitPlayback();
     }
 
-private:
     bool WaitForTheTurn() const
     {
         const bool turned = whole::WholeProgram::PumpUntil([this] { return !Views().IsAnimating(); }, kTurnTimeoutMs, 10);
@@ -286,6 +286,7 @@ private:
         return turned;
     }
 
+private:
     QTemporaryDir folder_;
 };
 
@@ -726,3 +727,318 @@ INSTANTIATE_TEST_SUITE_P(Generations, CorrectionSurfaceKeys, ::testing::Values(7
 
 } // namespace
 
+
+namespace {
+
+// A key catcher of the map chart and the mark it shows while it holds the
+// keys.
+struct CatcherAndMark {
+    TMapKeyCatcher* TGuiWykresMap::*catcher;
+    QLabel* TGuiWykresMap::*mark;
+};
+const CatcherAndMark kCatchers[] = {
+    {&TGuiWykresMap::KlawiaturaWykresuMapa, &TGuiWykresMap::ImageLineEditionIndicator},
+    {&TGuiWykresMap::KlawiaturaWykresuMapa3D, &TGuiWykresMap::ImageSurfaceEditionIndicator},
+    {&TGuiWykresMap::KlawiaturaWykresuMapa3D_2, &TGuiWykresMap::ImageSurfaceEditionIndicator_2},
+    {&TGuiWykresMap::KlawiaturaWykresuMapa3DObrot, &TGuiWykresMap::ImageRotateIndicator},
+};
+
+const TMapKeyCatcher* CatcherHolding(ProgramAtHand& at, const QWidget* holder)
+{
+    for (const CatcherAndMark& one : kCatchers)
+        if (at.Chart().*one.catcher == holder)
+            return at.Chart().*one.catcher;
+    return nullptr;
+}
+
+// What the map chart shows wrong of where the keys are: a catcher holding
+// them without its mark, or a mark where none holds them; a correction
+// catcher holding them without the 3D cursor drawn where they act; a catcher
+// holding them where its editor is not on show. Empty when all is right.
+std::string KeyMarkProblems(ProgramAtHand& at)
+{
+    TGuiWykresMap& chart = at.Chart();
+    const QWidget* const holder = at.Window().focusWidget();
+    std::string problems;
+    for (const CatcherAndMark& one : kCatchers) {
+        const std::string name = (chart.*one.catcher)->objectName().toStdString();
+        const bool holds = chart.*one.catcher == holder;
+        if (holds != (chart.*one.mark)->isVisible())
+            problems += holds ? name + " holds the keys without its mark; " : "the mark of " + name + " shows; ";
+    }
+    const bool lineShown = chart.ChartMap->isVisible() && chart.WykresMnoznik->Active();
+    const bool surfaceShown = chart.ChartMap->isVisible() && at.Views().IsCorrectionMapActive();
+    if (holder == chart.KlawiaturaWykresuMapa && !lineShown)
+        problems += "the multiplier line's catcher holds the keys where the line is not on show; ";
+    for (const QWidget* surface :
+         {chart.KlawiaturaWykresuMapa3D, chart.KlawiaturaWykresuMapa3D_2, chart.KlawiaturaWykresuMapa3DObrot})
+        if (holder == surface && !surfaceShown)
+            problems += surface->objectName().toStdString() + " holds the keys where the surface is not on show; ";
+    if (holder == chart.KlawiaturaWykresuMapa3D || holder == chart.KlawiaturaWykresuMapa3D_2) {
+        // The outline is drawn a moment after a change.
+        whole::WholeProgram::Pump(150);
+        const TEditableMap_v2& map = *chart.GetCorrectionMap();
+        const TChartSeries& cursor = *chart.Wykres3DZaznaczenie;
+        bool atTheCursor = false;
+        for (int i = 0; i < cursor.Count(); ++i)
+            atTheCursor = atTheCursor
+                       || (cursor.XValue(i) == map.GetCursorX() && cursor.ZValue(i) == map.GetCursorZ()
+                           && !chart.CorrectionSelectionMarkText(i).isEmpty());
+        if (!cursor.Active() || !cursor.MarksVisible || !atTheCursor)
+            problems += "the 3D cursor is not drawn where the keys act; ";
+    }
+    return problems;
+}
+
+// Where the fitter leaves the keys before the chart turns: the widget that
+// then holds them, or null where the chart's view has no such place.
+struct KeyPlace {
+    const char* name;
+    std::function<QWidget*(ProgramAtHand&)> give;
+};
+
+QWidget* Holder(ProgramAtHand& at) { return at.Window().focusWidget(); }
+
+// The holder when it is the one asked for, else null.
+QWidget* HeldBy(ProgramAtHand& at, const QWidget* wanted)
+{
+    return wanted && Holder(at) == wanted ? Holder(at) : nullptr;
+}
+
+QWidget* PressTheSurface(ProgramAtHand& at)
+{
+    if (!at.Chart().ChartMap->isVisible() || !at.Views().IsCorrectionMapActive() || at.Views().IsAnimating())
+        return nullptr;
+    testinput::Click(*at.Chart().ChartMap, at.PressedCellOnScreen());
+    QWidget* const holder = Holder(at);
+    return holder == at.Chart().KlawiaturaWykresuMapa3D || holder == at.Chart().KlawiaturaWykresuMapa3D_2 ? holder
+                                                                                                         : nullptr;
+}
+
+// A press on the surface, then Tab on from its catcher `tabs` times.
+QWidget* TabFromTheSurface(ProgramAtHand& at, int tabs, TMapKeyCatcher* TGuiWykresMap::*wanted)
+{
+    if (!PressTheSurface(at))
+        return nullptr;
+    // A press gives the catcher that last held the keys on the surface.
+    if (Holder(at) == at.Chart().KlawiaturaWykresuMapa3D)
+        --tabs;
+    for (int i = 0; i < tabs; ++i)
+        testinput::TypeKeyInWindow(at.Window(), Qt::Key_Tab);
+    return HeldBy(at, at.Chart().*wanted);
+}
+
+std::vector<KeyPlace> KeyPlaces()
+{
+    return {
+        {"the main tabs",
+         [](ProgramAtHand& at) { return at.ClickTab(TFormMain::ETab::Mapa) ? HeldBy(at, &at.MainTabs()) : nullptr; }},
+        {"the side tabs",
+         [](ProgramAtHand& at) {
+             const MapTab current = at.Window().GetMapTabTypes()[static_cast<std::size_t>(at.SubTabs().currentIndex())];
+             return at.ClickSubTab(current) ? HeldBy(at, &at.SubTabs()) : nullptr;
+         }},
+        // A command button, which Tab reaches from the main tabs.
+        {"a command button",
+         [](ProgramAtHand& at) -> QWidget* {
+             if (!at.ClickTab(TFormMain::ETab::Mapa))
+                 return nullptr;
+             testinput::TypeKeyInWindow(at.Window(), Qt::Key_Tab);
+             return qobject_cast<QAbstractButton*>(Holder(at)) ? Holder(at) : nullptr;
+         }},
+        {"the chart's background",
+         [](ProgramAtHand& at) {
+             TMapChart& chart = *at.Chart().ChartMap;
+             if (!chart.isVisible() || at.Views().IsAnimating())
+                 return static_cast<QWidget*>(nullptr);
+             testinput::Click(chart, QPointF(chart.width() * 0.5, chart.height() * 0.06));
+             return HeldBy(at, at.Chart().KlawiaturaWykresuMapa);
+         }},
+        {"an anchor of the multiplier line",
+         [](ProgramAtHand& at) {
+             TMapChart& chart = *at.Chart().ChartMap;
+             const TChartSeries& anchors = *at.Chart().WykresPunktyMnoznika;
+             if (!chart.isVisible() || !anchors.Active() || at.Views().IsAnimating())
+                 return static_cast<QWidget*>(nullptr);
+             for (int i = 0; i < anchors.Count(); ++i)
+                 if (anchors.XValue(i) == 25.5)
+                     testinput::Click(chart, chart.ValueToScreen(anchors, i));
+             return HeldBy(at, at.Chart().KlawiaturaWykresuMapa);
+         }},
+        {"the correction surface, feathered",
+         [](ProgramAtHand& at) { return TabFromTheSurface(at, 0, &TGuiWykresMap::KlawiaturaWykresuMapa3D_2); }},
+        {"the correction surface, cell by cell",
+         [](ProgramAtHand& at) { return TabFromTheSurface(at, 1, &TGuiWykresMap::KlawiaturaWykresuMapa3D); }},
+        {"the turning of the 3D view",
+         [](ProgramAtHand& at) { return TabFromTheSurface(at, 2, &TGuiWykresMap::KlawiaturaWykresuMapa3DObrot); }},
+    };
+}
+
+// A turn of the chart between its flat view and its 3D views, or from one
+// 3D view to another.
+struct ChartTurn {
+    std::string name;
+    // Brings the chart to where the turn starts; false where the program
+    // offers no such view.
+    std::function<bool(ProgramAtHand&)> from;
+    std::function<bool(ProgramAtHand&)> turn;
+    // The fitter turns the chart with its own 2D/3D button: the multiplier
+    // line takes the keys at the end of the turn.
+    bool byTheChartsButton = false;
+};
+
+std::function<bool(ProgramAtHand&)> InView(QToolButton* TGuiWykresMap::*button)
+{
+    return [button](ProgramAtHand& at) { return at.ShowView(at.Chart().*button); };
+}
+
+bool PressTheChartsButton(ProgramAtHand& at)
+{
+    testinput::Click(*at.Chart().Button3DView);
+    return at.WaitForTheTurn();
+}
+
+std::function<bool(ProgramAtHand&)> ClickingTheSideTab(MapTab tab)
+{
+    return [tab](ProgramAtHand& at) { return at.ClickSubTab(tab) && at.WaitForTheTurn(); };
+}
+
+std::function<bool(ProgramAtHand&)> ClickingTheViewButton(QToolButton* TGuiWykresMap::*button)
+{
+    return [button](ProgramAtHand& at) {
+        QToolButton* const view = at.Chart().*button;
+        if (!view->isVisible())
+            return false;
+        testinput::Click(*view);
+        return at.WaitForTheTurn() && view->isChecked();
+    };
+}
+
+std::vector<ChartTurn> ChartTurns()
+{
+    const auto flat = [](ProgramAtHand& at) { return at.ShowMaps(false); };
+    const auto correctionView = InView(&TGuiWykresMap::ButtonShowMapa);
+    std::vector<ChartTurn> turns{
+        {"the 2D/3D button, from the flat view", flat, PressTheChartsButton, true},
+        {"the 2D/3D button, from the correction view", correctionView, PressTheChartsButton, true},
+        {"the 2D/3D button, from the gas view", InView(&TGuiWykresMap::ButtonShowGaz), PressTheChartsButton, true},
+        {"the deviation side tab, from the flat view", flat, ClickingTheSideTab(MapTab::Deviation)},
+        {"the map side tab, from the deviation side tab",
+         [](ProgramAtHand& at) { return at.ShowMaps(false) && at.ClickSubTab(MapTab::Deviation); },
+         ClickingTheSideTab(MapTab::Map)},
+        {"the map side tab, from the RPM correction side tab with the chart in 3D",
+         [correctionView](ProgramAtHand& at) { return correctionView(at) && at.ClickSubTab(MapTab::RpmCorrection); },
+         ClickingTheSideTab(MapTab::Map)},
+        {"the end of a replay", [](ProgramAtHand& at) { return at.ReplayTheDrive(); },
+         [](ProgramAtHand& at) {
+             at.LeaveTheReplay();
+             return at.WaitForTheTurn();
+         }},
+        {"the correction view's button, from the petrol view", InView(&TGuiWykresMap::ButtonShowBenz),
+         ClickingTheViewButton(&TGuiWykresMap::ButtonShowMapa)},
+        // No turn: the keys stay on the correction surface, where the cursor
+        // is to show where they act.
+        {"the correction view's button, in the correction view", correctionView,
+         ClickingTheViewButton(&TGuiWykresMap::ButtonShowMapa)},
+    };
+    const struct {
+        const char* name;
+        QToolButton* TGuiWykresMap::*button;
+    } views3D[] = {{"the correction view", &TGuiWykresMap::ButtonShowMapa},
+                   {"the petrol view", &TGuiWykresMap::ButtonShowBenz},
+                   {"the gas view", &TGuiWykresMap::ButtonShowGaz},
+                   {"the deviation view", &TGuiWykresMap::ButtonShowOdchylka},
+                   {"the collection-state view", &TGuiWykresMap::ButtonShowStan}};
+    for (const auto& view : views3D) {
+        turns.push_back({std::string("the deviation side tab, from ") + view.name, InView(view.button),
+                         ClickingTheSideTab(MapTab::Deviation)});
+        if (view.button != &TGuiWykresMap::ButtonShowMapa)
+            turns.push_back({std::string("the button of ") + view.name + ", from the correction view", correctionView,
+                             ClickingTheViewButton(view.button)});
+    }
+    return turns;
+}
+
+// The keys a fitter tries after a turn: the arrows, with Ctrl too, Space and
+// Delete.
+const Key kTurnKeys[] = {
+    {"Up", Qt::Key_Up, Qt::NoModifier},          {"Left", Qt::Key_Left, Qt::NoModifier},
+    {"Down", Qt::Key_Down, Qt::NoModifier},      {"Right", Qt::Key_Right, Qt::NoModifier},
+    {"Ctrl+Up", Qt::Key_Up, Qt::ControlModifier}, {"Ctrl+Left", Qt::Key_Left, Qt::ControlModifier},
+    {"Ctrl+Down", Qt::Key_Down, Qt::ControlModifier}, {"Ctrl+Right", Qt::Key_Right, Qt::ControlModifier},
+    {"Space", Qt::Key_Space, Qt::NoModifier},    {"Delete", Qt::Key_Delete, Qt::NoModifier},
+};
+
+// The writes of every editor of the map tab.
+const std::vector<std::uint8_t> kEditorWrites{kCorrectionMapWrite,   kMultiplierWrite, kMultiplierPointsWrite,
+                                              kTemperatureCurveWrite, kPressureCurveWrite, kTimeAxisWrite,
+                                              kRpmAxisWrite,          kAdaptationLocksWrite};
+
+// The controller holds collected maps, so that the deviation side tab shows.
+class ChartTurnKeys : public whole::GenerationAtHand<ProgramAtHand> {
+protected:
+    whole::ProgramSetup ProgramFor(int generation) const override
+    {
+        whole::ProgramSetup setup = whole::InEnglish(generation);
+        setup.knownMaps = true;
+        setup.driveMs = whole::DriveBringingKnownMaps();
+        return setup;
+    }
+};
+
+// Each turn of the chart with the keys left at each place they can be: the
+// turn leaves them there, or gives them to the multiplier line where the
+// fitter turned the chart with its own button; a catcher holding them shows
+// its mark, and the 3D cursor where they act; and keys typed after the turn
+// write nothing unless they are on an editor the fitter aimed at.
+TEST_P(ChartTurnKeys, GoOnlyWhereTheFitterAimedAndShowWhereTheyAre)
+{
+    ProgramAtHand& at = *at_;
+    int turned = 0;
+    for (const ChartTurn& turn : ChartTurns()) {
+        for (const KeyPlace& place : KeyPlaces()) {
+            SCOPED_TRACE(std::string("keys on ") + place.name + ", then " + turn.name);
+            at.LeaveTheReplay();
+            if (!turn.from(at))
+                continue;
+            QWidget* const aimedAt = place.give(at);
+            if (!aimedAt)
+                continue;
+            const std::size_t mark = at.RequestCount();
+            if (!turn.turn(at))
+                continue;
+            ++turned;
+            QWidget* const holder = Holder(at);
+            EXPECT_EQ(KeyMarkProblems(at), "") << "after the turn";
+            const bool lineShown = at.Chart().ChartMap->isVisible() && at.Chart().WykresMnoznik->Active();
+            if (turn.byTheChartsButton && lineShown) {
+                EXPECT_EQ(holder, at.Chart().KlawiaturaWykresuMapa) << "the line did not take the keys";
+            }
+            const TMapKeyCatcher* const catcher = CatcherHolding(at, holder);
+            const bool aimed = catcher && (catcher == aimedAt
+                                           || (turn.byTheChartsButton && catcher == at.Chart().KlawiaturaWykresuMapa));
+            if (catcher && !aimed)
+                ADD_FAILURE() << "the turn handed the keys to " << catcher->objectName().toStdString();
+            // A command button presses on Space: keys on it are its own.
+            const bool onAButton = qobject_cast<QAbstractButton*>(holder) != nullptr;
+            if (!onAButton && holder && at.Window().Tab(TFormMain::ETab::Mapa)->isAncestorOf(holder)) {
+                for (const Key& key : kTurnKeys) {
+                    testinput::TypeKeyInWindow(at.Window(), key.key, {}, key.modifiers);
+                    const TMapKeyCatcher* const now = CatcherHolding(at, Holder(at));
+                    if (now && now != catcher)
+                        ADD_FAILURE() << key.name << " handed the keys to " << now->objectName().toStdString();
+                }
+                EXPECT_EQ(KeyMarkProblems(at), "") << "after the keys";
+            }
+            ASSERT_TRUE(at.Drive(kBeyondTheWriteMs));
+            if (!aimed) {
+                EXPECT_EQ(at.Writes(mark, kEditorWrites), std::vector<Bytes>{});
+            }
+        }
+    }
+    EXPECT_GE(turned, 40);
+}
+
+INSTANTIATE_TEST_SUITE_P(Generations, ChartTurnKeys, ::testing::Values(7, 11), whole::ByGeneration);
+
+} // namespace

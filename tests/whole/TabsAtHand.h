@@ -107,14 +107,16 @@ protected:
 };
 
 // A test of the whole program of the generation it is given, started in
-// English, its main window shown and active, with `Hands` at the fitter's
-// hands.
+// English (or as ProgramFor sets it up), its main window shown and active,
+// with `Hands` at the fitter's hands.
 template <typename Hands>
 class GenerationAtHand : public ::testing::TestWithParam<int> {
 protected:
+    virtual ProgramSetup ProgramFor(int generation) const { return InEnglish(generation); }
+
     void SetUp() override
     {
-        program_.emplace(InEnglish(GetParam()));
+        program_.emplace(ProgramFor(GetParam()));
         ASSERT_TRUE(program_->Failure().isEmpty()) << program_->Failure().toStdString();
         at_.emplace(*program_);
         ASSERT_TRUE(testinput::ShowActive(at_->Window()));

@@ -56,7 +56,6 @@ struct ViewSetup {
     std::optional<bool> legend;
     std::optional<bool> correctionSurface; // the correction map and its working point
     std::optional<bool> depthLabels;
-    std::optional<bool> selection;
     std::optional<bool> maps2D;
     std::optional<bool> series3D;
     std::optional<bool> multiplier;
@@ -66,6 +65,18 @@ struct ViewSetup {
     bool clearCorrectionShown = false;
     std::optional<bool> correctionMapMode;
 };
+
+// Switches the key catchers of the multiplier line, the correction surface
+// (cell by cell and feathered) and the turning of the 3D view on or off; the
+// marks then follow where the keys are.
+void SwitchKeys(TGuiWykresMap& gui, const std::array<bool, 4>& on)
+{
+    const std::array<TMapKeyCatcher*, 4> catchers{gui.KlawiaturaWykresuMapa, gui.KlawiaturaWykresuMapa3D,
+                                                  gui.KlawiaturaWykresuMapa3D_2, gui.KlawiaturaWykresuMapa3DObrot};
+    for (std::size_t i = 0; i < catchers.size(); ++i)
+        Enable(catchers[i], on[i]);
+    gui.ShowKeyMarks();
+}
 
 void ApplySetup(TGuiWykresMap& gui, const ViewSetup& setup)
 {
@@ -78,7 +89,6 @@ void ApplySetup(TGuiWykresMap& gui, const ViewSetup& setup)
         gui.Wykres3DLegenda->Active = *setup.legend;
     each(setup.correctionSurface, {gui.Wykres3DMapaKorekcji, gui.Wykres3DWskaznik});
     each(setup.depthLabels, {gui.Wykres3DOsZLabel, gui.Wykres3DOsZLinia});
-    each(setup.selection, {gui.Wykres3DZaznaczenie});
     each(setup.maps2D, {gui.WykresMapaBenz, gui.WykresMapaBenzAproksymacja, gui.WykresMapaGaz,
                         gui.WykresMapaGazAproksymacja, gui.Series1, gui.Series2});
     each(setup.series3D,
@@ -90,16 +100,13 @@ void ApplySetup(TGuiWykresMap& gui, const ViewSetup& setup)
     each(setup.multiplier, {gui.WykresMnoznik, gui.WykresPunktyMnoznika, gui.WykresPunktMnoznikaAktywny});
     each(setup.workingPoint2D, {gui.WykresWskaznik, gui.WykresWskaznikX, gui.WykresWskaznikY});
     each(setup.deviation2D, {gui.WykresOdchylka, gui.WykresOsOdchylki});
-    if (setup.keys) {
-        const std::array<TMapKeyCatcher*, 4> catchers{gui.KlawiaturaWykresuMapa, gui.KlawiaturaWykresuMapa3D,
-                                                      gui.KlawiaturaWykresuMapa3D_2,
-                                                      gui.KlawiaturaWykresuMapa3DObrot};
-        for (std::size_t i = 0; i < catchers.size(); ++i)
-            Enable(catchers[i], (*setup.keys)[i]);
-    }
     Show(gui.ButtonKasujMapeOdObrotow, setup.clearCorrectionShown);
     if (setup.correctionMapMode)
         gui.correctionMapMode = *setup.correctionMapMode;
+    if (setup.keys)
+        SwitchKeys(gui, *setup.keys);
+    else
+        gui.ShowKeyMarks();
 }
 
 } // namespace
@@ -188,13 +195,11 @@ void T3DViewChanger::SwitchTo3D(bool immediate)
         return;
     animationSteps = immediate ? 0 : stepsPerSwitch;
     animating = animatingTo3D = going3D = true;
+    keysToLineAtTheEnd = false;
     animationTimer.SetEnabled(true);
     Enable(gui->Button3DView, false);
     CaptionLeadingTo(gui->Button3DView, QStringLiteral("425_V2"));
     ShowCorrectionMap();
-    for (TMapKeyCatcher* keys :
-         {gui->KlawiaturaWykresuMapa3D, gui->KlawiaturaWykresuMapa3D_2, gui->KlawiaturaWykresuMapa3DObrot})
-        Enable(keys, gui->keys3DEnabled);
     gui->UpdateViewButtons();
     is3D = true;
     if (immediate)
@@ -222,7 +227,7 @@ void T3DViewChanger::SwitchTo2D(bool immediate)
         rotation3D = gui->ChartMap->Rotation();
     }
     animating = true;
-    animatingTo3D = going3D = false;
+    animatingTo3D = going3D = keysToLineAtTheEnd = false;
     animationTimer.SetEnabled(true);
     Enable(gui->Button3DView, false);
     CaptionLeadingTo(gui->Button3DView, QStringLiteral("425_V1"));
@@ -235,21 +240,29 @@ void T3DViewChanger::SwitchTo2D(bool immediate)
     flat.legend = false;
     flat.correctionSurface = false;
     flat.depthLabels = false;
-    flat.selection = false;
     flat.maps2D = true;
     flat.series3D = false;
     flat.multiplier = true;
     flat.workingPoint2D = true;
     flat.keys = std::array<bool, 4>{true, false, false, false};
     ApplySetup(*gui, flat);
-    for (QWidget* hidden : std::initializer_list<QWidget*>{
-             gui->ImageLineEditionIndicator, gui->ImageRotateIndicator, gui->ImageSurfaceEditionIndicator,
-             gui->ImageSurfaceEditionIndicator_2, gui->ButtonShowBenz, gui->ButtonShowStan, gui->ButtonShowGaz,
-             gui->ButtonShowOdchylka, gui->ButtonShowMapa})
+    for (QWidget* hidden : std::initializer_list<QWidget*>{gui->ButtonShowBenz, gui->ButtonShowStan, gui->ButtonShowGaz,
+                                                           gui->ButtonShowOdchylka, gui->ButtonShowMapa})
         Show(hidden, false);
     SetCurrentTo3DEnd();
     if (immediate)
         AnimationStep();
+}
+
+void T3DViewChanger::SwitchByButton()
+{
+    if (animating)
+        return;
+    if (is3D)
+        SwitchTo2D(false);
+    else
+        SwitchTo3D(false);
+    keysToLineAtTheEnd = animating;
 }
 
 void T3DViewChanger::AnimationStep()
@@ -278,7 +291,10 @@ void T3DViewChanger::StepTowards3D()
     animationStep = 0;
     is3D = true;
     ApplyViewAngles();
-    FocusMultiplierKeys(false);
+    if (keysToLineAtTheEnd)
+        FocusMultiplierKeys(false);
+    keysToLineAtTheEnd = false;
+    gui->ShowKeyMarks();
 }
 
 void T3DViewChanger::StepTowards2D()
@@ -299,7 +315,10 @@ void T3DViewChanger::StepTowards2D()
     animationStep = 0;
     is3D = false;
     ApplyViewAngles();
-    FocusMultiplierKeys(true);
+    if (keysToLineAtTheEnd)
+        FocusMultiplierKeys(true);
+    keysToLineAtTheEnd = false;
+    gui->ShowKeyMarks();
     gui->ShowMapsView();
 }
 
@@ -379,7 +398,6 @@ void T3DViewChanger::EnterMapView()
     mapView.legend = showLegend;
     mapView.correctionSurface = false;
     mapView.depthLabels = true;
-    mapView.selection = false;
     mapView.maps2D = false;
     mapView.multiplier = false;
     mapView.workingPoint2D = false;
@@ -398,9 +416,7 @@ void T3DViewChanger::SetMapViewSeries(bool petrol, bool on)
         // surface: none of their catchers takes keys, or a key would edit
         // what the fitter does not see. Leaving for the correction view
         // gives them back.
-        for (TMapKeyCatcher* keys : {gui->KlawiaturaWykresuMapa, gui->KlawiaturaWykresuMapa3D,
-                                     gui->KlawiaturaWykresuMapa3D_2, gui->KlawiaturaWykresuMapa3DObrot})
-            Enable(keys, false);
+        SwitchKeys(*gui, {false, false, false, false});
         for (QWidget* hidden : std::initializer_list<QWidget*>{gui->ButtonKasujMapeBenz, gui->ButtonKasujMapeGaz,
                                                                gui->QMZefoLabelBenz, gui->QMZefoLabelGaz})
             Show(hidden, false);
@@ -479,9 +495,7 @@ void T3DViewChanger::ShowCollectionState()
     AnimationStep();
     ShowPetrolMap(true);
     currentView = 5;
-    for (TMapKeyCatcher* keys : {gui->KlawiaturaWykresuMapa, gui->KlawiaturaWykresuMapa3D,
-                                 gui->KlawiaturaWykresuMapa3D_2, gui->KlawiaturaWykresuMapa3DObrot})
-        Enable(keys, false);
+    SwitchKeys(*gui, {false, false, false, false});
     for (QToolButton* button : {gui->ButtonShowBenz, gui->ButtonShowGaz, gui->ButtonShowOdchylka, gui->ButtonShowMapa})
         if (button)
             button->setChecked(false);

@@ -31,6 +31,10 @@ public:
 
     void SwitchTo3D(bool immediate);
     void SwitchTo2D(bool immediate);
+    // The animated switch the fitter asks for with the chart's own 2D/3D
+    // button: at its end the multiplier line, which both ends show, takes the
+    // keys. Any other switch leaves them where they are.
+    void SwitchByButton();
     void ShowCorrectionMap();
     void EnterMapView();
     void ShowPetrolMap(bool on);
@@ -106,6 +110,8 @@ private:
     bool animating = false;
     bool animatingTo3D = false;
     bool going3D = false;
+    // The running animation was asked for by the 2D/3D button.
+    bool keysToLineAtTheEnd = false;
     bool is3D = false;
     double elevation = 360;
     double rotation = 360;

@@ -45,6 +45,7 @@ struct SeriesRow {
 };
 
 using zefo::maps::shared::kBlack;
+using zefo::maps::shared::kWhite;
 using zefo::maps::shared::kYellow;
 using zefo::maps::shared::kRed;
 using zefo::maps::shared::kGreen;
@@ -191,6 +192,15 @@ void TFrameWykresMap::BuildChart()
     }
     if (TChartSeries* workingPoint = TGuiWykresMap::FindSeries(ChartMap, QStringLiteral("Wykres3DWskaznik")))
         workingPoint->MarksTransparent = false;
+    // The correction map's cursor shows on the surface wherever it is, and
+    // names its cell where the keys act, in a box of its own colour on white,
+    // apart from the pale mouse readout.
+    if (TChartSeries* cursor = TGuiWykresMap::FindSeries(ChartMap, QStringLiteral("Wykres3DZaznaczenie"))) {
+        cursor->PaintedOnTop = true;
+        cursor->MarksVisible = true;
+        cursor->MarksTransparent = false;
+        cursor->MarksBackColor = kWhite;
+    }
     for (const EChartAxis axis : {EChartAxis::Left, EChartAxis::Right, EChartAxis::Bottom, EChartAxis::Depth})
         ChartMap->Axis(axis).TitleVisible = false;
 }

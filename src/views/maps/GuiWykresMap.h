@@ -139,6 +139,8 @@ public:
     void OnRotationKeyDown(int key, Qt::KeyboardModifiers shift);
     void OnMultiplierKeysEnter();
     void OnMultiplierKeysExit();
+    // Shows the mark of the key catcher that holds the keys and no other.
+    void ShowKeyMarks();
     // Whether a press at (x, y) that the chart found on `hit` edits the
     // correction surface.
     bool IsCorrectionSurfacePress(const TChartSeries& hit, int x, int y) const;
@@ -254,6 +256,8 @@ public:
     std::vector<zefo::TColor> correctionPalette;
     bool dragSelecting = false;
     bool featheredEdit = true;
+    // The right button held down turns the 3D view.
+    bool turningByMouse = false;
     TGfxRefreshTimer correctionMapRedrawTimer;
     TGfxRefreshTimer selectionRedrawTimer;
     T3DChartSeriesObiektSzarujacy greyingMultiplierLine;

@@ -320,39 +320,31 @@ void TGuiWykresMap::OnCorrectionKeysEnter()
 {
     featheredEdit = false;
     greyingCorrectionMap.Restore();
-    if (Wykres3DZaznaczenie)
-        Wykres3DZaznaczenie->SetActive(true);
-    ShowIndicator(ImageSurfaceEditionIndicator, viewChanger->Is3D());
+    ShowKeyMarks();
 }
 
 void TGuiWykresMap::OnCorrectionKeysExit()
 {
     greyingCorrectionMap.Grey();
-    if (Wykres3DZaznaczenie)
-        Wykres3DZaznaczenie->SetActive(false);
-    ShowIndicator(ImageSurfaceEditionIndicator, false);
+    ShowKeyMarks();
 }
 
 void TGuiWykresMap::OnFeatheredKeysEnter()
 {
     featheredEdit = true;
     greyingCorrectionMap.Restore();
-    if (Wykres3DZaznaczenie)
-        Wykres3DZaznaczenie->SetActive(true);
-    ShowIndicator(ImageSurfaceEditionIndicator_2, viewChanger->Is3D());
+    ShowKeyMarks();
 }
 
 void TGuiWykresMap::OnFeatheredKeysExit()
 {
     greyingCorrectionMap.Grey();
-    if (Wykres3DZaznaczenie)
-        Wykres3DZaznaczenie->SetActive(false);
-    ShowIndicator(ImageSurfaceEditionIndicator_2, false);
+    ShowKeyMarks();
 }
 
-void TGuiWykresMap::OnRotationKeysEnter() { ShowIndicator(ImageRotateIndicator, true); }
+void TGuiWykresMap::OnRotationKeysEnter() { ShowKeyMarks(); }
 
-void TGuiWykresMap::OnRotationKeysExit() { ShowIndicator(ImageRotateIndicator, false); }
+void TGuiWykresMap::OnRotationKeysExit() { ShowKeyMarks(); }
 
 void TGuiWykresMap::OnRotationKeyDown(int key, Qt::KeyboardModifiers) { viewChanger->OnRotateKeyDown(key); }
 
@@ -360,7 +352,7 @@ void TGuiWykresMap::OnMultiplierKeysEnter()
 {
     greyingMultiplierLine.Restore();
     greyingMultiplierPoints.Restore();
-    ShowIndicator(ImageLineEditionIndicator, viewChanger->Is3D());
+    ShowKeyMarks();
     multiplierEditor.RestoreSelection();
 }
 
@@ -370,8 +362,23 @@ void TGuiWykresMap::OnMultiplierKeysExit()
         greyingMultiplierLine.Grey();
         greyingMultiplierPoints.Grey();
     }
-    ShowIndicator(ImageLineEditionIndicator, false);
+    ShowKeyMarks();
     multiplierEditor.SaveSelection();
+}
+
+// The catcher that holds the keys shows its mark, whichever way they came to
+// it and whatever view the chart has turned to since, the multiplier line's
+// in the flat view too; no other catcher does. Where a correction catcher
+// holds them, the 3D cursor is drawn where they act.
+void TGuiWykresMap::ShowKeyMarks()
+{
+    const auto holds = [](const TMapKeyCatcher* keys) { return keys && keys->HoldsTheKeys(); };
+    ShowIndicator(ImageLineEditionIndicator, holds(KlawiaturaWykresuMapa));
+    ShowIndicator(ImageSurfaceEditionIndicator, holds(KlawiaturaWykresuMapa3D));
+    ShowIndicator(ImageSurfaceEditionIndicator_2, holds(KlawiaturaWykresuMapa3D_2));
+    ShowIndicator(ImageRotateIndicator, holds(KlawiaturaWykresuMapa3DObrot) || turningByMouse);
+    if (Wykres3DZaznaczenie)
+        Wykres3DZaznaczenie->SetActive(holds(KlawiaturaWykresuMapa3D) || holds(KlawiaturaWykresuMapa3D_2));
 }
 
 // In the 3D correction view the multiplier line is reached through its anchors
@@ -420,14 +427,15 @@ void TGuiWykresMap::OnChartMouseDown(Qt::MouseButton button, Qt::KeyboardModifie
 {
     dragSelecting = false;
     correctionEditor.Map().EndExtendSelection();
-    if (viewChanger->Is3D() && button == Qt::RightButton && !viewChanger->IsStateView())
-        ShowIndicator(ImageRotateIndicator, true);
+    turningByMouse = viewChanger->Is3D() && button == Qt::RightButton && !viewChanger->IsStateView();
+    ShowKeyMarks();
 }
 
 void TGuiWykresMap::OnChartMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
 {
     dragSelecting = false;
-    ShowIndicator(ImageRotateIndicator, false);
+    turningByMouse = false;
+    ShowKeyMarks();
     correctionEditor.Map().EndExtendSelection();
 }
 

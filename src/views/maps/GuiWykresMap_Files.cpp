@@ -124,6 +124,7 @@ void TGuiWykresMap::MapsFromOscFile(TStrukturaPlikuOscyloskopu& recording)
          {KlawiaturaWykresuMapa, KlawiaturaWykresuMapa3D, KlawiaturaWykresuMapa3DObrot, KlawiaturaWykresuMapa3D_2})
         if (catcher)
             catcher->setEnabled(false);
+    ShowKeyMarks();
     if (!zefo::maps::CopyMapsFromRecording(recording, petrolCurve, gasCurve))
         return;
     DrawMapPoints(WykresMapaBenz, petrolCurve.MapPoints(kFilePointTime));
@@ -321,10 +322,7 @@ void TGuiWykresMap::OnButton3DViewClick()
 {
     if (!Button3DView || !Button3DView->isEnabled())
         return;
-    if (viewChanger->Is3D())
-        viewChanger->SwitchTo2D(false);
-    else
-        viewChanger->SwitchTo3D(false);
+    viewChanger->SwitchByButton();
 }
 
 void TGuiWykresMap::OnShowBenzClick() { PressViewButton(ButtonShowBenz); }

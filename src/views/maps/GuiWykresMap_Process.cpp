@@ -19,7 +19,7 @@ namespace {
 
 constexpr zefo::TColor kGasGreen = 0x008000;
 constexpr zefo::TColor kPetrolBlue = 0xFF0000;
-constexpr zefo::TColor kWhite = 0xFFFFFF;
+using zefo::maps::shared::kWhite;
 using zefo::maps::shared::kOrange;
 // The highest manifold pressure on the pressure axis, with and without a turbo.
 constexpr double kTurboPressure = 255.0;

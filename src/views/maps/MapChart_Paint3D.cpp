@@ -386,18 +386,22 @@ void TMapChart::Paint3D(QPainter& painter)
     if (OnBeforeDrawSeries)
         OnBeforeDrawSeries();
     std::vector<Piece> pieces;
+    std::vector<Piece> onTop;
     for (const auto& series : series_) {
         if (!series->Active())
             continue;
+        std::vector<Piece>& into = series->PaintedOnTop ? onTop : pieces;
         if (const auto* surface = dynamic_cast<const TSurfaceSeries*>(series.get()))
-            AddSurfacePieces(*this, *surface, pieces);
+            AddSurfacePieces(*this, *surface, into);
         else if (const auto* points = dynamic_cast<const TPoint3DSeries*>(series.get()))
-            AddPointPieces(*this, *points, pieces);
+            AddPointPieces(*this, *points, into);
     }
     // Farthest first; pieces of equal depth keep their series order.
-    std::stable_sort(pieces.begin(), pieces.end(), [](const Piece& a, const Piece& b) { return a.depth > b.depth; });
-    for (const Piece& piece : pieces)
-        piece.draw(painter);
+    for (std::vector<Piece>* layer : {&pieces, &onTop}) {
+        std::stable_sort(layer->begin(), layer->end(), [](const Piece& a, const Piece& b) { return a.depth > b.depth; });
+        for (const Piece& piece : *layer)
+            piece.draw(painter);
+    }
     painter.setFont(AxisFont());
     write(fittedMarks_);
     for (const auto& series : series_)

@@ -18,6 +18,11 @@ bool TMapKeyCatcher::TakeFocus()
     return true;
 }
 
+bool TMapKeyCatcher::HoldsTheKeys() const
+{
+    return window()->focusWidget() == this && isEnabled() && isVisible();
+}
+
 void TMapKeyCatcher::keyPressEvent(QKeyEvent* event)
 {
     if (OnKeyDown)

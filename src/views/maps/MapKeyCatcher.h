@@ -15,6 +15,10 @@ public:
 
     // Takes the focus when it can: enabled, and its window shown.
     bool TakeFocus();
+    // It is the control of its window that keys typed there reach, whether
+    // or not that window is the active one: while another window is over it,
+    // it has them again when its window comes back.
+    bool HoldsTheKeys() const;
 
     std::function<void(int key, Qt::KeyboardModifiers)> OnKeyDown;
     std::function<void()> OnEnter;

@@ -99,6 +99,12 @@ public:
     // Handlers of the chart's paint: after this series drew its values.
     std::function<void()> OnAfterDrawValues;
 
+    // In 3D the series is painted over every other series, whatever their
+    // depth: for what lies on a surface and must show wherever it is (the
+    // correction map's cursor), which the surface's own cells in front of it
+    // would partly cover in painter's order.
+    bool PaintedOnTop = false;
+
     // Set by the chart that takes the series.
     void SetChart(TMapChart* chart) { chart_ = chart; }
     TMapChart* Chart() const { return chart_; }

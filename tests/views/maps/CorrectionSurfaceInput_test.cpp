@@ -1,8 +1,9 @@
-// The mouse on the 3D correction view as the fitter uses it, through the
-// window: a press over the surface edits the surface whatever is drawn on it
-// there, the multiplier line is reached through its anchors and the
-// background, and turning the view with the right button leaves the keys
-// where they are.
+// The mouse and the keys on the 3D correction view as the fitter uses them,
+// through the window: a press over the surface edits the surface whatever is
+// drawn on it there, the multiplier line is reached through its anchors and
+// the background, turning the view with the right button leaves the keys
+// where they are, and the chart shows which of its editors holds the keys
+// and where they act.
 
 #include "MapViewTestSupport.h"
 
@@ -10,13 +11,22 @@
 #include "InputEvents.h"
 #include "MapKeyCatcher.h"
 #include "ParameterNumbers.h"
+#include "QMZefoBitBtn.h"
+#include "TColor.h"
 #include "PortlessGen2TestSupport.h"
 #include "VirtualZefoTransmissionQueue.h"
 
+#include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
+#include <QLocale>
 
 #include <array>
 #include <cmath>
+#include <functional>
+#include <ranges>
+#include <string>
 #include <vector>
 
 namespace {
@@ -195,4 +205,164 @@ TEST_F(CorrectionSurfaceInput, CorrectionKeysActOnlyOnTheCorrectionMapIn3D)
     raise();
     EXPECT_DOUBLE_EQ(Map().GetPoint(3, 3)->GetY(), 1.0);
     EXPECT_TRUE(gui().correctionEditor.WriteTimer().GetEnabled());
+}
+
+namespace {
+
+// The marks of the chart's key catchers on show, by name.
+std::string MarksOnShow(TGuiWykresMap& gui)
+{
+    std::string shown;
+    for (const QLabel* mark : {gui.ImageLineEditionIndicator, gui.ImageSurfaceEditionIndicator,
+                               gui.ImageSurfaceEditionIndicator_2, gui.ImageRotateIndicator})
+        if (mark->isVisible())
+            shown += mark->objectName().toStdString() + " ";
+    return shown;
+}
+
+} // namespace
+
+// However the keys come to a key catcher (a press, Tab, a turn of the chart
+// it keeps them through), its mark shows while it holds them, in the flat
+// view too, and no other catcher's does.
+TEST_F(CorrectionSurfaceInput, EachKeyCatcherShowsItsMarkExactlyWhileItHoldsTheKeys)
+{
+    const auto holding = [this](const TMapKeyCatcher* catcher) {
+        EXPECT_TRUE(catcher->hasFocus()) << catcher->objectName().toStdString();
+        return catcher->hasFocus();
+    };
+    Press(Background());
+    ASSERT_TRUE(holding(gui().KlawiaturaWykresuMapa));
+    EXPECT_EQ(MarksOnShow(gui()), "ImageLineEditionIndicator ");
+    EXPECT_FALSE(gui().Wykres3DZaznaczenie->Active()) << "the surface's cursor, without its keys";
+
+    const struct {
+        const TMapKeyCatcher* catcher;
+        const char* mark;
+        bool cursor;
+    } tabbed[] = {{gui().KlawiaturaWykresuMapa3D_2, "ImageSurfaceEditionIndicator_2 ", true},
+                  {gui().KlawiaturaWykresuMapa3D, "ImageSurfaceEditionIndicator ", true},
+                  {gui().KlawiaturaWykresuMapa3DObrot, "ImageRotateIndicator ", false},
+                  {gui().KlawiaturaWykresuMapa, "ImageLineEditionIndicator ", false}};
+    for (const auto& next : tabbed) {
+        testinput::TypeKeyInWindow(frame, Qt::Key_Tab);
+        ASSERT_TRUE(holding(next.catcher));
+        EXPECT_EQ(MarksOnShow(gui()), next.mark);
+        EXPECT_EQ(gui().Wykres3DZaznaczenie->Active(), next.cursor) << next.mark;
+    }
+
+    // Turning the view with the mouse shows the rotation's mark for as long
+    // as it turns; the rotation's catcher keeps it after the release.
+    testinput::TypeKeyInWindow(frame, Qt::Key_Backtab);
+    ASSERT_TRUE(holding(gui().KlawiaturaWykresuMapa3DObrot));
+    testinput::Drag(chart(), Background(), Background() + QPointF(30, 0), Qt::RightButton);
+    EXPECT_EQ(MarksOnShow(gui()), "ImageRotateIndicator ");
+    Press(Background());
+    ASSERT_TRUE(holding(gui().KlawiaturaWykresuMapa));
+    testinput::Drag(chart(), Background(), Background() + QPointF(30, 0), Qt::RightButton);
+    EXPECT_EQ(MarksOnShow(gui()), "ImageLineEditionIndicator ");
+
+    // The multiplier line keeps the keys through the turns of the 2D/3D
+    // button, and its mark with them.
+    for (const bool to3D : {false, true}) {
+        testinput::Click(*gui().Button3DView);
+        for (int step = 0; step < 7; ++step)
+            Step();
+        ASSERT_EQ(view().Is3D(), to3D);
+        ASSERT_TRUE(holding(gui().KlawiaturaWykresuMapa));
+        EXPECT_EQ(MarksOnShow(gui()), "ImageLineEditionIndicator ") << (to3D ? "in 3D" : "flat");
+    }
+}
+
+// Space puts the cursor on the cell the engine works at; the cursor is then
+// drawn there, in a colour no cell has, with the place and the correction of
+// its cell written beside it, and Ctrl+Up raises the corrections there.
+TEST_F(CorrectionSurfaceInput, TheCursorIsDrawnWhereTheKeysAct)
+{
+    const int workingCell = 15 + TCorrectionMapEditor::kColumns * 9;
+    zefo->Scalar(kPetrolTime).SetValue(gui().Wykres3DMapaKorekcji->XValue(workingCell));
+    zefo->Scalar(kRpm).SetValue(gui().Wykres3DMapaKorekcji->ZValue(workingCell));
+    gui().UpdateCorrectionWorkingPoint();
+    Press(Near(10, 6, 11, 7, 5));
+    ASSERT_TRUE(SurfaceEdited());
+    testinput::TypeKey(*gui().KlawiaturaWykresuMapa3D_2, Qt::Key_Space);
+    ASSERT_EQ(Map().GetCursorColumn(), 15);
+    ASSERT_EQ(Map().GetCursorRow(), 9);
+    gui().DrawCorrectionSelection();
+    chart().Repaint();
+
+    const TChartSeries& cursor = *gui().Wykres3DZaznaczenie;
+    ASSERT_TRUE(cursor.Active());
+    ASSERT_TRUE(cursor.MarksVisible);
+    int atTheCell = -1;
+    for (int i = 0; i < cursor.Count(); ++i)
+        if (cursor.XValue(i) == Map().GetCursorX() && cursor.ZValue(i) == Map().GetCursorZ())
+            atTheCell = i;
+    ASSERT_GE(atTheCell, 0);
+    const TChartSeries& surface = *gui().Wykres3DMapaKorekcji;
+    const QString place = QLocale().toString(surface.XValue(workingCell), 'f', 1) + QStringLiteral("[ms] ")
+                        + QString::number(surface.ZValue(workingCell), 'f', 0) + QStringLiteral("[rpm] 0[%]");
+    EXPECT_EQ(gui().CorrectionSelectionMarkText(atTheCell), place);
+
+    // The cursor's colour, which no cell of the surface wears, at the cell
+    // and in the text beside it.
+    const QColor colour = zefo::ToQColor(cursor.SeriesColor());
+    const QImage picture = chart().grab().toImage();
+    const QPoint at = chart().ValueToScreen(cursor, atTheCell).toPoint();
+    const auto inkWithin = [&](const QRect& area) {
+        int ink = 0;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                ink += picture.rect().contains(x, y) && picture.pixelColor(x, y) == colour ? 1 : 0;
+        return ink;
+    };
+    for (const QColor& cell : gui().correctionPalette | std::views::transform(zefo::ToQColor))
+        ASSERT_NE(cell, colour);
+    EXPECT_GT(inkWithin(QRect(at - QPoint(2, 2), QSize(5, 5))), 0) << "at the cell";
+    const QFontMetrics metrics(chart().font());
+    EXPECT_GT(inkWithin(QRect(at + QPoint(4, -4 - metrics.height()), QSize(metrics.horizontalAdvance(place), metrics.height()))),
+              metrics.height())
+        << "in the text beside it";
+
+    testinput::TypeKey(*gui().KlawiaturaWykresuMapa3D_2, Qt::Key_Up, {}, Qt::ControlModifier);
+    EXPECT_GT(Map().GetPoint(15, 9)->GetY(), 0.0);
+    EXPECT_DOUBLE_EQ(Map().GetPoint(10, 6)->GetY(), 0.0);
+}
+
+// A turn of the chart leaves the keys where they are, but for the turns the
+// fitter asks for with the chart's own 2D/3D button, at whose end the
+// multiplier line takes them.
+TEST_F(CorrectionSurfaceInput, OnlyTheChartsOwnButtonGivesTheMultiplierLineTheKeysAtTheEndOfATurn)
+{
+    auto* const elsewhere = new QWidget(&frame);
+    elsewhere->setFocusPolicy(Qt::StrongFocus);
+    elsewhere->show();
+    const auto button = [this] {
+        testinput::Click(*gui().Button3DView);
+        for (int step = 0; step < 7; ++step)
+            Step();
+    };
+    const struct {
+        const char* turn;
+        bool from3D;
+        std::function<void()> make;
+        const QWidget* holder;
+    } cases[] = {
+        {"the 2D/3D button, to 2D", true, button, gui().KlawiaturaWykresuMapa},
+        {"the 2D/3D button, to 3D", false, button, gui().KlawiaturaWykresuMapa},
+        {"a switch to 2D at once, as the deviation view and a replay make it", true,
+         [this] { view().SwitchTo2D(true); }, elsewhere},
+        {"the collection-state view", true, [this] { view().ShowCollectionState(); }, elsewhere},
+        {"the collection-state view, from 2D", false, [this] { view().ShowCollectionState(); }, elsewhere},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.turn);
+        c.from3D ? view().SwitchTo3D(true) : view().SwitchTo2D(true);
+        view().ShowCorrectionMap();
+        elsewhere->setFocus();
+        ASSERT_TRUE(elsewhere->hasFocus());
+        c.make();
+        EXPECT_EQ(QApplication::focusWidget(), c.holder);
+        EXPECT_EQ(MarksOnShow(gui()), c.holder == elsewhere ? "" : "ImageLineEditionIndicator ");
+    }
 }
