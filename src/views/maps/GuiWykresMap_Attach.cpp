@@ -27,7 +27,7 @@ constexpr double kChineseButtonScale = 1.8;
 constexpr int kLegendPadding = 60;
 constexpr int kLegendGap = 10;
 constexpr double kIndicatorShare = 0.075;
-constexpr int kIndicatorRightGap = 15;
+constexpr int kIndicatorGap = 5;
 // The request of the clear-petrol-map command (parameter 1204).
 
 void PlaceRightOf(QWidget* widget, const QWidget* neighbour)
@@ -203,12 +203,15 @@ void TGuiWykresMap::OnChartResize()
 {
     if (!ChartMap || !ImageRotateIndicator)
         return;
+    // Inside the plot's top right corner: in the flat view the multiplier
+    // line's mark stays clear of the pressure axis' numbers beside the plot.
     const int side = static_cast<int>(std::lround(ChartMap->width() * kIndicatorShare));
-    const int left = ChartMap->width() - side - kIndicatorRightGap;
+    const QRect plot = ChartMap->PlotArea();
+    const int left = plot.right() - side - kIndicatorGap;
     for (QLabel* image :
          {ImageRotateIndicator, ImageLineEditionIndicator, ImageSurfaceEditionIndicator, ImageSurfaceEditionIndicator_2})
         if (image)
-            image->setGeometry(left, image->y(), side, side);
+            image->setGeometry(left, plot.top() + kIndicatorGap, side, side);
     if (Wykres3DLegenda)
         Wykres3DLegenda->Left = ImageRotateIndicator->x() - legendWidth - kLegendGap;
 }

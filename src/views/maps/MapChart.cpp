@@ -288,9 +288,11 @@ void TMapChart::ViewChanged()
     Invalidate();
 }
 
+QRect TMapChart::PlotArea() const { return rect().adjusted(kMarginLeft, kMarginTop, -kMarginRight, -kMarginBottom); }
+
 void TMapChart::Layout()
 {
-    const QRect plot = rect().adjusted(kMarginLeft, kMarginTop, -kMarginRight, -kMarginBottom);
+    const QRect plot = PlotArea();
     const int depth = std::max(1, plot.width() * Chart3DPercent / 100);
     projection_.SetBox(QRectF(plot), depth);
     projection_.SetView(elevation_, rotation_, zoom_, perspective_);

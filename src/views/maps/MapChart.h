@@ -150,6 +150,9 @@ public:
 
     // The flat view's plot (2D).
     QCustomPlot* Plot2D() const { return plot2D_; }
+    // The area within the axes' numbers and titles: the flat plot's, and the
+    // one the 3D box is fitted into.
+    QRect PlotArea() const;
 
     // Events.
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnClickBackground;

@@ -30,6 +30,20 @@ QRect MarkBox(const QRectF& ink)
     return ink.adjusted(-kGrow, -kGrow, kGrow, kGrow).toAlignedRect();
 }
 
+// How far to move a mark, written above and right of its point, that would
+// run past the right or the top edge of a chart `width` wide: to the other
+// side of its point, where it reads whole.
+QPointF IntoTheChart(const QPointF& point, const QRectF& ink, int width)
+{
+    const QRect box = MarkBox(ink);
+    QPointF shift;
+    if (box.right() >= width)
+        shift.setX(2 * point.x() - 2 * ink.left() - ink.width());
+    if (box.top() < 0)
+        shift.setY(2 * point.y() - ink.top() - ink.bottom());
+    return shift;
+}
+
 
 // One piece of a series to paint in painter's order.
 struct Piece {
@@ -177,8 +191,15 @@ std::vector<TMapChart::PlacedText> TMapChart::Marks(const TChartSeries& series) 
         if (text.trimmed().isEmpty())
             continue;
         const QPointF at = projection_.ToScreen(series.CalcXPos(i), series.CalcYPos(i), series.CalcZPos(i));
-        const QPointF baseline = at + QPointF(4 + leftMargin, -4);
-        const QRectF ink = metrics.tightBoundingRect(text).translated(baseline);
+        QPointF baseline = at + QPointF(4 + leftMargin, -4);
+        QRectF ink = metrics.tightBoundingRect(text).translated(baseline);
+        // Marks that keep room have the box fitted clear of the edges; a
+        // mark that follows a moving point may come to one.
+        if (!series.MarksKeepRoom) {
+            const QPointF shift = IntoTheChart(at, ink, width());
+            baseline += shift;
+            ink.translate(shift);
+        }
         const QRectF clear = ink.adjusted(-1, -1, 1, 1);
         if (std::any_of(placed.begin(), placed.end(),
                         [&clear](const PlacedText& other) { return other.ink.adjusted(-1, -1, 1, 1).intersects(clear); }))

@@ -10,6 +10,7 @@
 #include "GenerationNumbers.h"
 #include "InputEvents.h"
 #include "MapKeyCatcher.h"
+#include "PaintedTexts.h"
 #include "ParameterNumbers.h"
 #include "QMZefoBitBtn.h"
 #include "TColor.h"
@@ -327,6 +328,24 @@ TEST_F(CorrectionSurfaceInput, TheCursorIsDrawnWhereTheKeysAct)
     testinput::TypeKey(*gui().KlawiaturaWykresuMapa3D_2, Qt::Key_Up, {}, Qt::ControlModifier);
     EXPECT_GT(Map().GetPoint(15, 9)->GetY(), 0.0);
     EXPECT_DOUBLE_EQ(Map().GetPoint(10, 6)->GetY(), 0.0);
+
+    // At the far corner of the surface, by the right edge of a chart as
+    // narrow as an 800-pixel window gives it, the text goes to the other side
+    // of the cursor and reads whole.
+    ASSERT_TRUE(testinput::ResizeWindow(frame, QSize(575, 400)));
+    for (int key = 0; key < TCorrectionMapEditor::kColumns; ++key)
+        testinput::TypeKey(*gui().KlawiaturaWykresuMapa3D_2, Qt::Key_Right);
+    for (int key = 0; key < TCorrectionMapEditor::kRows; ++key)
+        testinput::TypeKey(*gui().KlawiaturaWykresuMapa3D_2, Qt::Key_Up);
+    gui().DrawCorrectionSelection();
+    int written = 0;
+    for (const maptest::PaintedText& text : maptest::TextRecorder::TextsOf(chart())) {
+        if (!text.text.endsWith(QStringLiteral("[%]")) || !text.text.contains(QStringLiteral("6000[rpm]")))
+            continue;
+        ++written;
+        EXPECT_TRUE(QRectF(chart().rect()).contains(text.Ink())) << text.text.toStdString();
+    }
+    EXPECT_EQ(written, 1);
 }
 
 // A turn of the chart leaves the keys where they are, but for the turns the
