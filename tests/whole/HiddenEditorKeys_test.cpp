@@ -815,16 +815,22 @@ QWidget* PressTheSurface(ProgramAtHand& at)
                                                                                                          : nullptr;
 }
 
-// A press on the surface, then Tab on from its catcher `tabs` times.
-QWidget* TabFromTheSurface(ProgramAtHand& at, int tabs, TMapKeyCatcher* TGuiWykresMap::*wanted)
+// A press on the surface, then Tab or Shift+Tab along the chart's catchers
+// (the line's, the feathered surface's, the plain surface's, the rotation's)
+// until the one asked for holds the keys.
+QWidget* TabFromTheSurface(ProgramAtHand& at, TMapKeyCatcher* TGuiWykresMap::*wanted)
 {
     if (!PressTheSurface(at))
         return nullptr;
-    // A press gives the catcher that last held the keys on the surface.
-    if (Holder(at) == at.Chart().KlawiaturaWykresuMapa3D)
-        --tabs;
-    for (int i = 0; i < tabs; ++i)
-        testinput::TypeKeyInWindow(at.Window(), Qt::Key_Tab);
+    TGuiWykresMap& chart = at.Chart();
+    const std::vector<const QWidget*> order{chart.KlawiaturaWykresuMapa, chart.KlawiaturaWykresuMapa3D_2,
+                                            chart.KlawiaturaWykresuMapa3D, chart.KlawiaturaWykresuMapa3DObrot};
+    const auto place = [&order](const QWidget* catcher) {
+        return std::find(order.begin(), order.end(), catcher) - order.begin();
+    };
+    const auto steps = place(at.Chart().*wanted) - place(Holder(at));
+    for (auto step = steps; step != 0; step += steps > 0 ? -1 : 1)
+        testinput::TypeKeyInWindow(at.Window(), steps > 0 ? Qt::Key_Tab : Qt::Key_Backtab);
     return HeldBy(at, at.Chart().*wanted);
 }
 
@@ -846,6 +852,15 @@ std::vector<KeyPlace> KeyPlaces()
              testinput::TypeKeyInWindow(at.Window(), Qt::Key_Tab);
              return qobject_cast<QAbstractButton*>(Holder(at)) ? Holder(at) : nullptr;
          }},
+        // Tab on from the main tabs until the chart takes the keys.
+        {"the multiplier line, by Tab",
+         [](ProgramAtHand& at) -> QWidget* {
+             if (!at.ClickTab(TFormMain::ETab::Mapa))
+                 return nullptr;
+             for (int tab = 0; tab < 4 && !CatcherHolding(at, Holder(at)); ++tab)
+                 testinput::TypeKeyInWindow(at.Window(), Qt::Key_Tab);
+             return HeldBy(at, at.Chart().KlawiaturaWykresuMapa);
+         }},
         {"the chart's background",
          [](ProgramAtHand& at) {
              TMapChart& chart = *at.Chart().ChartMap;
@@ -866,11 +881,11 @@ std::vector<KeyPlace> KeyPlaces()
              return HeldBy(at, at.Chart().KlawiaturaWykresuMapa);
          }},
         {"the correction surface, feathered",
-         [](ProgramAtHand& at) { return TabFromTheSurface(at, 0, &TGuiWykresMap::KlawiaturaWykresuMapa3D_2); }},
+         [](ProgramAtHand& at) { return TabFromTheSurface(at, &TGuiWykresMap::KlawiaturaWykresuMapa3D_2); }},
         {"the correction surface, cell by cell",
-         [](ProgramAtHand& at) { return TabFromTheSurface(at, 1, &TGuiWykresMap::KlawiaturaWykresuMapa3D); }},
+         [](ProgramAtHand& at) { return TabFromTheSurface(at, &TGuiWykresMap::KlawiaturaWykresuMapa3D); }},
         {"the turning of the 3D view",
-         [](ProgramAtHand& at) { return TabFromTheSurface(at, 2, &TGuiWykresMap::KlawiaturaWykresuMapa3DObrot); }},
+         [](ProgramAtHand& at) { return TabFromTheSurface(at, &TGuiWykresMap::KlawiaturaWykresuMapa3DObrot); }},
     };
 }
 
@@ -1036,7 +1051,7 @@ TEST_P(ChartTurnKeys, GoOnlyWhereTheFitterAimedAndShowWhereTheyAre)
             }
         }
     }
-    EXPECT_GE(turned, 40);
+    EXPECT_GE(turned, 90);
 }
 
 INSTANTIATE_TEST_SUITE_P(Generations, ChartTurnKeys, ::testing::Values(7, 11), whole::ByGeneration);

@@ -419,7 +419,8 @@ void TMapChart::Paint3D(QPainter& painter)
     }
     // Farthest first; pieces of equal depth keep their series order.
     for (std::vector<Piece>* layer : {&pieces, &onTop}) {
-        std::stable_sort(layer->begin(), layer->end(), [](const Piece& a, const Piece& b) { return a.depth > b.depth; });
+        std::stable_sort(layer->begin(), layer->end(),
+                         [](const Piece& a, const Piece& b) { return a.depth > b.depth; });
         for (const Piece& piece : *layer)
             piece.draw(painter);
     }

@@ -321,8 +321,9 @@ TEST_F(CorrectionSurfaceInput, TheCursorIsDrawnWhereTheKeysAct)
         ASSERT_NE(cell, colour);
     EXPECT_GT(inkWithin(QRect(at - QPoint(2, 2), QSize(5, 5))), 0) << "at the cell";
     const QFontMetrics metrics(chart().font());
-    EXPECT_GT(inkWithin(QRect(at + QPoint(4, -4 - metrics.height()), QSize(metrics.horizontalAdvance(place), metrics.height()))),
-              metrics.height())
+    const QRect beside(at + QPoint(4, -4 - metrics.height()),
+                       QSize(metrics.horizontalAdvance(place), metrics.height()));
+    EXPECT_GT(inkWithin(beside), metrics.height())
         << "in the text beside it";
 
     testinput::TypeKey(*gui().KlawiaturaWykresuMapa3D_2, Qt::Key_Up, {}, Qt::ControlModifier);
