@@ -1,6 +1,7 @@
 #include "BrandControllerTestSupport.h"
 
 #include "KontrolerZefo_v2.h"
+#include "SimulatedRecognitionTestSupport.h"
 #include "SettingsFileChooser.h"
 #include "VirtualZefoHardParameter.h"
 #include "VirtualZefoScalarParam.h"
@@ -139,6 +140,29 @@ TEST_F(SettingsFiles, FactorySettingsOnlyAfterYes)
     EXPECT_EQ(services.refreshes, 1);
     EXPECT_EQ(Shown(), (QStringList{QStringLiteral("Pytanie: Fabryczne?"), QStringLiteral("Pytanie: Fabryczne?")}));
     EXPECT_EQ(zefo::mb::DefaultAnswer(presenter->boxes[0].style), IdNo) << "Enter would restore them";
+}
+
+// A file of another controller model, read while a controller is connected,
+// is converted for it only after a Yes, and the question opens on No: Enter
+// there leaves the controller's settings as they are.
+TEST_F(SettingsFiles, AnotherModelsFileIsConvertedOnlyAfterAYesThatIsNotTheDefault)
+{
+    const QString path = TempPath(QStringLiteral("type 1.ust"));
+    {
+        apptest::SimulatedRecognition type1{7, {}, zefo::ControllerIdentity{2, 0, 1, 4}};
+        ASSERT_TRUE(type1.zefo && type1.zefo->ReadAllSettingsAndWait());
+        type1.zefo->Refresh();
+        Services saving;
+        saving.zefo = type1.zefo;
+        ASSERT_TRUE(saving.SaveSettingsFile(path));
+    }
+    apptest::SimulatedRecognition type3{7, {}, zefo::ControllerIdentity{3, 0, 1, 4}};
+    ASSERT_TRUE(type3.zefo && type3.zefo->ReadAllSettingsAndWait());
+    services.zefo = type3.zefo;
+    services.OpenSettingsFile(path);
+    ASSERT_EQ(presenter->boxes.size(), 1u);
+    EXPECT_TRUE(presenter->boxes[0].text.startsWith(QStringLiteral("Model "))) << presenter->boxes[0].text.toStdString();
+    EXPECT_EQ(zefo::mb::DefaultAnswer(presenter->boxes[0].style), IdNo) << "Enter would overwrite the controller";
 }
 
 TEST(ProgramVersion, MajorAndMinorOrTheFallback)
