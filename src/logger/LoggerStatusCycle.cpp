@@ -118,7 +118,9 @@ void TLoggerStatusCycle::AskStatus()
     }
     if (DialogBox)
         DialogBox->AddText(QStringLiteral("%s"), text);
-    if (Ask(0, "557", zefo::mb::YesNo) == zefo::mb::IdYes)
+    // The question comes by itself while the fitter works: a key he meant
+    // for something else resets nothing.
+    if (Ask(0, "557", zefo::mb::YesNo | zefo::mb::DefaultButton2) == zefo::mb::IdYes)
         ResetLogger();
 }
 

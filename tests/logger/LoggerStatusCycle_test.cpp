@@ -169,6 +169,7 @@ TEST_F(LoggerStatus, OtherStatusCodeAsksBeforeResetting)
     FindLogger(*cycle);
     ASSERT_EQ(presenter->boxes.size(), 1u);
     EXPECT_EQ(presenter->boxes[0].text, Key("557"));
+    EXPECT_EQ(zefo::mb::DefaultAnswer(presenter->boxes[0].style), zefo::mb::IdNo) << "Enter would reset the logger";
     EXPECT_EQ(sim.Resets(), 0);
 
     presenter->answers = {zefo::mb::IdYes};
