@@ -106,8 +106,9 @@ bool TGuiLanguageMenu::IsAwaitingFirstSettings() const
 bool TGuiLanguageMenu::IsPolishOnly() const
 {
     const TKontrolerZefo_v2* controller = zefo_ ? zefo_->GetKontrolerZefo() : nullptr;
+    // A file shown without a controller leaves the fitter's language alone.
     return controller && controller->GetHardwareType() == kHardwareServedInPolishOnly &&
-           !controller->IsAwaitingFirstSettings();
+           !controller->IsAwaitingFirstSettings() && !controller->IsFilesOwnController();
 }
 
 void TGuiLanguageMenu::RemoveEntries()

@@ -230,6 +230,11 @@ public:
     // file's records byte for byte, and the boot loader names the hardware
     // the firmware names.
     void TakeFileIdentity(const zefo::file::SettingsFileIdentity& identity);
+    // The definition stands for the controller that saved the file it shows
+    // (TakeFileIdentity), not for a controller on the line: a load takes
+    // every entry the file carries, whatever the brand offers this
+    // controller, since they are that controller's own.
+    bool IsFilesOwnController() const { return filesOwnController_; }
     // The setting blocks; later generations append their own behind them.
     virtual void WriteParameterBlocks(TSerializacjaDanych& stream);
     virtual void ReadParameterBlocks(TSerializacjaDanych& stream, std::uint8_t generation,
@@ -259,10 +264,6 @@ protected:
     // file's controller and the connected one do not both offer `feature`,
     // so that the controller's own settings of it stay.
     bool KeepsControllersOwn(zefo::offer::EFeature feature) const { return keptFromController_.Keeps(feature); }
-    // The definition stands for the controller that saved the file it shows
-    // (TakeFileIdentity): a load takes every entry the file carries, whatever
-    // the brand offers this controller, since they are that controller's own.
-    bool IsFilesOwnController() const { return filesOwnController_; }
 
 public:
 

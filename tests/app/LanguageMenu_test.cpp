@@ -7,6 +7,7 @@
 #include "KontrolerZefo_v2.h"
 #include "ParameterNumbers.h"
 #include "QMZefoLangTranslator.h"
+#include "SettingsFileIdentity.h"
 #include "VirtualZefoScalarParam.h"
 #include "Zefo_v2.h"
 
@@ -192,6 +193,31 @@ TEST_F(LanguageMenuTest, AControllerOfHardwareTypeFiveIsServedInPolishOrNotAtAll
     languageMenu.SetVirtualZefo(zefo);
     EXPECT_EQ(Captions(), (QStringList{QStringLiteral("English"), QStringLiteral("Polski")}));
     EXPECT_EQ(application->GetLanguageFileName(), LangFolder() + QStringLiteral("English.lng"));
+}
+
+TEST_F(LanguageMenuTest, AFileOfHardwareTypeFiveShownWithoutAControllerLeavesTheLanguageAlone)
+{
+    WriteLanguage(QStringLiteral("English.lng"), QStringLiteral("English"));
+    WriteLanguage(QStringLiteral("Polish.lng"), QStringLiteral("Polski"));
+    brand->savedLanguage = LangFolder() + QStringLiteral("English.lng");
+    TGuiLanguageMenu& languageMenu = Attached();
+
+    // The definition stands for the file's controller: model 8, type 0.
+    const std::shared_ptr<TZefo_v2> zefo = application->GetVirtualZefo();
+    zefo::file::SettingsFileIdentity identity;
+    identity.generation = 11;
+    identity.firmware.generation = 11;
+    identity.firmware.model = 8;
+    identity.firmware.type = 0;
+    identity.firmware.board = 4;
+    identity.firmware.cylinderVariant = 4;
+    zefo->GetKontrolerZefo()->TakeFileIdentity(identity);
+    ASSERT_EQ(zefo->GetKontrolerZefo()->GetHardwareType(), 5);
+
+    languageMenu.SetVirtualZefo(zefo);
+    EXPECT_EQ(Captions(), (QStringList{QStringLiteral("English"), QStringLiteral("Polski")}));
+    EXPECT_EQ(application->GetLanguageFileName(), LangFolder() + QStringLiteral("English.lng"));
+    EXPECT_NE(application->GetState(), TKontrolerAplikacji::kDisconnect);
 }
 
 TEST_F(LanguageMenuTest, AClickSwitchesTheLanguageAndItsEntryOutlivesTheRebuild)
