@@ -43,9 +43,6 @@ public:
     // unless they would leave one of the engine's cylinders without
     // injection.
     void ReadFromSettings(TSerializacjaDanych& stream);
-    // The entry for the slot of the controller that saved the file: active
-    // as the file says, with the file's value.
-    void TakeFromSettings(TSerializacjaDanych& stream);
 
     // An encoding that rewrote the bytes marks them as new data, so that the
     // next cycle decodes them and shows the sequence the controller gets.

@@ -255,8 +255,6 @@ TEST_P(OfflineResaveLoaded, SendsTheControllerWhatTheOriginalSends)
     const std::vector<Bytes> fromOriginal = LoadInto(GetParam().into, original);
     const std::vector<Bytes> fromResaved = LoadInto(GetParam().into, resaved);
     EXPECT_FALSE(fromOriginal.empty());
-    for (auto& f : fromOriginal) { std::string t; for (auto b : f) t += std::to_string(b) + " "; std::cerr << "O " << t.substr(0, 60) << "\n"; }
-    for (auto& f : fromResaved) { std::string t; for (auto b : f) t += std::to_string(b) + " "; std::cerr << "R " << t.substr(0, 60) << "\n"; }
     EXPECT_EQ(fromResaved, fromOriginal);
 }
 
