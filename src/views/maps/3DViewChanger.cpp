@@ -263,6 +263,7 @@ void T3DViewChanger::SwitchByButton()
     else
         SwitchTo3D(false);
     keysToLineAtTheEnd = animating;
+    keysAtTheButtonPress = KeysHolder();
 }
 
 void T3DViewChanger::AnimationStep()
@@ -291,9 +292,7 @@ void T3DViewChanger::StepTowards3D()
     animationStep = 0;
     is3D = true;
     ApplyViewAngles();
-    if (keysToLineAtTheEnd)
-        FocusMultiplierKeys(false);
-    keysToLineAtTheEnd = false;
+    HandKeysToTheLineIfTheButtonLeftThem(false);
     gui->ShowKeyMarks();
 }
 
@@ -315,11 +314,21 @@ void T3DViewChanger::StepTowards2D()
     animationStep = 0;
     is3D = false;
     ApplyViewAngles();
-    if (keysToLineAtTheEnd)
-        FocusMultiplierKeys(true);
-    keysToLineAtTheEnd = false;
+    HandKeysToTheLineIfTheButtonLeftThem(true);
     gui->ShowKeyMarks();
     gui->ShowMapsView();
+}
+
+QWidget* T3DViewChanger::KeysHolder() const { return gui->ChartMap ? gui->ChartMap->window()->focusWidget() : nullptr; }
+
+// A click or a key that moved the keys while the turn ran says where the
+// fitter wants them, and wins over the button pressed before it.
+void T3DViewChanger::HandKeysToTheLineIfTheButtonLeftThem(bool onlyWhenShown)
+{
+    if (keysToLineAtTheEnd && KeysHolder() == keysAtTheButtonPress)
+        FocusMultiplierKeys(onlyWhenShown);
+    keysToLineAtTheEnd = false;
+    keysAtTheButtonPress = nullptr;
 }
 
 void T3DViewChanger::FocusMultiplierKeys(bool onlyWhenShown)

@@ -3,7 +3,9 @@
 #include "ChartTheme.h"
 #include "ImprovedVCLTimer.h"
 
+#include <QPointer>
 #include <QString>
+#include <QWidget>
 
 #include <cstdint>
 #include <memory>
@@ -99,6 +101,11 @@ private:
     void SetCurrentTo2DEnd();
     void SetMapViewSeries(bool petrol, bool on);
     void FocusMultiplierKeys(bool onlyWhenShown);
+    // The control of the chart's window that keys typed there reach.
+    QWidget* KeysHolder() const;
+    // At the end of a turn: the multiplier line takes the keys when the
+    // 2D/3D button asked for the turn and nobody moved them since its press.
+    void HandKeysToTheLineIfTheButtonLeftThem(bool onlyWhenShown);
 
     TGuiWykresMap* gui = nullptr;
     bool initialised = false;
@@ -110,8 +117,10 @@ private:
     bool animating = false;
     bool animatingTo3D = false;
     bool going3D = false;
-    // The running animation was asked for by the 2D/3D button.
+    // The running animation was asked for by the 2D/3D button, whose press
+    // left the keys with `keysAtTheButtonPress`.
     bool keysToLineAtTheEnd = false;
+    QPointer<QWidget> keysAtTheButtonPress;
     bool is3D = false;
     double elevation = 360;
     double rotation = 360;

@@ -386,3 +386,55 @@ TEST_F(CorrectionSurfaceInput, OnlyTheChartsOwnButtonGivesTheMultiplierLineTheKe
         EXPECT_EQ(MarksOnShow(gui()), c.holder == elsewhere ? "" : "ImageLineEditionIndicator ");
     }
 }
+
+// The fitter may put the keys somewhere else while the turn the chart's own
+// button started runs: a click or a key that moved them then wins, and the
+// end of the turn leaves them where the fitter put them.
+TEST_F(CorrectionSurfaceInput, KeysTheFitterMovesDuringTheButtonsTurnStayWhereHePutThem)
+{
+    // Two controls beside the chart: the keys are on the first when the
+    // button is pressed, and the fitter may click the second.
+    const auto control = [this](int left) {
+        auto* const made = new QWidget(&frame);
+        made->setFocusPolicy(Qt::StrongFocus);
+        made->setGeometry(left, 0, 20, 20);
+        made->show();
+        return made;
+    };
+    QWidget* const before = control(0);
+    QWidget* const elsewhere = control(30);
+    const struct {
+        const char* move;
+        std::function<void()> make;
+    } moves[] = {
+        {"a click on another control", [&] { testinput::Click(*elsewhere); }},
+        // Tab on past the line's catcher, should the chain lead there first.
+        {"Tab",
+         [this] {
+             for (int tab = 0; tab < 8; ++tab) {
+                 testinput::TypeKeyInWindow(frame, Qt::Key_Tab);
+                 if (QApplication::focusWidget() != gui().KlawiaturaWykresuMapa)
+                     return;
+             }
+         }},
+    };
+    for (const bool from3D : {true, false}) {
+        for (const auto& move : moves) {
+            SCOPED_TRACE(std::string(move.move) + (from3D ? ", turning to 2D" : ", turning to 3D"));
+            from3D ? view().SwitchTo3D(true) : view().SwitchTo2D(true);
+            before->setFocus();
+            testinput::Click(*gui().Button3DView);
+            Step();
+            ASSERT_TRUE(view().IsAnimating());
+            move.make();
+            const QWidget* const movedTo = QApplication::focusWidget();
+            ASSERT_NE(movedTo, before) << "the move must take the keys elsewhere";
+            ASSERT_NE(movedTo, gui().KlawiaturaWykresuMapa) << "the move must take the keys elsewhere";
+            for (int step = 0; step < 7 && view().IsAnimating(); ++step)
+                Step();
+            ASSERT_FALSE(view().IsAnimating());
+            EXPECT_EQ(QApplication::focusWidget(), movedTo);
+            EXPECT_NE(MarksOnShow(gui()), "ImageLineEditionIndicator ");
+        }
+    }
+}
