@@ -70,6 +70,14 @@ QString TimeAndRpm(double time, double rpm)
          + QStringLiteral("[rpm]");
 }
 
+// A cell's place with its correction in whole per cent, the fraction cut
+// off: the keyboard cursor's mark and the mouse readout name a cell alike.
+QString PlaceAndCorrection(double time, double rpm, double correction)
+{
+    return TimeAndRpm(time, rpm) + QStringLiteral(" ") + QString::number(static_cast<int>(std::trunc(correction)))
+         + QStringLiteral("[%]");
+}
+
 } // namespace
 
 void TGuiWykresMap::BindCorrectionMap()
@@ -253,15 +261,15 @@ std::optional<TSurfaceSeries::Cell> TGuiWykresMap::MouseReadoutCell(int x, int y
 QString TGuiWykresMap::MouseReadoutText(const TSurfaceSeries::Cell& cell, int x, int y) const
 {
     const std::int32_t corner = NearestCorner(cell, x, y);
-    const QString place = TimeAndRpm(Wykres3DMapaKorekcji->XValue(corner), Wykres3DMapaKorekcji->ZValue(corner));
+    const double time = Wykres3DMapaKorekcji->XValue(corner);
+    const double rpm = Wykres3DMapaKorekcji->ZValue(corner);
     // A cell that touches a row without corrections is drawn grey, and the
     // table leaves that row blank: over it the readout names only the place.
     if (correctionEditor.IsUncorrectedCell(cell.corners))
-        return place;
+        return TimeAndRpm(time, rpm);
     const TEditableMapPoint* const point = correctionEditor.Map().GetPoint(corner % TCorrectionMapEditor::kColumns,
                                                                             corner / TCorrectionMapEditor::kColumns);
-    return place + QStringLiteral(" ") + QString::number(static_cast<int>(std::trunc(point->GetY())))
-         + QStringLiteral("[%]");
+    return PlaceAndCorrection(time, rpm, point->GetY());
 }
 
 QRect TGuiWykresMap::MouseReadoutBox() const
@@ -457,7 +465,7 @@ QString TGuiWykresMap::CorrectionSelectionMarkText(int valueIndex)
     const double z = map.GetCursorZ();
     if (Wykres3DZaznaczenie->XValue(valueIndex) != x || Wykres3DZaznaczenie->ZValue(valueIndex) != z)
         return {};
-    return TimeAndRpm(x, z) + QStringLiteral(" ") + QString::number(map.GetYAt(x, z), 'f', 0) + QStringLiteral("[%]");
+    return PlaceAndCorrection(x, z, map.GetYAt(x, z));
 }
 
 QString TGuiWykresMap::DepthLabelMarkText(int valueIndex)

@@ -238,3 +238,35 @@ TEST_F(CorrectionMouseReadout, TheBoxIsGoneWhenThePointerLeavesTheChart)
 }
 
 } // namespace
+
+namespace {
+
+// The text of the keyboard cursor's mark, at the cursor's own outline point.
+QString CursorMarkText(TGuiWykresMap& gui)
+{
+    gui.DrawCorrectionSelection();
+    for (int i = 0; i < gui.Wykres3DZaznaczenie->Count(); ++i)
+        if (const QString text = gui.CorrectionSelectionMarkText(i); !text.isEmpty())
+            return text;
+    return {};
+}
+
+} // namespace
+
+// The keyboard cursor's mark and the mouse readout over one cell name the
+// same correction, a fraction of a per cent included, below zero and above.
+TEST_F(CorrectionMouseReadout, TheCursorsMarkNamesTheCorrectionTheReadoutNamesForItsCell)
+{
+    const QPoint pointer = NearPoint(4, 6);
+    testinput::Click(chart(), pointer);
+    ASSERT_EQ(gui().GetCorrectionMap()->GetCursorColumn(), 4);
+    ASSERT_EQ(gui().GetCorrectionMap()->GetCursorRow(), 6);
+    for (const double correction : {-7.6, 7.6, -0.6, 12.5}) {
+        SCOPED_TRACE(correction);
+        gui().GetCorrectionMap()->GetPoint(4, 6)->SetY(correction);
+        PointAt(pointer + QPoint(1, 0));
+        PointAt(pointer);
+        ASSERT_FALSE(gui().mouseReadoutText.isEmpty());
+        EXPECT_EQ(CursorMarkText(gui()).toStdString(), gui().mouseReadoutText.toStdString());
+    }
+}
