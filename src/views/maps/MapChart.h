@@ -229,7 +229,12 @@ private:
     std::vector<QRectF> Overlays() const;
     QFont AxisFont() const;
     std::vector<PlacedText> AxisLabels() const;
-    std::vector<PlacedText> Marks(const TChartSeries& series) const;
+    // The marks of a series, clear of each other. Where `clearOf` names texts
+    // written before them, each mark takes the first side of its point (above
+    // and right, above and left, below and right, below and left; then each
+    // a line farther out) that keeps clear of them too, or the usual one when
+    // none does.
+    std::vector<PlacedText> Marks(const TChartSeries& series, const std::vector<PlacedText>& clearOf = {}) const;
     // The marks of the series whose marks the box keeps room for.
     std::vector<PlacedText> RoomKeepingMarks() const;
     // Fits the box again when what it is fitted to has changed, and places

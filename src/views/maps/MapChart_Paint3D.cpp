@@ -11,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -44,6 +45,24 @@ QPointF IntoTheChart(const QPointF& point, const QRectF& ink, int width)
     return shift;
 }
 
+// The ground a placed text covers: its box, or its letters with a pixel round
+// them where it has no box.
+QRectF Footprint(const QRectF& ink, bool boxed)
+{
+    return boxed ? QRectF(MarkBox(ink)) : ink.adjusted(-1, -1, 1, 1);
+}
+
+// The shifts that take a mark written above and right of its point to the
+// point's other sides: none first, then mirrored left, below, and both; then
+// the same a box's height farther from the point.
+std::array<QPointF, 8> SidesOf(const QPointF& point, const QRectF& ink)
+{
+    const double left = 2 * point.x() - ink.left() - ink.right();
+    const double below = 2 * point.y() - ink.top() - ink.bottom();
+    const double farther = MarkBox(ink).height();
+    return {QPointF(0, 0),        QPointF(left, 0),        QPointF(0, below),           QPointF(left, below),
+            QPointF(0, -farther), QPointF(left, -farther), QPointF(0, below + farther), QPointF(left, below + farther)};
+}
 
 // One piece of a series to paint in painter's order.
 struct Piece {
@@ -177,13 +196,21 @@ std::vector<TMapChart::PlacedText> TMapChart::AxisLabels() const
 // Marks are written in point order; one that would run into a mark written
 // before it is left out, so that the marks of points the view brings close
 // together stay readable.
-std::vector<TMapChart::PlacedText> TMapChart::Marks(const TChartSeries& series) const
+std::vector<TMapChart::PlacedText> TMapChart::Marks(const TChartSeries& series,
+                                                    const std::vector<PlacedText>& clearOf) const
 {
     std::vector<PlacedText> placed;
     if (!series.Active() || !series.MarksVisible)
         return placed;
     const QFontMetricsF metrics(AxisFont());
     const double leftMargin = series.MarksLeftMargin * 0.01 * metrics.height();
+    const std::optional<zefo::TColor> box =
+        series.MarksTransparent ? std::nullopt : std::optional(series.MarksBackColor);
+    const auto runsInto = [](const std::vector<PlacedText>& texts, const QRectF& ground) {
+        return std::any_of(texts.begin(), texts.end(), [&ground](const PlacedText& other) {
+            return Footprint(other.ink, other.box.has_value()).intersects(ground);
+        });
+    };
     for (int i = 0; i < series.Count(); ++i) {
         if (!IsPointShown(series, i))
             continue;
@@ -191,21 +218,31 @@ std::vector<TMapChart::PlacedText> TMapChart::Marks(const TChartSeries& series) 
         if (text.trimmed().isEmpty())
             continue;
         const QPointF at = projection_.ToScreen(series.CalcXPos(i), series.CalcYPos(i), series.CalcZPos(i));
-        QPointF baseline = at + QPointF(4 + leftMargin, -4);
-        QRectF ink = metrics.tightBoundingRect(text).translated(baseline);
-        // Marks that keep room have the box fitted clear of the edges; a
-        // mark that follows a moving point may come to one.
-        if (!series.MarksKeepRoom) {
-            const QPointF shift = IntoTheChart(at, ink, width());
-            baseline += shift;
-            ink.translate(shift);
+        const QPointF usualBaseline = at + QPointF(4 + leftMargin, -4);
+        const QRectF usualInk = metrics.tightBoundingRect(text).translated(usualBaseline);
+        const std::array<QPointF, 8> sides = SidesOf(at, usualInk);
+        const std::size_t tried = clearOf.empty() ? 1 : sides.size();
+        std::optional<PlacedText> chosen;
+        for (std::size_t side = 0; side < tried; ++side) {
+            QPointF baseline = usualBaseline + sides[side];
+            QRectF ink = usualInk.translated(sides[side]);
+            // Marks that keep room have the box fitted clear of the edges; a
+            // mark that follows a moving point may come to one.
+            if (!series.MarksKeepRoom) {
+                const QPointF shift = IntoTheChart(at, ink, width());
+                baseline += shift;
+                ink.translate(shift);
+            }
+            if (runsInto(placed, ink.adjusted(-1, -1, 1, 1)))
+                continue;
+            const bool clear = !runsInto(clearOf, Footprint(ink, box.has_value()));
+            if (!chosen || clear)
+                chosen = PlacedText{text, baseline, ink, series.MarksColor, box};
+            if (clear)
+                break;
         }
-        const QRectF clear = ink.adjusted(-1, -1, 1, 1);
-        if (std::any_of(placed.begin(), placed.end(),
-                        [&clear](const PlacedText& other) { return other.ink.adjusted(-1, -1, 1, 1).intersects(clear); }))
-            continue;
-        placed.push_back({text, baseline, ink, series.MarksColor,
-                          series.MarksTransparent ? std::nullopt : std::optional(series.MarksBackColor)});
+        if (chosen)
+            placed.push_back(*chosen);
     }
     return placed;
 }
@@ -426,9 +463,19 @@ void TMapChart::Paint3D(QPainter& painter)
     }
     painter.setFont(AxisFont());
     write(fittedMarks_);
-    for (const auto& series : series_)
-        if (!series->MarksKeepRoom)
-            write(Marks(*series));
+    // The marks of what is painted on top come last, over the others and
+    // where they can, clear of every text written before them.
+    std::vector<PlacedText> written = fittedAxisLabels_;
+    written.insert(written.end(), fittedMarks_.begin(), fittedMarks_.end());
+    for (const bool onTop : {false, true}) {
+        for (const auto& series : series_) {
+            if (series->MarksKeepRoom || series->PaintedOnTop != onTop)
+                continue;
+            const std::vector<PlacedText> marks = onTop ? Marks(*series, written) : Marks(*series);
+            write(marks);
+            written.insert(written.end(), marks.begin(), marks.end());
+        }
+    }
     for (const auto& series : series_)
         if (series->Active() && series->OnAfterDrawValues)
             series->OnAfterDrawValues();

@@ -25,7 +25,9 @@
 
 #include <array>
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <optional>
 #include <ranges>
 #include <string>
 #include <vector>
@@ -90,6 +92,20 @@ protected:
     }
     void Press(QPointF at, Qt::MouseButton button = Qt::LeftButton) { testinput::Click(chart(), at, button); }
     TEditableMap_v2& Map() { return *gui().GetCorrectionMap(); }
+    // The engine works at the cell (15, 9); the fitter presses the surface
+    // elsewhere and Space puts the cursor there.
+    static constexpr int kWorkingCell = 15 + TCorrectionMapEditor::kColumns * 9;
+    void SpaceOnTheWorkingPoint()
+    {
+        zefo->Scalar(kPetrolTime).SetValue(gui().Wykres3DMapaKorekcji->XValue(kWorkingCell));
+        zefo->Scalar(kRpm).SetValue(gui().Wykres3DMapaKorekcji->ZValue(kWorkingCell));
+        gui().UpdateCorrectionWorkingPoint();
+        Press(Near(10, 6, 11, 7, 5));
+        ASSERT_TRUE(SurfaceEdited());
+        testinput::TypeKey(*gui().KlawiaturaWykresuMapa3D_2, Qt::Key_Space);
+        ASSERT_EQ(Map().GetCursorColumn(), 15);
+        ASSERT_EQ(Map().GetCursorRow(), 9);
+    }
     bool SurfaceEdited() { return gui().KlawiaturaWykresuMapa3D_2->hasFocus() && gui().greyingCorrectionMap.IsRestored(); }
 
     std::shared_ptr<gentest::PortlessGen2> zefo = std::make_shared<gentest::PortlessGen2>();
@@ -280,15 +296,8 @@ TEST_F(CorrectionSurfaceInput, EachKeyCatcherShowsItsMarkExactlyWhileItHoldsTheK
 // its cell written beside it, and Ctrl+Up raises the corrections there.
 TEST_F(CorrectionSurfaceInput, TheCursorIsDrawnWhereTheKeysAct)
 {
-    const int workingCell = 15 + TCorrectionMapEditor::kColumns * 9;
-    zefo->Scalar(kPetrolTime).SetValue(gui().Wykres3DMapaKorekcji->XValue(workingCell));
-    zefo->Scalar(kRpm).SetValue(gui().Wykres3DMapaKorekcji->ZValue(workingCell));
-    gui().UpdateCorrectionWorkingPoint();
-    Press(Near(10, 6, 11, 7, 5));
-    ASSERT_TRUE(SurfaceEdited());
-    testinput::TypeKey(*gui().KlawiaturaWykresuMapa3D_2, Qt::Key_Space);
-    ASSERT_EQ(Map().GetCursorColumn(), 15);
-    ASSERT_EQ(Map().GetCursorRow(), 9);
+    const int workingCell = kWorkingCell;
+    ASSERT_NO_FATAL_FAILURE(SpaceOnTheWorkingPoint());
     gui().DrawCorrectionSelection();
     chart().Repaint();
 
@@ -436,5 +445,68 @@ TEST_F(CorrectionSurfaceInput, KeysTheFitterMovesDuringTheButtonsTurnStayWhereHe
             EXPECT_EQ(QApplication::focusWidget(), movedTo);
             EXPECT_NE(MarksOnShow(gui()), "ImageLineEditionIndicator ");
         }
+    }
+}
+
+namespace {
+
+// Each mark with a box of its own is written on it, 3 pixels round its letters.
+QRectF MarkBoxOf(const maptest::PaintedText& text) { return text.Ink().adjusted(-3, -3, 3, 3); }
+
+} // namespace
+
+// After Space the cursor stands on the working point's cell: its mark goes to
+// a side of its point where the working point's mark does not cover it, and
+// at the top row it keeps clear of the RPM labels beside the surface.
+TEST_F(CorrectionSurfaceInput, TheCursorsMarkStandsClearOfTheWorkingPointsMarkAndTheRpmLabels)
+{
+    view().SetShowMapCursor(true);
+    ASSERT_NO_FATAL_FAILURE(SpaceOnTheWorkingPoint());
+
+    const QString workingPointMark = gui().CorrectionWorkingPointMarkText(0);
+    const auto marks = [this] {
+        gui().DrawCorrectionSelection();
+        chart().Repaint();
+        return maptest::TextRecorder::TextsOf(chart());
+    };
+    const auto cursorMark = [](const std::vector<maptest::PaintedText>& texts) {
+        const auto found = std::ranges::find_if(texts, [](const maptest::PaintedText& text) {
+            return text.text.endsWith(QStringLiteral("[%]"));
+        });
+        return found == texts.end() ? std::optional<maptest::PaintedText>() : std::optional(*found);
+    };
+    std::vector<maptest::PaintedText> texts = marks();
+    const auto working = std::ranges::find_if(texts, [&](const auto& text) { return text.text == workingPointMark; });
+    ASSERT_NE(working, texts.end()) << "the working point's mark is not written";
+    std::optional<maptest::PaintedText> cursor = cursorMark(texts);
+    ASSERT_TRUE(cursor.has_value());
+    EXPECT_FALSE(MarkBoxOf(*cursor).intersects(MarkBoxOf(*working)));
+    // Its letters show in its colour.
+    const QImage picture = chart().grab().toImage();
+    const QColor colour = zefo::ToQColor(gui().Wykres3DZaznaczenie->MarksColor);
+    const QRect letters = cursor->Ink().toAlignedRect();
+    int ink = 0;
+    for (int y = letters.top(); y <= letters.bottom(); ++y)
+        for (int x = letters.left(); x <= letters.right(); ++x)
+            ink += picture.rect().contains(x, y) && picture.pixelColor(x, y) == colour ? 1 : 0;
+    EXPECT_GT(ink, letters.height());
+
+    // The top row, from the far right inwards, beside the RPM labels.
+    for (int key = 0; key < TCorrectionMapEditor::kColumns; ++key)
+        testinput::TypeKey(*gui().KlawiaturaWykresuMapa3D_2, Qt::Key_Right);
+    for (int key = 0; key < TCorrectionMapEditor::kRows; ++key)
+        testinput::TypeKey(*gui().KlawiaturaWykresuMapa3D_2, Qt::Key_Up);
+    for (int column = TCorrectionMapEditor::kColumns - 1; column >= TCorrectionMapEditor::kColumns - 4; --column) {
+        SCOPED_TRACE(column);
+        ASSERT_EQ(Map().GetCursorColumn(), column);
+        texts = marks();
+        cursor = cursorMark(texts);
+        ASSERT_TRUE(cursor.has_value());
+        for (const maptest::PaintedText& text : texts) {
+            if (text.text.startsWith(QStringLiteral("  "))) {
+                EXPECT_FALSE(MarkBoxOf(*cursor).intersects(text.Ink())) << text.text.toStdString();
+            }
+        }
+        testinput::TypeKey(*gui().KlawiaturaWykresuMapa3D_2, Qt::Key_Left);
     }
 }
