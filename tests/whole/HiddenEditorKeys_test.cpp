@@ -17,6 +17,7 @@
 #include "GuiOscyloskop.h"
 #include "GuiWykresMap.h"
 #include "InputEvents.h"
+#include "KeyMark.h"
 #include "MapChart.h"
 #include "MapKeyCatcher.h"
 #include "QMZefoBitBtn.h"
@@ -30,7 +31,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QItemSelectionModel>
-#include <QLabel>
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QTabBar>
@@ -689,7 +689,7 @@ TEST_P(CorrectionSurfaceKeys, ActOnlyInTheCorrectionViewAfterAFreshStart)
         testinput::Click(*button);
         ASSERT_TRUE(button->isChecked()) << view;
         // No edit mode shows: neither the surface's nor the line's.
-        for (const QLabel* indicator : {at.Chart().ImageSurfaceEditionIndicator, at.Chart().ImageSurfaceEditionIndicator_2,
+        for (const QWidget* indicator : {at.Chart().ImageSurfaceEditionIndicator, at.Chart().ImageSurfaceEditionIndicator_2,
                                         at.Chart().ImageLineEditionIndicator})
             EXPECT_FALSE(indicator->isVisible()) << view << ": " << indicator->objectName().toStdString();
         for (const Key& key : kKeys)
@@ -734,7 +734,7 @@ namespace {
 // keys.
 struct CatcherAndMark {
     TMapKeyCatcher* TGuiWykresMap::*catcher;
-    QLabel* TGuiWykresMap::*mark;
+    TKeyMark* TGuiWykresMap::*mark;
 };
 const CatcherAndMark kCatchers[] = {
     {&TGuiWykresMap::KlawiaturaWykresuMapa, &TGuiWykresMap::ImageLineEditionIndicator},

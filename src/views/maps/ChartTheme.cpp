@@ -126,6 +126,7 @@ std::unique_ptr<TChartTheme> TChartTheme::FromDescription(const QByteArray& desc
     theme->wallColour = chartColour("wallColour", theme->wallColour);
     theme->gridColour = chartColour("gridColour", theme->gridColour);
     theme->labelsColour = chartColour("labelsColour", theme->labelsColour);
+    theme->keyMarksColour = chartColour("keyMarksColour", theme->keyMarksColour);
     std::optional<bool> wallGrid;
     Take(root, "wallGrid", wallGrid, BoolOf);
     theme->wallGrid = wallGrid.value_or(theme->wallGrid);
@@ -161,6 +162,7 @@ void TChartTheme::ApplyTo(TMapChart& chart) const
     chart.BackColor = backColour;
     chart.WallColor = wallColour;
     chart.GridColor = gridColour;
+    chart.KeyMarksColor = keyMarksColour;
     chart.WallGrid = wallGrid;
     for (TChartAxis* axis : {&chart.LeftAxis(), &chart.RightAxis(), &chart.BottomAxis()})
         axis->LabelsColor = labelsColour;

@@ -56,6 +56,8 @@ public:
     zefo::TColor wallColour = 0xF0F0F0;
     zefo::TColor gridColour = 0xD0D0D0;
     zefo::TColor labelsColour = 0x000000;
+    // The key catchers' marks, which stand in the plot's top right corner.
+    zefo::TColor keyMarksColour = 0x282828;
     bool wallGrid = false;
     std::map<QString, SeriesLook> series;
     std::map<QString, ToolLook> tools;

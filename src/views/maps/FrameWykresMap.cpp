@@ -3,6 +3,7 @@
 #include "FrameSetUp.h"
 #include "FrameView.h"
 #include "GuiWykresMap.h"
+#include "KeyMark.h"
 #include "MapChart.h"
 #include "MapChartConstants.h"
 #include "MapKeyCatcher.h"
@@ -16,16 +17,16 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPixmap>
+#include <QPolygon>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
 constexpr int kPanelHeight = 26;
-constexpr int kIndicatorSide = 60;
 constexpr QSize kViewButtonSize(28, 25);
 constexpr QSize kWideButtonSize(60, 25);
 
@@ -105,27 +106,12 @@ void AddDesignSeries(TMapChart& chart, const SeriesRow& row)
     series.SetPointer({row.pointer, row.style, row.pointerSize, row.pointerSize});
 }
 
-// The indicator pictures: rotation, line editing and the two surface modes.
-QPixmap IndicatorPicture(const std::function<void(QPainter&)>& draw)
+// A key mark in the chart's top right corner, until the chart places it.
+TKeyMark* KeyMark(TMapChart& chart, const char* name, std::function<void(QPainter&)> picture)
 {
-    QPixmap picture(kIndicatorSide, kIndicatorSide);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(40, 40, 40), 4));
-    draw(painter);
-    return picture;
-}
-
-QLabel* Indicator(QWidget* parent, const char* name, const QPixmap& picture)
-{
-    auto* image = new QLabel(parent);
-    image->setObjectName(QString::fromLatin1(name));
-    image->setPixmap(picture);
-    image->setScaledContents(true);
-    image->setGeometry(parent->width() - kIndicatorSide - 15, 5, kIndicatorSide, kIndicatorSide);
-    image->hide();
-    return image;
+    auto* mark = new TKeyMark(chart, QString::fromLatin1(name), std::move(picture));
+    mark->move(chart.width() - TKeyMark::kGrid - 15, 5);
+    return mark;
 }
 
 } // namespace
@@ -207,25 +193,24 @@ void TFrameWykresMap::BuildChart()
 
 void TFrameWykresMap::BuildChartControls()
 {
-    ImageRotateIndicator = Indicator(ChartMap, "ImageRotateIndicator", IndicatorPicture([](QPainter& p) {
-                                         p.drawArc(12, 12, 36, 36, 30 * 16, 300 * 16);
-                                         p.drawLine(44, 14, 48, 24);
-                                     }));
-    ImageLineEditionIndicator = Indicator(ChartMap, "ImageLineEditionIndicator", IndicatorPicture([](QPainter& p) {
-                                              p.drawPolyline(QPolygon{{8, 48}, {24, 30}, {36, 36}, {52, 12}});
-                                          }));
-    ImageSurfaceEditionIndicator =
-        Indicator(ChartMap, "ImageSurfaceEditionIndicator", IndicatorPicture([](QPainter& p) {
-                      for (int i = 0; i < 4; ++i) {
-                          p.drawLine(8 + i * 14, 50, 20 + i * 10, 12);
-                          p.drawLine(8, 50 - i * 12, 52, 48 - i * 12);
-                      }
-                  }));
-    ImageSurfaceEditionIndicator_2 =
-        Indicator(ChartMap, "ImageSurfaceEditionIndicator_2", IndicatorPicture([](QPainter& p) {
-                      p.drawEllipse(QPoint(30, 30), 20, 12);
-                      p.drawEllipse(QPoint(30, 30), 8, 4);
-                  }));
+    // The pictures: rotation, line editing and the two surface modes.
+    ImageRotateIndicator = KeyMark(*ChartMap, "ImageRotateIndicator", [](QPainter& p) {
+        p.drawArc(12, 12, 36, 36, 30 * 16, 300 * 16);
+        p.drawLine(44, 14, 48, 24);
+    });
+    ImageLineEditionIndicator = KeyMark(*ChartMap, "ImageLineEditionIndicator", [](QPainter& p) {
+        p.drawPolyline(QPolygon{{8, 48}, {24, 30}, {36, 36}, {52, 12}});
+    });
+    ImageSurfaceEditionIndicator = KeyMark(*ChartMap, "ImageSurfaceEditionIndicator", [](QPainter& p) {
+        for (int i = 0; i < 4; ++i) {
+            p.drawLine(8 + i * 14, 50, 20 + i * 10, 12);
+            p.drawLine(8, 50 - i * 12, 52, 48 - i * 12);
+        }
+    });
+    ImageSurfaceEditionIndicator_2 = KeyMark(*ChartMap, "ImageSurfaceEditionIndicator_2", [](QPainter& p) {
+        p.drawEllipse(QPoint(30, 30), 20, 12);
+        p.drawEllipse(QPoint(30, 30), 8, 4);
+    });
     const auto button = [this](const char* name, const char* caption, QPoint at, QSize size) {
         auto* made = new QToolButton(ChartMap);
         made->setObjectName(QString::fromLatin1(name));

@@ -2,6 +2,7 @@
 
 #include "3DViewChanger.h"
 #include "FrameWykresMap.h"
+#include "KeyMark.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
 #include "MapChart.h"
@@ -15,7 +16,6 @@
 #include "Zefo_v2.h"
 
 #include <QFontMetrics>
-#include <QLabel>
 #include <QToolButton>
 
 #include <algorithm>
@@ -208,7 +208,7 @@ void TGuiWykresMap::OnChartResize()
     const int side = static_cast<int>(std::lround(ChartMap->width() * kIndicatorShare));
     const QRect plot = ChartMap->PlotArea();
     const int left = plot.right() - side - kIndicatorGap;
-    for (QLabel* image :
+    for (TKeyMark* image :
          {ImageRotateIndicator, ImageLineEditionIndicator, ImageSurfaceEditionIndicator, ImageSurfaceEditionIndicator_2})
         if (image)
             image->setGeometry(left, plot.top() + kIndicatorGap, side, side);

@@ -5,6 +5,7 @@
 #include "3DViewChanger.h"
 #include "DialogBox.h"
 #include "EditableMapPoint.h"
+#include "KeyMark.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "KontrolerZefo_v2.h"
 #include "MapCanvas3D.h"
@@ -17,7 +18,6 @@
 
 #include <QCursor>
 #include <QFontMetrics>
-#include <QLabel>
 #include <QToolButton>
 
 #include <algorithm>
@@ -45,7 +45,7 @@ void KeepingGreying(T3DChartSeriesObiektSzarujacy& greying, Recolour recolour)
         greying.Grey();
 }
 
-void ShowIndicator(QLabel* indicator, bool visible)
+void ShowIndicator(TKeyMark* indicator, bool visible)
 {
     if (indicator)
         indicator->setVisible(visible);

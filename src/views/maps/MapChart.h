@@ -98,6 +98,8 @@ public:
     zefo::TColor BackColor = 0xFFFFFF;
     zefo::TColor WallColor = 0xF0F0F0;
     zefo::TColor GridColor = 0xD0D0D0;
+    // The marks of the key catchers that stand on the chart (TKeyMark).
+    zefo::TColor KeyMarksColor = 0x282828;
     // Lines across the 3D walls at the axes' label values.
     bool WallGrid = false;
     int AxisFontSize = 8;

@@ -8,9 +8,13 @@
 #include "MapViewTestSupport.h"
 #include "PaintedTexts.h"
 
+#include "ChartTheme.h"
+#include "KeyMark.h"
 #include "TColor.h"
 
 #include <QColor>
+#include <QDir>
+#include <QFileInfo>
 #include <QImage>
 
 #include <gtest/gtest.h>
@@ -18,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <map>
 #include <ostream>
 #include <string>
 
@@ -178,5 +183,79 @@ INSTANTIATE_TEST_SUITE_P(Looks, ChartLook, ::testing::ValuesIn(kEveryLook), Test
 // black's legend), readable still; they are not held to it here.
 INSTANTIATE_TEST_SUITE_P(Looks, ChartLookContrast,
                          ::testing::Values(kEveryLook[0], kEveryLook[1], kEveryLook[4]), TestNameOf);
+
+// A picture that is to be seen needs 3:1 against its ground.
+constexpr double kSeen = 3.0;
+
+// Every look the chart wears, as the program's resources hold it.
+QStringList EveryLookFile() { return QDir(QStringLiteral(":/themes")).entryList(QDir::Files); }
+
+class KeyMarks : public maptest::MapFrame {
+protected:
+    // Brings up the view that wears the look: the flat view its own, the 3D
+    // map views theirs, the correction view each the fitter may pick.
+    void ShowWearing(const QString& look)
+    {
+        if (look == QLatin1String("THEME_2D")) {
+            view().SwitchTo2D(true);
+        } else if (look == QLatin1String("THEME_3D_BG")) {
+            view().SwitchTo3D(true);
+            view().ShowGasMap(true);
+        } else {
+            view().SwitchTo3D(true);
+            view().LoadTheme(look);
+        }
+        chart().Repaint();
+    }
+};
+
+// The key catchers' marks stand in the plot's top right corner: in every
+// look, whatever that corner shows there (panel, wall, grid), each colour
+// that covers a tenth of the mark's square or more lies at least 3:1 from
+// the look's mark colour.
+TEST_F(KeyMarks, StandOutFromTheGroundTheyStandOnInEveryLook)
+{
+    const QStringList files = EveryLookFile();
+    ASSERT_GE(files.size(), 7);
+    for (const QString& file : files) {
+        const QString look = QFileInfo(file).completeBaseName();
+        SCOPED_TRACE(look.toStdString());
+        ShowWearing(look);
+        EXPECT_EQ(chart().KeyMarksColor, TChartTheme::FromResource(look)->keyMarksColour) << "the look's own colour";
+        const QColor mark = zefo::ToQColor(chart().KeyMarksColor);
+        const QRect square = gui().ImageLineEditionIndicator->geometry();
+        ASSERT_FALSE(gui().ImageLineEditionIndicator->isVisible());
+        const QImage ground = chart().grab().toImage();
+        std::map<QRgb, int> cover;
+        for (int y = square.top(); y <= square.bottom(); ++y)
+            for (int x = square.left(); x <= square.right(); ++x)
+                ++cover[ground.pixel(x, y)];
+        for (const auto& [colour, pixels] : cover) {
+            if (pixels * 10 < square.width() * square.height())
+                continue;
+            EXPECT_GE(Contrast(mark, QColor(colour)), kSeen)
+                << mark.name().toStdString() << " on " << QColor(colour).name().toStdString();
+        }
+    }
+}
+
+// The mark is drawn in the colour of the look it stands on.
+TEST_F(KeyMarks, AreDrawnInTheColourOfTheLook)
+{
+    for (const QString& look : {QStringLiteral("THEME_4"), QStringLiteral("THEME_0")}) {
+        SCOPED_TRACE(look.toStdString());
+        ShowWearing(look);
+        QWidget& mark = *gui().ImageLineEditionIndicator;
+        mark.show();
+        const QImage picture = chart().grab().toImage();
+        mark.hide();
+        int drawn = 0;
+        const QRect square = mark.geometry();
+        for (int y = square.top(); y <= square.bottom(); ++y)
+            for (int x = square.left(); x <= square.right(); ++x)
+                drawn += picture.pixelColor(x, y) == zefo::ToQColor(chart().KeyMarksColor) ? 1 : 0;
+        EXPECT_GT(drawn, square.width()) << "pixels of the look's mark colour";
+    }
+}
 
 } // namespace

@@ -9,6 +9,7 @@
 
 #include "GenerationNumbers.h"
 #include "InputEvents.h"
+#include "KeyMark.h"
 #include "MapKeyCatcher.h"
 #include "PaintedTexts.h"
 #include "ParameterNumbers.h"
@@ -230,7 +231,7 @@ namespace {
 std::string MarksOnShow(TGuiWykresMap& gui)
 {
     std::string shown;
-    for (const QLabel* mark : {gui.ImageLineEditionIndicator, gui.ImageSurfaceEditionIndicator,
+    for (const QWidget* mark : {gui.ImageLineEditionIndicator, gui.ImageSurfaceEditionIndicator,
                                gui.ImageSurfaceEditionIndicator_2, gui.ImageRotateIndicator})
         if (mark->isVisible())
             shown += mark->objectName().toStdString() + " ";
