@@ -376,15 +376,18 @@ void TGuiWykresMap::OnMultiplierKeysExit()
 
 // The catcher that holds the keys shows its mark, whichever way they came to
 // it and whatever view the chart has turned to since, the multiplier line's
-// in the flat view too; no other catcher does. Where a correction catcher
-// holds them, the 3D cursor is drawn where they act.
+// in the flat view too; no other catcher does. While the right button turns
+// the view, the rotation's mark stands alone in the corner the marks share.
+// Where a correction catcher holds the keys, the 3D cursor is drawn where
+// they act.
 void TGuiWykresMap::ShowKeyMarks()
 {
     const auto holds = [](const TMapKeyCatcher* keys) { return keys && keys->HoldsTheKeys(); };
-    ShowIndicator(ImageLineEditionIndicator, holds(KlawiaturaWykresuMapa));
-    ShowIndicator(ImageSurfaceEditionIndicator, holds(KlawiaturaWykresuMapa3D));
-    ShowIndicator(ImageSurfaceEditionIndicator_2, holds(KlawiaturaWykresuMapa3D_2));
-    ShowIndicator(ImageRotateIndicator, holds(KlawiaturaWykresuMapa3DObrot) || turningByMouse);
+    const auto marked = [&](const TMapKeyCatcher* keys) { return !turningByMouse && holds(keys); };
+    ShowIndicator(ImageLineEditionIndicator, marked(KlawiaturaWykresuMapa));
+    ShowIndicator(ImageSurfaceEditionIndicator, marked(KlawiaturaWykresuMapa3D));
+    ShowIndicator(ImageSurfaceEditionIndicator_2, marked(KlawiaturaWykresuMapa3D_2));
+    ShowIndicator(ImageRotateIndicator, turningByMouse || holds(KlawiaturaWykresuMapa3DObrot));
     if (Wykres3DZaznaczenie)
         Wykres3DZaznaczenie->SetActive(holds(KlawiaturaWykresuMapa3D) || holds(KlawiaturaWykresuMapa3D_2));
 }

@@ -511,3 +511,29 @@ TEST_F(CorrectionSurfaceInput, TheCursorsMarkStandsClearOfTheWorkingPointsMarkAn
         testinput::TypeKey(*gui().KlawiaturaWykresuMapa3D_2, Qt::Key_Left);
     }
 }
+
+// While the right button turns the view, its mark alone stands in the plot's
+// corner, whichever catcher holds the keys; the catcher's mark is back with
+// the release.
+TEST_F(CorrectionSurfaceInput, TurningByTheMouseShowsTheRotationsMarkAlone)
+{
+    const struct {
+        const char* holder;
+        std::function<void()> give;
+        const char* mark;
+    } holders[] = {
+        {"the multiplier line", [this] { Press(Background()); }, "ImageLineEditionIndicator "},
+        {"the surface", [this] { Press(Near(10, 6, 11, 7, 5)); }, "ImageSurfaceEditionIndicator_2 "},
+    };
+    for (const auto& h : holders) {
+        SCOPED_TRACE(h.holder);
+        h.give();
+        ASSERT_EQ(MarksOnShow(gui()), h.mark);
+        const QPointF from = Background();
+        testinput::PressButton(chart(), from, Qt::RightButton);
+        testinput::MoveTo(chart(), from + QPointF(20, 0));
+        EXPECT_EQ(MarksOnShow(gui()), "ImageRotateIndicator ");
+        testinput::ReleaseButton(chart(), from + QPointF(20, 0), Qt::RightButton);
+        EXPECT_EQ(MarksOnShow(gui()), h.mark);
+    }
+}
