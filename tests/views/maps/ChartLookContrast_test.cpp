@@ -3,7 +3,8 @@
 // look is applied, and the contrast between a text and its ground is at least
 // 4.5:1 by the relative luminance of the two colours (sRGB channels made
 // linear, weighted 0.2126, 0.7152 and 0.0722; (lighter + 0.05) / (darker +
-// 0.05)).
+// 0.05)). The key catchers' marks, pictures rather than texts, stand out from
+// their ground by at least 3:1 in every look the chart wears.
 
 #include "MapViewTestSupport.h"
 #include "PaintedTexts.h"
