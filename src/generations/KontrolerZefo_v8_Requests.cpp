@@ -100,8 +100,11 @@ void TKontrolerZefo_v8::OnPetrolMapInvalidChecked()
         Adaptation3DSwitchedEvent.Fire();
         return;
     }
+    // The question comes by itself, a moment after the switch: a key the
+    // fitter pressed meanwhile must not clear the collected map.
     const QString question = _LANG(QStringLiteral("1894"));
-    const int answer = DialogBox ? DialogBox->Show(kQuestion, question, zefo::mb::YesNo) : zefo::mb::CautiousAnswer(zefo::mb::YesNo);
+    constexpr std::uint32_t kButtons = zefo::mb::YesNo | zefo::mb::DefaultButton2;
+    const int answer = DialogBox ? DialogBox->Show(kQuestion, question, kButtons) : zefo::mb::CautiousAnswer(kButtons);
     if (answer == zefo::mb::IdYes) {
         SendIfPresent(zefo::request::ClearPetrolMap);
         Adaptation3DSwitchedEvent.Fire();

@@ -6,18 +6,34 @@
 
 #include "DefinitionOnWireTestSupport.h"
 
+#include "DialogBox.h"
 #include "Gen8Controller.h"
 #include "KontrolerZefo_v8.h"
+#include "RecordingPresenter.h"
 #include "VZParBits.h"
 #include "Zefo_v8.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
+#include <utility>
 
 namespace {
 
 using Heads = std::vector<std::vector<std::uint8_t>>;
+
+// The shared dialog box for one test; the one before it afterwards.
+class DialogBoxInstalled {
+public:
+    explicit DialogBoxInstalled(std::shared_ptr<TDialogBox> box) : previous_(std::exchange(DialogBox, std::move(box))) {}
+    ~DialogBoxInstalled() { DialogBox = std::move(previous_); }
+    DialogBoxInstalled(const DialogBoxInstalled&) = delete;
+    DialogBoxInstalled& operator=(const DialogBoxInstalled&) = delete;
+
+private:
+    std::shared_ptr<TDialogBox> previous_;
+};
 
 class Gen8Wire : public gentest::OnWire<TZefo_v8, zefo::Gen8Controller> {
 protected:
@@ -146,6 +162,32 @@ TEST_F(Gen8Wire, The3DAdaptationStartsOnlyOnAValidPetrolMap)
     EXPECT_FALSE(controller_.SettingBit(1232));
     EXPECT_EQ(controller_.MapClears(), clears);
     Kontroler().Adaptation3DSwitchedEvent.Remove(&switchedOn, &gentest::EventCounter::Count);
+}
+
+// The question comes by itself once the controller's flags arrive, a moment
+// after the fitter's switch: a key pressed right away answers it with its
+// default, which must keep the collected petrol map.
+TEST_F(Gen8Wire, TheQuestionToClearAnInvalidPetrolMapOpensOnNo)
+{
+    const auto presenter = std::make_shared<apptest::RecordingPresenter>(QString(), [](std::uint32_t style) {
+        return (style & zefo::mb::DefaultButtonMask) == zefo::mb::DefaultButton2 ? zefo::mb::IdNo : zefo::mb::IdYes;
+    });
+    const DialogBoxInstalled installed(std::make_shared<TDialogBox>(presenter));
+    controller_.SetSettingBit(831, true);
+    controller_.StartThread();
+    ASSERT_TRUE(zefo_.ReadAllSettingsAndWait());
+    RunOnce();
+    AllowAdaptation3D();
+    const int clears = controller_.MapClears();
+    Param(1232).SetValue(1);
+    ASSERT_TRUE(RunUntilIdle());
+    RunOnce();
+    ASSERT_TRUE(RunUntilIdle());
+    RunOnce();
+    ASSERT_EQ(presenter->boxes.size(), 1u);
+    EXPECT_EQ(presenter->boxes[0].style & zefo::mb::ButtonsMask, zefo::mb::YesNo);
+    EXPECT_EQ(controller_.MapClears(), clears);
+    EXPECT_FALSE(controller_.SettingBit(1232));
 }
 
 TEST_F(Gen8Wire, ThePollReadsTheLockMapAsItsThirdStep)
