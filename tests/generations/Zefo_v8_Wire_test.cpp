@@ -41,6 +41,16 @@ protected:
     // The simulated hardware type has no VLM2, which holds the 3D adaptation
     // switch off.
     void AllowAdaptation3D() { dynamic_cast<TVZPar_template1BitParam&>(Param(1232)).EnableForcedValue(0); }
+    // The switch, then the option-flag read that checks the petrol map and
+    // what its answer sets off.
+    void SwitchAdaptation3DOnAndAwaitTheCheck()
+    {
+        Param(1232).SetValue(1);
+        ASSERT_TRUE(RunUntilIdle());
+        RunOnce();
+        ASSERT_TRUE(RunUntilIdle());
+        RunOnce();
+    }
     // The requests from `from` on whose command byte is `command`, whole.
     std::vector<std::vector<std::uint8_t>> RequestsOf(std::uint8_t command, std::size_t from)
     {
@@ -152,11 +162,7 @@ TEST_F(Gen8Wire, The3DAdaptationStartsOnlyOnAValidPetrolMap)
     ASSERT_TRUE(RunUntilIdle());
     controller_.SetSettingBit(831, true);
     const int clears = controller_.MapClears();
-    Param(1232).SetValue(1);
-    ASSERT_TRUE(RunUntilIdle());
-    RunOnce();
-    ASSERT_TRUE(RunUntilIdle());
-    RunOnce();
+    ASSERT_NO_FATAL_FAILURE(SwitchAdaptation3DOnAndAwaitTheCheck());
     EXPECT_EQ(switchedOn.count, 1);
     EXPECT_DOUBLE_EQ(Value(1232), 0);
     EXPECT_FALSE(controller_.SettingBit(1232));
@@ -179,11 +185,7 @@ TEST_F(Gen8Wire, TheQuestionToClearAnInvalidPetrolMapOpensOnNo)
     RunOnce();
     AllowAdaptation3D();
     const int clears = controller_.MapClears();
-    Param(1232).SetValue(1);
-    ASSERT_TRUE(RunUntilIdle());
-    RunOnce();
-    ASSERT_TRUE(RunUntilIdle());
-    RunOnce();
+    ASSERT_NO_FATAL_FAILURE(SwitchAdaptation3DOnAndAwaitTheCheck());
     ASSERT_EQ(presenter->boxes.size(), 1u);
     EXPECT_EQ(presenter->boxes[0].style & zefo::mb::ButtonsMask, zefo::mb::YesNo);
     EXPECT_EQ(controller_.MapClears(), clears);
