@@ -31,17 +31,25 @@ QRect MarkBox(const QRectF& ink)
     return ink.adjusted(-kGrow, -kGrow, kGrow, kGrow).toAlignedRect();
 }
 
+// The shifts that mirror a mark's ink across its point: in x to the point's
+// left, in y below it.
+QPointF MirrorShifts(const QPointF& point, const QRectF& ink)
+{
+    return {2 * point.x() - ink.left() - ink.right(), 2 * point.y() - ink.top() - ink.bottom()};
+}
+
 // How far to move a mark, written above and right of its point, that would
 // run past the right or the top edge of a chart `width` wide: to the other
 // side of its point, where it reads whole.
 QPointF IntoTheChart(const QPointF& point, const QRectF& ink, int width)
 {
     const QRect box = MarkBox(ink);
+    const QPointF mirror = MirrorShifts(point, ink);
     QPointF shift;
     if (box.right() >= width)
-        shift.setX(2 * point.x() - 2 * ink.left() - ink.width());
+        shift.setX(mirror.x());
     if (box.top() < 0)
-        shift.setY(2 * point.y() - ink.top() - ink.bottom());
+        shift.setY(mirror.y());
     return shift;
 }
 
@@ -57,8 +65,9 @@ QRectF Footprint(const QRectF& ink, bool boxed)
 // the same a box's height farther from the point.
 std::array<QPointF, 8> SidesOf(const QPointF& point, const QRectF& ink)
 {
-    const double left = 2 * point.x() - ink.left() - ink.right();
-    const double below = 2 * point.y() - ink.top() - ink.bottom();
+    const QPointF mirror = MirrorShifts(point, ink);
+    const double left = mirror.x();
+    const double below = mirror.y();
     const double farther = MarkBox(ink).height();
     return {QPointF(0, 0),        QPointF(left, 0),        QPointF(0, below),           QPointF(left, below),
             QPointF(0, -farther), QPointF(left, -farther), QPointF(0, below + farther), QPointF(left, below + farther)};
@@ -467,11 +476,11 @@ void TMapChart::Paint3D(QPainter& painter)
     // where they can, clear of every text written before them.
     std::vector<PlacedText> written = fittedAxisLabels_;
     written.insert(written.end(), fittedMarks_.begin(), fittedMarks_.end());
-    for (const bool onTop : {false, true}) {
+    for (const bool topLayer : {false, true}) {
         for (const auto& series : series_) {
-            if (series->MarksKeepRoom || series->PaintedOnTop != onTop)
+            if (series->MarksKeepRoom || series->PaintedOnTop != topLayer)
                 continue;
-            const std::vector<PlacedText> marks = onTop ? Marks(*series, written) : Marks(*series);
+            const std::vector<PlacedText> marks = topLayer ? Marks(*series, written) : Marks(*series);
             write(marks);
             written.insert(written.end(), marks.begin(), marks.end());
         }
