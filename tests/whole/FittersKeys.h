@@ -4,13 +4,13 @@
 // whole-program key tests look at to tell that they changed nothing: the
 // requests the simulated controller took and the values of a window's inputs.
 
+#include "CommandButton.h"
+
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QObject>
-#include <QPushButton>
-#include <QToolButton>
 #include <QWidget>
 
 #include <cstdint>
@@ -67,10 +67,7 @@ inline std::string Described(const QWidget* widget)
 }
 
 // A command button: what Space or Enter presses.
-inline bool IsCommandButton(const QWidget* widget)
-{
-    return qobject_cast<const QPushButton*>(widget) || qobject_cast<const QToolButton*>(widget);
-}
+using zefo::controls::IsCommandButton;
 
 // What a key could change of the inputs of the window: each input's value,
 // by its name.
