@@ -50,8 +50,11 @@ constexpr TKeptSetting kDemandedObdCorrections[] = {{910}, {911}, {914}, {915}, 
 constexpr TKeptSetting kObdAdaptationConditions[] = {{1324}, {1336}, {1357}};
 constexpr TKeptSetting kObdCorrectionReduction[] = {{2120}};
 // The lock map, the 3D switch (held off without VLM2), the deviation that
-// starts the adaptation and the adaptation assistant.
-constexpr TKeptSetting kVlm2Adaptation[] = {{1230}, {gen::kAdaptation3D}, {1328}, {gen::kAdaptationAssistant}};
+// starts the adaptation, the adaptation assistant and the petrol and gas 3D
+// maps the adaptation collects on this car. A file whose controller had no
+// VLM2 carries maps that were never collected as such.
+constexpr TKeptSetting kVlm2Adaptation[] = {{1230},          {gen::kAdaptation3D}, {1328}, {gen::kAdaptationAssistant},
+                                            {gen::kPetrolMap3D}, {gen::kGasMap3D}};
 // The probe's voltage threshold, the auto stop and the open-loop correction
 // map the controller learns.
 constexpr TKeptSetting kVlm2Settings[] = {{823}, {825}, {828}};
@@ -223,9 +226,11 @@ OfferedSettings::OfferedSettings(const TControllerKind& kind, const TKontrolerMa
     for (const EFeature feature : {EFeature::RpmSignalDetectionThreshold, EFeature::StrongRpmSignal,
                                    EFeature::InjectorLimitationDuty, EFeature::RenixInjectors})
         set(feature, shown(feature));
-    // Shown with the narrow-band probe alone, the probe is no choice.
+    // Shown with the narrow-band probe alone, the probe is no choice; nor on
+    // a board that emulates the probe, where the kind goes with the
+    // emulation rather than with the car's probe.
     set(EFeature::LambdaProbeType,
-        shown(EFeature::LambdaProbeType) && hw::kFullLambdaProbeListTypes.Contains(kind.hardwareType));
+        shown(EFeature::LambdaProbeType) && hw::kFullLambdaProbeListTypes.Contains(kind.hardwareType) && !emulates);
     set(EFeature::CamshaftPulses, hw::kCamshaftPulseTypes.Contains(kind.hardwareType));
     set(EFeature::WankelEngine, hw::kWankelEngineTypes.Contains(kind.hardwareType));
     set(EFeature::EmergencyStartAndPressureRelease,

@@ -42,6 +42,12 @@ const TCase kCases[] = {
     {"no gas-only mode before generation 11", {10, 0, 1, 2, 10, 0}, EFeature::GasOnlyMode, false},
     {"positive line on hardware type 3", {7, 3, 0, 4, 7, 0}, EFeature::PositiveLineInjectors, true},
     {"no positive line on hardware type 5", {7, 5, 0, 4, 7, 0}, EFeature::PositiveLineInjectors, false},
+    // The probe kind: a choice where the full list is shown, but not where
+    // the board emulates the probe.
+    {"the probe kind on board 4", {11, 3, 0, 4, 11, 0}, EFeature::LambdaProbeType, true},
+    {"no probe kind on an emulating board", {11, 3, 0, 2, 11, 0}, EFeature::LambdaProbeType, false},
+    {"the probe kind on board 2 before the emulation", {10, 3, 0, 2, 10, 0}, EFeature::LambdaProbeType, true},
+    {"no probe kind on hardware type 5", {11, 5, 0, 2, 11, 0}, EFeature::LambdaProbeType, false},
     // Each feature from the generation that brought it.
     {"no adapter before generation 4", {3, 7, 0, 4, 3, 0}, EFeature::ObdAdaptation, false},
     {"no threshold before generation 5", {4, 7, 0, 4, 4, 0}, EFeature::AdaptationThreshold, false},

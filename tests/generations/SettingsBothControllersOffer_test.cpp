@@ -19,6 +19,7 @@
 #include "ControllerIdentity.h"
 #include "ControllerTables.h"
 #include "Gen11Controller.h"
+#include "Gen7Controller.h"
 #include "Gen8Controller.h"
 #include "GenerationRegistry.h"
 #include "KontrolerZefo_v2.h"
@@ -41,6 +42,7 @@
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace both_controllers_offer {
@@ -71,6 +73,9 @@ constexpr zefo::ControllerIdentity kObdModelOnBoard2{7, 0, 2, 4};
 constexpr zefo::ControllerIdentity kHardwareType5{8, 0, 2, 4};
 constexpr zefo::ControllerIdentity kWithGasOnly{3, 1, 2, 4};
 constexpr zefo::ControllerIdentity kWithoutGasOnly{3, 2, 2, 4};
+// Model 1 on board 4 is the brand's "Quorvantel Nolar", hardware type 1:
+// the temperature correction and the injector heater, no VLM2.
+constexpr zefo::ControllerIdentity kNolar{1, 0, 4, 4};
 
 const TKind kVelmor4{4, kVelmor};
 const TKind kObdModel4{4, kObdModel};
@@ -84,6 +89,7 @@ const TKind kHardwareType5Of7{7, kHardwareType5};
 const TKind kHardwareType5Of11{11, kHardwareType5};
 const TKind kGasOnly11{11, kWithGasOnly};
 const TKind kWithoutGasOnly11{11, kWithoutGasOnly};
+const TKind kNolar7{7, kNolar};
 
 // One setting as both controllers hold it: a raw bit, or `count` raw bytes
 // from `byte` on, each of the given value.
@@ -99,6 +105,13 @@ struct TSetting {
 // The VLM2 open-loop correction map, which the controller keeps apart from
 // its settings image (read by 0xF0 0x6F, written by 0xF0 0x78).
 constexpr int kOpenLoopMap = 828;
+// The petrol and gas 3D maps the controller collects, also apart from its
+// image (read by 0xF0 0x5A, written by 0xF0 0x5B and 0x5C): 29 flag bytes,
+// then the cells.
+constexpr int kPetrolMap3D = 1220;
+constexpr int kGasMap3D = 1221;
+constexpr std::size_t kFirstCellByte = 29;
+bool IsCollectedMap(int number) { return number == kPetrolMap3D || number == kGasMap3D; }
 
 struct TCase {
     const char* name;
@@ -124,6 +137,10 @@ const TSetting kPressureCorrection{1216, false, 0x55, 0x33, 3};
 // A wide-band probe (code 128); hardware type 5 has the narrow-band one
 // alone (code 0).
 const TSetting kWideBandProbe{120, false, 128, 0};
+// A board that emulates the probe serves the narrow-band kind 0; a board 4
+// of the same hardware with the narrow-band kind 2.
+const TSetting kEmulatedProbe{120, false, 0, 128};
+const TSetting kProbeKind2{120, false, 2, 0};
 // The emulation switched on at 123 on the emulating board, off at 64 on
 // another; a board that does not emulate holds it off.
 const TSetting kEmulationOn{900, true, 1, 0};
@@ -139,14 +156,22 @@ const TSetting kObdAdaptationHeldOff{720, true, 0, 1};
 const TSetting kAssistant{813, true, 1, 0};
 const TSetting kAutoStop{825, true, 1, 0};
 const TSetting kLearnedOpenLoopMap{kOpenLoopMap, false, 0x90, 0x70, 0, 96};
+// Ten cells of each 3D map collected on the file's car at 4.4 and 2.9 ms.
+// Every load starts the connected controller's maps afresh (0xF0 0x2A), as
+// connecting does, so what it keeps of them is empty cells.
+const TSetting kPetrolMapCells{kPetrolMap3D, false, 0, 0x2C, kFirstCellByte + 40, 10};
+const TSetting kGasMapCells{kGasMap3D, false, 0, 0x1D, kFirstCellByte + 40, 10};
 // The OBD adaptation on, injector 3 in bank 2, its threshold, the demanded
 // corrections of both banks and the correction reduction; a controller
 // without the adapter holds the adaptation off and every injector in bank 1.
 const std::vector<TSetting> kObdAdaptation{
     kCalibrated,          {720, true, 1, 0},        {2013, true, 0, 1}, {730, false, 3, 2},
     {910, false, 0x90, 0x70}, {911, false, 0x91, 0x71}, {2120, true, 1, 0}};
-// Held off on hardware type 5.
-const std::vector<TSetting> kPositiveLineCamshaftWankel{{177, true, 1, 0}, {1333, true, 1, 0}, {1326, true, 1, 0}};
+// Held off on hardware type 5, and the reducer's pressure release, which
+// the working pressure's rule sends again after the settings write
+// (0xF0 0x61).
+const std::vector<TSetting> kHeldOnHardwareType5{
+    {177, true, 1, 0}, {1333, true, 1, 0}, {1326, true, 1, 0}, {1320, false, 0x5B, 0x64}};
 
 std::vector<TSetting> Join(std::initializer_list<std::vector<TSetting>> parts)
 {
@@ -158,20 +183,22 @@ std::vector<TSetting> Join(std::initializer_list<std::vector<TSetting>> parts)
 
 const TCase kCases[] = {
     // The lambda emulation: offered on generation 11's board 2 alone.
-    {"AnEmulatingBoardKeepsItsEmulationOverABoard4File", kVelmor11OnBoard4, kEmulatingVelmor,
-     {kEmulationOn, kEmulationThreshold}, {kRpmCorrection}},
+    {"AnEmulatingBoardKeepsItsEmulationAndProbeOverABoard4File", kVelmor11OnBoard4, kEmulatingVelmor,
+     {kEmulationOn, kEmulationThreshold, kEmulatedProbe}, {kRpmCorrection}},
     {"AnEmulatingBoardKeepsItsEmulationOverAGeneration10Board2File", kVelmor10OnBoard2, kEmulatingVelmor,
      {kEmulationOn, kEmulationThreshold}, {kRpmCorrection}},
     {"AGeneration7BoardKeepsItsThresholdOverAnEmulatingBoardsFile", kEmulatingVelmor, kVelmor7,
      {kEmulationHeldOff, kOtherThreshold, kObdAdaptationHeldOff}, {kAdaptation3D}},
-    {"ABoard4KeepsItsThresholdOverAnEmulatingBoardsFile", kEmulatingVelmor, kVelmor11OnBoard4,
-     {kEmulationHeldOff, kOtherThreshold, kObdAdaptationHeldOff}, {kAdaptation3D}},
+    {"ABoard4KeepsItsThresholdAndProbeOverAnEmulatingBoardsFile", kEmulatingVelmor, kVelmor11OnBoard4,
+     {kEmulationHeldOff, kOtherThreshold, kObdAdaptationHeldOff, kProbeKind2},
+     {kAdaptation3D, kPetrolMapCells, kGasMapCells}},
     {"ABoard4FileLoadsTheProbeIntoABoard4", kVelmor11OnBoard4, kVelmor11OnBoard4, {}, {kWideBandProbe}},
 
     // Hardware type 5: none of its held or missing settings reach a Velmor.
     {"AHardwareType5FileLeavesTheVelmorsHardwareMapsProbeAndOpenLoopMap", kHardwareType5Of11, kVelmor11OnBoard4,
-     Join({{kRpmCorrection, kTemperatureCorrection, kPressureCorrection, kLearnedOpenLoopMap, kWideBandProbe},
-           kPositiveLineCamshaftWankel}),
+     Join({{kRpmCorrection, kTemperatureCorrection, kPressureCorrection, kLearnedOpenLoopMap, kWideBandProbe,
+            kPetrolMapCells, kGasMapCells},
+           kHeldOnHardwareType5}),
      {kReducerThreshold}, true},
     // Files from before generation 8 knew no probe kind 4, which such a
     // load gives a probe of its own choice; a probe the file's controller
@@ -187,7 +214,7 @@ const TCase kCases[] = {
     {"AVelmorsFileLoadsEverythingIntoTheSameVelmor", kEmulatingVelmor, kEmulatingVelmor, {kObdAdaptationHeldOff},
      Join({{kEmulationOn, kEmulationThreshold, kAdaptation3D, kAssistant, kAutoStop, kLearnedOpenLoopMap,
             kRpmCorrection, kTemperatureCorrection, kPressureCorrection},
-           kPositiveLineCamshaftWankel})},
+           kHeldOnHardwareType5})},
 
     // The OBD adaptation, from generation 4 on, and its settings of later
     // generations.
@@ -204,9 +231,13 @@ const TCase kCases[] = {
      {kObdAdaptationHeldOff, kAdaptation3D}, {kReducerThreshold}},
     {"AGeneration6FileLeavesTheAdaptation3DAndEmulationOfAGeneration11Board", kVelmor6, kEmulatingVelmor,
      {kObdAdaptationHeldOff, kAdaptation3D, kEmulationOn, kEmulationThreshold}, {kReducerThreshold}},
-    {"AGeneration7FileLoadsTheAdaptation3DAndAssistantIntoAGeneration7Board", kVelmor7, kVelmor7,
+    {"AGeneration7FileLoadsTheAdaptation3DAssistantAndMapsIntoAGeneration7Board", kVelmor7, kVelmor7,
      {kObdAdaptationHeldOff},
-     {kAdaptation3D, kAssistant}},
+     {kAdaptation3D, kAssistant, kPetrolMapCells, kGasMapCells}},
+    // A controller without VLM2 collects its maps for no adaptation: none of
+    // its file's map bytes reach a VLM2 board.
+    {"ANolarsFileOfGeneration7LeavesNoMapCellOnAGeneration7Velmor", kNolar7, kVelmor7,
+     {kObdAdaptationHeldOff, kAdaptation3D, kPetrolMapCells, kGasMapCells}, {kReducerThreshold}, true},
 
     // The gas-only mode: controller type 1 of generation 11.
     {"AGasOnlyControllerKeepsItsModeOverAFileOfAControllerWithoutIt", kWithoutGasOnly11, kGasOnly11,
@@ -274,6 +305,10 @@ public:
 
     void Put(const TSetting& setting, std::uint8_t raw)
     {
+        if (IsCollectedMap(setting.number)) {
+            collected_.push_back({setting, raw});
+            return;
+        }
         if (setting.number == kOpenLoopMap) {
             if (auto* const vlm2 = dynamic_cast<zefo::Gen8Controller*>(&simulated_))
                 vlm2->SetOpenLoopCorrectionMap(Bytes(setting.count, raw));
@@ -291,6 +326,10 @@ public:
     {
         if (setting.number == kOpenLoopMap)
             return dynamic_cast<const zefo::Gen8Controller&>(simulated_).OpenLoopCorrectionMap().at(byte);
+        if (IsCollectedMap(setting.number)) {
+            const auto& maps = dynamic_cast<const zefo::Gen7Controller&>(simulated_);
+            return (setting.number == kPetrolMap3D ? maps.PetrolMap() : maps.GasMap()).Image().at(byte);
+        }
         return setting.bit ? static_cast<std::uint8_t>(simulated_.SettingBit(setting.number))
                            : simulated_.Setting(setting.number, byte);
     }
@@ -309,6 +348,7 @@ public:
         controller_->StartThread();
         ASSERT_TRUE(definition_->ReadAllSettingsAndWait());
         ASSERT_TRUE(RunUntilIdle());
+        PutCollectedMaps();
     }
     QByteArray Save()
     {
@@ -382,7 +422,30 @@ private:
         return true;
     }
 
+    // Connecting starts the 3D maps afresh: cells collected since go into
+    // the controller and the program's copy alike, as a drive would.
+    void PutCollectedMaps()
+    {
+        if (collected_.empty())
+            return;
+        auto& maps = dynamic_cast<zefo::Gen7Controller&>(simulated_);
+        zefo::Gen7Map petrol = maps.PetrolMap();
+        zefo::Gen7Map gas = maps.GasMap();
+        for (const auto& [setting, raw] : collected_) {
+            zefo::Gen7Map& map = setting.number == kPetrolMap3D ? petrol : gas;
+            Bytes image = map.Image();
+            TVirtualZefoHardParameter& copy = ustest::Hard(*definition_, setting.number);
+            for (std::size_t i = setting.byte; i < setting.byte + setting.count; ++i) {
+                image.at(i) = raw;
+                copy.SetRawByte(static_cast<unsigned>(i), raw);
+            }
+            map.SetImage(image);
+        }
+        maps.SetMaps(petrol, gas);
+    }
+
     TKind kind_;
+    std::vector<std::pair<TSetting, std::uint8_t>> collected_;
     std::unique_ptr<zefo::SimulatedController> controller_;
     zefo::Gen2Controller& simulated_;
     std::shared_ptr<TCommPort_RS232> port_ = std::make_shared<TCommPort_RS232>();
