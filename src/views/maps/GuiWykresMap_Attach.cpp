@@ -16,6 +16,7 @@
 #include "Zefo_v2.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QToolButton>
 
 #include <algorithm>
