@@ -429,6 +429,16 @@ void WholeProgram::Connect(const ProgramSetup& setup)
         failure_ = QStringLiteral("generation %1 did not connect").arg(generation);
 }
 
+bool WholeProgram::PlugIn(int generation)
+{
+    if (controller_)
+        controller_->StopThread();
+    ProgramSetup setup;
+    setup.generation = generation;
+    Connect(setup);
+    return failure_.isEmpty();
+}
+
 void WholeProgram::Tour(const Visitor& visit)
 {
     TourTabs(visit);

@@ -141,6 +141,12 @@ public:
     // controller's tick, then its events and timers.
     static void ProcessTicks(int ticks);
 
+    // What the fitter does when he plugs a controller of `generation` in
+    // place of the one he was connected to, the link to that one down: the
+    // program connects to the new one through its device path. False when it
+    // did not connect.
+    bool PlugIn(int generation);
+
     // Lets the simulated engine run, left to itself, for `ms` of program
     // time while the program refreshes as its timers would; false without a
     // connected controller or when the line stayed busy.
