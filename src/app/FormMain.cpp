@@ -881,8 +881,18 @@ void TFormMain::TabControlMapyChange()
             ShowMapChartFrame();
         } else {
             // Without map data there is nothing to compare: the sub-tab left stays.
-            const QSignalBlocker quiet(TabBarMapy);
-            TabBarMapy->setCurrentIndex(mapTabLeft_ != index && mapTabLeft_ < TabBarMapy->count() ? mapTabLeft_ : 0);
+            const int kept = mapTabLeft_ != index && mapTabLeft_ < TabBarMapy->count() ? mapTabLeft_ : 0;
+            {
+                const QSignalBlocker quiet(TabBarMapy);
+                TabBarMapy->setCurrentIndex(kept);
+            }
+            // The sub-tab left still shows its view. An attach, though, keeps
+            // the deviation sub-tab that was shown, and a controller whose maps
+            // have not come yet refuses it: the map sub-tab put in its place is
+            // shown as a change to it shows it, and the chart leaves the
+            // deviation.
+            if (kept != mapTabLeft_)
+                TabControlMapyChange();
             return;
         }
         break;

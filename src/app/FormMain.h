@@ -237,7 +237,8 @@ private:
     std::vector<ETabControlMapyType> mapTabTypes_;
     bool tabChangeAllowed_ = true;
     bool placed_ = false;
-    // The sub-tab shown before the current one, taken back when the deviation view refuses.
+    // The sub-tab whose view the panel shows; while a change runs, the one it
+    // leaves, taken back when the deviation view refuses.
     int mapTabLeft_ = 0;
     QPointer<QWidget> frameWykresMap_;
     static constexpr std::size_t kCorrectionTabs = 3;
