@@ -163,6 +163,7 @@ void TGuiWykresMap::WireChartEvents()
         OnChartMouseUp(button, shift, x, y);
     };
     ChartMap->OnMouseLeave = [this] { OnChartMouseLeave(); };
+    ChartMap->OnReleaseLost = [this] { OnChartReleaseLost(); };
     ChartMap->OnBeforeDrawSeries = [this] { OnChartBeforeDrawSeries(); };
     ChartMap->OnAfterDraw = [this] { OnChartAfterDraw(); };
 

@@ -150,6 +150,7 @@ public:
     void OnChartMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void OnChartMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers shift, int x, int y);
     void OnChartMouseLeave();
+    void OnChartReleaseLost();
     QString CorrectionWorkingPointMarkText(int valueIndex);
     QString CorrectionSelectionMarkText(int valueIndex);
     QString DepthLabelMarkText(int valueIndex);
@@ -341,6 +342,9 @@ private:
     QString MouseReadoutText(const TSurfaceSeries::Cell& cell, int x, int y) const;
     QRect MouseReadoutBox() const;
     void PlaceMouseReadout(std::int32_t left, std::int32_t top, const QString& text);
+    // The turn of the 3D view by the right button is over, its release seen
+    // or lost.
+    void EndMouseTurn();
 
     std::int32_t legendWidth = 150;
 };

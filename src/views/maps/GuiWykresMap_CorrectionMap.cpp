@@ -25,6 +25,7 @@
 #include <cstdlib>
 #include <limits>
 #include <optional>
+#include <utility>
 
 using zefo::maps::TCorrectionMapEditor;
 
@@ -423,6 +424,9 @@ void TGuiWykresMap::OnCorrectionSurfaceClick(int, Qt::MouseButton button, Qt::Ke
 
 void TGuiWykresMap::OnChartMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y)
 {
+    // The release went elsewhere, or nowhere.
+    if (!(buttons & Qt::RightButton))
+        EndMouseTurn();
     if (dragSelecting) {
         const std::int32_t n = FindSurfaceCellAt(x, y);
         if (n != -1) {
@@ -445,12 +449,22 @@ void TGuiWykresMap::OnChartMouseDown(Qt::MouseButton button, Qt::KeyboardModifie
 void TGuiWykresMap::OnChartMouseUp(Qt::MouseButton, Qt::KeyboardModifiers, int, int)
 {
     dragSelecting = false;
-    turningByMouse = false;
-    ShowKeyMarks();
+    EndMouseTurn();
     correctionEditor.Map().EndExtendSelection();
 }
 
 void TGuiWykresMap::OnChartMouseLeave() { PlaceMouseReadout(-1, -1, QString()); }
+
+// A turn lasts only while the chart can see its release: once it cannot, the
+// fitter may have let go long ago.
+void TGuiWykresMap::OnChartReleaseLost() { EndMouseTurn(); }
+
+void TGuiWykresMap::EndMouseTurn()
+{
+    if (!std::exchange(turningByMouse, false))
+        return;
+    ShowKeyMarks();
+}
 
 QString TGuiWykresMap::CorrectionWorkingPointMarkText(int valueIndex)
 {

@@ -495,9 +495,26 @@ void TMapChart::resizeEvent(QResizeEvent* event)
 
 bool TMapChart::event(QEvent* event)
 {
-    if (event->type() == QEvent::LocaleChange) {
+    switch (event->type()) {
+    case QEvent::LocaleChange:
         zefo::maps::GiveLocale(*plot2D_, locale());
         update();
+        break;
+    // Qt drops mouse events to a window a modal one blocks, and the window
+    // system may give a release to the window that took the input; a hidden
+    // or disabled widget gets none.
+    case QEvent::WindowBlocked:
+    case QEvent::WindowDeactivate:
+    case QEvent::Hide:
+        if (OnReleaseLost)
+            OnReleaseLost();
+        break;
+    case QEvent::EnabledChange:
+        if (!isEnabled() && OnReleaseLost)
+            OnReleaseLost();
+        break;
+    default:
+        break;
     }
     return QWidget::event(event);
 }

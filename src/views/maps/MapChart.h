@@ -164,6 +164,10 @@ public:
     std::function<void(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)> OnMouseUp;
     // The pointer has left the chart.
     std::function<void()> OnMouseLeave;
+    // The release of a button held over the chart may never reach it: a
+    // modal window opened over its window, another window took the input, or
+    // the chart was hidden or switched off.
+    std::function<void()> OnReleaseLost;
     std::function<void()> OnResize;
     std::function<void()> OnBeforeDrawSeries;
     std::function<void()> OnAfterDraw;
@@ -173,7 +177,8 @@ public:
 
 protected:
     // A language change hands the new number format to the flat plot, which
-    // keeps a locale of its own, and draws the numbers again.
+    // keeps a locale of its own, and draws the numbers again. Tells when a
+    // release may be lost.
     bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;

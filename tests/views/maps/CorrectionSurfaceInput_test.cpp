@@ -7,6 +7,7 @@
 
 #include "MapViewTestSupport.h"
 
+#include "DialogBox.h"
 #include "GenerationNumbers.h"
 #include "InputEvents.h"
 #include "KeyMark.h"
@@ -16,6 +17,7 @@
 #include "QMZefoBitBtn.h"
 #include "TColor.h"
 #include "PortlessGen2TestSupport.h"
+#include "QtMessageBoxPresenter.h"
 #include "VirtualZefoTransmissionQueue.h"
 
 #include <QApplication>
@@ -23,6 +25,10 @@
 #include <QImage>
 #include <QLabel>
 #include <QLocale>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <QWidget>
 
 #include <array>
 #include <cmath>
@@ -535,5 +541,125 @@ TEST_F(CorrectionSurfaceInput, TurningByTheMouseShowsTheRotationsMarkAlone)
         EXPECT_EQ(MarksOnShow(gui()), "ImageRotateIndicator ");
         testinput::ReleaseButton(chart(), from + QPointF(20, 0), Qt::RightButton);
         EXPECT_EQ(MarksOnShow(gui()), h.mark);
+    }
+}
+
+namespace {
+
+std::vector<double> LineValues(const TLibLinia& line)
+{
+    std::vector<double> values;
+    for (int i = 0; i < line.GetCount(); ++i)
+        values.push_back(line.GetValue(static_cast<std::uint32_t>(i)));
+    return values;
+}
+
+// Opens a box of the program's own message box, as a notice or a question
+// comes by itself, and lets `meanwhile` act while it is up; the fitter then
+// closes it with Enter.
+void ThroughAMessageBox(const std::function<void()>& meanwhile)
+{
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&poll, &meanwhile] {
+        QWidget* const box = QApplication::activeModalWidget();
+        if (!box || QApplication::activeWindow() != box)
+            return;
+        poll.stop();
+        meanwhile();
+        testinput::TypeKeyInWindow(*box, Qt::Key_Return);
+    });
+    poll.start(10);
+    TDialogBox(std::make_shared<zefo::QtMessageBoxPresenter>())
+        .Show(zefo::box::kWarning, QStringLiteral("801"), zefo::mb::Ok);
+}
+
+// The pointer moved over `at` of `over` with no button held, as the window
+// system tells it once a release went elsewhere: to the widget under it.
+void MoveWithNoButtonHeld(QWidget& over, QPointF at)
+{
+    QWidget& window = *over.window();
+    const QPoint inWindow = over.mapTo(&window, at.toPoint());
+    QWidget* const under = window.childAt(inWindow);
+    QWidget& receiver = under ? *under : window;
+    const QPointF local = receiver.mapFrom(&window, inWindow);
+    QMouseEvent move(QEvent::MouseMove, local, receiver.mapToGlobal(local), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QSpontaneKeyEvent::setSpontaneous(&move);
+    QApplication::instance()->notify(&receiver, &move);
+}
+
+} // namespace
+
+// The release of the right button that turns the view may never reach the
+// chart: a message box opened meanwhile blocks its window, another window
+// takes the input, or the release lands elsewhere. The turn ends all the
+// same, and when the fitter is back only the mark of the catcher that holds
+// the keys stands, the multiplier line is drawn as holding them only where
+// it does, and the arrows act there alone.
+TEST_F(CorrectionSurfaceInput, ATurnWhoseReleaseGoesElsewhereEndsAndLeavesTheMarkWithTheKeys)
+{
+    const QPointF from = Background();
+    const QPointF to = from + QPointF(20, 0);
+    const struct {
+        const char* lost;
+        std::function<void()> loseTheRelease;
+        // The release never came: the hand lets go at last, after the
+        // checks, so that the next case starts with no button held.
+        bool letGoAfterwards;
+    } losses[] = {
+        // Qt drops the release over a window a modal box blocks.
+        {"a message box opens",
+         [this, to] {
+             ThroughAMessageBox([this, to] {
+                 QTest::mouseRelease(frame.windowHandle(), Qt::RightButton, {}, chart().mapTo(&frame, to.toPoint()));
+             });
+         },
+         false},
+        {"another window takes the input",
+         [] {
+             QWidget other;
+             other.resize(200, 100);
+             ASSERT_TRUE(testinput::ShowActive(other));
+         },
+         true},
+        {"the pointer comes back over the chart with no button held",
+         [this, to] { MoveWithNoButtonHeld(chart(), to + QPointF(5, 5)); }, true},
+    };
+    const struct {
+        const char* holder;
+        std::function<void()> give;
+        const char* mark;
+        bool line;
+    } holders[] = {
+        {"the multiplier line", [this] { Press(Background()); }, "ImageLineEditionIndicator ", true},
+        {"the surface", [this] { Press(Near(10, 6, 11, 7, 5)); }, "ImageSurfaceEditionIndicator_2 ", false},
+    };
+    for (const auto& loss : losses) {
+        for (const auto& h : holders) {
+            SCOPED_TRACE(std::string(h.holder) + " holds the keys; " + loss.lost);
+            h.give();
+            testinput::PressButton(chart(), from, Qt::RightButton);
+            testinput::MoveTo(chart(), to);
+            ASSERT_EQ(MarksOnShow(gui()), "ImageRotateIndicator ");
+            loss.loseTheRelease();
+            ASSERT_TRUE(testinput::ShowActive(frame));
+            Step(); // the turn so far reaches the chart
+
+            EXPECT_EQ(MarksOnShow(gui()), h.mark);
+            EXPECT_EQ(gui().greyingMultiplierLine.IsRestored(), h.line) << "the line's look";
+            EXPECT_EQ(gui().greyingCorrectionMap.IsRestored(), !h.line) << "the surface's look";
+            const std::vector<double> line = LineValues(gui().multiplierEditor.Line());
+            const int row = Map().GetCursorRow();
+            const int rotation = chart().Rotation();
+            const int elevation = chart().Elevation();
+            testinput::TypeKeyInWindow(frame, Qt::Key_Up);
+            Step();
+            EXPECT_EQ(LineValues(gui().multiplierEditor.Line()) != line, h.line) << "Up moved the line";
+            EXPECT_EQ(Map().GetCursorRow() != row, !h.line) << "Up moved the cursor";
+            EXPECT_EQ(chart().Rotation(), rotation);
+            EXPECT_EQ(chart().Elevation(), elevation);
+            if (loss.letGoAfterwards)
+                testinput::ReleaseButton(chart(), to, Qt::RightButton);
+        }
     }
 }
