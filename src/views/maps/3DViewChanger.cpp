@@ -384,8 +384,10 @@ void T3DViewChanger::ShowCorrectionMap()
                                           gui->keys3DEnabled};
     correction.clearCorrectionShown = true;
     correction.correctionMapMode = true;
-    ApplySetup(*gui, correction);
+    // In 3D before the key catchers are switched: the marks that follow them
+    // grey there the editor that does not hold the keys.
     is3D = true;
+    ApplySetup(*gui, correction);
     SetCurrentTo3DEnd();
     UpdateAxisTitles();
     gui->UpdateCorrectionWorkingPoint();

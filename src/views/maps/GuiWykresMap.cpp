@@ -1,6 +1,7 @@
 #include "GuiWykresMap.h"
 
 #include "3DViewChanger.h"
+#include "KeysHolderWatch.h"
 #include "MapChart.h"
 #include "MapKeyCatcher.h"
 #include "QMZefoBitBtn.h"
@@ -8,6 +9,7 @@
 #include <QToolButton>
 
 #include <array>
+#include <memory>
 #include <utility>
 
 std::shared_ptr<TGuiWykresMap> GuiWykresMap;
@@ -261,5 +263,6 @@ void TGuiWykresMap::BindChart()
     WireButtons();
     PlaceDepthAxisLabels();
     BindGreying();
+    keysHolderWatch = std::make_unique<TKeysHolderWatch>(*ChartMap, [this] { ShowKeyMarks(); });
     viewChanger->SetOwner(this);
 }

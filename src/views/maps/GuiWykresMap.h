@@ -31,6 +31,7 @@ class TAVirtualZefo;
 class TAVirtualZefoScalarParam;
 class TFrameWykresMap;
 class TKeyMark;
+class TKeysHolderWatch;
 class TMapCanvas3D;
 class TMapChart;
 class TMapKeyCatcher;
@@ -140,7 +141,11 @@ public:
     void OnRotationKeyDown(int key, Qt::KeyboardModifiers shift);
     void OnMultiplierKeysEnter();
     void OnMultiplierKeysExit();
-    // Shows the mark of the key catcher that holds the keys and no other.
+    // Shows where the keys of the chart's window are: the mark of the key
+    // catcher that holds them and no other, the multiplier line and the
+    // correction surface drawn as holding them or greyed, and the 3D cursor
+    // where they act. It asks the window which control holds them, so it
+    // holds however they came there; it runs whenever that may have changed.
     void ShowKeyMarks();
     // Whether a press at (x, y) that the chart found on `hit` edits the
     // correction surface.
@@ -345,8 +350,17 @@ private:
     // The turn of the 3D view by the right button is over, its release seen
     // or lost.
     void EndMouseTurn();
+    // The multiplier line drawn as holding the keys or greyed, its selection
+    // kept aside while it does not hold them.
+    void ShowMultiplierLineHolding(bool keys);
 
     std::int32_t legendWidth = 150;
+    // The multiplier line held the keys when they were last shown: its
+    // selection is kept aside while it does not.
+    bool multiplierHeldTheKeys = false;
+    // Shows the key marks anew whenever the control that holds the keys of
+    // the chart's window may have changed.
+    std::unique_ptr<TKeysHolderWatch> keysHolderWatch;
 };
 
 // The map chart of the program; empty until its frame is built.

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "3DChartSeriesObiektSzarujacy.h"
 #include "3DViewChanger.h"
 #include "DialogBox.h"
 #include "EditableMapPoint.h"
@@ -50,6 +51,19 @@ void ShowIndicator(TKeyMark* indicator, bool visible)
 {
     if (indicator)
         indicator->setVisible(visible);
+}
+
+// A series drawn in its own colours while it holds the keys, greyed while it
+// does not. Only a change touches the colours: a restore writes back the
+// colours from before the greying.
+void DrawnAsHolding(T3DChartSeriesObiektSzarujacy& greying, bool holding)
+{
+    if (holding == greying.IsRestored())
+        return;
+    if (holding)
+        greying.Restore();
+    else
+        greying.Grey();
 }
 
 // The mouse readout is written in the chart's marks font at 10 points, 5
@@ -328,28 +342,18 @@ void TGuiWykresMap::OnCorrectionKeyDown(int key, Qt::KeyboardModifiers shift)
 void TGuiWykresMap::OnCorrectionKeysEnter()
 {
     featheredEdit = false;
-    greyingCorrectionMap.Restore();
     ShowKeyMarks();
 }
 
-void TGuiWykresMap::OnCorrectionKeysExit()
-{
-    greyingCorrectionMap.Grey();
-    ShowKeyMarks();
-}
+void TGuiWykresMap::OnCorrectionKeysExit() { ShowKeyMarks(); }
 
 void TGuiWykresMap::OnFeatheredKeysEnter()
 {
     featheredEdit = true;
-    greyingCorrectionMap.Restore();
     ShowKeyMarks();
 }
 
-void TGuiWykresMap::OnFeatheredKeysExit()
-{
-    greyingCorrectionMap.Grey();
-    ShowKeyMarks();
-}
+void TGuiWykresMap::OnFeatheredKeysExit() { ShowKeyMarks(); }
 
 void TGuiWykresMap::OnRotationKeysEnter() { ShowKeyMarks(); }
 
@@ -357,30 +361,18 @@ void TGuiWykresMap::OnRotationKeysExit() { ShowKeyMarks(); }
 
 void TGuiWykresMap::OnRotationKeyDown(int key, Qt::KeyboardModifiers) { viewChanger->OnRotateKeyDown(key); }
 
-void TGuiWykresMap::OnMultiplierKeysEnter()
-{
-    greyingMultiplierLine.Restore();
-    greyingMultiplierPoints.Restore();
-    ShowKeyMarks();
-    multiplierEditor.RestoreSelection();
-}
+void TGuiWykresMap::OnMultiplierKeysEnter() { ShowKeyMarks(); }
 
-void TGuiWykresMap::OnMultiplierKeysExit()
-{
-    if (viewChanger->Is3D()) {
-        greyingMultiplierLine.Grey();
-        greyingMultiplierPoints.Grey();
-    }
-    ShowKeyMarks();
-    multiplierEditor.SaveSelection();
-}
+void TGuiWykresMap::OnMultiplierKeysExit() { ShowKeyMarks(); }
 
-// The catcher that holds the keys shows its mark, whichever way they came to
-// it and whatever view the chart has turned to since, the multiplier line's
-// in the flat view too; no other catcher does. While the right button turns
-// the view, the rotation's mark stands alone in the corner the marks share.
-// Where a correction catcher holds the keys, the 3D cursor is drawn where
-// they act.
+// The catcher that holds the keys of the chart's window shows its mark,
+// whichever way they came to it, whatever view the chart has turned to since
+// and whether or not another window is in front meanwhile (they are there
+// when the fitter comes back to it); no other catcher does. While the right
+// button turns the view, the rotation's mark stands alone in the corner the
+// marks share. The editor that holds the keys is drawn in its colours and the
+// others greyed, and where a correction catcher holds them, the 3D cursor is
+// drawn where they act.
 void TGuiWykresMap::ShowKeyMarks()
 {
     const auto holds = [](const TMapKeyCatcher* keys) { return keys && keys->HoldsTheKeys(); };
@@ -389,8 +381,25 @@ void TGuiWykresMap::ShowKeyMarks()
     ShowIndicator(ImageSurfaceEditionIndicator, marked(KlawiaturaWykresuMapa3D));
     ShowIndicator(ImageSurfaceEditionIndicator_2, marked(KlawiaturaWykresuMapa3D_2));
     ShowIndicator(ImageRotateIndicator, turningByMouse || holds(KlawiaturaWykresuMapa3DObrot));
+    const bool surfaceKeys = holds(KlawiaturaWykresuMapa3D) || holds(KlawiaturaWykresuMapa3D_2);
     if (Wykres3DZaznaczenie)
-        Wykres3DZaznaczenie->SetActive(holds(KlawiaturaWykresuMapa3D) || holds(KlawiaturaWykresuMapa3D_2));
+        Wykres3DZaznaczenie->SetActive(surfaceKeys);
+    DrawnAsHolding(greyingCorrectionMap, surfaceKeys);
+    ShowMultiplierLineHolding(holds(KlawiaturaWykresuMapa));
+}
+
+void TGuiWykresMap::ShowMultiplierLineHolding(bool keys)
+{
+    // Flat, the line is the editor on show: it is never greyed there.
+    const bool drawnHolding = keys || !viewChanger->Is3D();
+    DrawnAsHolding(greyingMultiplierLine, drawnHolding);
+    DrawnAsHolding(greyingMultiplierPoints, drawnHolding);
+    if (keys == std::exchange(multiplierHeldTheKeys, keys))
+        return;
+    if (keys)
+        multiplierEditor.RestoreSelection();
+    else
+        multiplierEditor.SaveSelection();
 }
 
 // In the 3D correction view the multiplier line is reached through its anchors

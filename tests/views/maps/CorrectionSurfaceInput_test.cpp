@@ -663,3 +663,49 @@ TEST_F(CorrectionSurfaceInput, ATurnWhoseReleaseGoesElsewhereEndsAndLeavesTheMar
         }
     }
 }
+
+// While another window is in front, the keys of the chart's window stay
+// where they were and come back there: the marks and the looks follow the
+// control that holds them there, also when the program moves them meanwhile.
+TEST_F(CorrectionSurfaceInput, TheMarksFollowTheKeysOfTheChartsWindowWhileAnotherWindowIsInFront)
+{
+    auto* const elsewhere = new QWidget(&frame);
+    elsewhere->setFocusPolicy(Qt::StrongFocus);
+    elsewhere->setGeometry(0, 0, 20, 20);
+    elsewhere->show();
+    Press(Background());
+    ASSERT_TRUE(gui().KlawiaturaWykresuMapa->hasFocus());
+    QWidget other;
+    other.resize(200, 100);
+    ASSERT_TRUE(testinput::ShowActive(other));
+
+    const struct {
+        const char* holder;
+        std::function<void()> move;
+        const char* mark;
+        bool line;
+        bool surface;
+    } moves[] = {
+        {"the multiplier line, as before", [] {}, "ImageLineEditionIndicator ", true, false},
+        {"the surface", [this] { gui().KlawiaturaWykresuMapa3D_2->TakeFocus(); }, "ImageSurfaceEditionIndicator_2 ",
+         false, true},
+        {"another control", [elsewhere] { elsewhere->setFocus(Qt::OtherFocusReason); }, "", false, false},
+        {"the multiplier line, again", [this] { gui().KlawiaturaWykresuMapa->TakeFocus(); },
+         "ImageLineEditionIndicator ", true, false},
+    };
+    for (const auto& m : moves) {
+        SCOPED_TRACE(m.holder);
+        m.move();
+        ASSERT_EQ(QApplication::activeWindow(), &other);
+        EXPECT_EQ(MarksOnShow(gui()), m.mark);
+        EXPECT_EQ(gui().greyingMultiplierLine.IsRestored(), m.line) << "the line's look";
+        EXPECT_EQ(gui().greyingCorrectionMap.IsRestored(), m.surface) << "the surface's look";
+        EXPECT_EQ(gui().Wykres3DZaznaczenie->Active(), m.surface) << "the 3D cursor";
+    }
+    elsewhere->setFocus(Qt::OtherFocusReason);
+    other.close();
+    ASSERT_TRUE(testinput::ShowActive(frame));
+    EXPECT_TRUE(elsewhere->hasFocus());
+    EXPECT_EQ(MarksOnShow(gui()), "");
+    EXPECT_FALSE(gui().greyingMultiplierLine.IsRestored());
+}

@@ -314,7 +314,9 @@ TEST_F(MapSurfacesFromAbove, CorrectionsColourTheQuadsTheyAreCornersOfAndAClickP
     constexpr int kCorrectionColumns = 26;
     constexpr int kCorrectionRows = 13;
     maptest::MapViewSamples(gui()).FillCorrectionMap();
-    gui().greyingCorrectionMap.Restore();
+    // The surface holds the keys: it is drawn in its colours.
+    ASSERT_TRUE(testinput::ShowActive(frame));
+    ASSERT_TRUE(gui().KlawiaturaWykresuMapa3D_2->TakeFocus());
     TEditableMap_v2& map = *gui().GetCorrectionMap();
     map.GetPoint(7, 12)->SetY(50.0);
     map.GetPoint(15, 0)->SetY(50.0);
@@ -322,7 +324,6 @@ TEST_F(MapSurfacesFromAbove, CorrectionsColourTheQuadsTheyAreCornersOfAndAClickP
     // The cursor's outline and the working point stand over the surface.
     gui().Wykres3DZaznaczenie->SetActive(false);
     gui().Wykres3DWskaznik->SetActive(false);
-    ASSERT_TRUE(testinput::ShowActive(frame));
     const QImage image = FromAbove();
     const TSurfaceSeries& surface = *gui().Wykres3DMapaKorekcji;
     const QColor raised(250, 150, 150);

@@ -1,6 +1,7 @@
 #include "MapViewSamples.h"
 #include "MapViewTestSupport.h"
 
+#include "MapKeyCatcher.h"
 #include "VZParMapa3D.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,8 @@ protected:
     {
         frame.resize(1000, 600);
         gui().parPetrolMap3D = &petrolMap;
+        // The samples take their colours from the palette, which the
+        // surface greys while it does not hold the keys.
         gui().greyingCorrectionMap.Restore();
         maptest::MapViewSamples(gui()).FillAll();
     }
@@ -52,6 +55,8 @@ protected:
 TEST_F(MapViewPictures, EveryViewDrawsAndIsSaved)
 {
     view().SwitchTo3D(true);
+    // As the fitter edits it: in its colours.
+    ASSERT_TRUE(gui().KlawiaturaWykresuMapa3D_2->TakeFocus());
     EXPECT_TRUE(Save("1-correction"));
     ShowMapView(false, true, false);
     EXPECT_EQ(view().CurrentView(), 2);
