@@ -19,6 +19,7 @@
 #include "InputEvents.h"
 #include "KeyMark.h"
 #include "MapChart.h"
+#include "MapChartAtHand.h"
 #include "MapKeyCatcher.h"
 #include "QMZefoBitBtn.h"
 #include "SekwencjaCheckBox.h"
@@ -58,7 +59,6 @@ using Bytes = std::vector<std::uint8_t>;
 using MapTab = TFormMain::ETabControlMapyType;
 using zefo::maps::TCorrectionMapEditor;
 
-constexpr std::uint8_t kRequestLead = 0xF0;
 // The controller's writes of what each editor edits, by command byte.
 constexpr std::uint8_t kCorrectionMapWrite = 0x3E;    // 1210
 constexpr std::uint8_t kMultiplierWrite = 0x0B;       // 405
@@ -71,11 +71,10 @@ constexpr std::uint8_t kAdaptationLocksWrite = 0x5F;  // 1230
 constexpr std::uint8_t kSequenceWrite = 0x81;         // 2240
 constexpr unsigned kRpmCorrectionMap = 1210;
 constexpr std::size_t kRpmCorrectionMapBytes = 338;
-// The cell a press on the correction surface picks: column 10, row 6.
-constexpr int kPressedCell = 10 + TCorrectionMapEditor::kColumns * 6;
+using whole::kPressedCell;
 // An edit goes out one second after the last change.
 constexpr std::uint32_t kBeyondTheWriteMs = 1100;
-constexpr int kTurnTimeoutMs = 5000;
+using whole::kTurnTimeoutMs;
 
 // What the fitter types while an editor is hidden: every key one of the map
 // tab's editors acts on.
@@ -158,12 +157,10 @@ EditorState CorrectionMapState(const TEditableMap_v2& map)
 
 // The whole program at the fitter's hands: every change of tab, sub-tab and
 // view is a click on the screen.
-class ProgramAtHand : public whole::TabsAtHand {
+class ProgramAtHand : public whole::MapChartAtHand {
 public:
-    using TabsAtHand::TabsAtHand;
+    using MapChartAtHand::MapChartAtHand;
 
-    TGuiWykresMap& Chart() const { return *GuiWykresMap; }
-    T3DViewChanger& Views() const { return *Chart().viewChanger; }
     // Not every frame declares itself to Qt's casts: found by C++'s.
     template <typename Frame>
     Frame* FrameOf() const
@@ -172,43 +169,6 @@ public:
             if (auto* frame = dynamic_cast<Frame*>(widget))
                 return frame;
         return nullptr;
-    }
-
-    bool HasSubTab(MapTab type) const { return SubTabIndex(type) >= 0; }
-    // False where the program has no such sub-tab or refuses it.
-    [[nodiscard]] bool ShowSubTab(MapTab type) const
-    {
-        return HasSubTab(type) && ClickTab(TFormMain::ETab::Mapa) && ClickSubTab(type);
-    }
-    // The map sub-tab, flat or in 3D: a click on the 2D/3D button when the
-    // chart is not in the view asked for, and the turn waited for.
-    [[nodiscard]] bool ShowMaps(bool in3D) const
-    {
-        if (!ShowSubTab(MapTab::Map) || !WaitForTheTurn())
-            return false;
-        if (Views().Is3D() != in3D)
-            testinput::Click(*Chart().Button3DView);
-        return WaitForTheTurn() && Views().Is3D() == in3D;
-    }
-    // A 3D view by its button; false where the program offers no such view.
-    [[nodiscard]] bool ShowView(QToolButton* button) const
-    {
-        if (!ShowMaps(true) || !button || !button->isVisible())
-            return false;
-        testinput::Click(*button);
-        Chart().ChartMap->Repaint();
-        return button->isChecked();
-    }
-
-    // Where a press gives the correction surface the keys: a little inside
-    // its cell at column 10 and row 6 of the correction view.
-    QPointF PressedCellOnScreen() const
-    {
-        const TMapChart& chart = *Chart().ChartMap;
-        const TSurfaceSeries& surface = *Chart().Wykres3DMapaKorekcji;
-        const QPointF cell = chart.ValueToScreen(surface, kPressedCell);
-        const QPointF way = chart.ValueToScreen(surface, kPressedCell + 1 + TCorrectionMapEditor::kColumns) - cell;
-        return cell + way * (5 / std::hypot(way.x(), way.y()));
     }
 
     // A press at the top left corner of the indicator column, whose scroll
@@ -239,19 +199,6 @@ public:
         return false;
     }
 
-    bool Drive(std::uint32_t ms) const { return program_.Drive(ms); }
-    std::size_t RequestCount() const { return program_.ControllerRequests().size(); }
-    // The requests with these command bytes from request `from` on.
-    std::vector<Bytes> Writes(std::size_t from, const std::vector<std::uint8_t>& commands) const
-    {
-        std::vector<Bytes> writes;
-        const std::vector<Bytes> requests = program_.ControllerRequests();
-        for (std::size_t i = from; i < requests.size(); ++i)
-            for (const std::uint8_t command : commands)
-                if (requests[i].size() > 1 && requests[i][0] == kRequestLead && requests[i][1] == command)
-                    writes.push_back(requests[i]);
-        return writes;
-    }
     Bytes CorrectionMapOnTheController() const
     {
         const auto& controller = dynamic_cast<const zefo::Gen2Controller&>(*program_.Controller());
@@ -277,13 +224,6 @@ public:
     {
         if (TFrameOscyloskop* const oscilloscope = Window().FrameOscyloskop; oscilloscope && oscilloscope->Gui().IsPlayback())
             oscilloscope->Gui().ExitPlayback();
-    }
-
-    bool WaitForTheTurn() const
-    {
-        const bool turned = whole::WholeProgram::PumpUntil([this] { return !Views().IsAnimating(); }, kTurnTimeoutMs, 10);
-        Chart().ChartMap->Repaint();
-        return turned;
     }
 
 private:
@@ -730,65 +670,8 @@ INSTANTIATE_TEST_SUITE_P(Generations, CorrectionSurfaceKeys, ::testing::Values(7
 
 namespace {
 
-// A key catcher of the map chart and the mark it shows while it holds the
-// keys.
-struct CatcherAndMark {
-    TMapKeyCatcher* TGuiWykresMap::*catcher;
-    TKeyMark* TGuiWykresMap::*mark;
-};
-const CatcherAndMark kCatchers[] = {
-    {&TGuiWykresMap::KlawiaturaWykresuMapa, &TGuiWykresMap::ImageLineEditionIndicator},
-    {&TGuiWykresMap::KlawiaturaWykresuMapa3D, &TGuiWykresMap::ImageSurfaceEditionIndicator},
-    {&TGuiWykresMap::KlawiaturaWykresuMapa3D_2, &TGuiWykresMap::ImageSurfaceEditionIndicator_2},
-    {&TGuiWykresMap::KlawiaturaWykresuMapa3DObrot, &TGuiWykresMap::ImageRotateIndicator},
-};
-
-const TMapKeyCatcher* CatcherHolding(ProgramAtHand& at, const QWidget* holder)
-{
-    for (const CatcherAndMark& one : kCatchers)
-        if (at.Chart().*one.catcher == holder)
-            return at.Chart().*one.catcher;
-    return nullptr;
-}
-
-// What the map chart shows wrong of where the keys are: a catcher holding
-// them without its mark, or a mark where none holds them; a correction
-// catcher holding them without the 3D cursor drawn where they act; a catcher
-// holding them where its editor is not on show. Empty when all is right.
-std::string KeyMarkProblems(ProgramAtHand& at)
-{
-    TGuiWykresMap& chart = at.Chart();
-    const QWidget* const holder = at.Window().focusWidget();
-    std::string problems;
-    for (const CatcherAndMark& one : kCatchers) {
-        const std::string name = (chart.*one.catcher)->objectName().toStdString();
-        const bool holds = chart.*one.catcher == holder;
-        if (holds != (chart.*one.mark)->isVisible())
-            problems += holds ? name + " holds the keys without its mark; " : "the mark of " + name + " shows; ";
-    }
-    const bool lineShown = chart.ChartMap->isVisible() && chart.WykresMnoznik->Active();
-    const bool surfaceShown = chart.ChartMap->isVisible() && at.Views().IsCorrectionMapActive();
-    if (holder == chart.KlawiaturaWykresuMapa && !lineShown)
-        problems += "the multiplier line's catcher holds the keys where the line is not on show; ";
-    for (const QWidget* surface :
-         {chart.KlawiaturaWykresuMapa3D, chart.KlawiaturaWykresuMapa3D_2, chart.KlawiaturaWykresuMapa3DObrot})
-        if (holder == surface && !surfaceShown)
-            problems += surface->objectName().toStdString() + " holds the keys where the surface is not on show; ";
-    if (holder == chart.KlawiaturaWykresuMapa3D || holder == chart.KlawiaturaWykresuMapa3D_2) {
-        // The outline is drawn a moment after a change.
-        whole::WholeProgram::Pump(150);
-        const TEditableMap_v2& map = *chart.GetCorrectionMap();
-        const TChartSeries& cursor = *chart.Wykres3DZaznaczenie;
-        bool atTheCursor = false;
-        for (int i = 0; i < cursor.Count(); ++i)
-            atTheCursor = atTheCursor
-                       || (cursor.XValue(i) == map.GetCursorX() && cursor.ZValue(i) == map.GetCursorZ()
-                           && !chart.CorrectionSelectionMarkText(i).isEmpty());
-        if (!cursor.Active() || !cursor.MarksVisible || !atTheCursor)
-            problems += "the 3D cursor is not drawn where the keys act; ";
-    }
-    return problems;
-}
+using whole::CatcherHolding;
+using whole::KeyMarkProblems;
 
 // Where the fitter leaves the keys before the chart turns: the widget that
 // then holds them, or null where the chart's view has no such place.
