@@ -61,6 +61,9 @@ struct Case {
     SideTab tab;
     Chart chart;
     Reattach reattach;
+    // The controller holds its maps when the program connects to it again,
+    // so the deviation tab stays.
+    bool mapsAtHand = false;
 };
 
 const char* NameOf(SideTab tab)
@@ -96,7 +99,7 @@ const char* NameOf(Reattach reattach)
 void PrintTo(const Case& c, std::ostream* out)
 {
     *out << NameOf(c.tab) << " side tab, chart " << (c.chart == Chart::In3D ? "in 3D" : "flat") << ", "
-         << NameOf(c.reattach);
+         << NameOf(c.reattach) << (c.mapsAtHand ? ", maps at hand" : "");
 }
 
 // What the map tab shows: the frame of its side-tab panel and, where that is
@@ -110,7 +113,7 @@ struct Shown {
     bool clearButtons = false;
     // The deviation curve and its zero line.
     bool deviationLine = false;
-    // The pressure axis written in percent of deviation.
+    // The right axis written in percent of deviation, from -30 to 30.
     bool deviationAxis = false;
 
     bool operator==(const Shown&) const = default;
@@ -168,7 +171,9 @@ Shown ShownOn(const TFormMain& window)
     shown.clearButtons = chart.ButtonKasujMapeBenz->isVisible() && chart.ButtonKasujMapeGaz->isVisible();
     shown.deviationLine = AnyActive({chart.WykresOdchylka, chart.WykresOsOdchylki});
     // The 3D views title their axes anew.
-    shown.deviationAxis = !shown.in3D && chart.ChartMap->RightAxis().Title == _LANG(QStringLiteral("443"));
+    const TChartAxis& right = chart.ChartMap->RightAxis();
+    shown.deviationAxis = !shown.in3D && right.Title == _LANG(QStringLiteral("443")) && right.Minimum == -30.0 &&
+                          right.Maximum == 30.0;
     return shown;
 }
 
@@ -197,23 +202,23 @@ Shown NamedBy(SideTab tab, bool chartIn3D)
 // sent its maps yet; then the map tab.
 SideTab TabAfter(const Case& c)
 {
-    const bool mapsAtHand = c.reattach == Reattach::Language;
+    const bool mapsAtHand = c.reattach == Reattach::Language || c.mapsAtHand;
     const bool newControllerLacksIt = c.tab == SideTab::PressureCorrection && c.reattach == Reattach::Generation;
     if ((c.tab == SideTab::Deviation && !mapsAtHand) || newControllerLacksIt)
         return SideTab::Map;
     return c.tab;
 }
 
-Controller ControllerFor(SideTab tab)
+Controller ControllerFor(const Case& c)
 {
-    return tab == SideTab::PressureCorrection ? kHolding3DMaps : kCollecting;
+    return c.tab == SideTab::PressureCorrection || c.mapsAtHand ? kHolding3DMaps : kCollecting;
 }
 
 class MapSideTabAfterReattach : public ::testing::TestWithParam<Case> {
 protected:
     void SetUp() override
     {
-        const Controller controller = ControllerFor(GetParam().tab);
+        const Controller controller = ControllerFor(GetParam());
         ProgramSetup setup = InEnglish(controller.generation);
         setup.knownMaps = controller.knownMaps;
         setup.driveMs = controller.knownMaps ? DriveBringingKnownMaps() : controller.collectingDriveMs;
@@ -270,7 +275,7 @@ protected:
         case Reattach::Language:
             return program_->SwitchLanguage(QStringLiteral("Polish"));
         case Reattach::Generation:
-            if (!DropTheLink() || !program_->PlugIn(ControllerFor(GetParam().tab).otherGeneration))
+            if (!DropTheLink() || !program_->PlugIn(ControllerFor(GetParam()).otherGeneration))
                 return false;
             break;
         }
@@ -303,7 +308,7 @@ TEST_P(MapSideTabAfterReattach, TheMapTabShowsWhatTheSelectedSideTabNames)
 std::string CaseName(const ::testing::TestParamInfo<Case>& info)
 {
     return std::string(NameOf(info.param.tab)) + (info.param.chart == Chart::In3D ? "In3D" : "Flat") + "After" +
-           NameOf(info.param.reattach);
+           NameOf(info.param.reattach) + (info.param.mapsAtHand ? "WithMapsAtHand" : "");
 }
 
 std::vector<Case> EveryCase()
@@ -314,6 +319,10 @@ std::vector<Case> EveryCase()
         for (const Chart chart : {Chart::Flat, Chart::In3D})
             for (const Reattach reattach : {Reattach::Reconnection, Reattach::Language, Reattach::Generation})
                 cases.push_back({tab, chart, reattach});
+    // A controller that hands its maps over as it connects keeps the
+    // deviation tab through a reconnection.
+    for (const Chart chart : {Chart::Flat, Chart::In3D})
+        cases.push_back({SideTab::Deviation, chart, Reattach::Reconnection, true});
     return cases;
 }
 

@@ -169,6 +169,8 @@ public:
     void LoadSettings(zefo::IniFile& ini);
     void ShowMapsView();
     bool ShowDeviationView();
+    // Whether the flat chart shows the deviation, its right axis in percent.
+    bool IsFlatDeviationShown() const;
     std::vector<TLibPunktNaLinii*> GetMultiplierPoints() const;
     void ShowStan();
     void SetMapPanelVisible(bool visible);

@@ -182,6 +182,11 @@ void TGuiWykresMap::ShowMapsView()
         Button3DView->setVisible(kontroler && kontroler->HasRpmCorrection());
 }
 
+bool TGuiWykresMap::IsFlatDeviationShown() const
+{
+    return !viewChanger->Is3D() && WykresOdchylka && WykresOdchylka->Active();
+}
+
 bool TGuiWykresMap::ShowDeviationView()
 {
     const auto empty = [](const TChartSeries* series) { return !series || series->Count() == 0; };

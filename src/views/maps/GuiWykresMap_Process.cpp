@@ -206,7 +206,10 @@ void TGuiWykresMap::RebuildSeries()
     if (!ChartMap)
         return;
     const double axisMaximum = HighestPressureOnAxis();
-    ChartMap->RightAxis().Maximum = axisMaximum;
+    // The flat deviation view writes percent on the right axis; the pressure
+    // scale is taken up again when the maps view comes back.
+    if (!IsFlatDeviationShown())
+        ChartMap->RightAxis().Maximum = axisMaximum;
     if (viewChanger->Is3D() && (viewChanger->IsMapView() || viewChanger->IsDeviationView())) {
         ChartMap->BottomAxis().Maximum = axisMaximum;
         PlaceCorrectionDepthLabels();
