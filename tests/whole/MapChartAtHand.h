@@ -126,7 +126,8 @@ inline const TMapKeyCatcher* CatcherHolding(const MapChartAtHand& at, const QWid
 // What the map chart shows wrong of where the keys of its window are: a
 // catcher holding them without its mark, or a mark where none holds them; an
 // editor drawn as holding them where it does not, or greyed where it does
-// (the multiplier line is never greyed flat); a correction catcher holding
+// (the multiplier line is never greyed flat), or the line showing a
+// selected anchor without them; a correction catcher holding
 // them without the 3D cursor drawn where they act; a catcher holding them
 // where its editor is not on show. Empty when all is right.
 inline std::string KeyMarkProblems(const MapChartAtHand& at)
@@ -145,6 +146,8 @@ inline std::string KeyMarkProblems(const MapChartAtHand& at)
     if (chart.greyingMultiplierLine.IsRestored() != (lineHolds || !at.Views().Is3D()))
         problems += lineHolds ? "the multiplier line holds the keys greyed; "
                               : "the multiplier line is drawn as holding the keys; ";
+    if (!lineHolds && chart.multiplierEditor.GetActiveAnchor())
+        problems += "the multiplier line shows a selected anchor without the keys; ";
     if (chart.greyingCorrectionMap.IsRestored() != surfaceHolds)
         problems += surfaceHolds ? "the surface holds the keys greyed; " : "the surface is drawn as holding the keys; ";
     const bool lineShown = chart.ChartMap->isVisible() && chart.WykresMnoznik->Active();

@@ -99,7 +99,7 @@ void TMultiplierLineEditor::SyncFromController()
                     anchors[static_cast<std::size_t>(k + 2)]->SetX(position->GetValue());
             }
             if (!activeAnchor)
-                Select(line->GetNearestPoint(kMiddleX));
+                SelectByItself(line->GetNearestPoint(kMiddleX));
         }
         pointsWriteTimer.SetEnabled(false);
         pointsWritePending = false;
@@ -217,9 +217,25 @@ void TMultiplierLineEditor::ClearSelection() { Select(nullptr); }
 void TMultiplierLineEditor::SaveSelection()
 {
     savedActiveAnchor = activeAnchor;
+    selectionAside = true;
     Select(nullptr);
 }
 
-void TMultiplierLineEditor::RestoreSelection() { Select(savedActiveAnchor); }
+void TMultiplierLineEditor::RestoreSelection()
+{
+    selectionAside = false;
+    Select(savedActiveAnchor);
+}
+
+// While the keys are elsewhere the selection waits aside, unseen, and the
+// line picks an anchor only where none waits: the keys find it when they
+// come.
+void TMultiplierLineEditor::SelectByItself(TLibPunktNaLinii* anchor)
+{
+    if (!selectionAside)
+        Select(anchor);
+    else if (!savedActiveAnchor)
+        savedActiveAnchor = anchor;
+}
 
 } // namespace zefo::maps

@@ -46,7 +46,8 @@ public:
     void SelectAnchorAt(double x);
     void AttachAnchorAt(double x);
     void ClearSelection();
-    // The selection is kept aside while the line's key catcher has no focus.
+    // The selection is kept aside while the line's key catcher does not hold
+    // the keys, as it is from the start.
     void SaveSelection();
     void RestoreSelection();
 
@@ -76,12 +77,14 @@ private:
     void RestartPointsWrite();
     void AnchorsChanged();
     void Select(TLibPunktNaLinii* anchor);
+    void SelectByItself(TLibPunktNaLinii* anchor);
     double WorkingPointX() const;
 
     std::unique_ptr<TLibLinia> line;
     std::array<std::unique_ptr<TLibPunktNaLinii>, kAnchorCount> anchors;
     TLibPunktNaLinii* activeAnchor = nullptr;
     TLibPunktNaLinii* savedActiveAnchor = nullptr;
+    bool selectionAside = true;
     TAVirtualZefoScalarParam* parMultiplierMap = nullptr;
     std::array<TAVirtualZefoScalarParam*, kMovableAnchors> parMultiplierPoint {};
     TAVirtualZefoScalarParam* parPetrolTimeGeneral = nullptr;

@@ -164,6 +164,36 @@ TEST_F(MultiplierLineEditorTest, AnchorKeysFollowTheirSelectionRules)
     }
 }
 
+// The line picks the anchor nearest 12.5 ms when the controller reports its
+// anchors and none is selected. While the keys are elsewhere, as they are
+// from the start, the selection waits aside unseen, and the line picks one
+// only where none waits.
+TEST_F(MultiplierLineEditorTest, TheAnchorTheLinePicksWhileTheKeysAreElsewhereWaitsForThem)
+{
+    NewCycle();
+    ReportPoints({125, 60});
+    Rebind();
+    EXPECT_DOUBLE_EQ(Active(), -1.0) << "shown before the line held the keys";
+    editor_->RestoreSelection();
+    EXPECT_DOUBLE_EQ(Active(), 12.5);
+
+    editor_->SelectAnchorAt(6.0);
+    editor_->SaveSelection();
+    NewCycle();
+    ReportPoints({120, 60});
+    Sync();
+    EXPECT_DOUBLE_EQ(Active(), -1.0);
+    editor_->RestoreSelection();
+    EXPECT_DOUBLE_EQ(Active(), 6.0) << "the fitter's anchor kept aside";
+
+    // Holding the keys without a selection, the pick is shown at once.
+    editor_->ClearSelection();
+    NewCycle();
+    ReportPoints({125, 60});
+    Sync();
+    EXPECT_DOUBLE_EQ(Active(), 12.5);
+}
+
 TEST_F(MultiplierLineEditorTest, SpaceSelectsTheAnchorNearestThePetrolTimeTheRightOneOnATie)
 {
     NewCycle();
