@@ -154,7 +154,7 @@ Layout* EdgeToEdge(QWidget* owner)
 
 // What the oscilloscope asks of the program: port-less playback definitions from the recogniser,
 // the connected controller, the data-logger recordings and the map chart's file mode.
-zefo::OscilloscopeServices OscilloscopeServices(TKontrolerAplikacji& application)
+zefo::OscilloscopeServices OscilloscopeServices(TKontrolerAplikacji& application, TFormMain& window)
 {
     zefo::OscilloscopeServices services;
     services.createPlaybackZefo = [&application] {
@@ -170,9 +170,14 @@ zefo::OscilloscopeServices OscilloscopeServices(TKontrolerAplikacji& application
         if (GuiWykresMap)
             GuiWykresMap->MapsFromOscFile(recording);
     };
-    services.leaveOscFileMode = [] {
+    services.leaveOscFileMode = [window = QPointer<TFormMain>(&window)] {
         if (GuiWykresMap)
             GuiWykresMap->LeaveOscFileMode();
+        // Back on the live controller the chart shows its maps, whichever
+        // side tab the bar shows: the map panel shows what that tab names
+        // again, as a change to it would.
+        if (window)
+            window->TabControlMapyChange();
     };
     return services;
 }
@@ -566,7 +571,7 @@ void TFormMain::BuildOutOfSightFrames()
     ConnectLoggerToOscilloscope();
     ConnectErrorPage();
     if (FrameOscyloskop && KontrolerAplikacji)
-        FrameOscyloskop->Gui().SetServices(OscilloscopeServices(*KontrolerAplikacji));
+        FrameOscyloskop->Gui().SetServices(OscilloscopeServices(*KontrolerAplikacji, *this));
 }
 
 void TFormMain::BuildOutOfSightFrames(zefo::BrandViews& views)

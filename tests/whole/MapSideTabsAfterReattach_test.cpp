@@ -1,31 +1,41 @@
 // The map tab of the whole program against a simulated controller: with any
 // side tab open, the chart in 2D or in 3D, the fitter drops the link and
-// connects again, picks another language or connects a controller of another
-// generation. Whichever side tab the bar then shows, the map tab shows what
-// that tab names: the collected maps with their Clear buttons, the 3D views,
-// the deviation line on the pressure axis or a correction editor.
+// connects again, picks another language, connects a controller of another
+// generation or replays the drive with the oscilloscope below the side tabs
+// and goes back to the live controller. Whichever side tab the bar then
+// shows, the map tab shows what that tab names: the collected maps with their
+// Clear buttons, the 3D views, the deviation line on the pressure axis or a
+// correction editor.
 
 #include "TabsAtHand.h"
 
 #include "3DViewChanger.h"
 #include "FrameKorekcjaKrzywej.h"
 #include "FrameKorekcjaOdObrotow.h"
+#include "FrameOscyloskop.h"
 #include "FrameWykresMap.h"
+#include "GuiOscyloskop.h"
 #include "GuiWykresMap.h"
 #include "KontrolerAplikacji.h"
 #include "KontrolerAplikacjiMarki.h"
 #include "MapChart.h"
 #include "MapSeries.h"
+#include "OscilloscopeChart.h"
+#include "OscilloscopeServices.h"
 #include "QMZefoBitBtn.h"
 #include "Zefo_v2.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace whole {
@@ -55,7 +65,8 @@ constexpr int kSettleTicks = 25;
 constexpr int kTurnTimeoutMs = 2000;
 
 enum class Chart { Flat, In3D };
-enum class Reattach { Reconnection, Language, Generation };
+// A replay ends in a re-attach of the live controller to the map chart.
+enum class Reattach { Reconnection, Language, Generation, Replay };
 
 struct Case {
     SideTab tab;
@@ -92,6 +103,8 @@ const char* NameOf(Reattach reattach)
         return "Language";
     case Reattach::Generation:
         return "Generation";
+    case Reattach::Replay:
+        return "Replay";
     }
     return "?";
 }
@@ -199,10 +212,11 @@ Shown NamedBy(SideTab tab, bool chartIn3D)
 
 // The side tab the bar shows after the attach: the one the fitter had,
 // unless the controller now attached lacks it or, for the deviation, has not
-// sent its maps yet; then the map tab.
+// sent its maps yet; then the map tab. The controller a replay goes back to
+// holds its maps all along.
 SideTab TabAfter(const Case& c)
 {
-    const bool mapsAtHand = c.reattach == Reattach::Language || c.mapsAtHand;
+    const bool mapsAtHand = c.reattach == Reattach::Language || c.reattach == Reattach::Replay || c.mapsAtHand;
     const bool newControllerLacksIt = c.tab == SideTab::PressureCorrection && c.reattach == Reattach::Generation;
     if ((c.tab == SideTab::Deviation && !mapsAtHand) || newControllerLacksIt)
         return SideTab::Map;
@@ -213,6 +227,18 @@ Controller ControllerFor(const Case& c)
 {
     return c.tab == SideTab::PressureCorrection || c.mapsAtHand ? kHolding3DMaps : kCollecting;
 }
+
+// The oscilloscope's save and open dialogs, both answered with the test's
+// drive file.
+class DriveFileDialogs : public zefo::OscilloscopeFileDialogs {
+public:
+    explicit DriveFileDialogs(QString path) : path_(std::move(path)) {}
+    QString ChooseFileToOpen(const QString&, const QString&) override { return path_; }
+    QString ChooseFileToSave(const QString&, const QString&) override { return path_; }
+
+private:
+    QString path_;
+};
 
 class MapSideTabAfterReattach : public ::testing::TestWithParam<Case> {
 protected:
@@ -278,11 +304,35 @@ protected:
             if (!DropTheLink() || !program_->PlugIn(ControllerFor(GetParam()).otherGeneration))
                 return false;
             break;
+        case Reattach::Replay:
+            if (!ReplayedTheDrive())
+                return false;
+            break;
         }
         WholeProgram::ProcessTicks(kSettleTicks);
         return true;
     }
 
+    // The drive recorded since the connection saved with Rec, opened again
+    // with Eject and left with Play, on the oscilloscope below the side tabs.
+    [[nodiscard]] bool ReplayedTheDrive()
+    {
+        TFrameOscyloskop& oscilloscope = *Window().FrameOscyloskop;
+        TGuiOscyloskop& view = oscilloscope.Gui();
+        view.SetFileDialogs(std::make_unique<DriveFileDialogs>(drives_.filePath(QStringLiteral("drive.osc"))));
+        // A click on its chart brings its buttons up.
+        if (oscilloscope.ButtonRec->isHidden())
+            testinput::Click(*oscilloscope.ChartOscyloskop);
+        testinput::Click(*oscilloscope.ButtonRec);
+        testinput::Click(*oscilloscope.ButtonEject);
+        if (!view.IsPlayback() || !GuiWykresMap->fileMode)
+            return false;
+        WholeProgram::ProcessTicks(kSettleTicks);
+        testinput::Click(*oscilloscope.ButtonPlay);
+        return !view.IsPlayback();
+    }
+
+    QTemporaryDir drives_;
     std::optional<WholeProgram> program_;
     std::optional<TabsAtHand> at_;
 };
@@ -317,7 +367,8 @@ std::vector<Case> EveryCase()
     for (const SideTab tab : {SideTab::Map, SideTab::Deviation, SideTab::TemperatureCorrection, SideTab::RpmCorrection,
                               SideTab::PressureCorrection})
         for (const Chart chart : {Chart::Flat, Chart::In3D})
-            for (const Reattach reattach : {Reattach::Reconnection, Reattach::Language, Reattach::Generation})
+            for (const Reattach reattach :
+                 {Reattach::Reconnection, Reattach::Language, Reattach::Generation, Reattach::Replay})
                 cases.push_back({tab, chart, reattach});
     // A controller that hands its maps over as it connects keeps the
     // deviation tab through a reconnection.
