@@ -875,13 +875,7 @@ const std::vector<std::uint8_t> kEditorWrites{kCorrectionMapWrite,   kMultiplier
 // The controller holds collected maps, so that the deviation side tab shows.
 class ChartTurnKeys : public whole::GenerationAtHand<ProgramAtHand> {
 protected:
-    whole::ProgramSetup ProgramFor(int generation) const override
-    {
-        whole::ProgramSetup setup = whole::InEnglish(generation);
-        setup.knownMaps = true;
-        setup.driveMs = whole::DriveBringingKnownMaps();
-        return setup;
-    }
+    whole::ProgramSetup ProgramFor(int generation) const override { return whole::InEnglishHoldingMaps(generation); }
 };
 
 // Each turn of the chart with the keys left at each place they can be: the

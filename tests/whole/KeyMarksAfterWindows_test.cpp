@@ -283,13 +283,7 @@ const Place kPlaces[] = {
 // The controller holds collected maps, so that the deviation side tab shows.
 class ConnectedAnewBehindTheOptions : public ProgramAtHand<Place> {
 protected:
-    whole::ProgramSetup Setup() const override
-    {
-        whole::ProgramSetup setup = whole::InEnglish(kGeneration);
-        setup.knownMaps = true;
-        setup.driveMs = whole::DriveBringingKnownMaps();
-        return setup;
-    }
+    whole::ProgramSetup Setup() const override { return whole::InEnglishHoldingMaps(kGeneration); }
 };
 
 // The fitter leaves the keys on the multiplier line, flat, in the 3D

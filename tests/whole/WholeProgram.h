@@ -89,6 +89,17 @@ bool MakeProgramFolder(const QString& folder);
 // pass may begin anywhere in the cycle.
 std::uint32_t DriveBringingKnownMaps();
 
+// The program in English, connected to the simulated controller of
+// `generation` (7 or later) holding both 3D maps collected in part, after the
+// drive that brings them to the program: its deviation side tab shows.
+inline ProgramSetup InEnglishHoldingMaps(int generation)
+{
+    ProgramSetup setup = InEnglish(generation);
+    setup.knownMaps = true;
+    setup.driveMs = DriveBringingKnownMaps();
+    return setup;
+}
+
 // The program as its main() assembles it, started in a language of its own
 // and, for a generation, connected over a pseudo-terminal to the simulated
 // controller the simulator tool serves (a four-cylinder Nolar Velmor). Its
