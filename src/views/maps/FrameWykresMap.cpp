@@ -132,9 +132,13 @@ TFrameWykresMap::TFrameWykresMap(QWidget* owner) : QWidget(owner)
 }
 
 // The logic keeps pointers to this frame's controls, so nobody may reach it
-// through the program's pointer once they are gone.
+// through the program's pointer once they are gone. The logic goes before the
+// controls do, and hiding them on their way out tells the chart its release
+// is lost: the chart no longer calls into the logic by then.
 TFrameWykresMap::~TFrameWykresMap()
 {
+    if (ChartMap)
+        ChartMap->DropHandlers();
     if (GuiWykresMap == gui_)
         GuiWykresMap.reset();
 }

@@ -493,6 +493,20 @@ void TMapChart::resizeEvent(QResizeEvent* event)
         OnResize();
 }
 
+void TMapChart::DropHandlers()
+{
+    OnClickBackground = nullptr;
+    OnClickSeries = nullptr;
+    OnMouseMove = nullptr;
+    OnMouseDown = nullptr;
+    OnMouseUp = nullptr;
+    OnMouseLeave = nullptr;
+    OnReleaseLost = nullptr;
+    OnResize = nullptr;
+    OnBeforeDrawSeries = nullptr;
+    OnAfterDraw = nullptr;
+}
+
 bool TMapChart::event(QEvent* event)
 {
     switch (event->type()) {

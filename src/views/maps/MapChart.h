@@ -171,6 +171,9 @@ public:
     std::function<void()> OnResize;
     std::function<void()> OnBeforeDrawSeries;
     std::function<void()> OnAfterDraw;
+    // Forgets every handler above: whoever set them is going away while the
+    // chart still gets events.
+    void DropHandlers();
 
     // Called by a series of this chart when it changed.
     void SeriesChanged();
